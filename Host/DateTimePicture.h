@@ -1,0 +1,25 @@
+// Host/DateTimePicture.h
+#pragma once
+#include "Host/DateTime.h"
+#include "Host/FormatSettings.h"
+
+#include <QString>
+
+// Writes a date-time through a display picture such as "dddd, mmmm d, yyyy" or "hh:nn am/pm".
+// Letters are read without regard to case:
+//   c        short date, then the long time when the time of day is not midnight
+//   d dd     day of month, without / with a leading zero; ddd dddd short / long day name;
+//            ddddd the short date picture; dddddd the long date picture
+//   m mm     month, without / with a leading zero (minutes when it follows h or hh); mmm mmmm
+//            short / long month name
+//   yy yyyy  two- / four-digit year
+//   h hh n nn s ss  hour, minute, second without / with a leading zero
+//   z zzz    milliseconds without / with leading zeros
+//   t tt     the short / long time picture
+//   am/pm a/p ampm  12-hour clock; am/pm and a/p keep the case they are written in, ampm prints the
+//            locale's AM and PM strings
+//   /  :     the locale's date and time separators
+//   '…' "…"  literal text; any other character is printed as it stands
+// An unterminated quote raises Exception with a message naming the picture.
+QString FormatDateTimePicture(const QString &picture, TDateTime value,
+                              const TFormatSettings &settings = FormatSettings());

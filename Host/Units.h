@@ -1,0 +1,23 @@
+// Host/Units.h
+#pragma once
+
+// Lengths are stored in thousandths of a millimetre and shown in the report's unit.
+enum TppUnitType {
+    utInches,
+    utMillimeters,
+    utScreenPixels,
+    utPrinterPixels,
+    utMMThousandths,
+    utPoints,
+};
+
+inline constexpr int ppScreenPixelsPerInch = 96;
+inline constexpr double ppInchesPerMillimetre = 0.03937; // the engine's historical factor
+
+// A length in the given unit as thousandths of a millimetre, rounded to the nearest whole one.
+// printerPixelsPerInch is used by utPrinterPixels only.
+int ppToMMThousandths(double value, TppUnitType unit, int printerPixelsPerInch = 600);
+
+// A length in thousandths of a millimetre in the given unit: inches rounded to four decimals,
+// millimetres to three, points to two, pixels to whole pixels.
+double ppFromMMThousandths(int valueMMThou, TppUnitType unit, int printerPixelsPerInch = 600);

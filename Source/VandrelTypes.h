@@ -1,0 +1,114 @@
+// Source/VandrelTypes.h
+#pragma once
+#include "Host/DataType.h"
+#include "Host/Exception.h"
+#include "Host/Set.h"
+#include "Host/Variant.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+// The vocabulary every part of the component set shares: enumerations, sets, event signatures, the
+// set's exception class and its global tables. Templates store the enumerations by name and the sets
+// as bit masks, so neither order may change.
+namespace VandrelEnums {
+Q_NAMESPACE
+
+enum tQxBoolProperty {
+    bpAutosize,
+    bpKeepTogether,
+    bpMergeEnabled,
+    bpParentHeight,
+    bpParentWidth,
+    bpReprintOnOverflow,
+    bpReprintOnSubsequent,
+    bpShiftWithParent,
+    bpShowMergeFields,
+    bpStretch,
+    bpStretchWithParent,
+    bpSuppressRepeatedValues,
+    bpTransparent,
+    bpVisible,
+    bpWordWrap,
+    bpPrintOnOddPages,
+    bpPrintOnEvenPages,
+    bpAlternateTransparent,
+    bpOverrideFontName,
+    bpOverrideFontSize,
+    bpOverrideFontColor,
+};
+Q_ENUM_NS(tQxBoolProperty)
+
+// What prints for an empty or zero value: the formatted value, nothing in its space, or nothing at all.
+enum tQxZeroBehaviors { zbNone, zbBlank, zbSuppress };
+Q_ENUM_NS(tQxZeroBehaviors)
+
+enum tQxCalculationTypes { ctCount, ctSum, ctMin, ctMax, ctAverage };
+Q_ENUM_NS(tQxCalculationTypes)
+
+// Whether a calendar cell's date lies in the month being printed.
+enum tQxDayType { dtInMonth, dtOutOfMonth };
+Q_ENUM_NS(tQxDayType)
+
+enum tQxCalendarWeekDays { wdSunday, wdMonday, wdTuesday, wdWednesday, wdThursday, wdFriday, wdSaturday };
+Q_ENUM_NS(tQxCalendarWeekDays)
+
+enum tQxCalendarEditMode { emAllDifferent, emMonthsDifferent, emDaysDifferent, emAllSame };
+Q_ENUM_NS(tQxCalendarEditMode)
+
+enum tQxOpenBehaviors { obNone, obNeed, obNeedAndClose };
+Q_ENUM_NS(tQxOpenBehaviors)
+
+enum tQxCalendarTraversalMethod { tmColumnMajor, tmRowMajor, tmList };
+Q_ENUM_NS(tQxCalendarTraversalMethod)
+
+// Letter case of an amount written in words.
+enum tQxChqTextCase { tcFirstUpper, tcAllUpper, tcAllLower, tcUCFirstOnly };
+Q_ENUM_NS(tQxChqTextCase)
+
+} // namespace VandrelEnums
+
+using namespace VandrelEnums;
+
+inline constexpr int QxBoolPropertyCount = bpOverrideFontColor + 1;
+
+using tQxBoolProperties = TSet<tQxBoolProperty, QxBoolPropertyCount>;
+using tQxDataFieldTypes = TSet<TppDataType, ppDataTypeCount>;
+using tQxBoolPropNameArray = std::array<QString, QxBoolPropertyCount>;
+
+// Events. Reference parameters are the ones a handler may change and the caller reads back.
+using tQxGetValueEvent = std::function<void(QObject *Sender, Variant &theValue)>;
+using tQxGetSystemValueEvent = std::function<void(QObject *Sender, const QString &fieldName,
+                                                  qint32 fieldIdentifier, qint32 fieldTag, Variant &theValue)>;
+using tQxDecidePageBreakEvent = std::function<void(QObject *Sender, bool &DoPageBreak)>;
+using tQxBoolPropertyChange = std::function<void(QObject *Sender, tQxBoolProperty theProperty, bool isSet)>;
+using tQxCalendarNewDateEvent =
+    std::function<void(QObject *Sender, TDateTime aDate, bool InMonth, QString &DateName)>;
+using tQxDateDrawingDayChange = std::function<void(QObject *Sender, QObject *DayType)>;
+using tQxDateDrawingAttributeChange = std::function<void(QObject *Sender, QObject *Day, QObject *DayType)>;
+
+// The set's own errors. It adds nothing to Exception; it only tells the host where an error came from.
+class VandrelException : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// The published name of each boolean property, in enumeration order; filled when the library starts.
+extern tQxBoolPropNameArray &QxBoolPropNames;
+
+// The data types a text component can print.
+extern const tQxDataFieldTypes QxPrintableTypes;
+
+// When true, pipeline lists also offer the pipelines of the application's data modules.
+extern bool QxSearchDataModules;
+
+// The version every component, pipeline and data set publishes as its read-only QxVersion.
+QString QxVersion();
+
+// Library start and end of this unit; each runs once however often it is called.
+void VandrelTypesInitialization();
+void VandrelTypesFinalization();

@@ -1,0 +1,74 @@
+// Source/VandrelUtility.h
+#pragma once
+#include "Host/Currency.h"
+#include "Host/DataType.h"
+#include "Host/Strings.h"
+#include "Host/Variant.h"
+#include "Source/VandrelTypes.h"
+
+#include <QString>
+
+class QObject;
+
+// ---- Measurement and lookups --------------------------------------------------------------------
+
+// Twips (1/1440 inch) and thousandths of a millimetre, both through the engine's inch conversion.
+qint32 qxTWIPToMMThou(qint32 twips);
+qint32 qxMMThouToTWIP(qint32 mmThou);
+
+// Bytes one value of the type takes in a pipeline record buffer; 0 when the size is not fixed.
+qint32 SizeOfDataType(TppDataType dataType);
+
+// The boolean property with this name, ignoring the case of ASCII letters only; -1 when none.
+qint32 IndexOfBoolPropName(const QString &name);
+
+// ---- Value formatting ---------------------------------------------------------------------------
+
+// Formats a value for printing. A display format starting with "&" is a format option that decorates
+// the result of the display format nested after it:
+//   &OptSpace f              f's result and a blank, when that result is not blank
+//   &OptNewLine f            f's result and CR LF, when not blank
+//   &OptPrefix 'text',f      the text in front of f's result, when not blank
+//   &OptSuffix 'text',f      the text after f's result, when not blank
+//   &Case U,f   &Case L,f    f's result in upper / lower case
+//   &CAmount fill,before,after,digits,group,symbol,hug     a cheque amount in figures
+//   &CWords fraction,case,'prefix','suffix'                a cheque amount in words
+// Any other display format goes to the engine's ppFormat; an empty one converts the value to text.
+// Errors of the engine's formatter and of the currency conversion reach the caller.
+QString QxFormat(const QString &displayFormat, TppDataType dataType, const Variant &value);
+
+// Takes the next token off the front of text: leading separators and blanks are skipped, quotes
+// (' or ", one shared state) protect separators, and the token and the separator that ended it are
+// removed from text.
+QString NextToken(QString &text, QChar separator);
+
+// The character that separates a sample from the display format in a format-list entry.
+inline constexpr QChar QxFormatSampleSeparator = QChar(1);
+
+// Replaces the list with the display formats a designer offers for the data type: the designer's own
+// list (or the engine's), then cheque samples for floating and currency types, then the option samples.
+void QxFillFormatList(QObject *component, TppDataType dataType, TStrings *list);
+
+// The designer fills a format list through this message when it wants to supply its own formats.
+inline constexpr int ppDesignMessageFormatList = 1135;
+inline constexpr int ppDesignMessageFormatListParam = 5050;
+using TQxDesignMessageHandler = std::function<void(QObject *component, int message, int param, TStrings &list)>;
+// Installed by the designer; none by default.
+void QxSetDesignMessageHandler(TQxDesignMessageHandler handler);
+
+// ---- Cheque amounts -----------------------------------------------------------------------------
+
+// The amount in English words: "One Hundred Twenty-Three Dollars And 45 Cents", or with the fraction
+// as a number "One Hundred Twenty-Three And 45 / 100 Dollars". A negative amount gives an "ERROR: "
+// text; a whole part of more than 15 digits raises VandrelException.
+QString QxNumberToChequeWords(Currency amount, bool fractionAsNumber, tQxChqTextCase textCase,
+                              const QString &prefix, const QString &suffix);
+
+// The amount in figures padded with the fill character: "****$1.00****". The cents are truncated,
+// never rounded. A negative amount gives an "ERROR: " text.
+QString QxChequeAmount(Currency amount, QChar fill, qint32 fillBefore, qint32 fillAfter, qint32 minimumDigits,
+                       bool thousandsSeparators, bool currencySymbol, bool symbolNextToDigits);
+
+// Library start and end of this unit: the end releases the cheque word tables.
+void VandrelUtilityInitialization();
+void VandrelUtilityFinalization();

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds Vandrel (Release) into build/ and runs the demonstration.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+vandrel_install_packages
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDREL_BUILD_TESTS=OFF
+cmake --build build --parallel 2
+
+vandrel=build/bin/vandrel
+show() { # TYPE FORMAT VALUE
+    printf '%-12s %-34s %-22s → %s\n' "$1" "$2" "$3" "$("$vandrel" format --type "$1" "$2" "$3" 2>&1)"
+}
+
+echo "Display formats"
+show dtDouble   '#,0.00;(#,0.00)'                 1234.5
+show dtDouble   '#,0.00;(#,0.00)'                 -1234.5
+show dtDouble   '0.00E+00'                        0.000123
+show dtInteger  '000-00-0000'                     123456789
+show dtDateTime 'dddd, mmmm d, yyyy h:nn am/pm'   '2026-12-12 14:05'
+show dtDate     'yyyy-mm-dd'                      2026-02-28
+show dtBoolean  'Yes;No'                          true
+show dtString   '(000) 000-0000;0;_'              5551234567
+echo
+echo "Format options"
+show dtString   "&OptPrefix 'Tel: ',&OptSpace"    '555 1234'
+show dtString   '&Case U'                         'mixed Text'
+show dtCurrency "&OptSuffix ' only',&CAmount"     1234.56
+echo
+echo "Cheque amounts"
+show dtCurrency '&CAmount'                        1.00
+show dtCurrency '&CAmount *,0,0,8'                1234.5
+show dtCurrency '&CWords N,FU,'"''"','"''"        123.45
+show dtCurrency '&CWords Y,FU,'"''"','"''"        123.45
+show dtCurrency '&CWords'                         2001015
+show dtCurrency '&CWords N,UC'                    -5
