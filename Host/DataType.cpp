@@ -5,9 +5,9 @@
 
 namespace {
 constexpr std::array<const char *, ppDataTypeCount> dataTypeNames = {
-    "dtBoolean", "dtDate",   "dtTime",    "dtDateTime", "dtInteger", "dtSingle",
-    "dtDouble",  "dtExtended", "dtCurrency", "dtChar",    "dtString",  "dtVariant",
-    "dtLongint", "dtBLOB",   "dtMemo",    "dtGraphic",  "dtNotKnown", "dtLargeInt",
+    "dtBoolean", "dtDate",     "dtTime",     "dtDateTime", "dtInteger",  "dtSingle",
+    "dtDouble",  "dtExtended", "dtCurrency", "dtChar",     "dtString",   "dtVariant",
+    "dtLongint", "dtBLOB",     "dtMemo",     "dtGraphic",  "dtNotKnown", "dtLargeInt",
 };
 } // namespace
 

@@ -10,8 +10,8 @@
 namespace {
 constexpr qint64 epochJulianDay = 2415019; // 1899-12-30
 constexpr double millisecondsPerDay = 86400000.0;
-constexpr double minDateTime = -693593.0;       // 0001-01-01
-constexpr double maxDateTime = 2958466.0;       // 10000-01-01, exclusive
+constexpr double minDateTime = -693593.0; // 0001-01-01
+constexpr double maxDateTime = 2958466.0; // 10000-01-01, exclusive
 
 [[noreturn]] void throwInvalidDate(int year, int month, int day)
 {

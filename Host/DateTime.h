@@ -12,10 +12,7 @@ struct TDateTime
     double value = 0.0;
 
     constexpr TDateTime() = default;
-    constexpr explicit TDateTime(double days)
-        : value(days)
-    {
-    }
+    constexpr explicit TDateTime(double days) : value(days) { }
 
     friend constexpr bool operator==(TDateTime a, TDateTime b) { return a.value == b.value; }
     friend constexpr auto operator<=>(TDateTime a, TDateTime b) { return a.value <=> b.value; }

@@ -21,8 +21,9 @@ QString formatBoolean(const QString &picture, bool value)
     if (separator < 0)
         return value ? picture : QString();
     if (picture.indexOf(QLatin1Char(';'), separator + 1) >= 0)
-        throw Exception(QStringLiteral("Invalid boolean display format '%1': use \"text for true;text for false\"")
-                            .arg(picture));
+        throw Exception(
+            QStringLiteral("Invalid boolean display format '%1': use \"text for true;text for false\"")
+                .arg(picture));
     return value ? picture.left(separator) : picture.mid(separator + 1);
 }
 
@@ -105,36 +106,41 @@ void ppGetDisplayFormats(TppDataType dataType, TStrings &formats)
     const QString symbol = QLatin1Char('"') + FormatSettings().CurrencyString + QLatin1Char('"');
     switch (dataType) {
     case dtBoolean:
-        pictures = {"True;False", "Yes;No", "Y;N", "T;F"};
+        pictures = { "True;False", "Yes;No", "Y;N", "T;F" };
         break;
     case dtDate:
-        pictures = {"m/d/yy", "mm/dd/yy", "mm/dd/yyyy", "mmm d, yyyy", "mmmm d, yyyy", "d-mmm-yyyy",
-                    "dddd, mmmm d, yyyy", "yyyy-mm-dd"};
+        pictures = { "m/d/yy",       "mm/dd/yy",   "mm/dd/yyyy",         "mmm d, yyyy",
+                     "mmmm d, yyyy", "d-mmm-yyyy", "dddd, mmmm d, yyyy", "yyyy-mm-dd" };
         break;
     case dtTime:
-        pictures = {"h:nn am/pm", "h:nn:ss am/pm", "hh:nn", "hh:nn:ss"};
+        pictures = { "h:nn am/pm", "h:nn:ss am/pm", "hh:nn", "hh:nn:ss" };
         break;
     case dtDateTime:
-        pictures = {"m/d/yy h:nn am/pm", "mm/dd/yyyy hh:nn:ss", "mmmm d, yyyy h:nn am/pm", "yyyy-mm-dd hh:nn:ss",
-                    "m/d/yy", "mmmm d, yyyy", "h:nn am/pm"};
+        pictures = { "m/d/yy h:nn am/pm",
+                     "mm/dd/yyyy hh:nn:ss",
+                     "mmmm d, yyyy h:nn am/pm",
+                     "yyyy-mm-dd hh:nn:ss",
+                     "m/d/yy",
+                     "mmmm d, yyyy",
+                     "h:nn am/pm" };
         break;
     case dtInteger:
     case dtLongint:
     case dtLargeInt:
-        pictures = {"#,0;-#,0", "#,0;(#,0)", "0", "#,0"};
+        pictures = { "#,0;-#,0", "#,0;(#,0)", "0", "#,0" };
         break;
     case dtSingle:
     case dtDouble:
     case dtExtended:
-        pictures = {"#,0.00;-#,0.00", "#,0.00;(#,0.00)", "0.00", "0.0000", "#,0.####", "0.00E+00"};
+        pictures = { "#,0.00;-#,0.00", "#,0.00;(#,0.00)", "0.00", "0.0000", "#,0.####", "0.00E+00" };
         break;
     case dtCurrency:
-        pictures = {symbol + "#,0.00;-" + symbol + "#,0.00", symbol + "#,0.00;(" + symbol + "#,0.00)",
-                    "#,0.00;-#,0.00", "#,0.00;(#,0.00)", "0.00"};
+        pictures = { symbol + "#,0.00;-" + symbol + "#,0.00", symbol + "#,0.00;(" + symbol + "#,0.00)",
+                     "#,0.00;-#,0.00", "#,0.00;(#,0.00)", "0.00" };
         break;
     case dtChar:
     case dtString:
-        pictures = {"(000) 000-0000;0;_", "000-00-0000;0;_", "00000-9999;0;_"};
+        pictures = { "(000) 000-0000;0;_", "000-00-0000;0;_", "00000-9999;0;_" };
         break;
     default:
         break;

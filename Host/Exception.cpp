@@ -1,8 +1,4 @@
 // Host/Exception.cpp
 #include "Host/Exception.h"
 
-Exception::Exception(const QString &message)
-    : FMessage(message)
-    , FUtf8(message.toUtf8())
-{
-}
+Exception::Exception(const QString &message) : FMessage(message), FUtf8(message.toUtf8()) { }

@@ -5,8 +5,7 @@
 #include <initializer_list>
 
 // A set of enumeration values stored as a bit mask, bit n for ordinal n, as templates store sets.
-template<typename Enum, int MemberCount>
-class TSet
+template<typename Enum, int MemberCount> class TSet
 {
     static_assert(MemberCount > 0 && MemberCount <= 32, "a set is stored in four bytes");
 

@@ -78,8 +78,8 @@ bool ppTryStrToFloat(const QString &text, double &value)
     for (const QChar c : trimmed) {
         if (c == decimalSeparator || c == QLatin1Char('.'))
             latin += '.';
-        else if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-')
-                 || c == QLatin1Char('e') || c == QLatin1Char('E'))
+        else if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+')
+                 || c == QLatin1Char('-') || c == QLatin1Char('e') || c == QLatin1Char('E'))
             latin += static_cast<char>(c.unicode());
         else
             return false; // no hex, no "inf", no "nan": only what a person types as a number
@@ -95,7 +95,7 @@ bool ppTryStrToFloat(const QString &text, double &value)
 Variant Variant::Null()
 {
     Variant v;
-    v.FValue = NullTag{};
+    v.FValue = NullTag {};
     return v;
 }
 
@@ -301,7 +301,7 @@ TDateTime Variant::toDateTime() const
         throwCannotConvert("Date");
     case TVarType::String: {
         const QString text = as<QString>().trimmed();
-        for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
+        for (const Qt::DateFormat format : { Qt::ISODateWithMs, Qt::ISODate }) {
             const QDateTime dateTime = QDateTime::fromString(text, format);
             if (dateTime.isValid())
                 return DateTimeFromQDateTime(dateTime);

@@ -17,14 +17,14 @@ class Variant
 {
 public:
     Variant() = default; // Empty
-    Variant(bool value) : FValue(value) {}
-    Variant(qint32 value) : FValue(value) {}
-    Variant(qint64 value) : FValue(value) {}
-    Variant(double value) : FValue(value) {}
-    Variant(Currency value) : FValue(value) {}
-    Variant(TDateTime value) : FValue(value) {}
-    Variant(const QString &value) : FValue(value) {}
-    Variant(const char *value) : FValue(QString::fromUtf8(value)) {}
+    Variant(bool value) : FValue(value) { }
+    Variant(qint32 value) : FValue(value) { }
+    Variant(qint64 value) : FValue(value) { }
+    Variant(double value) : FValue(value) { }
+    Variant(Currency value) : FValue(value) { }
+    Variant(TDateTime value) : FValue(value) { }
+    Variant(const QString &value) : FValue(value) { }
+    Variant(const char *value) : FValue(QString::fromUtf8(value)) { }
 
     static Variant Null();
 
@@ -61,8 +61,7 @@ private:
     };
     std::variant<std::monostate, NullTag, bool, qint32, qint64, double, Currency, TDateTime, QString> FValue;
 
-    template<typename T>
-    const T &as() const { return std::get<T>(FValue); }
+    template<typename T> const T &as() const { return std::get<T>(FValue); }
     [[noreturn]] void throwCannotConvert(const char *targetType) const;
 };
 

@@ -18,8 +18,8 @@ tQxBoolPropNameArray &boolPropNames()
 tQxBoolPropNameArray &QxBoolPropNames = boolPropNames();
 
 const tQxDataFieldTypes QxPrintableTypes = {
-    dtBoolean, dtDate,     dtTime,   dtDateTime, dtInteger, dtSingle,  dtDouble, dtExtended,
-    dtCurrency, dtChar,    dtString, dtVariant,  dtLongint, dtBLOB,    dtMemo,
+    dtBoolean,  dtDate, dtTime,   dtDateTime, dtInteger, dtSingle, dtDouble, dtExtended,
+    dtCurrency, dtChar, dtString, dtVariant,  dtLongint, dtBLOB,   dtMemo,
 };
 
 bool QxSearchDataModules = true;
@@ -40,11 +40,27 @@ void VandrelTypesInitialization()
     // The names are copied once, at start: they are property names, which a translation must not change
     // while components use them.
     const TQxResourceString names[QxBoolPropertyCount] = {
-        rsAutosize,      rsKeepTogether,          rsMergeEnabled,     rsParentHeight,     rsParentWidth,
-        rsReprintOnOverflow, rsReprintOnSubsequent, rsShiftWithParent, rsShowMergeFields, rsStretch,
-        rsStretchWithParent, rsSuppressRepeatedValues, rsTransparent, rsVisible,         rsWordWrap,
-        rsPrintOnOddPages, rsPrintOnEvenPages,     rsAlternateTransparent, rsOverrideFontName,
-        rsOverrideFontSize, rsOverrideFontColor,
+        rsAutosize,
+        rsKeepTogether,
+        rsMergeEnabled,
+        rsParentHeight,
+        rsParentWidth,
+        rsReprintOnOverflow,
+        rsReprintOnSubsequent,
+        rsShiftWithParent,
+        rsShowMergeFields,
+        rsStretch,
+        rsStretchWithParent,
+        rsSuppressRepeatedValues,
+        rsTransparent,
+        rsVisible,
+        rsWordWrap,
+        rsPrintOnOddPages,
+        rsPrintOnEvenPages,
+        rsAlternateTransparent,
+        rsOverrideFontName,
+        rsOverrideFontSize,
+        rsOverrideFontColor,
     };
     for (int i = 0; i < QxBoolPropertyCount; ++i)
         boolPropNames()[i] = names[i];

@@ -81,12 +81,12 @@ using tQxBoolPropNameArray = std::array<QString, QxBoolPropertyCount>;
 
 // Events. Reference parameters are the ones a handler may change and the caller reads back.
 using tQxGetValueEvent = std::function<void(QObject *Sender, Variant &theValue)>;
-using tQxGetSystemValueEvent = std::function<void(QObject *Sender, const QString &fieldName,
-                                                  qint32 fieldIdentifier, qint32 fieldTag, Variant &theValue)>;
+using tQxGetSystemValueEvent = std::function<void(
+    QObject *Sender, const QString &fieldName, qint32 fieldIdentifier, qint32 fieldTag, Variant &theValue)>;
 using tQxDecidePageBreakEvent = std::function<void(QObject *Sender, bool &DoPageBreak)>;
 using tQxBoolPropertyChange = std::function<void(QObject *Sender, tQxBoolProperty theProperty, bool isSet)>;
-using tQxCalendarNewDateEvent =
-    std::function<void(QObject *Sender, TDateTime aDate, bool InMonth, QString &DateName)>;
+using tQxCalendarNewDateEvent
+    = std::function<void(QObject *Sender, TDateTime aDate, bool InMonth, QString &DateName)>;
 using tQxDateDrawingDayChange = std::function<void(QObject *Sender, QObject *DayType)>;
 using tQxDateDrawingAttributeChange = std::function<void(QObject *Sender, QObject *Day, QObject *DayType)>;
 

@@ -52,7 +52,8 @@ void QxFillFormatList(QObject *component, TppDataType dataType, TStrings *list);
 // The designer fills a format list through this message when it wants to supply its own formats.
 inline constexpr int ppDesignMessageFormatList = 1135;
 inline constexpr int ppDesignMessageFormatListParam = 5050;
-using TQxDesignMessageHandler = std::function<void(QObject *component, int message, int param, TStrings &list)>;
+using TQxDesignMessageHandler
+    = std::function<void(QObject *component, int message, int param, TStrings &list)>;
 // Installed by the designer; none by default.
 void QxSetDesignMessageHandler(TQxDesignMessageHandler handler);
 

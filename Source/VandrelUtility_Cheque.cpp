@@ -19,7 +19,7 @@ constexpr qint32 maxMinimumDigits = 1000;
 struct ChequeWordTables
 {
     std::array<QString, 100> numbers; // the word for 0 ... 99
-    std::array<QString, 10> scales;   // Hundred, Thousand, Million, Billion, Trillion; then the plurals
+    std::array<QString, 10> scales; // Hundred, Thousand, Million, Billion, Trillion; then the plurals
 };
 
 // The words are read from the string table when first needed and kept for the life of the library.
@@ -36,26 +36,26 @@ const ChequeWordTables &chequeWords()
         return *tables;
 
     const TQxResourceString numberWords[100] = {
-        rsChqZero,         rsChqOne,         rsChqTwo,          rsChqThree,       rsChqFour,
-        rsChqFive,         rsChqSix,         rsChqSeven,        rsChqEight,       rsChqNine,
-        rsChqTen,          rsChqEleven,      rsChqTwelve,       rsChqThirteen,    rsChqFourteen,
-        rsChqFifteen,      rsChqSixteen,     rsChqSeventeen,    rsChqEighteen,    rsChqNineteen,
-        rsChqTwenty,       rsChqTwentyOne,   rsChqTwentyTwo,    rsChqTwentyThree, rsChqTwentyFour,
-        rsChqTwentyFive,   rsChqTwentySix,   rsChqTwentySeven,  rsChqTwentyEight, rsChqTwentyNine,
-        rsChqThirty,       rsChqThirtyOne,   rsChqThirtyTwo,    rsChqThirtyThree, rsChqThirtyFour,
-        rsChqThirtyFive,   rsChqThirtySix,   rsChqThirtySeven,  rsChqThirtyEight, rsChqThirtyNine,
-        rsChqFourty,       rsChqFourtyOne,   rsChqFourtyTwo,    rsChqFourtyThree, rsChqFourtyFour,
-        rsChqFourtyFive,   rsChqFourtySix,   rsChqFourtySeven,  rsChqFourtyEight, rsChqFourtyNine,
-        rsChqFifty,        rsChqFiftyOne,    rsChqFiftyTwo,     rsChqFiftyThree,  rsChqFiftyFour,
-        rsChqFiftyFive,    rsChqFiftySix,    rsChqFiftySeven,   rsChqFiftyEight,  rsChqFiftyNine,
-        rsChqSixty,        rsChqSixtyOne,    rsChqSixtyTwo,     rsChqSixtyThree,  rsChqSixtyFour,
-        rsChqSixtyFive,    rsChqSixtySix,    rsChqSixtySeven,   rsChqSixtyEight,  rsChqSixtyNine,
-        rsChqSeventy,      rsChqSeventyOne,  rsChqSeventyTwo,   rsChqSeventyThree, rsChqSeventyFour,
-        rsChqSeventyFive,  rsChqSeventySix,  rsChqSeventySeven, rsChqSeventyEight, rsChqSeventyNine,
-        rsChqEighty,       rsChqEightyOne,   rsChqEightyTwo,    rsChqEightyThree, rsChqEightyFour,
-        rsChqEightyFive,   rsChqEightySix,   rsChqEightySeven,  rsChqEightyEight, rsChqEightyNine,
-        rsChqNinety,       rsChqNinetyOne,   rsChqNinetyTwo,    rsChqNinetyThree, rsChqNinetyFour,
-        rsChqNinetyFive,   rsChqNinetySix,   rsChqNinetySeven,  rsChqNinetyEight, rsChqNinetyNine,
+        rsChqZero,        rsChqOne,        rsChqTwo,          rsChqThree,        rsChqFour,
+        rsChqFive,        rsChqSix,        rsChqSeven,        rsChqEight,        rsChqNine,
+        rsChqTen,         rsChqEleven,     rsChqTwelve,       rsChqThirteen,     rsChqFourteen,
+        rsChqFifteen,     rsChqSixteen,    rsChqSeventeen,    rsChqEighteen,     rsChqNineteen,
+        rsChqTwenty,      rsChqTwentyOne,  rsChqTwentyTwo,    rsChqTwentyThree,  rsChqTwentyFour,
+        rsChqTwentyFive,  rsChqTwentySix,  rsChqTwentySeven,  rsChqTwentyEight,  rsChqTwentyNine,
+        rsChqThirty,      rsChqThirtyOne,  rsChqThirtyTwo,    rsChqThirtyThree,  rsChqThirtyFour,
+        rsChqThirtyFive,  rsChqThirtySix,  rsChqThirtySeven,  rsChqThirtyEight,  rsChqThirtyNine,
+        rsChqFourty,      rsChqFourtyOne,  rsChqFourtyTwo,    rsChqFourtyThree,  rsChqFourtyFour,
+        rsChqFourtyFive,  rsChqFourtySix,  rsChqFourtySeven,  rsChqFourtyEight,  rsChqFourtyNine,
+        rsChqFifty,       rsChqFiftyOne,   rsChqFiftyTwo,     rsChqFiftyThree,   rsChqFiftyFour,
+        rsChqFiftyFive,   rsChqFiftySix,   rsChqFiftySeven,   rsChqFiftyEight,   rsChqFiftyNine,
+        rsChqSixty,       rsChqSixtyOne,   rsChqSixtyTwo,     rsChqSixtyThree,   rsChqSixtyFour,
+        rsChqSixtyFive,   rsChqSixtySix,   rsChqSixtySeven,   rsChqSixtyEight,   rsChqSixtyNine,
+        rsChqSeventy,     rsChqSeventyOne, rsChqSeventyTwo,   rsChqSeventyThree, rsChqSeventyFour,
+        rsChqSeventyFive, rsChqSeventySix, rsChqSeventySeven, rsChqSeventyEight, rsChqSeventyNine,
+        rsChqEighty,      rsChqEightyOne,  rsChqEightyTwo,    rsChqEightyThree,  rsChqEightyFour,
+        rsChqEightyFive,  rsChqEightySix,  rsChqEightySeven,  rsChqEightyEight,  rsChqEightyNine,
+        rsChqNinety,      rsChqNinetyOne,  rsChqNinetyTwo,    rsChqNinetyThree,  rsChqNinetyFour,
+        rsChqNinetyFive,  rsChqNinetySix,  rsChqNinetySeven,  rsChqNinetyEight,  rsChqNinetyNine,
     };
     const TQxResourceString scaleWords[10] = {
         rsChqHundred,  rsChqThousand,  rsChqMillion,  rsChqBillion,  rsChqTrillion,
@@ -145,7 +145,11 @@ QString QxNumberToChequeWords(Currency amount, bool fractionAsNumber, tQxChqText
 
     const ChequeWordTables &tables = chequeWords();
     QString words;
-    static constexpr struct { int digitsBelow; int scale; } groups[] = {{12, 4}, {9, 3}, {6, 2}, {3, 1}};
+    static constexpr struct
+    {
+        int digitsBelow;
+        int scale;
+    } groups[] = { { 12, 4 }, { 9, 3 }, { 6, 2 }, { 3, 1 } };
     for (const auto &group : groups) {
         if (digits.size() <= group.digitsBelow)
             continue;
@@ -170,7 +174,8 @@ QString QxNumberToChequeWords(Currency amount, bool fractionAsNumber, tQxChqText
         words += QString(whole == 1 ? rsChqUnitNameS : rsChqUnitNameP) + QLatin1Char(' ')
             + QString(rsChqLastSegSep) + QLatin1Char(' ');
         if (cents != 0)
-            words += QString::number(cents) + QLatin1Char(' ') + QString(cents == 1 ? rsChqFracNameS : rsChqFracNameP);
+            words += QString::number(cents) + QLatin1Char(' ')
+                + QString(cents == 1 ? rsChqFracNameS : rsChqFracNameP);
         else
             words += tables.numbers[0] + QLatin1Char(' ') + QString(rsChqFracNameP);
     }
@@ -206,7 +211,8 @@ QString QxChequeAmount(Currency amount, QChar fill, qint32 fillBefore, qint32 fi
 
     const QString before(qBound(0, fillBefore, maxFillCount), fill);
     const QString after(qBound(0, fillAfter, maxFillCount), fill);
-    r = before + r + settings.DecimalSeparator + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0')) + after;
+    r = before + r + settings.DecimalSeparator + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'))
+        + after;
 
     if (!currencySymbol)
         return r;
@@ -241,9 +247,7 @@ QString QxChequeAmount(Currency amount, QChar fill, qint32 fillBefore, qint32 fi
     return r;
 }
 
-void VandrelUtilityInitialization()
-{
-}
+void VandrelUtilityInitialization() { }
 
 void VandrelUtilityFinalization()
 {

@@ -94,9 +94,9 @@ QString chequeWords(QString rest, const Variant &value)
 {
     const QStringList p = readParameters(rest, 4);
     const QString stars = QStringLiteral("****");
-    return QxNumberToChequeWords(value.toCurrency(), p[0].isEmpty() || isYes(p[0]),
-                                 p[1].isEmpty() ? tcAllUpper : chequeTextCase(p[1]),
-                                 p[2].isEmpty() ? stars : unquoted(p[2]), p[3].isEmpty() ? stars : unquoted(p[3]));
+    return QxNumberToChequeWords(
+        value.toCurrency(), p[0].isEmpty() || isYes(p[0]), p[1].isEmpty() ? tcAllUpper : chequeTextCase(p[1]),
+        p[2].isEmpty() ? stars : unquoted(p[2]), p[3].isEmpty() ? stars : unquoted(p[3]));
 }
 
 QString formatAtDepth(const QString &displayFormat, TppDataType dataType, const Variant &value, int depth);
@@ -116,7 +116,8 @@ QString formatAtDepth(const QString &displayFormat, TppDataType dataType, const 
     if (!displayFormat.startsWith(QLatin1Char('&')))
         return ppFormat(displayFormat, dataType, value);
     if (depth >= maxOptionDepth)
-        throw Exception(QStringLiteral("Display format nests more than %1 format options").arg(maxOptionDepth));
+        throw Exception(
+            QStringLiteral("Display format nests more than %1 format options").arg(maxOptionDepth));
 
     QString rest = displayFormat.mid(1);
     const QString keyword = NextToken(rest, QLatin1Char(' ')).toUpper();
@@ -128,8 +129,9 @@ QString formatAtDepth(const QString &displayFormat, TppDataType dataType, const 
     if (keyword == QLatin1String("OPTPREFIX") || keyword == QLatin1String("OPTSUFFIX")) {
         const QString text = unquoted(NextToken(rest, QLatin1Char(',')));
         removeOneLeadingBlank(rest);
-        return keyword == QLatin1String("OPTPREFIX") ? decorate(rest, dataType, value, depth, text, QString())
-                                                     : decorate(rest, dataType, value, depth, QString(), text);
+        return keyword == QLatin1String("OPTPREFIX")
+            ? decorate(rest, dataType, value, depth, text, QString())
+            : decorate(rest, dataType, value, depth, QString(), text);
     }
     if (keyword == QLatin1String("CASE")) {
         const QString code = NextToken(rest, QLatin1Char(','));
@@ -210,11 +212,15 @@ void QxFillFormatList(QObject *component, TppDataType dataType, TStrings *list)
                   + QStringLiteral("&CAmount"));
     }
 
-    const struct { TQxResourceString sample; const char *keyword; } options[] = {
-        {rsOptSpaceSample, "OptSpace"},
-        {rsOptNewLineSample, "OptNewLine"},
-        {rsOptPrefixSample, "OptPrefix"},
-        {rsOptSuffixSample, "OptSuffix"},
+    const struct
+    {
+        TQxResourceString sample;
+        const char *keyword;
+    } options[] = {
+        { rsOptSpaceSample, "OptSpace" },
+        { rsOptNewLineSample, "OptNewLine" },
+        { rsOptPrefixSample, "OptPrefix" },
+        { rsOptSuffixSample, "OptSuffix" },
     };
     for (const auto &option : options)
         list->Add(QString(option.sample) + separator + QLatin1Char('&') + QLatin1String(option.keyword));
