@@ -43,7 +43,7 @@ bool startsWithText(QStringView picture, int index, QStringView text)
 // The length of an am/pm marker starting at `index`, or 0 when there is none.
 int amPmMarkerLength(QStringView picture, int index)
 {
-    for (QStringView marker : { u"am/pm", u"ampm", u"a/p" }) {
+    for (QStringView marker : {u"am/pm", u"ampm", u"a/p"}) {
         if (startsWithText(picture, index, marker))
             return int(marker.size());
     }
@@ -81,7 +81,7 @@ public:
 
     void write(const QString &picture, int depth)
     {
-        PictureState state { picture, depth, usesTwelveHourClock(picture) };
+        PictureState state {picture, depth, usesTwelveHourClock(picture)};
         for (int i = 0; i < picture.size();)
             i += writeElementAt(state, i);
     }

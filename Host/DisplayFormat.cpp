@@ -12,9 +12,6 @@
 
 namespace {
 
-// Integers up to this magnitude fit a currency value and so format from their exact digits.
-constexpr qint64 largestExactInteger = 922337203685477;
-
 QString formatBoolean(const QString &picture, bool value)
 {
     const qsizetype separator = picture.indexOf(QLatin1Char(';'));
@@ -34,11 +31,14 @@ QString formatNumber(const QString &picture, const Variant &value)
         return FormatCurrencyPicture(picture, value.toCurrency());
     case TVarType::Int32:
     case TVarType::Int64:
-    case TVarType::Boolean: {
-        const qint64 whole = value.toInt64();
-        if (whole >= -largestExactInteger && whole <= largestExactInteger)
-            return FormatCurrencyPicture(picture, Currency::fromWhole(whole));
-        return FormatFloatPicture(picture, static_cast<double>(whole));
+    case TVarType::Boolean:
+        return FormatIntegerPicture(picture, value.toInt64());
+    case TVarType::String: {
+        // Text read from a database keeps all its digits when it is a currency amount.
+        Currency exact;
+        if (Currency::tryParse(value.toString(), exact, FormatSettings().DecimalSeparator))
+            return FormatCurrencyPicture(picture, exact);
+        return FormatFloatPicture(picture, value.toDouble());
     }
     default:
         return FormatFloatPicture(picture, value.toDouble());
@@ -71,32 +71,16 @@ QString ppFormat(const QString &displayFormat, TppDataType dataType, const Varia
     if (displayFormat.isEmpty())
         return value.toString();
 
-    switch (dataType) {
-    case dtBoolean:
-        return formatBoolean(displayFormat, value.toBool());
-    case dtDate:
-    case dtTime:
-    case dtDateTime:
-        return FormatDateTimePicture(displayFormat, value.toDateTime());
-    case dtInteger:
-    case dtSingle:
-    case dtDouble:
-    case dtExtended:
-    case dtCurrency:
-    case dtLongint:
-    case dtLargeInt:
+    if (ppIsNumericType(dataType))
         return formatNumber(displayFormat, value);
-    case dtChar:
-    case dtString:
-    case dtMemo:
-    case dtBLOB:
+    if (ppIsDateTimeType(dataType))
+        return FormatDateTimePicture(displayFormat, value.toDateTime());
+    if (ppIsTextType(dataType))
         return FormatMaskText(displayFormat, value.toString());
-    case dtVariant:
+    if (dataType == dtBoolean)
+        return formatBoolean(displayFormat, value.toBool());
+    if (dataType == dtVariant)
         return formatVariant(displayFormat, value);
-    case dtGraphic:
-    case dtNotKnown:
-        break;
-    }
     return value.toString();
 }
 
@@ -106,41 +90,41 @@ void ppGetDisplayFormats(TppDataType dataType, TStrings &formats)
     const QString symbol = QLatin1Char('"') + FormatSettings().CurrencyString + QLatin1Char('"');
     switch (dataType) {
     case dtBoolean:
-        pictures = { "True;False", "Yes;No", "Y;N", "T;F" };
+        pictures = {"True;False", "Yes;No", "Y;N", "T;F"};
         break;
     case dtDate:
-        pictures = { "m/d/yy",       "mm/dd/yy",   "mm/dd/yyyy",         "mmm d, yyyy",
-                     "mmmm d, yyyy", "d-mmm-yyyy", "dddd, mmmm d, yyyy", "yyyy-mm-dd" };
+        pictures = {"m/d/yy",       "mm/dd/yy",   "mm/dd/yyyy",         "mmm d, yyyy",
+                    "mmmm d, yyyy", "d-mmm-yyyy", "dddd, mmmm d, yyyy", "yyyy-mm-dd"};
         break;
     case dtTime:
-        pictures = { "h:nn am/pm", "h:nn:ss am/pm", "hh:nn", "hh:nn:ss" };
+        pictures = {"h:nn am/pm", "h:nn:ss am/pm", "hh:nn", "hh:nn:ss"};
         break;
     case dtDateTime:
-        pictures = { "m/d/yy h:nn am/pm",
-                     "mm/dd/yyyy hh:nn:ss",
-                     "mmmm d, yyyy h:nn am/pm",
-                     "yyyy-mm-dd hh:nn:ss",
-                     "m/d/yy",
-                     "mmmm d, yyyy",
-                     "h:nn am/pm" };
+        pictures = {"m/d/yy h:nn am/pm",
+                    "mm/dd/yyyy hh:nn:ss",
+                    "mmmm d, yyyy h:nn am/pm",
+                    "yyyy-mm-dd hh:nn:ss",
+                    "m/d/yy",
+                    "mmmm d, yyyy",
+                    "h:nn am/pm"};
         break;
     case dtInteger:
     case dtLongint:
     case dtLargeInt:
-        pictures = { "#,0;-#,0", "#,0;(#,0)", "0", "#,0" };
+        pictures = {"#,0;-#,0", "#,0;(#,0)", "0", "#,0"};
         break;
     case dtSingle:
     case dtDouble:
     case dtExtended:
-        pictures = { "#,0.00;-#,0.00", "#,0.00;(#,0.00)", "0.00", "0.0000", "#,0.####", "0.00E+00" };
+        pictures = {"#,0.00;-#,0.00", "#,0.00;(#,0.00)", "0.00", "0.0000", "#,0.####", "0.00E+00"};
         break;
     case dtCurrency:
-        pictures = { symbol + "#,0.00;-" + symbol + "#,0.00", symbol + "#,0.00;(" + symbol + "#,0.00)",
-                     "#,0.00;-#,0.00", "#,0.00;(#,0.00)", "0.00" };
+        pictures = {symbol + "#,0.00;-" + symbol + "#,0.00", symbol + "#,0.00;(" + symbol + "#,0.00)",
+                    "#,0.00;-#,0.00", "#,0.00;(#,0.00)", "0.00"};
         break;
     case dtChar:
     case dtString:
-        pictures = { "(000) 000-0000;0;_", "000-00-0000;0;_", "00000-9999;0;_" };
+        pictures = {"(000) 000-0000;0;_", "000-00-0000;0;_", "00000-9999;0;_"};
         break;
     default:
         break;

@@ -104,7 +104,7 @@ MaskPositions readPositions(QStringView layout)
     for (int i = 0; i < layout.size(); ++i) {
         const QChar c = layout[i];
         if (c == u'\\') {
-            positions.append({ layout[++i], true, caseChange });
+            positions.append({layout[++i], true, caseChange});
         } else if (c == u'>') {
             caseChange = CaseChange::Upper;
         } else if (c == u'<' && i + 1 < layout.size() && layout[i + 1] == u'>') {
@@ -113,7 +113,7 @@ MaskPositions readPositions(QStringView layout)
         } else if (c == u'<') {
             caseChange = CaseChange::Lower;
         } else if (c != u'!') {
-            positions.append({ c, !isPlaceholder(c), caseChange });
+            positions.append({c, !isPlaceholder(c), caseChange});
         }
     }
     return positions;

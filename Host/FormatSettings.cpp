@@ -55,39 +55,39 @@ Assign names(QStringList TFormatSettings::*member, int count)
 const std::map<QString, Assign> &assignments()
 {
     static const std::map<QString, Assign> table = {
-        { QStringLiteral("ShortDateFormat"), text(&TFormatSettings::ShortDateFormat) },
-        { QStringLiteral("LongDateFormat"), text(&TFormatSettings::LongDateFormat) },
-        { QStringLiteral("ShortTimeFormat"), text(&TFormatSettings::ShortTimeFormat) },
-        { QStringLiteral("LongTimeFormat"), text(&TFormatSettings::LongTimeFormat) },
-        { QStringLiteral("TimeAMString"), text(&TFormatSettings::TimeAMString) },
-        { QStringLiteral("TimePMString"), text(&TFormatSettings::TimePMString) },
-        { QStringLiteral("CurrencyString"), text(&TFormatSettings::CurrencyString) },
-        { QStringLiteral("DateSeparator"), character(&TFormatSettings::DateSeparator) },
-        { QStringLiteral("TimeSeparator"), character(&TFormatSettings::TimeSeparator) },
-        { QStringLiteral("DecimalSeparator"), character(&TFormatSettings::DecimalSeparator) },
-        { QStringLiteral("ThousandSeparator"), character(&TFormatSettings::ThousandSeparator) },
-        { QStringLiteral("CurrencyFormat"),
-          [](TFormatSettings &s, const QString &v) {
-              bool ok = false;
-              const int format = v.toInt(&ok);
-              if (!ok || format < 0 || format > 3)
-                  return false;
-              s.CurrencyFormat = format;
-              return true;
-          } },
-        { QStringLiteral("CurrencyDecimals"),
-          [](TFormatSettings &s, const QString &v) {
-              bool ok = false;
-              const int decimals = v.toInt(&ok);
-              if (!ok || decimals < 0 || decimals > 4)
-                  return false;
-              s.CurrencyDecimals = decimals;
-              return true;
-          } },
-        { QStringLiteral("ShortMonthNames"), names(&TFormatSettings::ShortMonthNames, 12) },
-        { QStringLiteral("LongMonthNames"), names(&TFormatSettings::LongMonthNames, 12) },
-        { QStringLiteral("ShortDayNames"), names(&TFormatSettings::ShortDayNames, 7) },
-        { QStringLiteral("LongDayNames"), names(&TFormatSettings::LongDayNames, 7) },
+        {QStringLiteral("ShortDateFormat"), text(&TFormatSettings::ShortDateFormat)},
+        {QStringLiteral("LongDateFormat"), text(&TFormatSettings::LongDateFormat)},
+        {QStringLiteral("ShortTimeFormat"), text(&TFormatSettings::ShortTimeFormat)},
+        {QStringLiteral("LongTimeFormat"), text(&TFormatSettings::LongTimeFormat)},
+        {QStringLiteral("TimeAMString"), text(&TFormatSettings::TimeAMString)},
+        {QStringLiteral("TimePMString"), text(&TFormatSettings::TimePMString)},
+        {QStringLiteral("CurrencyString"), text(&TFormatSettings::CurrencyString)},
+        {QStringLiteral("DateSeparator"), character(&TFormatSettings::DateSeparator)},
+        {QStringLiteral("TimeSeparator"), character(&TFormatSettings::TimeSeparator)},
+        {QStringLiteral("DecimalSeparator"), character(&TFormatSettings::DecimalSeparator)},
+        {QStringLiteral("ThousandSeparator"), character(&TFormatSettings::ThousandSeparator)},
+        {QStringLiteral("CurrencyFormat"),
+         [](TFormatSettings &s, const QString &v) {
+             bool ok = false;
+             const int format = v.toInt(&ok);
+             if (!ok || format < 0 || format > 3)
+                 return false;
+             s.CurrencyFormat = format;
+             return true;
+         }},
+        {QStringLiteral("CurrencyDecimals"),
+         [](TFormatSettings &s, const QString &v) {
+             bool ok = false;
+             const int decimals = v.toInt(&ok);
+             if (!ok || decimals < 0 || decimals > 4)
+                 return false;
+             s.CurrencyDecimals = decimals;
+             return true;
+         }},
+        {QStringLiteral("ShortMonthNames"), names(&TFormatSettings::ShortMonthNames, 12)},
+        {QStringLiteral("LongMonthNames"), names(&TFormatSettings::LongMonthNames, 12)},
+        {QStringLiteral("ShortDayNames"), names(&TFormatSettings::ShortDayNames, 7)},
+        {QStringLiteral("LongDayNames"), names(&TFormatSettings::LongDayNames, 7)},
     };
     return table;
 }

@@ -23,12 +23,11 @@ struct TFormatSettings
     int CurrencyFormat = 0;
     int CurrencyDecimals = 2;
     QStringList ShortMonthNames
-        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-    QStringList LongMonthNames = { "January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December" };
-    QStringList ShortDayNames = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
-    QStringList LongDayNames
-        = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
+        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    QStringList LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+    QStringList ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    QStringList LongDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 };
 
 // The process-wide settings. Formatting runs on the user-interface thread only, so one instance is enough.

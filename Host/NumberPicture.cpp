@@ -69,10 +69,10 @@ DecimalDigits decimalDigitsOf(double value)
     return number;
 }
 
-DecimalDigits decimalDigitsOf(Currency value)
+// The digits of raw / 10^decimals, exactly.
+DecimalDigits decimalDigitsOfScaled(qint64 raw, int decimals)
 {
     DecimalDigits number;
-    const qint64 raw = value.raw();
     number.negative = raw < 0;
     // Unsigned negation keeps the most negative amount defined.
     const std::uint64_t magnitude
@@ -81,9 +81,14 @@ DecimalDigits decimalDigitsOf(Currency value)
         return number;
     number.count = int(std::to_chars(number.digits, number.digits + sizeof number.digits, magnitude).ptr
                        - number.digits);
-    number.pointPosition = number.count - CurrencyDecimals;
+    number.pointPosition = number.count - decimals;
     dropTrailingZeros(number);
     return number;
+}
+
+DecimalDigits decimalDigitsOf(Currency value)
+{
+    return decimalDigitsOfScaled(value.raw(), CurrencyDecimals);
 }
 
 void addOneInLastPlace(DecimalDigits &number)
@@ -127,7 +132,6 @@ struct SectionLayout
     int firstForcedInteger = -1; // among the integer placeholders, the first '0'
     int fractionPlaceholders = 0;
     int forcedFractionDigits = 0; // up to and including the last '0' after the point
-    bool hasDecimalPoint = false;
     bool groupsThousands = false;
     int exponentAt = -1; // index of the 'E' in the picture
     bool exponentAlwaysSigned = false;
@@ -239,7 +243,7 @@ PictureLayout readPicture(const QString &picture)
         } else if (c == u'.') {
             if (afterPoint)
                 throwInvalidPicture(picture, "a section has two decimal points");
-            afterPoint = section->hasDecimalPoint = true;
+            afterPoint = true;
         } else if (c == u',') {
             section->groupsThousands = section->groupsThousands || !afterPoint;
         } else if (startsExponent(picture, i)) {
@@ -263,7 +267,7 @@ struct ShownNumber
 
 ShownNumber shownThrough(const SectionLayout &section, const DecimalDigits &value)
 {
-    ShownNumber shown { value, 0 };
+    ShownNumber shown {value, 0};
     if (!section.isScientific()) {
         roundToDigits(shown.digits, shown.digits.pointPosition + section.fractionPlaceholders);
         return shown;
@@ -507,4 +511,9 @@ QString FormatFloatPicture(const QString &picture, double value, const TFormatSe
 QString FormatCurrencyPicture(const QString &picture, Currency value, const TFormatSettings &settings)
 {
     return formatThroughPicture(picture, decimalDigitsOf(value), settings);
+}
+
+QString FormatIntegerPicture(const QString &picture, qint64 value, const TFormatSettings &settings)
+{
+    return formatThroughPicture(picture, decimalDigitsOfScaled(value, 0), settings);
 }

@@ -60,7 +60,7 @@ void TStrings::SetObjects(int index, QObject *object)
 
 int TStrings::Add(const QString &text, QObject *object)
 {
-    FItems.append(Item { text, object });
+    FItems.append(Item {text, object});
     changed();
     return Count() - 1;
 }
@@ -69,7 +69,7 @@ void TStrings::Insert(int index, const QString &text, QObject *object)
 {
     if (index < 0 || index > Count())
         throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
-    FItems.insert(index, Item { text, object });
+    FItems.insert(index, Item {text, object});
     changed();
 }
 

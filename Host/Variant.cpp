@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,8 @@ QString floatToString(double value, QChar decimalSeparator)
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0.0)
+        value = 0.0; // a negative zero prints as zero
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     QString text;
@@ -65,6 +68,24 @@ bool isInteger(const Variant &v)
     return v.type() == TVarType::Int32 || v.type() == TVarType::Int64 || v.type() == TVarType::Boolean;
 }
 
+// The currency nearest to numerator / denominator ten-thousandths, halves to even as fromDouble rounds.
+// Worked in 128-bit integers: a double holds about 15 digits, a currency up to 19.
+Currency exactCurrencyQuotient(__int128 numerator, __int128 denominator)
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    __int128 quotient = numerator / denominator;
+    const __int128 remainder = numerator % denominator;
+    const __int128 twiceRemainder = (remainder < 0 ? -remainder : remainder) * 2;
+    if (twiceRemainder > denominator || (twiceRemainder == denominator && (quotient & 1) != 0))
+        quotient += numerator < 0 ? -1 : 1;
+    if (quotient < std::numeric_limits<qint64>::min() || quotient > std::numeric_limits<qint64>::max())
+        throw Exception(QStringLiteral("Currency value out of range"));
+    return Currency::fromRaw(static_cast<qint64>(quotient));
+}
+
 } // namespace
 
 bool ppTryStrToFloat(const QString &text, double &value)
@@ -86,8 +107,9 @@ bool ppTryStrToFloat(const QString &text, double &value)
     }
     const char *begin = latin.constData();
     const char *end = begin + latin.size();
-    if (*begin == '+')
-        ++begin;
+    // from_chars reads a '-' but not a '+'; skipping the '+' must not let a second sign through ("+-1").
+    if (*begin == '+' && ++begin != end && *begin == '-')
+        return false;
     const auto result = std::from_chars(begin, end, value);
     return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
@@ -301,7 +323,7 @@ TDateTime Variant::toDateTime() const
         throwCannotConvert("Date");
     case TVarType::String: {
         const QString text = as<QString>().trimmed();
-        for (const Qt::DateFormat format : { Qt::ISODateWithMs, Qt::ISODate }) {
+        for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
             const QDateTime dateTime = QDateTime::fromString(text, format);
             if (dateTime.isValid())
                 return DateTimeFromQDateTime(dateTime);
@@ -363,8 +385,14 @@ Variant operator/(const Variant &a, const Variant &b)
     const double divisor = b.toDouble();
     if (divisor == 0.0)
         throw Exception(QStringLiteral("Division by zero"));
-    if (a.type() == TVarType::Currency && (b.isNumeric() || b.isEmpty()) && b.type() != TVarType::Double)
-        return Variant(Currency::fromDouble(static_cast<double>(numericValue(a) / numericValue(b))));
+    if (a.type() == TVarType::Currency) {
+        const qint64 dividend = a.as<Currency>().raw();
+        if (b.type() == TVarType::Currency)
+            return Variant(exactCurrencyQuotient(static_cast<__int128>(dividend) * Currency::Scale,
+                                                 b.as<Currency>().raw()));
+        if (b.type() == TVarType::Int32 || b.type() == TVarType::Int64)
+            return Variant(exactCurrencyQuotient(dividend, b.toInt64()));
+    }
     return Variant(a.toDouble() / divisor);
 }
 
@@ -385,6 +413,13 @@ int Variant::compare(const Variant &a, const Variant &b)
         return static_cast<int>(a.as<bool>()) - static_cast<int>(b.as<bool>());
     if (isInteger(a) && isInteger(b)) {
         const qint64 x = a.toInt64(), y = b.toInt64();
+        return (x > y) - (x < y);
+    }
+    // A currency against a double, a date or a numeric string compares as the double it converts to:
+    // the currency 0.1 equals the double 0.1, which the long doubles below would tell apart.
+    if ((a.type() == TVarType::Currency) != (b.type() == TVarType::Currency)
+        && !isInteger(a.type() == TVarType::Currency ? b : a)) {
+        const double x = a.toDouble(), y = b.toDouble();
         return (x > y) - (x < y);
     }
     const long double x = numericValue(a), y = numericValue(b);

@@ -149,7 +149,7 @@ QString QxNumberToChequeWords(Currency amount, bool fractionAsNumber, tQxChqText
     {
         int digitsBelow;
         int scale;
-    } groups[] = { { 12, 4 }, { 9, 3 }, { 6, 2 }, { 3, 1 } };
+    } groups[] = {{12, 4}, {9, 3}, {6, 2}, {3, 1}};
     for (const auto &group : groups) {
         if (digits.size() <= group.digitsBelow)
             continue;

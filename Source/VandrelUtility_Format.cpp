@@ -217,10 +217,10 @@ void QxFillFormatList(QObject *component, TppDataType dataType, TStrings *list)
         TQxResourceString sample;
         const char *keyword;
     } options[] = {
-        { rsOptSpaceSample, "OptSpace" },
-        { rsOptNewLineSample, "OptNewLine" },
-        { rsOptPrefixSample, "OptPrefix" },
-        { rsOptSuffixSample, "OptSuffix" },
+        {rsOptSpaceSample, "OptSpace"},
+        {rsOptNewLineSample, "OptNewLine"},
+        {rsOptPrefixSample, "OptPrefix"},
+        {rsOptSuffixSample, "OptSuffix"},
     };
     for (const auto &option : options)
         list->Add(QString(option.sample) + separator + QLatin1Char('&') + QLatin1String(option.keyword));

@@ -23,31 +23,31 @@ TEST(ChequeWords, SpellsAmounts)
         bool fractionAsNumber;
         const char *expected;
     } cases[] = {
-        { "123.45", false, "One Hundred Twenty-Three Dollars And 45 Cents" },
-        { "123.45", true, "One Hundred Twenty-Three And 45 / 100 Dollars" },
-        { "1.00", false, "One Dollar And Zero Cents" },
-        { "0.01", false, "Zero Dollars And 1 Cent" },
-        { "0.00", false, "Zero Dollars And Zero Cents" },
-        { "0.00", true, "Zero And 00 / 100 Dollars" },
-        { "1000000", false, "One Million Dollars And Zero Cents" },
-        { "40", false, "Fourty Dollars And Zero Cents" },
-        { "2001015", false, "Two Million One Thousand Fifteen Dollars And Zero Cents" },
-        { "11.11", false, "Eleven Dollars And 11 Cents" },
-        { "21.21", false, "Twenty-One Dollars And 21 Cents" },
-        { "100", false, "One Hundred Dollars And Zero Cents" },
-        { "101", false, "One Hundred One Dollars And Zero Cents" },
-        { "999", false, "Nine Hundred Ninety-Nine Dollars And Zero Cents" },
-        { "1000", false, "One Thousand Dollars And Zero Cents" },
-        { "100000", false, "One Hundred Thousand Dollars And Zero Cents" },
-        { "1000001", false, "One Million One Dollars And Zero Cents" },
-        { "12345678901.5", true,
-          "Twelve Billion Three Hundred Fourty-Five Million Six Hundred Seventy-Eight Thousand Nine Hundred "
-          "One "
-          "And 50 / 100 Dollars" },
+        {"123.45", false, "One Hundred Twenty-Three Dollars And 45 Cents"},
+        {"123.45", true, "One Hundred Twenty-Three And 45 / 100 Dollars"},
+        {"1.00", false, "One Dollar And Zero Cents"},
+        {"0.01", false, "Zero Dollars And 1 Cent"},
+        {"0.00", false, "Zero Dollars And Zero Cents"},
+        {"0.00", true, "Zero And 00 / 100 Dollars"},
+        {"1000000", false, "One Million Dollars And Zero Cents"},
+        {"40", false, "Fourty Dollars And Zero Cents"},
+        {"2001015", false, "Two Million One Thousand Fifteen Dollars And Zero Cents"},
+        {"11.11", false, "Eleven Dollars And 11 Cents"},
+        {"21.21", false, "Twenty-One Dollars And 21 Cents"},
+        {"100", false, "One Hundred Dollars And Zero Cents"},
+        {"101", false, "One Hundred One Dollars And Zero Cents"},
+        {"999", false, "Nine Hundred Ninety-Nine Dollars And Zero Cents"},
+        {"1000", false, "One Thousand Dollars And Zero Cents"},
+        {"100000", false, "One Hundred Thousand Dollars And Zero Cents"},
+        {"1000001", false, "One Million One Dollars And Zero Cents"},
+        {"12345678901.5", true,
+         "Twelve Billion Three Hundred Fourty-Five Million Six Hundred Seventy-Eight Thousand Nine Hundred "
+         "One "
+         "And 50 / 100 Dollars"},
         // The largest currency value: fifteen digits, up to the trillions.
-        { "922337203685477.5807", false,
-          "Nine Hundred Twenty-Two Trillion Three Hundred Thirty-Seven Billion Two Hundred Three Million Six "
-          "Hundred Eighty-Five Thousand Four Hundred Seventy-Seven Dollars And 58 Cents" },
+        {"922337203685477.5807", false,
+         "Nine Hundred Twenty-Two Trillion Three Hundred Thirty-Seven Billion Two Hundred Three Million Six "
+         "Hundred Eighty-Five Thousand Four Hundred Seventy-Seven Dollars And 58 Cents"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(words(c.amount, c.fractionAsNumber), QString::fromLatin1(c.expected)) << c.amount;
@@ -60,14 +60,14 @@ TEST(ChequeWords, RoundsCentsHalfToEvenAndNeverPrintsAHundredCents)
         const char *amount;
         const char *expected;
     } cases[] = {
-        { "1.005", "One Dollar And Zero Cents" },
-        { "1.015", "One Dollar And 2 Cents" },
-        { "1.0051", "One Dollar And 1 Cent" },
-        { "1.9949", "One Dollar And 99 Cents" },
+        {"1.005", "One Dollar And Zero Cents"},
+        {"1.015", "One Dollar And 2 Cents"},
+        {"1.0051", "One Dollar And 1 Cent"},
+        {"1.9949", "One Dollar And 99 Cents"},
         // 99.5 cents and more carry into the dollars.
-        { "1.995", "Two Dollars And Zero Cents" },
-        { "0.9999", "One Dollar And Zero Cents" },
-        { "999.9951", "One Thousand Dollars And Zero Cents" },
+        {"1.995", "Two Dollars And Zero Cents"},
+        {"0.9999", "One Dollar And Zero Cents"},
+        {"999.9951", "One Thousand Dollars And Zero Cents"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(words(c.amount), QString::fromLatin1(c.expected)) << c.amount;
@@ -98,9 +98,9 @@ TEST(ChequeWords, WordsComeFromTheStringTableWhenFirstNeeded)
 {
     // The tables are built once per library lifetime; restart the unit so the translation is read.
     VandrelUtilityFinalization();
-    VandrelSetTranslation({ { QStringLiteral("rsChqUnitNameP"), QStringLiteral("Euros") },
-                            { QStringLiteral("rsChqThree"), QStringLiteral("Drei") },
-                            { QStringLiteral("rsChqLastSegSep"), QStringLiteral("und") } });
+    VandrelSetTranslation({{QStringLiteral("rsChqUnitNameP"), QStringLiteral("Euros")},
+                           {QStringLiteral("rsChqThree"), QStringLiteral("Drei")},
+                           {QStringLiteral("rsChqLastSegSep"), QStringLiteral("und")}});
     const QString translated = words("3.10");
     VandrelClearTranslation();
     const QString stillCached = words("3.10");

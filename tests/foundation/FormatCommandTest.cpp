@@ -18,13 +18,13 @@ struct ProgramRun
 ProgramRun vandrel(const QStringList &arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(VANDREL_PROGRAM), QStringList { QStringLiteral("format") } + arguments);
+    process.start(QStringLiteral(VANDREL_PROGRAM), QStringList {QStringLiteral("format")} + arguments);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000))
         return ProgramRun {};
-    return ProgramRun { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-                        QString::fromUtf8(process.readAllStandardOutput()),
-                        QString::fromUtf8(process.readAllStandardError()) };
+    return ProgramRun {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
+                       QString::fromUtf8(process.readAllStandardOutput()),
+                       QString::fromUtf8(process.readAllStandardError())};
 }
 
 struct Example
@@ -37,8 +37,8 @@ struct Example
 
 void expectPrinted(const Example &c)
 {
-    QStringList arguments { QStringLiteral("--type"), QString::fromLatin1(c.type),
-                            QString::fromUtf8(c.format) };
+    QStringList arguments {QStringLiteral("--type"), QString::fromLatin1(c.type),
+                           QString::fromUtf8(c.format)};
     if (c.value)
         arguments.append(QString::fromUtf8(c.value));
     else
@@ -52,21 +52,21 @@ void expectPrinted(const Example &c)
 TEST(FormatCommand, PrintsFormatOptionExamples)
 {
     const Example examples[] = {
-        { "dtString", "", nullptr, "" },
-        { "dtString", "&OptSpace", "", "" },
-        { "dtString", "&OptSpace", "   ", "   " },
-        { "dtString", "&OptSpace", "abc", "abc " },
-        { "dtString", "&OptNewLine", "abc", "abc\r\n" },
-        { "dtInteger", "&OptPrefix 'Tel: ',&OptSpace", "123", "Tel: 123 " },
-        { "dtInteger", "&OptPrefix 'a,b',#", "7", "a,b7" },
-        { "dtString", "&OptSuffix '!',&Case U", "hi", "HI!" },
-        { "dtString", "&Case U", "mixed Text", "MIXED TEXT" },
-        { "dtString", "&Case u", "mixed Text", "mixed Text" },
-        { "dtInteger", "&XYZ #,0", "1234567", "1,234,567" },
-        { "dtDouble", "#,0.00;(#,0.00)", "-1234.5", "(1,234.50)" },
-        { "dtDate", "dddd, mmmm d, yyyy", "2026-12-12", "Saturday, December 12, 2026" },
-        { "dtDateTime", "yyyy-mm-dd hh:nn:ss", "2026-12-12 09:05:07", "2026-12-12 09:05:07" },
-        { "dtBoolean", "Yes;No", "false", "No" },
+        {"dtString", "", nullptr, ""},
+        {"dtString", "&OptSpace", "", ""},
+        {"dtString", "&OptSpace", "   ", "   "},
+        {"dtString", "&OptSpace", "abc", "abc "},
+        {"dtString", "&OptNewLine", "abc", "abc\r\n"},
+        {"dtInteger", "&OptPrefix 'Tel: ',&OptSpace", "123", "Tel: 123 "},
+        {"dtInteger", "&OptPrefix 'a,b',#", "7", "a,b7"},
+        {"dtString", "&OptSuffix '!',&Case U", "hi", "HI!"},
+        {"dtString", "&Case U", "mixed Text", "MIXED TEXT"},
+        {"dtString", "&Case u", "mixed Text", "mixed Text"},
+        {"dtInteger", "&XYZ #,0", "1234567", "1,234,567"},
+        {"dtDouble", "#,0.00;(#,0.00)", "-1234.5", "(1,234.50)"},
+        {"dtDate", "dddd, mmmm d, yyyy", "2026-12-12", "Saturday, December 12, 2026"},
+        {"dtDateTime", "yyyy-mm-dd hh:nn:ss", "2026-12-12 09:05:07", "2026-12-12 09:05:07"},
+        {"dtBoolean", "Yes;No", "false", "No"},
     };
     for (const auto &c : examples)
         expectPrinted(c);
@@ -75,33 +75,33 @@ TEST(FormatCommand, PrintsFormatOptionExamples)
 TEST(FormatCommand, PrintsChequeExamples)
 {
     const Example examples[] = {
-        { "dtCurrency", "&CWords N,FU,'',''", "123.45", "One Hundred Twenty-Three Dollars And 45 Cents" },
-        { "dtCurrency", "&CWords Y,FU,'',''", "123.45", "One Hundred Twenty-Three And 45 / 100 Dollars" },
-        { "dtCurrency", "&CWords N,FU,'',''", "1.00", "One Dollar And Zero Cents" },
-        { "dtCurrency", "&CWords N,FU,'',''", "0.01", "Zero Dollars And 1 Cent" },
-        { "dtCurrency", "&CWords N,FU,'',''", "1000000", "One Million Dollars And Zero Cents" },
-        { "dtCurrency", "&CWords N,FU,'',''", "40", "Fourty Dollars And Zero Cents" },
-        { "dtCurrency", "&CWords N,FU,'',''", "2001015",
-          "Two Million One Thousand Fifteen Dollars And Zero Cents" },
-        { "dtCurrency", "&CWords N,FU,'',''", "0", "Zero Dollars And Zero Cents" },
-        { "dtCurrency", "&CWords Y,FU,'',''", "0", "Zero And 00 / 100 Dollars" },
-        { "dtCurrency", "&CWords N,FU,'',''", "11.11", "Eleven Dollars And 11 Cents" },
-        { "dtCurrency", "&CWords N,FU,'',''", "21.21", "Twenty-One Dollars And 21 Cents" },
-        { "dtCurrency", "&CWords N,FU,'',''", "101", "One Hundred One Dollars And Zero Cents" },
-        { "dtCurrency", "&CWords N,FU,'',''", "1.005", "One Dollar And Zero Cents" },
-        { "dtCurrency", "&CWords N,FU,'',''", "1.015", "One Dollar And 2 Cents" },
-        { "dtCurrency", "&CWords N,FU,'',''", "1.995", "Two Dollars And Zero Cents" },
-        { "dtCurrency", "&CAmount *,0,0,0,N,N,N", "1.005", "1.00" },
-        { "dtCurrency", "&CAmount *,0,0,0,N,N,N", "1.015", "1.01" },
-        { "dtCurrency", "&CWords N,XX,'',''", "2.50", "Two dollars and 50 cents" },
-        { "dtCurrency", "&CWords N,UC,'',''", "2.50", "TWO DOLLARS AND 50 CENTS" },
-        { "dtCurrency", "&CWords N,FU,'*** ',' ***'", "5", "*** Five Dollars And Zero Cents ***" },
-        { "dtCurrency", "&CAmount", "1.00", "****$1.00****" },
-        { "dtCurrency", "&CAmount *,0,0,8", "1234.5", "*****$1,234.50" },
-        { "dtCurrency", "&CAmount '#',2,2,0,N,N,N", "1234.567", "##1234.56##" },
-        { "dtDouble", "&CAmount", "2.5", "****$2.50****" },
-        { "dtCurrency", "&CWords", "-5", "ERROR: Negative amounts not allowed" },
-        { "dtCurrency", "&CAmount", "-0.01", "ERROR: Negative amounts not allowed" },
+        {"dtCurrency", "&CWords N,FU,'',''", "123.45", "One Hundred Twenty-Three Dollars And 45 Cents"},
+        {"dtCurrency", "&CWords Y,FU,'',''", "123.45", "One Hundred Twenty-Three And 45 / 100 Dollars"},
+        {"dtCurrency", "&CWords N,FU,'',''", "1.00", "One Dollar And Zero Cents"},
+        {"dtCurrency", "&CWords N,FU,'',''", "0.01", "Zero Dollars And 1 Cent"},
+        {"dtCurrency", "&CWords N,FU,'',''", "1000000", "One Million Dollars And Zero Cents"},
+        {"dtCurrency", "&CWords N,FU,'',''", "40", "Fourty Dollars And Zero Cents"},
+        {"dtCurrency", "&CWords N,FU,'',''", "2001015",
+         "Two Million One Thousand Fifteen Dollars And Zero Cents"},
+        {"dtCurrency", "&CWords N,FU,'',''", "0", "Zero Dollars And Zero Cents"},
+        {"dtCurrency", "&CWords Y,FU,'',''", "0", "Zero And 00 / 100 Dollars"},
+        {"dtCurrency", "&CWords N,FU,'',''", "11.11", "Eleven Dollars And 11 Cents"},
+        {"dtCurrency", "&CWords N,FU,'',''", "21.21", "Twenty-One Dollars And 21 Cents"},
+        {"dtCurrency", "&CWords N,FU,'',''", "101", "One Hundred One Dollars And Zero Cents"},
+        {"dtCurrency", "&CWords N,FU,'',''", "1.005", "One Dollar And Zero Cents"},
+        {"dtCurrency", "&CWords N,FU,'',''", "1.015", "One Dollar And 2 Cents"},
+        {"dtCurrency", "&CWords N,FU,'',''", "1.995", "Two Dollars And Zero Cents"},
+        {"dtCurrency", "&CAmount *,0,0,0,N,N,N", "1.005", "1.00"},
+        {"dtCurrency", "&CAmount *,0,0,0,N,N,N", "1.015", "1.01"},
+        {"dtCurrency", "&CWords N,XX,'',''", "2.50", "Two dollars and 50 cents"},
+        {"dtCurrency", "&CWords N,UC,'',''", "2.50", "TWO DOLLARS AND 50 CENTS"},
+        {"dtCurrency", "&CWords N,FU,'*** ',' ***'", "5", "*** Five Dollars And Zero Cents ***"},
+        {"dtCurrency", "&CAmount", "1.00", "****$1.00****"},
+        {"dtCurrency", "&CAmount *,0,0,8", "1234.5", "*****$1,234.50"},
+        {"dtCurrency", "&CAmount '#',2,2,0,N,N,N", "1234.567", "##1234.56##"},
+        {"dtDouble", "&CAmount", "2.5", "****$2.50****"},
+        {"dtCurrency", "&CWords", "-5", "ERROR: Negative amounts not allowed"},
+        {"dtCurrency", "&CAmount", "-0.01", "ERROR: Negative amounts not allowed"},
     };
     for (const auto &c : examples)
         expectPrinted(c);
@@ -114,17 +114,17 @@ TEST(FormatCommand, ReportsBadInputAsErrors)
         QStringList arguments;
         const char *message;
     } cases[] = {
-        { { "&CWords", "twelve" }, "ERROR: Could not convert variant of type (String) into type (Currency)" },
-        { { "--null", "&CAmount" }, "ERROR: Could not convert variant of type (Null) into type (Currency)" },
-        { { "--type", "dtDouble", "0.00'", "1" }, "ERROR: " },
-        { { "--type", "dtDouble", "#", "abc" }, "ERROR: 'abc' is not a number" },
-        { { "--type", "dtDate", "yyyy", "2026-02-30" }, "ERROR: " },
-        { { "--type", "dtInteger", "#", "99999999999" }, "ERROR: " },
-        { { "--type", "dtBoolean", "Yes;No", "maybe" }, "ERROR: " },
-        { { "--type", "dtNothing", "#", "1" }, "ERROR: unknown data type 'dtNothing'" },
-        { { "--bogus", "#" }, "ERROR: unknown option '--bogus'" },
-        { {}, "ERROR: usage: vandrel format" },
-        { { "--locale-file", "/nonexistent/locale", "#", "1" }, "ERROR: Cannot read locale file" },
+        {{"&CWords", "twelve"}, "ERROR: Could not convert variant of type (String) into type (Currency)"},
+        {{"--null", "&CAmount"}, "ERROR: Could not convert variant of type (Null) into type (Currency)"},
+        {{"--type", "dtDouble", "0.00'", "1"}, "ERROR: "},
+        {{"--type", "dtDouble", "#", "abc"}, "ERROR: 'abc' is not a number"},
+        {{"--type", "dtDate", "yyyy", "2026-02-30"}, "ERROR: "},
+        {{"--type", "dtInteger", "#", "99999999999"}, "ERROR: "},
+        {{"--type", "dtBoolean", "Yes;No", "maybe"}, "ERROR: "},
+        {{"--type", "dtNothing", "#", "1"}, "ERROR: unknown data type 'dtNothing'"},
+        {{"--bogus", "#"}, "ERROR: unknown option '--bogus'"},
+        {{}, "ERROR: usage: vandrel format"},
+        {{"--locale-file", "/nonexistent/locale", "#", "1"}, "ERROR: Cannot read locale file"},
     };
     for (const auto &c : cases) {
         const ProgramRun run = vandrel(c.arguments);
@@ -147,7 +147,7 @@ TEST(FormatCommand, ReadsALocaleFile)
     file.close();
 
     const auto formatted = [&](const char *type, const char *format, const char *value) {
-        return vandrel({ "--locale-file", path, "--type", type, QString::fromUtf8(format), value }).out;
+        return vandrel({"--locale-file", path, "--type", type, QString::fromUtf8(format), value}).out;
     };
     EXPECT_EQ(formatted("dtDouble", "#,0.00", "1234.5"), QStringLiteral("1.234,50\n"));
     EXPECT_EQ(formatted("dtCurrency", "&CAmount *,2,2", "1234.5"), QString::fromUtf8("**1.234,50 €**\n"));
@@ -156,7 +156,7 @@ TEST(FormatCommand, ReadsALocaleFile)
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write("DecimalSeparator=,\nCurrencyFormat=7\n");
     file.close();
-    const ProgramRun bad = vandrel({ "--locale-file", path, "#", "1" });
+    const ProgramRun bad = vandrel({"--locale-file", path, "#", "1"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.err.contains(QStringLiteral(":2: bad value"))) << bad.err.toStdString();
 }

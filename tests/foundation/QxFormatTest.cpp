@@ -20,15 +20,15 @@ TEST(NextToken, TakesTokensOffTheFront)
         const char *token;
         const char *rest;
     } cases[] = {
-        { "OptSpace #,0", ' ', "OptSpace", "#,0" },
-        { "   Case U,x", ' ', "Case", "U,x" },
-        { "'a,b',#", ',', "'a,b'", "#" },
-        { "\"x,y\",z", ',', "\"x,y\"", "z" },
-        { "'it\"s,',z", ',', "'it\"s", "',z" }, // both quote kinds toggle one state
-        { ",, 4,5", ',', "4", "5" }, // empty parameters are skipped, not kept
-        { "last", ',', "last", "" },
-        { "", ',', "", "" },
-        { "  ,  ", ',', "", "" },
+        {"OptSpace #,0", ' ', "OptSpace", "#,0"},
+        {"   Case U,x", ' ', "Case", "U,x"},
+        {"'a,b',#", ',', "'a,b'", "#"},
+        {"\"x,y\",z", ',', "\"x,y\"", "z"},
+        {"'it\"s,',z", ',', "'it\"s", "',z"}, // both quote kinds toggle one state
+        {",, 4,5", ',', "4", "5"}, // empty parameters are skipped, not kept
+        {"last", ',', "last", ""},
+        {"", ',', "", ""},
+        {"  ,  ", ',', "", ""},
     };
     for (const auto &c : cases) {
         QString text = QString::fromLatin1(c.text);
@@ -46,30 +46,30 @@ TEST(QxFormat, FormatOptionsDecorateTheNestedResult)
         Variant value;
         const char *expected;
     } cases[] = {
-        { "", dtString, Variant::Null(), "" },
-        { "", dtInteger, Variant(42), "42" },
-        { "&OptSpace", dtString, Variant("abc"), "abc " },
-        { "&OptSpace", dtString, Variant(""), "" },
-        { "&OptSpace", dtString, Variant("   "), "   " },
-        { "&OptSpace", dtString, Variant("\t\r\n"), "\t\r\n" }, // control characters count as blank
-        { "&OptNewLine", dtString, Variant("abc"), "abc\r\n" },
-        { "&OptNewLine", dtString, Variant(" "), " " },
-        { "&OptPrefix 'Tel: ',&OptSpace", dtInteger, Variant(123), "Tel: 123 " },
-        { "&OptPrefix 'a,b',#", dtInteger, Variant(7), "a,b7" },
-        { "&OptPrefix 'Tel: ',", dtString, Variant(""), "" },
-        { "&OptSuffix ' kg', #,0.0", dtDouble, Variant(1234.56), "1,234.6 kg" },
-        { "&OptSuffix ' kg',&OptPrefix '~'", dtString, Variant("5"), "~5 kg" },
-        { "&Case U", dtString, Variant("mixed Text"), "MIXED TEXT" },
-        { "&Case L", dtString, Variant("Mixed TEXT"), "mixed text" },
-        { "&Case u", dtString, Variant("mixed Text"), "mixed Text" },
-        { "&Case X", dtString, Variant("mixed Text"), "mixed Text" },
-        { "&Case U,&OptPrefix 'no. ',000", dtInteger, Variant(7), "NO. 007" },
-        { "&Case U", dtString, Variant(QStringLiteral("straße é")), "STRAßE é" }, // A to Z only
-        { "&optspace", dtString, Variant("abc"), "abc " }, // keywords ignore case
-        { "&XYZ #,0", dtInteger, Variant(1234567), "1,234,567" }, // unknown keyword dropped
-        { "& #,0", dtInteger, Variant(1234567), "1234567" }, // the picture is read as the keyword
-        { "#,0.00", dtCurrency, Variant(Currency::parse(u"1234.5")), "1,234.50" },
-        { "&OptSpace yyyy-mm-dd", dtDate, Variant(EncodeDate(2026, 12, 12)), "2026-12-12 " },
+        {"", dtString, Variant::Null(), ""},
+        {"", dtInteger, Variant(42), "42"},
+        {"&OptSpace", dtString, Variant("abc"), "abc "},
+        {"&OptSpace", dtString, Variant(""), ""},
+        {"&OptSpace", dtString, Variant("   "), "   "},
+        {"&OptSpace", dtString, Variant("\t\r\n"), "\t\r\n"}, // control characters count as blank
+        {"&OptNewLine", dtString, Variant("abc"), "abc\r\n"},
+        {"&OptNewLine", dtString, Variant(" "), " "},
+        {"&OptPrefix 'Tel: ',&OptSpace", dtInteger, Variant(123), "Tel: 123 "},
+        {"&OptPrefix 'a,b',#", dtInteger, Variant(7), "a,b7"},
+        {"&OptPrefix 'Tel: ',", dtString, Variant(""), ""},
+        {"&OptSuffix ' kg', #,0.0", dtDouble, Variant(1234.56), "1,234.6 kg"},
+        {"&OptSuffix ' kg',&OptPrefix '~'", dtString, Variant("5"), "~5 kg"},
+        {"&Case U", dtString, Variant("mixed Text"), "MIXED TEXT"},
+        {"&Case L", dtString, Variant("Mixed TEXT"), "mixed text"},
+        {"&Case u", dtString, Variant("mixed Text"), "mixed Text"},
+        {"&Case X", dtString, Variant("mixed Text"), "mixed Text"},
+        {"&Case U,&OptPrefix 'no. ',000", dtInteger, Variant(7), "NO. 007"},
+        {"&Case U", dtString, Variant(QStringLiteral("straße é")), "STRAßE é"}, // A to Z only
+        {"&optspace", dtString, Variant("abc"), "abc "}, // keywords ignore case
+        {"&XYZ #,0", dtInteger, Variant(1234567), "1,234,567"}, // unknown keyword dropped
+        {"& #,0", dtInteger, Variant(1234567), "1234567"}, // the picture is read as the keyword
+        {"#,0.00", dtCurrency, Variant(Currency::parse(u"1234.5")), "1,234.50"},
+        {"&OptSpace yyyy-mm-dd", dtDate, Variant(EncodeDate(2026, 12, 12)), "2026-12-12 "},
     };
     for (const auto &c : cases)
         EXPECT_EQ(QxFormat(QString::fromUtf8(c.format), c.type, c.value), QString::fromUtf8(c.expected))
@@ -86,20 +86,20 @@ TEST(QxFormat, ChequeOptionsReadTheirParametersWithDefaults)
         const char *value;
         const char *expected;
     } cases[] = {
-        { "&CAmount", "1", "****$1.00****" },
-        { "&CAmount '#',2,2,0,N,N,N", "1234.567", "##1234.56##" },
-        { "&CAmount *,0,0,8", "1234.5", "*****$1,234.50" },
-        { "&CAmount -,x,y", "5", "$5.00" }, // parameters that are not numbers read as 0
-        { "&CAmount *,1,1,0,y,y,n", "1000", "$*1,000.00*" },
-        { "&CAmount *,0,0,0,N,Y,Y trailing text", "5", "$5.00" },
-        { "&CWords", "123.45", "****ONE HUNDRED TWENTY-THREE AND 45 / 100 DOLLARS****" },
-        { "&CWords N", "123.45", "****ONE HUNDRED TWENTY-THREE DOLLARS AND 45 CENTS****" },
-        { "&CWords N,FU,'',''", "123.45", "One Hundred Twenty-Three Dollars And 45 Cents" },
-        { "&CWords n,lc,'(',')'", "2", "(two dollars and zero cents)" },
-        { "&CWords Y,XX,'*** ',' ***'", "2.5", "*** Two and 50 / 100 dollars ***" },
-        { "&cwords N,UC,'Pay, exactly ',' only'", "1", "Pay, exactly ONE DOLLAR AND ZERO CENTS only" },
-        { "&CWords", "-3", "ERROR: Negative amounts not allowed" },
-        { "&CAmount", "-3", "ERROR: Negative amounts not allowed" },
+        {"&CAmount", "1", "****$1.00****"},
+        {"&CAmount '#',2,2,0,N,N,N", "1234.567", "##1234.56##"},
+        {"&CAmount *,0,0,8", "1234.5", "*****$1,234.50"},
+        {"&CAmount -,x,y", "5", "$5.00"}, // parameters that are not numbers read as 0
+        {"&CAmount *,1,1,0,y,y,n", "1000", "$*1,000.00*"},
+        {"&CAmount *,0,0,0,N,Y,Y trailing text", "5", "$5.00"},
+        {"&CWords", "123.45", "****ONE HUNDRED TWENTY-THREE AND 45 / 100 DOLLARS****"},
+        {"&CWords N", "123.45", "****ONE HUNDRED TWENTY-THREE DOLLARS AND 45 CENTS****"},
+        {"&CWords N,FU,'',''", "123.45", "One Hundred Twenty-Three Dollars And 45 Cents"},
+        {"&CWords n,lc,'(',')'", "2", "(two dollars and zero cents)"},
+        {"&CWords Y,XX,'*** ',' ***'", "2.5", "*** Two and 50 / 100 dollars ***"},
+        {"&cwords N,UC,'Pay, exactly ',' only'", "1", "Pay, exactly ONE DOLLAR AND ZERO CENTS only"},
+        {"&CWords", "-3", "ERROR: Negative amounts not allowed"},
+        {"&CAmount", "-3", "ERROR: Negative amounts not allowed"},
     };
     for (const auto &c : cases) {
         const Variant value(Currency::parse(QString::fromLatin1(c.value)));
@@ -162,7 +162,7 @@ TEST(QxFillFormatList, OffersEngineFormatsThenOptionSamples)
     for (int i = 0; i < engineFormats.Count(); ++i)
         EXPECT_EQ(list[i], engineFormats[i]);
     EXPECT_EQ(samplesOf(list),
-              (QStringList { "&OptSpace", "&OptNewLine", "&OptPrefix", "&OptSuffix", "&Case U", "&Case L" }));
+              (QStringList {"&OptSpace", "&OptNewLine", "&OptPrefix", "&OptSuffix", "&Case U", "&Case L"}));
     EXPECT_EQ(list.IndexOf(QStringLiteral("left over")), -1);
     const int n = list.Count();
     EXPECT_EQ(list[n - 6], QString(rsOptSpaceSample) + QxFormatSampleSeparator + QStringLiteral("&OptSpace"));
@@ -174,7 +174,7 @@ TEST(QxFillFormatList, AddsChequeSamplesForFloatingAndCurrencyTypes)
 {
     ScopedFormatSettings locale;
     FormatSettings() = TFormatSettings();
-    for (const TppDataType type : { dtSingle, dtDouble, dtExtended, dtCurrency }) {
+    for (const TppDataType type : {dtSingle, dtDouble, dtExtended, dtCurrency}) {
         TStrings list;
         QxFillFormatList(nullptr, type, &list);
         const QStringList samples = samplesOf(list);
@@ -187,7 +187,7 @@ TEST(QxFillFormatList, AddsChequeSamplesForFloatingAndCurrencyTypes)
                                  + QStringLiteral("&CAmount"))
                     >= 0);
     }
-    for (const TppDataType type : { dtInteger, dtLongint, dtDate, dtBoolean }) {
+    for (const TppDataType type : {dtInteger, dtLongint, dtDate, dtBoolean}) {
         TStrings list;
         QxFillFormatList(nullptr, type, &list);
         EXPECT_FALSE(samplesOf(list).contains(QStringLiteral("&CWords")))

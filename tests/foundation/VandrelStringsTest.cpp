@@ -35,30 +35,30 @@ TEST(VandrelStrings, TextsAreExact)
         TQxResourceString entry;
         const char *text;
     } cases[] = {
-        { rsToolPage, "Vandrel" },
-        { rsCalendarToolPage, "VandrelCalendar" },
-        { rsDBRichTextToolHint, "QxDBRichText" },
-        { rsRichTextToolHint, "QxARichText" },
-        { rsUVisible, "Enabled" },
-        { rsUAlternateTransparent, "Alternate Transparent Setting" },
-        { rsError, "ERROR: " },
-        { rsPBPOnPage, " left on page" },
-        { rsMFErrInfiniteRecursion, "Cannot embed merge field in itself" },
-        { rsNotWhileOpen, "Cannot set while open." },
-        { rsCDSInvalidSpecs, "Day Name field and/or lookup field invalid." },
-        { rsBGNone, "<Report/Sub-Report>" },
-        { rsPSInsideFrame, "Thin" },
-        { rsCLCustom, "(custom)" },
-        { rsDTLongInt, "LongInt" },
-        { rsSPCurrentDateTime, "Current Date & Time" },
-        { rsSPQxVersion, "Vandrel Version" },
-        { rsChqFourty, "Fourty" },
-        { rsChqFourtyNine, "Fourty-Nine" },
-        { rsChqSeventyThree, "Seventy-Three" },
-        { rsChqHundreds, "Hundred" },
-        { rsChqTrillions, "Trillion" },
-        { rsChqLastSegSep, "And" },
-        { rsFnChqWords, "CWords" },
+        {rsToolPage, "Vandrel"},
+        {rsCalendarToolPage, "VandrelCalendar"},
+        {rsDBRichTextToolHint, "QxDBRichText"},
+        {rsRichTextToolHint, "QxARichText"},
+        {rsUVisible, "Enabled"},
+        {rsUAlternateTransparent, "Alternate Transparent Setting"},
+        {rsError, "ERROR: "},
+        {rsPBPOnPage, " left on page"},
+        {rsMFErrInfiniteRecursion, "Cannot embed merge field in itself"},
+        {rsNotWhileOpen, "Cannot set while open."},
+        {rsCDSInvalidSpecs, "Day Name field and/or lookup field invalid."},
+        {rsBGNone, "<Report/Sub-Report>"},
+        {rsPSInsideFrame, "Thin"},
+        {rsCLCustom, "(custom)"},
+        {rsDTLongInt, "LongInt"},
+        {rsSPCurrentDateTime, "Current Date & Time"},
+        {rsSPQxVersion, "Vandrel Version"},
+        {rsChqFourty, "Fourty"},
+        {rsChqFourtyNine, "Fourty-Nine"},
+        {rsChqSeventyThree, "Seventy-Three"},
+        {rsChqHundreds, "Hundred"},
+        {rsChqTrillions, "Trillion"},
+        {rsChqLastSegSep, "And"},
+        {rsFnChqWords, "CWords"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(QString(c.entry), QString::fromUtf8(c.text)) << c.entry.name();
@@ -67,9 +67,9 @@ TEST(VandrelStrings, TextsAreExact)
 TEST(VandrelStrings, TranslationReplacesTextsAtTheMomentOfUse)
 {
     const QStringList unknown = VandrelSetTranslation({
-        { QStringLiteral("rsUProperties"), QStringLiteral("Eigenschaften") },
-        { QStringLiteral("rsError"), QStringLiteral("FEHLER: ") },
-        { QStringLiteral("rsNoSuchEntry"), QStringLiteral("x") },
+        {QStringLiteral("rsUProperties"), QStringLiteral("Eigenschaften")},
+        {QStringLiteral("rsError"), QStringLiteral("FEHLER: ")},
+        {QStringLiteral("rsNoSuchEntry"), QStringLiteral("x")},
     });
     const QString properties = rsUProperties;
     const QString error = rsError;
@@ -77,7 +77,7 @@ TEST(VandrelStrings, TranslationReplacesTextsAtTheMomentOfUse)
     const QString defaultText = VandrelDefaultStr(TQxStringId::rsUProperties);
     VandrelClearTranslation();
 
-    EXPECT_EQ(unknown, QStringList { QStringLiteral("rsNoSuchEntry") });
+    EXPECT_EQ(unknown, QStringList {QStringLiteral("rsNoSuchEntry")});
     EXPECT_EQ(properties, QStringLiteral("Eigenschaften"));
     EXPECT_EQ(error, QStringLiteral("FEHLER: "));
     EXPECT_EQ(untouched, QStringLiteral("Force Page Break"));

@@ -75,7 +75,7 @@ TEST(VandrelTypes, EnumerationsKeepTheirOrdinalsAndNames)
 
 TEST(VandrelTypes, SetsStoreOneBitPerOrdinal)
 {
-    tQxBoolProperties set { bpAutosize, bpWordWrap };
+    tQxBoolProperties set {bpAutosize, bpWordWrap};
     set.include(bpOverrideFontColor);
     set.exclude(bpAutosize);
     EXPECT_EQ(set.raw(), (1u << 14) | (1u << 20));

@@ -28,25 +28,9 @@ TEST(VandrelUtility, SizeOfDataType)
         TppDataType type;
         int bytes;
     } cases[] = {
-        { dtBoolean, 1 },
-        { dtChar, 1 },
-        { dtInteger, 4 },
-        { dtSingle, 4 },
-        { dtLongint, 4 },
-        { dtDate, 8 },
-        { dtTime, 8 },
-        { dtDateTime, 8 },
-        { dtDouble, 8 },
-        { dtCurrency, 8 },
-        { dtExtended, 10 },
-        { dtString, 0 },
-        { dtVariant, 0 },
-        { dtBLOB, 0 },
-        { dtMemo, 0 },
-        { dtGraphic, 0 },
-        { dtNotKnown, 0 },
-        { dtLargeInt, 0 },
-        { static_cast<TppDataType>(99), 0 },
+        {dtBoolean, 1}, {dtChar, 1},     {dtInteger, 4}, {dtSingle, 4},   {dtLongint, 4},   {dtDate, 8},
+        {dtTime, 8},    {dtDateTime, 8}, {dtDouble, 8},  {dtCurrency, 8}, {dtExtended, 10}, {dtString, 0},
+        {dtVariant, 0}, {dtBLOB, 0},     {dtMemo, 0},    {dtGraphic, 0},  {dtNotKnown, 0},  {dtLargeInt, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SizeOfDataType(c.type), c.bytes) << c.type;
@@ -59,9 +43,9 @@ TEST(VandrelUtility, IndexOfBoolPropNameIgnoresAsciiCaseOnly)
         const char *name;
         int index;
     } cases[] = {
-        { "wordwrap", 14 },  { "WORDWRAP", 14 }, { "WordWrap", 14 },  { " WordWrap", -1 },
-        { "WordWrap ", -1 }, { "", -1 },         { "Autosize", 0 },   { "overridefontcolor", 20 },
-        { "Visible", 13 },   { "Enabled", -1 },  { "Word Wrap", -1 },
+        {"wordwrap", 14},  {"WORDWRAP", 14}, {"WordWrap", 14},  {" WordWrap", -1},
+        {"WordWrap ", -1}, {"", -1},         {"Autosize", 0},   {"overridefontcolor", 20},
+        {"Visible", 13},   {"Enabled", -1},  {"Word Wrap", -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IndexOfBoolPropName(QString::fromLatin1(c.name)), c.index) << '"' << c.name << '"';

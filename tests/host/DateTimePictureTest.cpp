@@ -53,13 +53,13 @@ QString messageOf(const QString &picture, TDateTime value,
 TEST(DateTimePictureTest, WritesDateAndTimeParts)
 {
     const PictureCase cases[] = {
-        { "yyyy-mm-dd hh:nn:ss.zzz", "2026-03-05 14:07:09.045" },
-        { "dddd d mmmm yy", "Thursday 5 March 26" },
-        { "ddd, d mmm yyyy", "Thu, 5 Mar 2026" },
-        { "d/m/y", "5/3/26" },
-        { "h n s z", "14 7 9 45" },
-        { "DDDD MMMM YYYY", "Thursday March 2026" },
-        { "Yy mM Dd", "26 03 05" },
+        {"yyyy-mm-dd hh:nn:ss.zzz", "2026-03-05 14:07:09.045"},
+        {"dddd d mmmm yy", "Thursday 5 March 26"},
+        {"ddd, d mmm yyyy", "Thu, 5 Mar 2026"},
+        {"d/m/y", "5/3/26"},
+        {"h n s z", "14 7 9 45"},
+        {"DDDD MMMM YYYY", "Thursday March 2026"},
+        {"Yy mM Dd", "26 03 05"},
     };
     expectFormats(afternoon(), cases);
 }
@@ -67,8 +67,8 @@ TEST(DateTimePictureTest, WritesDateAndTimeParts)
 TEST(DateTimePictureTest, LongerRunsReadAsTheLongestForm)
 {
     const PictureCase cases[] = {
-        { "hhh:nnn:sss", "14:07:09" }, { "mmmmm", "March" }, { "yyy", "2026" },
-        { "yyyyy", "2026" },           { "zz", "045" },      { "ddddddd", "Thursday, March 5, 2026" },
+        {"hhh:nnn:sss", "14:07:09"}, {"mmmmm", "March"}, {"yyy", "2026"},
+        {"yyyyy", "2026"},           {"zz", "045"},      {"ddddddd", "Thursday, March 5, 2026"},
     };
     expectFormats(afternoon(), cases);
 }
@@ -76,14 +76,14 @@ TEST(DateTimePictureTest, LongerRunsReadAsTheLongestForm)
 TEST(DateTimePictureTest, ReadsMAfterAnHourAsMinutes)
 {
     const PictureCase cases[] = {
-        { "hh:mm", "14:07" },
-        { "h:mm:ss", "14:07:09" },
-        { "hh 'h' mm", "14 h 07" },
-        { "mm", "03" },
-        { "m", "3" },
-        { "hh:nn dd mm", "14:07 05 03" },
-        { "hh mmm", "14 Mar" },
-        { "hh:mm:mm", "14:07:03" },
+        {"hh:mm", "14:07"},
+        {"h:mm:ss", "14:07:09"},
+        {"hh 'h' mm", "14 h 07"},
+        {"mm", "03"},
+        {"m", "3"},
+        {"hh:nn dd mm", "14:07 05 03"},
+        {"hh mmm", "14 Mar"},
+        {"hh:mm:mm", "14:07:03"},
     };
     expectFormats(afternoon(), cases);
 }
@@ -97,10 +97,10 @@ TEST(DateTimePictureTest, AmPmMarkersSwitchToTheTwelveHourClock)
         const char *expected;
     };
     const ClockCase cases[] = {
-        { 14, "h:nn am/pm", "2:07 pm" }, { 14, "hh:nn AM/PM", "02:07 PM" }, { 14, "h:nn Am/Pm", "2:07 Pm" },
-        { 14, "h:nn a/p", "2:07 p" },    { 14, "h:nn A/P", "2:07 P" },      { 14, "h:nn ampm", "2:07 PM" },
-        { 0, "h:nn am/pm", "12:07 am" }, { 12, "h am/pm", "12 pm" },        { 0, "hh:nn", "00:07" },
-        { 23, "am/pm h", "pm 11" },      { 9, "'am/pm' h", "am/pm 9" },     { 9, "a h", "a 9" },
+        {14, "h:nn am/pm", "2:07 pm"}, {14, "hh:nn AM/PM", "02:07 PM"}, {14, "h:nn Am/Pm", "2:07 Pm"},
+        {14, "h:nn a/p", "2:07 p"},    {14, "h:nn A/P", "2:07 P"},      {14, "h:nn ampm", "2:07 PM"},
+        {0, "h:nn am/pm", "12:07 am"}, {12, "h am/pm", "12 pm"},        {0, "hh:nn", "00:07"},
+        {23, "am/pm h", "pm 11"},      {9, "'am/pm' h", "am/pm 9"},     {9, "a h", "a 9"},
     };
     for (const ClockCase &c : cases) {
         const TDateTime value = EncodeDateTime(2026, 3, 5, c.hour, 7, 0);
@@ -113,18 +113,18 @@ TEST(DateTimePictureTest, AmPmMarkersSwitchToTheTwelveHourClock)
 TEST(DateTimePictureTest, ExpandsTheLocalePictures)
 {
     const PictureCase withTime[] = {
-        { "c", "3/5/2026 2:07:09 PM" },
-        { "ddddd", "3/5/2026" },
-        { "dddddd", "Thursday, March 5, 2026" },
-        { "t", "2:07 PM" },
-        { "tt", "2:07:09 PM" },
-        { "", "3/5/2026 2:07:09 PM" },
-        { "'at' t", "at 2:07 PM" },
-        { "hh t", "14 2:07 PM" },
+        {"c", "3/5/2026 2:07:09 PM"},
+        {"ddddd", "3/5/2026"},
+        {"dddddd", "Thursday, March 5, 2026"},
+        {"t", "2:07 PM"},
+        {"tt", "2:07:09 PM"},
+        {"", "3/5/2026 2:07:09 PM"},
+        {"'at' t", "at 2:07 PM"},
+        {"hh t", "14 2:07 PM"},
     };
     expectFormats(afternoon(), withTime);
 
-    const PictureCase atMidnight[] = { { "c", "3/5/2026" }, { "t", "12:00 AM" } };
+    const PictureCase atMidnight[] = {{"c", "3/5/2026"}, {"t", "12:00 AM"}};
     expectFormats(EncodeDate(2026, 3, 5), atMidnight);
 }
 
@@ -140,11 +140,11 @@ TEST(DateTimePictureTest, TakesNamesAndSeparatorsFromTheSettings)
     german.LongMonthNames[2] = QStringLiteral("März");
     german.ShortDayNames[4] = QStringLiteral("Do");
     const PictureCase cases[] = {
-        { "mm/dd", "03.05" },
-        { "hh:nn", "14-07" },
-        { "h ampm", "2 nachm." },
-        { "c", "05.03.2026 14-07-09" },
-        { "ddd d. mmmm", "Do 5. März" },
+        {"mm/dd", "03.05"},
+        {"hh:nn", "14-07"},
+        {"h ampm", "2 nachm."},
+        {"c", "05.03.2026 14-07-09"},
+        {"ddd d. mmmm", "Do 5. März"},
     };
     expectFormats(afternoon(), cases, german);
 }
@@ -165,17 +165,17 @@ TEST(DateTimePictureTest, StopsLocalePicturesThatNameThemselves)
 TEST(DateTimePictureTest, KeepsQuotedTextAndOtherCharacters)
 {
     const PictureCase cases[] = {
-        { "'dd' d", "dd 5" },
-        { "\"mm\"-m", "mm-3" },
-        { "x[d]", "x[5]" },
-        { "'it''s' d", "its 5" },
+        {"'dd' d", "dd 5"},
+        {"\"mm\"-m", "mm-3"},
+        {"x[d]", "x[5]"},
+        {"'it''s' d", "its 5"},
     };
     expectFormats(afternoon(), cases);
 }
 
 TEST(DateTimePictureTest, PadsEarlyYears)
 {
-    const PictureCase cases[] = { { "yy", "05" }, { "yyyy", "0005" }, { "d/m/yyyy", "9/1/0005" } };
+    const PictureCase cases[] = {{"yy", "05"}, {"yyyy", "0005"}, {"d/m/yyyy", "9/1/0005"}};
     expectFormats(EncodeDate(5, 1, 9), cases);
 }
 

@@ -49,16 +49,16 @@ QString messageOfFloatPicture(const QString &picture, double value)
 TEST(NumberPictureTest, PlacesIntegerDigitsAgainstTheirPlaceholders)
 {
     const FloatCase cases[] = {
-        { "000", 5, "005" },
-        { "0#", 5, "05" },
-        { "#", 0, "" },
-        { "##0", 0, "0" },
-        { "0", 0.4, "0" },
-        { "#.##", 0.5, ".5" },
-        { "0", 12345, "12345" },
-        { "00-00", 12345, "123-45" },
-        { "000-00-0000", 123456789, "123-45-6789" },
-        { ".00", 12.5, "12.50" },
+        {"000", 5, "005"},
+        {"0#", 5, "05"},
+        {"#", 0, ""},
+        {"##0", 0, "0"},
+        {"0", 0.4, "0"},
+        {"#.##", 0.5, ".5"},
+        {"0", 12345, "12345"},
+        {"00-00", 12345, "123-45"},
+        {"000-00-0000", 123456789, "123-45-6789"},
+        {".00", 12.5, "12.50"},
     };
     expectFormats(cases);
 }
@@ -66,10 +66,9 @@ TEST(NumberPictureTest, PlacesIntegerDigitsAgainstTheirPlaceholders)
 TEST(NumberPictureTest, GroupsTheWholePartInThousands)
 {
     const FloatCase cases[] = {
-        { "#,##0", 1234567, "1,234,567" }, { "#,0", -1234, "-1,234" },
-        { "#,##0", 999, "999" },           { "#,##0", 1000, "1,000" },
-        { "0,000", 12, "0,012" },          { "#,0", 123456789012.0, "123,456,789,012" },
-        { "#,0.00", 1234.5, "1,234.50" },
+        {"#,##0", 1234567, "1,234,567"}, {"#,0", -1234, "-1,234"}, {"#,##0", 999, "999"},
+        {"#,##0", 1000, "1,000"},        {"0,000", 12, "0,012"},   {"#,0", 123456789012.0, "123,456,789,012"},
+        {"#,0.00", 1234.5, "1,234.50"},
     };
     expectFormats(cases);
 }
@@ -77,15 +76,15 @@ TEST(NumberPictureTest, GroupsTheWholePartInThousands)
 TEST(NumberPictureTest, PrintsFractionDigitsAndThePointOnlyWhenNeeded)
 {
     const FloatCase cases[] = {
-        { "0.##", 1, "1" },
-        { "0.00", 1, "1.00" },
-        { "0.##", 1.5, "1.5" },
-        { "0.#0#", 1.5, "1.50" },
-        { "0.###", 2.125, "2.125" },
-        { "0.", 3, "3" },
-        { "0.00 'kg'", 2, "2.00 kg" },
+        {"0.##", 1, "1"},
+        {"0.00", 1, "1.00"},
+        {"0.##", 1.5, "1.5"},
+        {"0.#0#", 1.5, "1.50"},
+        {"0.###", 2.125, "2.125"},
+        {"0.", 3, "3"},
+        {"0.00 'kg'", 2, "2.00 kg"},
         // A comma after the point groups nothing and prints as it stands.
-        { "0.0,", 1.5, "1.5," },
+        {"0.0,", 1.5, "1.5,"},
     };
     expectFormats(cases);
 }
@@ -93,17 +92,17 @@ TEST(NumberPictureTest, PrintsFractionDigitsAndThePointOnlyWhenNeeded)
 TEST(NumberPictureTest, RoundsHalfAwayFromZeroOnTheDecimalDigits)
 {
     const FloatCase cases[] = {
-        { "0.00", 1.005, "1.01" },
-        { "0", 2.5, "3" },
-        { "0", -2.5, "-3" },
-        { "0.0", 0.05, "0.1" },
-        { "0.00", 0.125, "0.13" },
-        { "0", 9.5, "10" },
-        { "0.00", 9.995, "10.00" },
-        { "#,0.00", 999999.995, "1,000,000.00" },
-        { "0.00", 0.004, "0.00" },
-        { "0.00", 1.0049, "1.00" },
-        { "0.0000", 0.1 + 0.2, "0.3000" },
+        {"0.00", 1.005, "1.01"},
+        {"0", 2.5, "3"},
+        {"0", -2.5, "-3"},
+        {"0.0", 0.05, "0.1"},
+        {"0.00", 0.125, "0.13"},
+        {"0", 9.5, "10"},
+        {"0.00", 9.995, "10.00"},
+        {"#,0.00", 999999.995, "1,000,000.00"},
+        {"0.00", 0.004, "0.00"},
+        {"0.00", 1.0049, "1.00"},
+        {"0.0000", 0.1 + 0.2, "0.3000"},
     };
     expectFormats(cases);
 }
@@ -111,24 +110,24 @@ TEST(NumberPictureTest, RoundsHalfAwayFromZeroOnTheDecimalDigits)
 TEST(NumberPictureTest, ChoosesTheSectionBySignAndZero)
 {
     const FloatCase cases[] = {
-        { "#,0.00;(#,0.00)", -1234.5, "(1,234.50)" },
-        { "#,0.00;(#,0.00)", 1234.5, "1,234.50" },
-        { "0;(0);'zero'", 0, "zero" },
-        { "0;(0);'zero'", 0.3, "zero" },
-        { "0;(0);'zero'", -0.3, "zero" },
-        { "0;(0);'zero'", -7, "(7)" },
+        {"#,0.00;(#,0.00)", -1234.5, "(1,234.50)"},
+        {"#,0.00;(#,0.00)", 1234.5, "1,234.50"},
+        {"0;(0);'zero'", 0, "zero"},
+        {"0;(0);'zero'", 0.3, "zero"},
+        {"0;(0);'zero'", -0.3, "zero"},
+        {"0;(0);'zero'", -7, "(7)"},
         // Rounding to zero drops the sign, also when the negative section would have shown it.
-        { "0.00", -0.004, "0.00" },
-        { "0.0;(0.0)", -0.04, "0.0" },
-        { "0.0;(0)", -0.4, "0.0" },
+        {"0.00", -0.004, "0.00"},
+        {"0.0;(0.0)", -0.04, "0.0"},
+        {"0.0;(0)", -0.4, "0.0"},
         // Empty sections fall back to the positive one.
-        { "0.00;;'nil'", -3, "-3.00" },
-        { "0;(0);", 0, "0" },
-        { "$#,0.00", -5, "-$5.00" },
+        {"0.00;;'nil'", -3, "-3.00"},
+        {"0;(0);", 0, "0"},
+        {"$#,0.00", -5, "-$5.00"},
         // A section without placeholders prints only its text.
-        { "0;'negative'", -4, "negative" },
+        {"0;'negative'", -4, "negative"},
         // An empty positive section leaves the layout to the general format.
-        { ";(0)", 2.5, "2.5" },
+        {";(0)", 2.5, "2.5"},
     };
     expectFormats(cases);
 }
@@ -136,11 +135,10 @@ TEST(NumberPictureTest, ChoosesTheSectionBySignAndZero)
 TEST(NumberPictureTest, WritesScientificNotation)
 {
     const FloatCase cases[] = {
-        { "0.00E+00", 1234.5, "1.23E+03" },   { "0.0e-0", 0.00012, "1.2e-4" },
-        { "0.00E-00", 1234.5, "1.23E03" },    { "0.00E+00", 0, "0.00E+00" },
-        { "00.0E+0", 1234.5, "12.3E+2" },     { "0.00E+00", 9.999, "1.00E+01" },
-        { "0.00E+00", -1234.5, "-1.23E+03" }, { "#.##E+0", 1500, "1.5E+3" },
-        { "0E+0", 1e300, "1E+300" },          { "0.0E+0 'm'", 0.5, "5.0E-1 m" },
+        {"0.00E+00", 1234.5, "1.23E+03"},   {"0.0e-0", 0.00012, "1.2e-4"},  {"0.00E-00", 1234.5, "1.23E03"},
+        {"0.00E+00", 0, "0.00E+00"},        {"00.0E+0", 1234.5, "12.3E+2"}, {"0.00E+00", 9.999, "1.00E+01"},
+        {"0.00E+00", -1234.5, "-1.23E+03"}, {"#.##E+0", 1500, "1.5E+3"},    {"0E+0", 1e300, "1E+300"},
+        {"0.0E+0 'm'", 0.5, "5.0E-1 m"},
     };
     expectFormats(cases);
 }
@@ -148,9 +146,8 @@ TEST(NumberPictureTest, WritesScientificNotation)
 TEST(NumberPictureTest, PrintsQuotedAndOtherTextAsItStands)
 {
     const FloatCase cases[] = {
-        { "'#'0", 5, "#5" },           { "\"0.00;\" 0", 7, "0.00; 7" },
-        { "0 'items'", 3, "3 items" }, { "E0", 5, "E5" },
-        { "[0]", 5, "[5]" },
+        {"'#'0", 5, "#5"}, {"\"0.00;\" 0", 7, "0.00; 7"}, {"0 'items'", 3, "3 items"}, {"E0", 5, "E5"},
+        {"[0]", 5, "[5]"},
     };
     expectFormats(cases);
 }
@@ -161,9 +158,9 @@ TEST(NumberPictureTest, UsesTheLocaleSeparators)
     european.DecimalSeparator = QLatin1Char(',');
     european.ThousandSeparator = QLatin1Char('.');
     const FloatCase cases[] = {
-        { "#,0.00", 1234567.5, "1.234.567,50" },
-        { "0.00E+00", 1234.5, "1,23E+03" },
-        { "", 2.5, "2,5" },
+        {"#,0.00", 1234567.5, "1.234.567,50"},
+        {"0.00E+00", 1234.5, "1,23E+03"},
+        {"", 2.5, "2,5"},
     };
     expectFormats(cases, european);
 }
@@ -171,16 +168,16 @@ TEST(NumberPictureTest, UsesTheLocaleSeparators)
 TEST(NumberPictureTest, EmptyPicturePrintsTheGeneralForm)
 {
     const FloatCase cases[] = {
-        { "", 0, "0" },
-        { "", 2.5, "2.5" },
-        { "", -1234.5, "-1234.5" },
-        { "", 0.1 + 0.2, "0.3" },
-        { "", 123456789012345.0, "123456789012345" },
-        { "", 1e15, "1E15" },
-        { "", 0.0001, "0.0001" },
-        { "", 0.00001, "1E-5" },
-        { "", -1.5e-7, "-1.5E-7" },
-        { "", 100, "100" },
+        {"", 0, "0"},
+        {"", 2.5, "2.5"},
+        {"", -1234.5, "-1234.5"},
+        {"", 0.1 + 0.2, "0.3"},
+        {"", 123456789012345.0, "123456789012345"},
+        {"", 1e15, "1E15"},
+        {"", 0.0001, "0.0001"},
+        {"", 0.00001, "1E-5"},
+        {"", -1.5e-7, "-1.5E-7"},
+        {"", 100, "100"},
     };
     expectFormats(cases);
 }
@@ -214,8 +211,8 @@ TEST(NumberPictureTest, RejectsUnreadablePicturesNamingThem)
 TEST(NumberPictureTest, RejectsValuesThatAreNotFinite)
 {
     const double values[]
-        = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-            -std::numeric_limits<double>::infinity() };
+        = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+           -std::numeric_limits<double>::infinity()};
     for (double value : values) {
         const QString message = messageOfFloatPicture(QStringLiteral("0.00"), value);
         EXPECT_TRUE(message.contains(QStringLiteral("not a finite number"))) << message.toStdString();
@@ -231,16 +228,16 @@ TEST(NumberPictureTest, CurrencyRoundsFromItsExactDecimals)
         const char *expected;
     };
     const CurrencyCase cases[] = {
-        { "0.00", 10050, "1.01" },
-        { "0.00", 10049, "1.00" },
-        { "0", -25000, "-3" },
-        { "0.00;(0.00)", -15000, "(1.50)" },
-        { "0.00;(0.00);'nil'", -49, "nil" },
-        { "#,0.0000", std::numeric_limits<qint64>::min(), "-922,337,203,685,477.5808" },
-        { "#,0.00", std::numeric_limits<qint64>::max(), "922,337,203,685,477.58" },
-        { "0.00E+00", 12345000, "1.23E+03" },
-        { "", 12345678, "1234.5678" },
-        { "", -5, "-0.0005" },
+        {"0.00", 10050, "1.01"},
+        {"0.00", 10049, "1.00"},
+        {"0", -25000, "-3"},
+        {"0.00;(0.00)", -15000, "(1.50)"},
+        {"0.00;(0.00);'nil'", -49, "nil"},
+        {"#,0.0000", std::numeric_limits<qint64>::min(), "-922,337,203,685,477.5808"},
+        {"#,0.00", std::numeric_limits<qint64>::max(), "922,337,203,685,477.58"},
+        {"0.00E+00", 12345000, "1.23E+03"},
+        {"", 12345678, "1234.5678"},
+        {"", -5, "-0.0005"},
     };
     for (const CurrencyCase &c : cases) {
         EXPECT_EQ(
@@ -249,4 +246,25 @@ TEST(NumberPictureTest, CurrencyRoundsFromItsExactDecimals)
             c.expected)
             << "picture \"" << c.picture << "\" raw " << c.raw;
     }
+}
+
+TEST(NumberPictureTest, IntegersKeepEveryDigit)
+{
+    const struct
+    {
+        const char *picture;
+        qint64 value;
+        const char *expected;
+    } cases[] = {
+        {"#,0", std::numeric_limits<qint64>::max(), "9,223,372,036,854,775,807"},
+        {"0", std::numeric_limits<qint64>::min(), "-9223372036854775808"},
+        {"#,0.00;(#,0.00)", -1234567890123456789, "(1,234,567,890,123,456,789.00)"},
+        {"000000", 42, "000042"},
+        {"#;-#;'none'", 0, "none"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(
+            FormatIntegerPicture(QString::fromLatin1(c.picture), c.value, TFormatSettings()).toStdString(),
+            c.expected)
+            << c.picture << " " << c.value;
 }
