@@ -630,11 +630,38 @@ private:
                      .arg(QLatin1String(property.name())));
     }
 
+    // A number in place of a name must still be one of the type's values: an enumeration variable
+    // holding anything else is undefined behaviour in the component that reads it.
+    static QVariant enumOrdinal(const QMetaProperty &property, const QMetaEnum &enumerator, qint64 number,
+                                int line)
+    {
+        if (number < INT32_MIN || number > INT32_MAX)
+            fail(line,
+                 QStringLiteral("%1 is not a value of %2").arg(number).arg(QLatin1String(enumerator.name())));
+        const int ordinal = static_cast<int>(number);
+        if (enumerator.isFlag()) {
+            int allFlags = 0;
+            for (int i = 0; i < enumerator.keyCount(); ++i)
+                allFlags |= enumerator.value(i);
+            if ((ordinal & ~allFlags) != 0)
+                fail(line,
+                     QStringLiteral("%1 is not a set of %2")
+                         .arg(ordinal)
+                         .arg(QLatin1String(enumerator.name())));
+        } else if (!enumerator.valueToKey(ordinal)) {
+            fail(line,
+                 QStringLiteral("%1 is not a value of %2")
+                     .arg(ordinal)
+                     .arg(QLatin1String(property.typeName())));
+        }
+        return QVariant(ordinal);
+    }
+
     static QVariant enumValue(const QMetaProperty &property, const Value &value, int line)
     {
         const QMetaEnum enumerator = property.enumerator();
         if (value.kind == Value::Integer)
-            return QVariant(static_cast<int>(value.integer));
+            return enumOrdinal(property, enumerator, value.integer, line);
         if (enumerator.isFlag()) {
             if (value.kind != Value::Set)
                 fail(line, typeMismatch(property, "A set [ ... ]"));

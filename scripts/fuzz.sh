@@ -13,4 +13,4 @@ cmake --build build/fuzz --target template_fuzz
 mkdir -p build/fuzz/corpus
 cp -n tests/fuzz/corpus/* build/fuzz/corpus/ 2>/dev/null || true
 QT_QPA_PLATFORM=offscreen build/fuzz/bin/template_fuzz -max_total_time="$seconds" -max_len=4096 \
-    -timeout=10 -rss_limit_mb=2048 build/fuzz/corpus
+    -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ build/fuzz/corpus

@@ -224,6 +224,8 @@ TEST_F(TemplateTest, BadInputNamesTheLineAndLeavesNothingBehind)
         {"object A: TSample\n  Nope = 1\nend", 2, "property 'Nope' does not exist in TSample"},
         {"object A: TSample\n  object B: TMissing\n  end\nend", 2, "Class TMissing not found"},
         {"object A: TSample\n  Align = taDiagonal\nend", 2, "'taDiagonal' is not a value of TAlign"},
+        {"object A: TSample\n  Align = 9007\nend", 2, "9007 is not a value of"},
+        {"object A: TSample\n  Font.Style = 64\nend", 2, "64 is not a set of"},
         {"object A: TSample\n  Partner = Ghost\nend", 2, "refers to a component 'Ghost' that does not exist"},
         {"object A: TSample\n  Partner = A.Font\nend", 2, "does not exist"},
         {"object A: TSample\n  Caption = 'open\nend", 2, "no closing quote"},
