@@ -1,0 +1,523 @@
+// tests/host/SqlDataSetTest.cpp — SQLite files written with QtSql directly, as another program would, then
+// read through TSqlDatabase, TSqlTable and TSqlQuery.
+#include "Host/SqlDataSet.h"
+#include "Host/ClassRegistry.h"
+#include "Host/Exception.h"
+#include "Host/MemDataSet.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString writerConnection = QStringLiteral("SqlDataSetTest.writer");
+
+// Runs statements on a connection of the test's own.
+void execute(const QString &path, const QStringList &statements)
+{
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), writerConnection);
+        database.setDatabaseName(path);
+        ASSERT_TRUE(database.open()) << database.lastError().text().toStdString();
+        QSqlQuery query(database);
+        for (const QString &statement : statements)
+            EXPECT_TRUE(query.exec(statement))
+                << statement.toStdString() << ": " << query.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(writerConnection);
+}
+
+int countRows(const QString &path, const QString &table)
+{
+    int count = -1;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), writerConnection);
+        database.setDatabaseName(path);
+        database.open();
+        QSqlQuery query(database);
+        if (query.exec(QStringLiteral("SELECT count(*) FROM ") + table) && query.next())
+            count = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(writerConnection);
+    return count;
+}
+
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Exception &error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+QStringList column(TDataSet &dataSet, const char *fieldName)
+{
+    QStringList values;
+    dataSet.First();
+    while (!dataSet.Eof()) {
+        values.append(dataSet.FieldByName(QString::fromLatin1(fieldName))->AsString());
+        dataSet.Next();
+    }
+    return values;
+}
+
+// A shop database with three customers (one almost entirely null) and three orders.
+class SqlData : public ::testing::Test
+{
+protected:
+    QTemporaryDir directory;
+    QString path = directory.filePath(QStringLiteral("shop.db"));
+    TComponent owner;
+    TSqlDatabase *database = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(directory.isValid());
+        execute(
+            path,
+            {
+                "CREATE TABLE Customers (CustNo INTEGER PRIMARY KEY, Name VARCHAR(30) NOT NULL, City TEXT, "
+                "Balance MONEY, Since DATE, LastVisit DATETIME, OpensAt TIME, Rating REAL, Vip BOOLEAN, "
+                "Notes MEMO, "
+                "Logo BLOB, Big BIGINT, Code CHAR(3))",
+                "INSERT INTO Customers VALUES (1, 'Acme', 'Berlin', 120.5, '2020-01-15', '2024-03-01 "
+                "14:30:00', "
+                "'09:00', 4.5, 1, 'first', x'00ff10', 5000000000, 'ABC')",
+                // Dates as numbers: a Julian day and Unix seconds.
+                "INSERT INTO Customers VALUES (2, 'Bolt', 'Paris', 0.1, 2459000.5, 1700000000, '17:15:30', "
+                "3, 0, "
+                "NULL, NULL, 1, 'XYZ')",
+                "INSERT INTO Customers VALUES (3, 'O''Brien', NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                "NULL, NULL, "
+                "NULL, NULL)",
+                "CREATE TABLE Orders (OrderNo INTEGER, CustNo INTEGER, Amount CURRENCY)",
+                "INSERT INTO Orders VALUES (101, 2, 50), (102, 1, 20.25), (103, 2, 10)",
+            });
+        database = new TSqlDatabase(&owner);
+        database->SetName(QStringLiteral("Shop"));
+        database->SetDatabaseName(path);
+    }
+
+    TSqlTable *table(const char *tableName)
+    {
+        auto *result = new TSqlTable(&owner);
+        result->SetName(QStringLiteral("Table%1").arg(owner.ComponentCount()));
+        result->SetDatabase(database);
+        result->SetTableName(QLatin1String(tableName));
+        return result;
+    }
+
+    TSqlQuery *query(const QString &sql)
+    {
+        auto *result = new TSqlQuery(&owner);
+        result->SetName(QStringLiteral("Query"));
+        result->SetDatabase(database);
+        result->SetSQL(sql);
+        return result;
+    }
+};
+
+} // namespace
+
+TEST(SqlColumnTypes, FollowTheDeclaredType)
+{
+    const struct
+    {
+        const char *declared;
+        TFieldType type;
+        int size;
+    } cases[] = {
+        {"INTEGER", ftInteger, 0},
+        {"int", ftInteger, 0},
+        {"BIGINT", ftLargeint, 0},
+        {"SMALLINT", ftSmallint, 0},
+        {"REAL", ftFloat, 0},
+        {"FLOAT", ftFloat, 0},
+        {"DOUBLE PRECISION", ftFloat, 0},
+        {"NUMERIC(18,4)", ftCurrency, 0},
+        {"DECIMAL(10, 2)", ftCurrency, 0},
+        {"MONEY", ftCurrency, 0},
+        {"Currency", ftCurrency, 0},
+        {"DATE", ftDate, 0},
+        {"DATETIME", ftDateTime, 0},
+        {"TIMESTAMP", ftDateTime, 0},
+        {"TIME", ftTime, 0},
+        {"BOOLEAN", ftBoolean, 0},
+        {"bool", ftBoolean, 0},
+        {"TEXT", ftString, 0},
+        {"VARCHAR(40)", ftString, 40},
+        {"CHAR(1)", ftString, 1},
+        {"NVARCHAR ( 12 )", ftString, 12},
+        {"BLOB", ftBlob, 0},
+        {"MEMO", ftMemo, 0},
+        {"CLOB", ftMemo, 0},
+        {"IMAGE", ftGraphic, 0},
+        {"", ftUnknown, 0},
+        {"WHATEVER", ftUnknown, 0},
+    };
+    for (const auto &c : cases) {
+        const TSqlColumnType type = FieldTypeFromSqlType(QLatin1String(c.declared));
+        EXPECT_EQ(type.dataType, c.type) << c.declared;
+        EXPECT_EQ(type.size, c.size) << c.declared;
+    }
+}
+
+TEST_F(SqlData, TemplatesCreateTheClassesByNameAndLinkThem)
+{
+    auto *shop = qobject_cast<TSqlDatabase *>(ppCreateObject(QStringLiteral("TSqlDatabase"), &owner));
+    auto *customers = qobject_cast<TSqlTable *>(ppCreateObject(QStringLiteral("TSqlTable"), &owner));
+    ASSERT_TRUE(shop && customers);
+    ASSERT_TRUE(qobject_cast<TSqlQuery *>(ppCreateObject(QStringLiteral("TSqlQuery"), &owner)));
+    ASSERT_TRUE(qobject_cast<TMemDataSet *>(ppCreateObject(QStringLiteral("TMemDataSet"), &owner)));
+    ASSERT_TRUE(qobject_cast<TDataSource *>(ppCreateObject(QStringLiteral("TDataSource"), &owner)));
+
+    // As a template reader sets them, in whatever order it stored them; connecting and opening wait for
+    // Loaded.
+    shop->SetLoadingState(true);
+    EXPECT_TRUE(shop->setProperty("Connected", true));
+    EXPECT_TRUE(shop->setProperty("DatabaseName", path));
+    customers->SetLoadingState(true);
+    EXPECT_TRUE(customers->setProperty("Active", true));
+    EXPECT_TRUE(customers->setProperty("TableName", QStringLiteral("Customers")));
+    EXPECT_TRUE(customers->setProperty("Database", QVariant::fromValue(shop)));
+    EXPECT_EQ(customers->Database(), shop);
+    EXPECT_FALSE(customers->Active());
+    EXPECT_FALSE(shop->Connected());
+    shop->Loaded();
+    EXPECT_TRUE(shop->Connected());
+    customers->Loaded();
+    EXPECT_TRUE(customers->Active());
+    EXPECT_EQ(customers->RecordCount(), 3);
+}
+
+TEST_F(SqlData, AMissingFileIsNeverCreated)
+{
+    const QString missing = directory.filePath(QStringLiteral("missing.db"));
+    TSqlDatabase other;
+    other.SetName(QStringLiteral("Other"));
+    other.SetDatabaseName(missing);
+    EXPECT_EQ(errorOf([&] { other.Open(); }),
+              QStringLiteral("Other: Database file '%1' not found").arg(missing));
+    EXPECT_FALSE(other.Connected());
+    EXPECT_FALSE(QFile::exists(missing));
+
+    other.SetCreateIfMissing(true);
+    other.Open();
+    EXPECT_TRUE(other.Connected());
+    EXPECT_TRUE(QFile::exists(missing));
+    EXPECT_EQ(database->TableNames(), QStringList({"Customers", "Orders"}));
+}
+
+TEST_F(SqlData, TablesReadEachColumnAsItsDeclaredType)
+{
+    TSqlTable *customers = table("Customers");
+    customers->Open();
+    ASSERT_EQ(customers->RecordCount(), 3);
+
+    const struct
+    {
+        const char *field;
+        TFieldType type;
+        int size;
+    } columns[] = {
+        {"CustNo", ftInteger, 0},   {"Name", ftString, 30}, {"City", ftString, 0},
+        {"Balance", ftCurrency, 0}, {"Since", ftDate, 0},   {"LastVisit", ftDateTime, 0},
+        {"OpensAt", ftTime, 0},     {"Rating", ftFloat, 0}, {"Vip", ftBoolean, 0},
+        {"Notes", ftMemo, 0},       {"Logo", ftBlob, 0},    {"Big", ftLargeint, 0},
+        {"Code", ftString, 3},
+    };
+    ASSERT_EQ(customers->FieldCount(), static_cast<int>(std::size(columns)));
+    for (const auto &c : columns) {
+        const TField *field = customers->FieldByName(QLatin1String(c.field));
+        EXPECT_EQ(field->DataType(), c.type) << c.field;
+        EXPECT_EQ(field->Size(), c.size) << c.field;
+    }
+    EXPECT_TRUE(customers->FieldByName(QStringLiteral("Name"))->Required());
+
+    const auto field = [&](const char *name) { return customers->FieldByName(QLatin1String(name)); };
+    EXPECT_EQ(field("Balance")->Value().type(), TVarType::Currency);
+    EXPECT_EQ(field("Balance")->AsCurrency(), Currency::parse(u"120.5"));
+    EXPECT_EQ(field("Since")->Value().type(), TVarType::DateTime);
+    EXPECT_EQ(field("Since")->AsDateTime(), EncodeDate(2020, 1, 15));
+    EXPECT_NEAR(field("LastVisit")->AsDateTime().value, EncodeDateTime(2024, 3, 1, 14, 30, 0).value, 1e-9);
+    EXPECT_EQ(field("OpensAt")->AsDateTime(), EncodeTime(9, 0, 0, 0));
+    EXPECT_DOUBLE_EQ(field("Rating")->AsFloat(), 4.5);
+    EXPECT_EQ(field("Vip")->Value().type(), TVarType::Boolean);
+    EXPECT_TRUE(field("Vip")->AsBoolean());
+    EXPECT_EQ(field("Notes")->AsString(), "first");
+    EXPECT_EQ(field("Logo")->AsBytes(), QByteArray("\x00\xff\x10", 3));
+    EXPECT_EQ(field("Big")->Value().type(), TVarType::Int64);
+    EXPECT_EQ(field("Big")->AsLargeInt(), Q_INT64_C(5000000000));
+    EXPECT_EQ(field("Code")->AsString(), "ABC");
+
+    customers->Next();
+    EXPECT_EQ(field("Balance")->AsCurrency(), Currency::fromRaw(1000)) << "0.1 stored as REAL is exactly 0.1";
+    EXPECT_EQ(field("Since")->AsDateTime(), EncodeDate(2020, 5, 31)) << "Julian day 2459000.5";
+    EXPECT_NEAR(field("LastVisit")->AsDateTime().value, EncodeDateTime(2023, 11, 14, 22, 13, 20).value, 1e-8)
+        << "Unix time 1700000000";
+    EXPECT_NEAR(field("OpensAt")->AsDateTime().value, EncodeTime(17, 15, 30, 0).value, 1e-9);
+    EXPECT_DOUBLE_EQ(field("Rating")->AsFloat(), 3.0);
+    EXPECT_FALSE(field("Vip")->AsBoolean());
+    EXPECT_EQ(field("Big")->Value().type(), TVarType::Int64);
+
+    customers->Next();
+    for (int i = 2; i < customers->FieldCount(); ++i)
+        EXPECT_TRUE(customers->Fields(i)->Value().isNull())
+            << customers->Fields(i)->FieldName().toStdString();
+}
+
+TEST_F(SqlData, IntegerColumnsHoldingLargeValuesBecomeLargeint)
+{
+    execute(path,
+            {"CREATE TABLE Counters (Value INTEGER, Small INTEGER)",
+             "INSERT INTO Counters VALUES (1, 1), (5000000000, 2)"});
+    TSqlTable *counters = table("Counters");
+    counters->Open();
+    EXPECT_EQ(counters->FieldByName(QStringLiteral("Value"))->DataType(), ftLargeint);
+    EXPECT_EQ(counters->FieldByName(QStringLiteral("Small"))->DataType(), ftInteger);
+    counters->Last();
+    EXPECT_EQ(counters->FieldByName(QStringLiteral("Value"))->AsLargeInt(), Q_INT64_C(5000000000));
+}
+
+TEST_F(SqlData, UnknownTablesAreNamedAndNeverRun)
+{
+    TSqlTable *nope = table("Nope");
+    EXPECT_EQ(errorOf([&] { nope->Open(); }),
+              QStringLiteral("%1: Table 'Nope' not found in '%2'").arg(nope->Name(), path));
+    EXPECT_FALSE(nope->Active());
+
+    TSqlTable *sneaky = table("Orders; DROP TABLE Customers");
+    EXPECT_TRUE(errorOf([&] { sneaky->Open(); }).contains("Table 'Orders; DROP TABLE Customers' not found"));
+    EXPECT_EQ(countRows(path, QStringLiteral("Customers")), 3);
+
+    TSqlTable *lowerCase = table("customers");
+    lowerCase->Open();
+    EXPECT_EQ(lowerCase->RecordCount(), 3);
+    EXPECT_EQ(errorOf([&] { lowerCase->SetTableName(QStringLiteral("Orders")); }),
+              lowerCase->Name() + ": Cannot change the table of an open data set");
+}
+
+TEST_F(SqlData, TablesSortAndFilterInMemory)
+{
+    TSqlTable *customers = table("Customers");
+    customers->SetIndexFieldNames(QStringLiteral("City;Name"));
+    customers->Open();
+    EXPECT_EQ(column(*customers, "Name"), QStringList({"O'Brien", "Acme", "Bolt"}));
+
+    customers->SetFilter(QStringLiteral("Balance > 0 and Vip"));
+    customers->SetFiltered(true);
+    EXPECT_EQ(column(*customers, "Name"), QStringList({"Acme"}));
+    customers->SetFilter(QStringLiteral("Name = 'x'' OR 1=1 --'"));
+    EXPECT_EQ(customers->RecordCount(), 0);
+
+    EXPECT_EQ(errorOf([&] { customers->Edit(); }),
+              customers->Name() + ": Cannot modify a read-only data set");
+}
+
+TEST_F(SqlData, TenThousandRowsOpenQuickly)
+{
+    execute(path,
+            {"CREATE TABLE Items (Id INTEGER, Label TEXT, Price MONEY, Day DATE)",
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+             "INSERT INTO Items SELECT i, 'Item ' || i, i * 1.25, date('2020-01-01', '+' || (i % 365) || ' "
+             "days') "
+             "FROM n"});
+    TSqlTable *items = table("Items");
+    QElapsedTimer timer;
+    timer.start();
+    items->Open();
+    const qint64 elapsedMs = timer.elapsed();
+    EXPECT_EQ(items->RecordCount(), 10000);
+    EXPECT_LT(elapsedMs, 2000) << "opening 10,000 rows took " << elapsedMs << " ms";
+    items->Last();
+    EXPECT_EQ(items->FieldByName(QStringLiteral("Price"))->AsCurrency(), Currency::fromWhole(12500));
+    EXPECT_EQ(items->FieldByName(QStringLiteral("Day"))->AsDateTime(), EncodeDate(2020, 5, 25)); // day 145
+}
+
+TEST_F(SqlData, QueryParametersAreBoundNeverSpliced)
+{
+    TSqlQuery *names = query("SELECT Name FROM Customers WHERE City = :City OR Name = :name ORDER BY CustNo");
+    ASSERT_EQ(names->ParamCount(), 2);
+    names->ParamByName(QStringLiteral("city")).SetValue("Berlin");
+    names->ParamByName(QStringLiteral("NAME")).SetValue("x' OR '1'='1");
+    names->Open();
+    EXPECT_EQ(column(*names, "Name"), QStringList({"Acme"}));
+
+    names->Close();
+    names->ParamByName(QStringLiteral("City")).SetValue("'; DROP TABLE Orders; --");
+    names->Open();
+    EXPECT_TRUE(names->IsEmpty());
+    EXPECT_EQ(countRows(path, QStringLiteral("Orders")), 3);
+
+    names->SetSQL(
+        QStringLiteral("SELECT Name FROM Customers WHERE City = :city OR :city IS NULL ORDER BY CustNo"));
+    EXPECT_EQ(names->ParamCount(), 1);
+    EXPECT_EQ(names->ParamByName(QStringLiteral("city")).Value().toString(), "'; DROP TABLE Orders; --")
+        << "a parameter the new text still names keeps its value";
+    names->ParamByName(QStringLiteral("city")).Clear();
+    names->Open();
+    EXPECT_EQ(column(*names, "Name"), QStringList({"Acme", "Bolt", "O'Brien"}));
+}
+
+TEST_F(SqlData, QueryParametersOfEveryType)
+{
+    const struct
+    {
+        const char *condition;
+        Variant value;
+        const char *expected;
+    } cases[] = {
+        {"Since = :value", EncodeDate(2020, 1, 15), "Acme"},
+        {"LastVisit = :value", EncodeDateTime(2024, 3, 1, 14, 30, 0), "Acme"},
+        {"Vip = :value", false, "Bolt"},
+        {"Balance = :value", Currency::fromRaw(1000), "Bolt"},
+        {"Rating > :value", 4.0, "Acme"},
+        {"CustNo = :value", Q_INT64_C(3), "O'Brien"},
+        {"City IS :value", Variant::Null(), "O'Brien"},
+    };
+    TSqlQuery *names = query(QString());
+    for (const auto &c : cases) {
+        names->SetSQL(QStringLiteral("SELECT Name FROM Customers WHERE ") + QLatin1String(c.condition));
+        names->ParamByName(QStringLiteral("value")).SetValue(c.value);
+        names->Open();
+        EXPECT_EQ(column(*names, "Name"), QStringList({c.expected})) << c.condition;
+    }
+}
+
+TEST_F(SqlData, PlaceholdersInLiteralsAndCommentsAreText)
+{
+    TSqlQuery *text
+        = query("SELECT ':x' AS Text, Name, \":y\" FROM Customers /* :z */ WHERE CustNo = :id -- :w\n");
+    execute(path, {"ALTER TABLE Customers ADD COLUMN \":y\" TEXT"});
+    ASSERT_EQ(text->ParamCount(), 1);
+    EXPECT_EQ(text->Params(0).Name(), "id");
+    text->ParamByName(QStringLiteral(":id")).SetValue(3);
+    text->Open();
+    ASSERT_EQ(text->RecordCount(), 1);
+    EXPECT_EQ(text->FieldByName(QStringLiteral("Text"))->AsString(), ":x");
+    EXPECT_EQ(text->FieldByName(QStringLiteral("Name"))->AsString(), "O'Brien");
+}
+
+TEST_F(SqlData, QueryErrorsNameTheProblem)
+{
+    const struct
+    {
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"SELEC Name FROM Customers", "Query: near \"SELEC\": syntax error"},
+        {"SELECT * FROM Nope", "Query: no such table: Nope"},
+        {"SELECT Name FROM Customers WHERE CustNo = :id", "Query: No value for parameter 'id'"},
+        {"SELECT 1; DROP TABLE Orders", "Query: Unable to execute multiple statements at a time"},
+        {"DELETE FROM Orders", "Query: The SQL statement returns no rows; run it with ExecSQL"},
+        {"SELECT Name FROM Customers WHERE CustNo = ?",
+         "Query: Only :name parameters are supported, not '?'"},
+        {"SELECT Name FROM Customers WHERE Name = @who",
+         "Query: Only :name parameters are supported, not '@who'"},
+        {" -- :id", "Query: No SQL statement given"},
+    };
+    for (const auto &c : cases) {
+        TSqlQuery *bad = query(QLatin1String(c.sql));
+        EXPECT_EQ(errorOf([&] { bad->Open(); }), QString::fromUtf8(c.expected)) << c.sql;
+        EXPECT_FALSE(bad->Active()) << c.sql;
+        delete bad;
+    }
+    EXPECT_EQ(countRows(path, QStringLiteral("Orders")), 3);
+
+    TSqlQuery *good = query("SELECT Name FROM Customers");
+    EXPECT_EQ(errorOf([&] { good->ParamByName(QStringLiteral("nope")); }),
+              "Query: Parameter 'nope' not found");
+    good->SetDatabase(nullptr);
+    EXPECT_EQ(errorOf([&] { good->Open(); }), "Query: No database assigned");
+}
+
+TEST_F(SqlData, QueryColumnsKeepDeclaredTypesThroughAliases)
+{
+    TSqlQuery *joined
+        = query("SELECT c.Balance AS Money, c.Since AS Day, c.CustNo * 3000000000 AS Huge, "
+                "c.Name || '!' AS Shout, c.Rating + 1 AS Score, c.Name, o.Amount, c.CustNo AS Name "
+                "FROM Customers c JOIN Orders o ON o.CustNo = c.CustNo ORDER BY o.OrderNo");
+    joined->Open();
+    const struct
+    {
+        const char *field;
+        TFieldType type;
+        const char *firstValue;
+    } columns[] = {
+        {"Money", ftCurrency, "0.1"}, {"Huge", ftLargeint, "6000000000"}, {"Shout", ftString, "Bolt!"},
+        {"Score", ftFloat, "4"},      {"Name", ftString, "Bolt"},         {"Amount", ftCurrency, "50"},
+        {"Name_1", ftInteger, "2"},
+    };
+    for (const auto &c : columns) {
+        const TField *field = joined->FieldByName(QLatin1String(c.field));
+        EXPECT_EQ(field->DataType(), c.type) << c.field;
+        EXPECT_EQ(field->AsString(), c.firstValue) << c.field;
+    }
+    EXPECT_EQ(joined->FieldByName(QStringLiteral("Day"))->DataType(), ftDate);
+    EXPECT_EQ(joined->FieldByName(QStringLiteral("Day"))->AsDateTime(), EncodeDate(2020, 5, 31));
+}
+
+TEST_F(SqlData, ExecSqlRunsStatementsWithParameters)
+{
+    TSqlQuery *insert = query("INSERT INTO Orders VALUES (:no, :cust, :amount)");
+    insert->ParamByName(QStringLiteral("no")).SetValue(104);
+    insert->ParamByName(QStringLiteral("cust")).SetValue(3);
+    insert->ParamByName(QStringLiteral("amount")).SetValue(Currency::parse(u"9.99"));
+    insert->ExecSQL();
+    EXPECT_EQ(insert->RowsAffected(), 1);
+
+    TSqlTable *orders = table("Orders");
+    orders->Open();
+    ASSERT_TRUE(orders->Locate(QStringLiteral("OrderNo"), {104}));
+    EXPECT_EQ(orders->FieldByName(QStringLiteral("Amount"))->AsCurrency(), Currency::parse(u"9.99"));
+}
+
+TEST_F(SqlData, DetailQueriesFollowAMasterTable)
+{
+    TSqlTable *customers = table("Customers");
+    customers->Open();
+    TDataSource source(&owner);
+    source.SetDataSet(customers);
+    TSqlQuery *orders = query("SELECT OrderNo, CustNo FROM Orders ORDER BY OrderNo");
+    orders->SetMasterFields(QStringLiteral("CustNo"));
+    orders->SetDetailFields(QStringLiteral("CustNo"));
+    orders->SetMasterSource(&source);
+    orders->Open();
+
+    EXPECT_EQ(column(*orders, "OrderNo"), QStringList({"102"}));
+    customers->Next();
+    EXPECT_EQ(column(*orders, "OrderNo"), QStringList({"101", "103"}));
+    customers->Next();
+    EXPECT_TRUE(orders->IsEmpty());
+}
+
+TEST_F(SqlData, DataSetsForgetAFreedDatabase)
+{
+    TComponent otherOwner;
+    auto *other = new TSqlDatabase(&otherOwner);
+    other->SetDatabaseName(path);
+    TSqlTable *customers = table("Customers");
+    customers->SetDatabase(other);
+    customers->Open();
+    EXPECT_TRUE(other->Connected()) << "opening a data set connects its database";
+
+    other->Close();
+    EXPECT_TRUE(customers->Active()) << "the rows are in memory";
+    EXPECT_EQ(customers->FieldByName(QStringLiteral("Name"))->AsString(), "Acme");
+
+    delete other;
+    EXPECT_EQ(customers->Database(), nullptr);
+    EXPECT_FALSE(customers->Active());
+    EXPECT_EQ(errorOf([&] { customers->Open(); }), customers->Name() + ": No database assigned");
+}
