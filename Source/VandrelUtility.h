@@ -73,3 +73,33 @@ QString QxChequeAmount(Currency amount, QChar fill, qint32 fillBefore, qint32 fi
 // Library start and end of this unit: the end releases the cheque word tables.
 void VandrelUtilityInitialization();
 void VandrelUtilityFinalization();
+
+// ---- Merge-field references and data lists ------------------------------------------------------
+
+class TComponent;
+class TppDataPipeline;
+class TppField;
+
+// A reference to a field inside text: "{Pipeline.Field:format}". The pipeline part is left out when
+// the field's pipeline is the report's main pipeline; the format is trimmed and left out when empty.
+QString QxMakeMergeField(const TppDataPipeline *mainPipeline, const TppDataPipeline *pipeline,
+                         const TppField *field, const QString &format);
+
+// Splits one reference into its pipeline name (the main pipeline's name when the reference has none),
+// field name and format. A full stop separates pipeline and field only before the first colon; the
+// last character is taken as the closing brace. A text that does not start with "{" gives three empty
+// strings.
+void QxMergeFieldBreakIntoConstituents(const QString &text, const TppDataPipeline *mainPipeline,
+                                       QString &pipelineName, QString &fieldName, QString &format);
+
+// Appends the pipelines a component owned by owner may refer to, each named and attached: the visible
+// pipelines owner owns and those of the data modules of the reports it owns; then, with
+// QxSearchDataModules, the visible pipelines of the application's data modules whose names are not
+// listed yet.
+void QxBuildPipelineList(TComponent *owner, TStrings *list);
+
+// Appends the printable fields of the pipeline, each named and attached.
+void QxBuildFieldList(TppDataPipeline *pipeline, TStrings *list);
+
+// Whether the pipeline could feed a calendar: it has a date field and a boolean or integer field.
+bool CandidateCalendarPipeline(TppDataPipeline *pipeline);
