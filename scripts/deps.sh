@@ -3,8 +3,9 @@
 
 VANDREL_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev
+    qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
     libgtest-dev libbenchmark-dev
+    libpoppler-qt6-dev
     fonts-dejavu-core fonts-liberation2
 )
 
