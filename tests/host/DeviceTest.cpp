@@ -10,6 +10,7 @@
 #include "Host/PrinterDevice.h"
 #include "Host/ScreenDevice.h"
 
+#include "tests/support/GuiTestApplication.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
@@ -32,36 +33,6 @@
 #include <vector>
 
 namespace {
-
-// Fonts and painting need a GUI application; the offscreen platform keeps the tests headless. The
-// application is freed after the last test so that font caches are released before the leak check.
-class GuiApplicationEnvironment : public ::testing::Environment
-{
-public:
-    static void ensure()
-    {
-        if (QCoreApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "host_tests";
-        static char *argv[] = {name, nullptr};
-        ownApplication() = std::make_unique<QGuiApplication>(argc, argv);
-    }
-
-    void TearDown() override { ownApplication().reset(); }
-
-private:
-    static std::unique_ptr<QGuiApplication> &ownApplication()
-    {
-        static std::unique_ptr<QGuiApplication> application;
-        return application;
-    }
-};
-
-[[maybe_unused]] ::testing::Environment *const guiEnvironment
-    = ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
 
 constexpr int a4Width = 210000;
 constexpr int a4Height = 297000;
@@ -215,7 +186,7 @@ class Devices : public ::testing::Test
 protected:
     void SetUp() override
     {
-        GuiApplicationEnvironment::ensure();
+        ensureGuiTestApplication();
         ASSERT_TRUE(dir.isValid());
     }
 

@@ -1,6 +1,7 @@
 // tests/host/PlainTextTest.cpp — word wrap, line fitting and tab stops of plain text.
 #include "Host/PlainText.h"
 
+#include "tests/support/GuiTestApplication.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QFontInfo>
@@ -8,51 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
-
-// Font metrics need a GUI application; the offscreen platform keeps the tests headless. The
-// application is freed after the last test so that font caches are released before the leak check.
-class GuiApplicationEnvironment : public ::testing::Environment
-{
-public:
-    static void ensure()
-    {
-        if (QCoreApplication::instance())
-            return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "host_tests";
-        static char *argv[] = {name, nullptr};
-        ownApplication() = std::make_unique<QGuiApplication>(argc, argv);
-    }
-
-    void TearDown() override { ownApplication().reset(); }
-
-private:
-    static std::unique_ptr<QGuiApplication> &ownApplication()
-    {
-        static std::unique_ptr<QGuiApplication> application;
-        return application;
-    }
-};
-
-[[maybe_unused]] ::testing::Environment *const guiEnvironment
-    = ::testing::AddGlobalTestEnvironment(new GuiApplicationEnvironment);
-
-void ensureGuiApplication()
-{
-    GuiApplicationEnvironment::ensure();
-}
 
 class PlainText : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ensureGuiApplication();
+        ensureGuiTestApplication();
         ASSERT_TRUE(qobject_cast<QGuiApplication *>(QCoreApplication::instance()));
         font.SetName(QStringLiteral("Arial"));
         font.SetSize(10);
