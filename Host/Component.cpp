@@ -122,6 +122,7 @@ void TComponent::RemoveComponent(TComponent *component)
         return;
     notifyOwnerTree(component, opRemove);
     FComponents.removeOne(component);
+    ++FRemovals;
     component->FOwner = nullptr;
     if (!component->IsDestroying())
         component->setParent(nullptr);
@@ -135,13 +136,17 @@ void TComponent::DestroyComponents()
 
 void TComponent::notifyOwnerTree(TComponent *component, TOperation operation)
 {
-    // The owner and each component it owns hear of the change; a list copy survives handlers that
-    // free components.
+    // The owner and each component it owns hear of the change. A handler may free components, so the
+    // siblings are taken from a copy and, once anything was removed, checked before use.
     Notification(component, operation);
     const QList<TComponent *> siblings = FComponents;
+    const quint64 removalsBefore = FRemovals;
     for (TComponent *sibling : siblings) {
-        if (sibling != component && FComponents.contains(sibling))
-            sibling->Notification(component, operation);
+        if (sibling == component)
+            continue;
+        if (FRemovals != removalsBefore && !FComponents.contains(sibling))
+            continue;
+        sibling->Notification(component, operation);
     }
 }
 

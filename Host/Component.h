@@ -106,6 +106,7 @@ private:
     TComponent *FOwner = nullptr;
     QList<TComponent *> FComponents;
     QList<TComponent *> FFreeNotifies;
+    quint64 FRemovals = 0; // lets notifyOwnerTree skip re-checking siblings when none went away
     TComponentState FComponentState;
     int FTag = 0;
 };

@@ -67,16 +67,5 @@ bool TppField::IsPropertyStored(const char *propertyName) const
 
 TppFieldAlignment ppDefaultAlignmentFor(TppDataType dataType)
 {
-    switch (dataType) {
-    case dtInteger:
-    case dtSingle:
-    case dtDouble:
-    case dtExtended:
-    case dtCurrency:
-    case dtLongint:
-    case dtLargeInt:
-        return taRightJustify;
-    default:
-        return taLeftJustify;
-    }
+    return ppIsNumericType(dataType) ? taRightJustify : taLeftJustify; // numbers line up on the right
 }

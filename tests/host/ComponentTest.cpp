@@ -113,6 +113,37 @@ TEST(Component, SiblingsAndFreeNotifiedComponentsHearOfRemoval)
     delete remote2;
 }
 
+// Frees a named sibling as soon as it hears of any insertion.
+class Freer : public TComponent
+{
+public:
+    using TComponent::TComponent;
+    TComponent *victim = nullptr;
+
+    void Notification(TComponent *component, TOperation operation) override
+    {
+        if (operation == opInsert && victim && component != victim) {
+            TComponent *doomed = victim;
+            victim = nullptr;
+            delete doomed;
+        }
+    }
+};
+
+TEST(Component, AHandlerMayFreeASiblingWhileOthersAreNotified)
+{
+    TComponent form;
+    auto *freer = new Freer(&form);
+    auto *victim = new Watcher(&form);
+    auto *bystander = new Watcher(&form);
+    freer->victim = victim;
+    auto *arrival = new TComponent;
+    arrival->SetName(QStringLiteral("Arrival"));
+    form.InsertComponent(arrival); // the victim is freed mid-notification and must not be called after
+    EXPECT_EQ(form.ComponentCount(), 3);
+    EXPECT_EQ(bystander->notices.last(), QStringLiteral("insert Arrival"));
+}
+
 TEST(Component, DesigningStateReachesOwnedComponents)
 {
     TComponent report;
