@@ -14,14 +14,14 @@
 
 #include <cstring>
 
-TppDataPipeline::TppDataPipeline(TComponent *owner) : TComponent(owner) { }
+TppDataPipeline::TppDataPipeline(TComponent *owner) : TppCommunicator(owner) { }
 
 TppDataPipeline::~TppDataPipeline()
 {
-    // Listeners hear of the removal itself through their free notification, not of what happens to
-    // the fields meanwhile. The fields are freed here rather than with the other owned components so
-    // that each still finds this pipeline whole when it leaves it.
-    FListeners.clear();
+    // Listeners are not told what happens to the fields meanwhile: they hear of the removal itself
+    // through their free notification. The fields are freed here rather than with the other owned
+    // components so that each still finds this pipeline whole when it leaves it.
+    ClearEventNotifies();
     FreeFields();
 }
 
@@ -198,53 +198,16 @@ void TppDataPipeline::SetMasterFieldLinks(const QString &links)
     FMasterFieldLinks = parsed;
 }
 
-void TppDataPipeline::EventNotify(TComponent *sender, int eventId)
+void TppDataPipeline::EventNotify(TppCommunicator *sender, int eventId, void *)
 {
     const bool masterMoved = eventId == ciPipelineRecordChanged || eventId == ciPipelineClosed;
     if (sender && sender == FMasterDataPipeline && masterMoved && GetActive())
         First();
 }
 
-// ---- Listeners ----------------------------------------------------------------------------------
-
-void TppDataPipeline::AddEventNotify(TComponent *listener)
-{
-    if (!listener)
-        return;
-    auto *eventListener = dynamic_cast<TppEventListener *>(listener);
-    if (!eventListener)
-        throw Exception(QStringLiteral("%1 cannot listen to pipeline events").arg(listener->ClassName()));
-    for (const Listener &known : std::as_const(FListeners)) {
-        if (known.component == listener)
-            return;
-    }
-    FListeners.append({listener, eventListener});
-    FreeNotification(listener);
-}
-
-void TppDataPipeline::RemoveEventNotify(TComponent *listener)
-{
-    // The free notification stays: the listener may hold a reference to this pipeline that still
-    // needs it, and a notice about a component nobody refers to is ignored anyway.
-    FListeners.removeIf([listener](const Listener &known) { return known.component == listener; });
-}
-
-void TppDataPipeline::SendEventNotify(int eventId)
-{
-    // A listener may register or unregister others while it hears the event.
-    const QList<Listener> listeners = FListeners;
-    for (const Listener &entry : listeners) {
-        const bool stillListening
-            = std::any_of(FListeners.cbegin(), FListeners.cend(),
-                          [&](const Listener &known) { return known.component == entry.component; });
-        if (stillListening)
-            entry.listener->EventNotify(this, eventId);
-    }
-}
-
 void TppDataPipeline::Notification(TComponent *component, TOperation operation)
 {
-    TComponent::Notification(component, operation);
+    TppCommunicator::Notification(component, operation);
     if (operation == opInsert) {
         // A field moved here from another owner; a newly built field announces itself instead.
         if (auto *field = qobject_cast<TppField *>(component); field && field->Owner() == this)
@@ -254,7 +217,6 @@ void TppDataPipeline::Notification(TComponent *component, TOperation operation)
     // The component may be half destroyed: only its address is compared.
     if (component == FMasterDataPipeline)
         FMasterDataPipeline = nullptr;
-    RemoveEventNotify(component);
     for (TppField *field : std::as_const(FFields)) {
         if (field == component) {
             fieldRemoved(field);

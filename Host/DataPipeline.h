@@ -1,5 +1,6 @@
 // Host/DataPipeline.h
 #pragma once
+#include "Host/Communicator.h"
 #include "Host/Component.h"
 #include "Host/DataType.h"
 #include "Host/Field.h"
@@ -22,17 +23,6 @@ inline constexpr int ciPipelineClosed = 102;
 inline constexpr int ciPipelineRecordChanged = 103; // after First, Next, Prior, Last and GotoBookmark
 inline constexpr int ciPipelineFieldsChanged = 104; // field objects were created or freed
 
-// The side of a component that hears pipeline events. A component registers with AddEventNotify and
-// implements this next to TComponent; the pipeline forgets it when it is freed.
-class TppEventListener
-{
-public:
-    virtual void EventNotify(TComponent *sender, int eventId) = 0;
-
-protected:
-    ~TppEventListener() = default;
-};
-
 // One pair of a master-detail link: the detail record belongs to the master record when its
 // detailFieldName holds the value of the master's masterFieldName.
 struct TppMasterFieldLink
@@ -51,7 +41,7 @@ struct TppMasterFieldLink
 // record or when there is none, so "First(); while (!Eof()) { ...; Next(); }" visits every record and
 // "Last(); while (!Bof()) { ...; Prior(); }" visits them backwards. Values are read from the current
 // record only: while closed, before the first or past the last record a value is Null.
-class TppDataPipeline : public TComponent, public TppEventListener
+class TppDataPipeline : public TppCommunicator
 {
     Q_OBJECT
     Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
@@ -129,12 +119,9 @@ public:
     QList<TppMasterFieldLink> MasterFieldLinkList() const { return FMasterFieldLinks; }
     void SetMasterFieldLinkList(const QList<TppMasterFieldLink> &links) { FMasterFieldLinks = links; }
 
-    // ---- Listeners: each registered component hears every event through its TppEventListener side.
-    // Raises when the component does not implement TppEventListener.
-    void AddEventNotify(TComponent *listener);
-    void RemoveEventNotify(TComponent *listener);
+    // ---- Listeners register through TppCommunicator::AddEventNotify and hear the ci... events above.
     // Called by the pipelines this one listens to; the default follows the master.
-    void EventNotify(TComponent *sender, int eventId) override;
+    void EventNotify(TppCommunicator *sender, int eventId, void *params) override;
 
     void Notification(TComponent *component, TOperation operation) override;
     bool IsPropertyStored(const char *propertyName) const override;
@@ -169,7 +156,6 @@ protected:
     // The field object of this name without building default fields; nullptr when none.
     TppField *FindField(const QString &fieldName) const;
     [[noreturn]] void RaiseFieldNotFound(const QString &fieldName) const;
-    void SendEventNotify(int eventId);
 
 private:
     friend class TppField;
@@ -195,12 +181,6 @@ private:
     QHash<QString, TppField *> FFieldsByFoldedName; // case-folded names
     TppDataPipeline *FMasterDataPipeline = nullptr;
     QList<TppMasterFieldLink> FMasterFieldLinks;
-    struct Listener
-    {
-        TComponent *component;
-        TppEventListener *listener;
-    };
-    QList<Listener> FListeners;
     int FRecordIndex = -1;
     // The master's current record has no records here: the pipeline is at both ends, as an empty one.
     bool FNoRecordForMaster = false;

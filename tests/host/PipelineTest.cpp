@@ -70,13 +70,13 @@ QString walkBackward(TppDataPipeline &pipeline, const QString &fieldName)
 }
 
 // Hears pipeline events as "Sender:event" lines.
-class EventRecorder : public TComponent, public TppEventListener
+class EventRecorder : public TppCommunicator
 {
 public:
-    using TComponent::TComponent;
+    using TppCommunicator::TppCommunicator;
     QStringList events;
 
-    void EventNotify(TComponent *sender, int eventId) override
+    void EventNotify(TppCommunicator *sender, int eventId, void *) override
     {
         static const QHash<int, QString> names = {{ciPipelineOpened, "opened"},
                                                   {ciPipelineClosed, "closed"},
@@ -455,7 +455,7 @@ TEST(PipelineEvents, ListenersHearOpeningMovingAndClosing)
     EXPECT_TRUE(recorder->events.isEmpty());
 }
 
-TEST(PipelineEvents, FreedListenerIsForgottenAndNonListenerRefused)
+TEST(PipelineEvents, FreedListenerIsForgotten)
 {
     TComponent owner;
     TppJITPipeline *pipeline = customers(&owner);
@@ -464,9 +464,6 @@ TEST(PipelineEvents, FreedListenerIsForgottenAndNonListenerRefused)
     delete recorder;
     pipeline->Open(); // the sanitizer catches a call to the freed listener
     pipeline->Next();
-
-    TComponent plain;
-    EXPECT_THROW(pipeline->AddEventNotify(&plain), Exception);
 }
 
 // ---- Database pipelines -------------------------------------------------------------------------

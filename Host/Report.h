@@ -1,0 +1,147 @@
+// Host/Report.h
+#pragma once
+#include "Host/CustomReport.h"
+#include "Host/Page.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class TppBand;
+class TppComponent;
+class TppDetailBand;
+class TppDevice;
+class TppEngine;
+class TppFooterBand;
+class TppGroup;
+class TppHeaderBand;
+class TppSummaryBand;
+class TppTitleBand;
+
+namespace ppReportEnums {
+Q_NAMESPACE
+// A two-pass run lays the report out once without output to learn its page totals, then prints.
+enum TppPassSettingType { psOnePass, psTwoPass };
+Q_ENUM_NS(TppPassSettingType)
+} // namespace ppReportEnums
+using namespace ppReportEnums;
+
+// The paper and the printer a report is laid out for. Lengths in thousandths of a millimetre; the
+// paper as held upright, Orientation turning it.
+class TppPrinterSetup : public TPersistent
+{
+    Q_OBJECT
+    Q_PROPERTY(int PaperWidth READ PaperWidth WRITE SetPaperWidth)
+    Q_PROPERTY(int PaperHeight READ PaperHeight WRITE SetPaperHeight)
+    Q_PROPERTY(int MarginLeft READ MarginLeft WRITE SetMarginLeft)
+    Q_PROPERTY(int MarginTop READ MarginTop WRITE SetMarginTop)
+    Q_PROPERTY(int MarginRight READ MarginRight WRITE SetMarginRight)
+    Q_PROPERTY(int MarginBottom READ MarginBottom WRITE SetMarginBottom)
+    Q_PROPERTY(ppPageEnums::TppPrinterOrientation Orientation READ Orientation WRITE SetOrientation)
+    Q_PROPERTY(int Copies READ Copies WRITE SetCopies)
+    Q_PROPERTY(QString DocumentName READ DocumentName WRITE SetDocumentName)
+    Q_PROPERTY(QString PrinterName READ PrinterName WRITE SetPrinterName)
+
+public:
+    explicit TppPrinterSetup(QObject *parent = nullptr);
+
+    int PaperWidth() const { return FPaperWidth; }
+    void SetPaperWidth(int widthMMThou) { FPaperWidth = widthMMThou; }
+    int PaperHeight() const { return FPaperHeight; }
+    void SetPaperHeight(int heightMMThou) { FPaperHeight = heightMMThou; }
+    int MarginLeft() const { return FMarginLeft; }
+    void SetMarginLeft(int marginMMThou) { FMarginLeft = marginMMThou; }
+    int MarginTop() const { return FMarginTop; }
+    void SetMarginTop(int marginMMThou) { FMarginTop = marginMMThou; }
+    int MarginRight() const { return FMarginRight; }
+    void SetMarginRight(int marginMMThou) { FMarginRight = marginMMThou; }
+    int MarginBottom() const { return FMarginBottom; }
+    void SetMarginBottom(int marginMMThou) { FMarginBottom = marginMMThou; }
+    TppPrinterOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TppPrinterOrientation orientation) { FOrientation = orientation; }
+    int Copies() const { return FCopies; }
+    void SetCopies(int copies) { FCopies = copies < 1 ? 1 : copies; }
+    QString DocumentName() const { return FDocumentName; }
+    void SetDocumentName(const QString &name) { FDocumentName = name; }
+    QString PrinterName() const { return FPrinterName; }
+    void SetPrinterName(const QString &name) { FPrinterName = name; }
+
+    // The page as printed, orientation applied.
+    int PageWidth() const { return FOrientation == poLandscape ? FPaperHeight : FPaperWidth; }
+    int PageHeight() const { return FOrientation == poLandscape ? FPaperWidth : FPaperHeight; }
+
+    void Assign(const TPersistent *source) override;
+
+private:
+    int FPaperWidth = 210000; // A4
+    int FPaperHeight = 297000;
+    int FMarginLeft = 6350;
+    int FMarginTop = 6350;
+    int FMarginRight = 6350;
+    int FMarginBottom = 6350;
+    TppPrinterOrientation FOrientation = poPortrait;
+    int FCopies = 1;
+    QString FDocumentName = QStringLiteral("Report");
+    QString FPrinterName;
+};
+
+// A banded report: the bands and groups it owns, the pipeline whose records drive it, its paper, and
+// while it prints the page numbers its components show. Bands of each kind are found among the
+// components the report owns (the first of each class); groups nest in the order the report owns them.
+class TppReport : public TppCustomReport
+{
+    Q_OBJECT
+    Q_PROPERTY(TppPrinterSetup *PrinterSetup READ PrinterSetup)
+    Q_PROPERTY(ppReportEnums::TppPassSettingType PassSetting READ PassSetting WRITE SetPassSetting)
+    // The unit designers show lengths in, as a TppUnitType ordinal; lengths are stored in mm-thou.
+    Q_PROPERTY(int Units READ Units WRITE SetUnits)
+
+public:
+    explicit TppReport(TComponent *owner = nullptr);
+    ~TppReport() override;
+
+    TppPrinterSetup *PrinterSetup() const { return FPrinterSetup; }
+    TppPassSettingType PassSetting() const { return FPassSetting; }
+    void SetPassSetting(TppPassSettingType passSetting) { FPassSetting = passSetting; }
+    int Units() const { return FUnits; }
+    void SetUnits(int unitType) { FUnits = unitType; }
+
+    TppTitleBand *TitleBand() const;
+    TppHeaderBand *HeaderBand() const;
+    TppDetailBand *DetailBand() const;
+    TppFooterBand *FooterBand() const;
+    TppSummaryBand *SummaryBand() const;
+    QList<TppBand *> Bands() const;
+    QList<TppGroup *> Groups() const;
+    // Every component of every band.
+    QList<TppComponent *> AllComponents() const;
+
+    TppEngine *Engine() const { return FEngine.get(); }
+
+    // Lays the report out and sends its pages to device, once per copy.
+    void Print(TppDevice *device);
+    // Lays out page absolutePageNo (from 1) of the last run again, alone, into page.
+    void RegeneratePage(int absolutePageNo, TppPage &page);
+
+    // ---- While printing (and after: the values of the last page).
+    bool Printing() const { return FPrinting; }
+    void SetPrinting(bool printing) { FPrinting = printing; }
+    QDateTime PrintDateTime() const { return FPrintDateTime; }
+    void SetPrintDateTime(const QDateTime &dateTime) { FPrintDateTime = dateTime; }
+    int AbsolutePageNo() const;
+    int AbsolutePageCount() const; // 0 while not known (the first pass, or a one-pass run)
+    // The page number and count within the pages of a group value that resets page numbers.
+    int PageNo() const;
+    int PageCount() const;
+
+private:
+    template<typename BandClass> BandClass *findBand() const;
+
+    TppPrinterSetup *FPrinterSetup;
+    TppPassSettingType FPassSetting = psOnePass;
+    int FUnits = 0;
+    bool FPrinting = false;
+    QDateTime FPrintDateTime;
+    std::unique_ptr<TppEngine> FEngine;
+};
