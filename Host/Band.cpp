@@ -27,6 +27,18 @@ QList<TppComponent *> TppBand::Objects() const
 TppTitleBand::TppTitleBand(TComponent *owner) : TppBand(owner) { }
 TppHeaderBand::TppHeaderBand(TComponent *owner) : TppBand(owner) { }
 TppDetailBand::TppDetailBand(TComponent *owner) : TppBand(owner) { }
+
+int TppDetailBand::ColumnLeftMMThou(int column, int printableWidthMMThou) const
+{
+    if (column < FColumnPositions.size()) {
+        bool isNumber = false;
+        const int positionMMThou = FColumnPositions.at(column).trimmed().toInt(&isNumber);
+        if (isNumber)
+            return positionMMThou;
+    }
+    const int widthMMThou = FColumnWidth > 0 ? FColumnWidth : printableWidthMMThou / FColumns;
+    return column * widthMMThou;
+}
 TppFooterBand::TppFooterBand(TComponent *owner) : TppBand(owner) { }
 TppSummaryBand::TppSummaryBand(TComponent *owner) : TppBand(owner) { }
 

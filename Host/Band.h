@@ -3,6 +3,7 @@
 #include "Host/Communicator.h"
 
 #include <QList>
+#include <QStringList>
 
 class TppComponent;
 class TppGroup;
@@ -15,6 +16,10 @@ Q_NAMESPACE
 // with its stretching components and continues on the next page when they overflow.
 enum TppPrintHeightType { phStatic, phDynamic };
 Q_ENUM_NS(TppPrintHeightType)
+// The order in which the prints of a multi-column detail band take the columns: across each row
+// (a calendar's weeks), or down each column to the end of the page's room before the next column.
+enum TppColumnTraversalType { ctLeftToRight, ctTopToBottom };
+Q_ENUM_NS(TppColumnTraversalType)
 } // namespace ppBandEnums
 using namespace ppBandEnums;
 
@@ -76,12 +81,42 @@ public:
     explicit TppHeaderBand(TComponent *owner = nullptr);
 };
 
-// Printed once for each record of the report's pipeline (once when it has none).
+// Printed once for each record of the report's pipeline (once when it has none). With several
+// Columns each print takes the next column, in the order ColumnTraversal gives, and its components
+// are placed from that column's left edge; the band's height is the height of one row.
 class TppDetailBand : public TppBand
 {
     Q_OBJECT
+    Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
+    Q_PROPERTY(int ColumnWidth READ ColumnWidth WRITE SetColumnWidth)
+    Q_PROPERTY(QStringList ColumnPositions READ ColumnPositions WRITE SetColumnPositions)
+    Q_PROPERTY(
+        ppBandEnums::TppColumnTraversalType ColumnTraversal READ ColumnTraversal WRITE SetColumnTraversal)
+
 public:
     explicit TppDetailBand(TComponent *owner = nullptr);
+
+    int Columns() const { return FColumns; }
+    void SetColumns(int columns) { FColumns = columns < 1 ? 1 : columns; }
+    // 0: the width between the page margins shared equally by the columns.
+    int ColumnWidth() const { return FColumnWidth; }
+    void SetColumnWidth(int widthMMThou) { FColumnWidth = widthMMThou < 0 ? 0 : widthMMThou; }
+    // The left edge of each column in mm-thou from the left margin, one integer per entry, kept as
+    // text so that a template stores it as a list; columns without an entry follow ColumnWidth.
+    QStringList ColumnPositions() const { return FColumnPositions; }
+    void SetColumnPositions(const QStringList &positionsMMThou) { FColumnPositions = positionsMMThou; }
+    TppColumnTraversalType ColumnTraversal() const { return FColumnTraversal; }
+    void SetColumnTraversal(TppColumnTraversalType traversal) { FColumnTraversal = traversal; }
+
+    // Where column (from 0) begins, measured from the left margin, on a page whose width between
+    // the margins is printableWidthMMThou.
+    int ColumnLeftMMThou(int column, int printableWidthMMThou) const;
+
+private:
+    int FColumns = 1;
+    int FColumnWidth = 0;
+    QStringList FColumnPositions;
+    TppColumnTraversalType FColumnTraversal = ctLeftToRight;
 };
 
 // Printed at the bottom of every page; its height is kept free on each page.

@@ -13,6 +13,7 @@
 #include "Host/Exception.h"
 #include "Host/Group.h"
 #include "Host/Page.h"
+#include "Host/Region.h"
 #include "Host/Report.h"
 #include "Host/ReportComponent.h"
 
@@ -55,6 +56,18 @@ struct RunState
 
 enum class BandResult { Fit, NoRoom, Overflow };
 
+// The rows (across) or columns (down) a multi-column detail band has filled so far on the page. It
+// closes when any other band prints, and every page starts without one, so that it never needs to
+// be part of a page's saved state.
+struct ColumnBlock
+{
+    bool open = false;
+    int column = 0; // where the next print goes, from 0
+    int topMMThou = 0; // the page y the block (across: the current row) starts at
+    int columnCursorMMThou = 0; // down: where the next print in the current column goes
+    int bottomMMThou = 0; // the lowest point anything of the block reached
+};
+
 // A run far beyond any real report means a band that never finishes.
 constexpr int maxPagesPerRun = 100000;
 
@@ -87,6 +100,7 @@ struct TppEngine::Private
     int bodyBottom = 0;
     bool bodyHasContent = false;
     bool bandAtPageTop = false;
+    ColumnBlock columns;
 
     void prepareRun();
     void runPass(TppDevice *device);
@@ -100,9 +114,14 @@ struct TppEngine::Private
     void lookahead();
 
     bool groupStartFits(int groupIndex) const;
-    BandResult printBand(TppBand *band, bool continuing);
-    void printStaticBand(TppBand *band);
+    BandResult printBandStep(TppBand *band, bool continuing);
+    BandResult printAcross(TppDetailBand *detail, bool continuing);
+    BandResult printDown(TppDetailBand *detail, bool continuing);
+    int columnLeft(const TppDetailBand *detail, int column) const;
+    BandResult printBand(TppBand *band, bool continuing, int bandLeftMMThou);
+    void printStaticBand(TppBand *band, int bandLeftMMThou);
     void placeOnPage(TppComponent *component);
+    void printRegionContents(TppRegion *region, bool staticBand, QList<TppComponent *> &printed);
     QList<TppComponent *> printOrder(const TppBand *band) const;
 
     // The record cursor: the report's pipeline, or a single record when it has none.
@@ -115,6 +134,7 @@ struct TppEngine::Private
 
     int pageWidth() const { return report->PrinterSetup()->PageWidth(); }
     int pageHeight() const { return report->PrinterSetup()->PageHeight(); }
+    int marginLeft() const { return report->PrinterSetup()->MarginLeft(); }
 };
 
 // ---- The record cursor --------------------------------------------------------------------------
@@ -219,18 +239,19 @@ bool TppEngine::Private::generatePage(TppPage &target, int index)
     cursor = setup->MarginTop();
     bodyBottom = pageHeight() - setup->MarginBottom() - (footer && footer->Visible() ? footer->Height() : 0);
     bodyHasContent = false;
+    columns = ColumnBlock {};
 
     engine->SendEventNotify(ciReportPageStart);
     for (TppComponent *component : std::as_const(components))
         component->PageStart();
     if (TppHeaderBand *header = report->HeaderBand(); header && header->Visible())
-        printStaticBand(header);
+        printStaticBand(header, marginLeft());
     // Headers of groups that continue from an earlier page, outermost first.
     for (int i = 0; i < groups.size(); ++i) {
         TppGroupHeaderBand *groupHeader = groups[i]->HeaderBand();
         if (state.groupOpen[i] && groups[i]->ReprintOnSubsequentPage() && groupHeader
             && groupHeader->Visible())
-            printStaticBand(groupHeader);
+            printStaticBand(groupHeader, marginLeft());
     }
 
     bool pageEnded = false;
@@ -276,7 +297,7 @@ bool TppEngine::Private::generatePage(TppPage &target, int index)
         }
         case StepKind::Band: {
             TppBand *band = step.band;
-            const BandResult result = printBand(band, state.bandContinuing);
+            const BandResult result = printBandStep(band, state.bandContinuing);
             if (result == BandResult::Fit) {
                 state.steps.removeFirst();
                 state.bandContinuing = false;
@@ -330,7 +351,7 @@ void TppEngine::Private::finishPage()
     if (!footer || !footer->Visible())
         return;
     cursor = pageHeight() - report->PrinterSetup()->MarginBottom() - footer->Height();
-    printStaticBand(footer);
+    printStaticBand(footer, marginLeft());
 }
 
 // ---- The queue of steps -------------------------------------------------------------------------
@@ -420,6 +441,64 @@ bool TppEngine::Private::groupStartFits(int groupIndex) const
     return needed <= bodyBottom - cursor;
 }
 
+BandResult TppEngine::Private::printBandStep(TppBand *band, bool continuing)
+{
+    auto *detail = qobject_cast<TppDetailBand *>(band);
+    if (detail && detail->Columns() > 1 && detail->Visible())
+        return detail->ColumnTraversal() == ctTopToBottom ? printDown(detail, continuing)
+                                                          : printAcross(detail, continuing);
+    // Any other band starts below everything the columns printed.
+    columns.open = false;
+    return printBand(band, continuing, marginLeft());
+}
+
+int TppEngine::Private::columnLeft(const TppDetailBand *detail, int column) const
+{
+    const TppPrinterSetup *setup = report->PrinterSetup();
+    const int printableWidthMMThou = pageWidth() - setup->MarginLeft() - setup->MarginRight();
+    return setup->MarginLeft() + detail->ColumnLeftMMThou(column, printableWidthMMThou);
+}
+
+BandResult TppEngine::Private::printAcross(TppDetailBand *detail, bool continuing)
+{
+    if (!columns.open)
+        columns = ColumnBlock {true, 0, cursor, cursor, cursor};
+    cursor = columns.topMMThou;
+    const BandResult result = printBand(detail, continuing, columnLeft(detail, columns.column));
+    if (result == BandResult::NoRoom) {
+        cursor = columns.bottomMMThou;
+        return result; // the cell starts the next page's first row
+    }
+    columns.bottomMMThou = std::max(columns.bottomMMThou, cursor);
+    cursor = columns.bottomMMThou;
+    // After the last column the next print starts a new row, below the row's tallest cell.
+    if (++columns.column == detail->Columns())
+        columns.open = false;
+    return result;
+}
+
+BandResult TppEngine::Private::printDown(TppDetailBand *detail, bool continuing)
+{
+    if (!columns.open)
+        columns = ColumnBlock {true, 0, cursor, cursor, cursor};
+    for (;;) {
+        cursor = columns.columnCursorMMThou;
+        const BandResult result = printBand(detail, continuing, columnLeft(detail, columns.column));
+        if (result != BandResult::NoRoom) {
+            columns.columnCursorMMThou = cursor;
+            columns.bottomMMThou = std::max(columns.bottomMMThou, cursor);
+            cursor = columns.bottomMMThou;
+            return result;
+        }
+        if (columns.column + 1 >= detail->Columns()) {
+            cursor = columns.bottomMMThou;
+            return result; // the last column is full: the page ends
+        }
+        ++columns.column;
+        columns.columnCursorMMThou = columns.topMMThou;
+    }
+}
+
 void TppEngine::Private::placeOnPage(TppComponent *component)
 {
     TppDrawCommand *command = component->CreateDrawCommand();
@@ -450,13 +529,56 @@ QList<TppComponent *> TppEngine::Private::printOrder(const TppBand *band) const
     return order;
 }
 
-void TppEngine::Private::printStaticBand(TppBand *band)
+namespace {
+
+// A component in a region of its own band prints with that region, not on its own.
+bool placedByRegion(const TppComponent *component)
 {
-    const int left = report->PrinterSetup()->MarginLeft();
+    const TppRegion *region = component->Region();
+    return region && region->Band() == component->Band();
+}
+
+} // namespace
+
+void TppEngine::Private::printRegionContents(TppRegion *region, bool staticBand,
+                                             QList<TppComponent *> &printed)
+{
+    const QRect area = region->PrintRectMMThou();
+    int contentBottom = 0; // region-relative
+    for (TppComponent *member : region->Objects()) {
+        if (!member->Visible())
+            continue;
+        auto *stretchable = qobject_cast<TppStretchable *>(member);
+        const int heightLeft = area.height() - member->Top();
+        if (!staticBand && heightLeft <= 0)
+            continue; // below the room the page has left: cut off
+        const int rectHeight = staticBand || !stretchable ? member->Height() : heightLeft;
+        member->SetPrintRectMMThou(QRect(area.left() + member->Left(), area.top() + member->Top(),
+                                         member->Width(),
+                                         staticBand ? rectHeight : std::min(rectHeight, heightLeft)));
+        member->BeforePrint();
+        member->CalcSpaceUsed();
+        // What lies in a region prints once per band print: nothing of it continues on the next page.
+        if (stretchable) {
+            stretchable->SetOverflow(false);
+            stretchable->SetPrintDone(true);
+        }
+        if (member->SpaceUsed() > 0) {
+            placeOnPage(member);
+            contentBottom = std::max(contentBottom, member->Top() + member->SpaceUsed());
+        }
+        printed.append(member);
+    }
+    region->SetSpaceUsed(std::max(region->SpaceUsed(), contentBottom));
+}
+
+void TppEngine::Private::printStaticBand(TppBand *band, int bandLeftMMThou)
+{
+    const int left = bandLeftMMThou;
     bandAtPageTop = !bodyHasContent;
     QList<TppComponent *> printed;
     for (TppComponent *component : band->Objects()) {
-        if (!component->Visible())
+        if (!component->Visible() || placedByRegion(component))
             continue;
         component->SetPrintRectMMThou(QRect(left + component->Left(), cursor + component->Top(),
                                             component->Width(), component->Height()));
@@ -465,6 +587,8 @@ void TppEngine::Private::printStaticBand(TppBand *band)
         // A static band never splits: what did not fit is cut off here.
         if (auto *stretchable = qobject_cast<TppStretchable *>(component))
             stretchable->SetOverflow(false);
+        if (auto *region = qobject_cast<TppRegion *>(component))
+            printRegionContents(region, true, printed);
         if (component->SpaceUsed() > 0)
             placeOnPage(component);
         printed.append(component);
@@ -474,7 +598,7 @@ void TppEngine::Private::printStaticBand(TppBand *band)
     cursor += band->Height();
 }
 
-BandResult TppEngine::Private::printBand(TppBand *band, bool continuing)
+BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, int bandLeftMMThou)
 {
     if (!band->Visible())
         return BandResult::Fit;
@@ -482,7 +606,7 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing)
     if (!continuing && band->Height() > available && bodyHasContent)
         return BandResult::NoRoom;
     if (band->PrintHeight() == phStatic) {
-        printStaticBand(band);
+        printStaticBand(band, bandLeftMMThou);
         bodyHasContent = true;
         return BandResult::Fit;
     }
@@ -499,14 +623,14 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing)
     band->SetOverflow(continuing);
     bandAtPageTop = !bodyHasContent;
 
-    const int left = report->PrinterSetup()->MarginLeft();
+    const int left = bandLeftMMThou;
     QHash<TppComponent *, int> bottomOnPage; // band-relative bottoms of what printed here
     QList<TppComponent *> printed;
     int bandBottom = 0;
     bool pending = false;
     bool progress = false;
     for (TppComponent *component : order) {
-        if (!component->Visible())
+        if (!component->Visible() || placedByRegion(component))
             continue;
         auto *stretchable = qobject_cast<TppStretchable *>(component);
         // On a continuation only what has more to print (or asks to be printed again) prints.
@@ -517,7 +641,7 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing)
             continue;
         int top = continuing ? 0 : component->Top();
         if (TppStretchable *target = stretchable ? stretchable->ShiftRelativeTo() : nullptr;
-            target && target->Visible() && order.contains(target)) {
+            target && target->Visible() && order.contains(target) && !placedByRegion(target)) {
             if (target->Overflow() || !target->PrintDone()) {
                 pending = true; // it goes below the target, once the target has ended
                 continue;
@@ -536,6 +660,8 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing)
             QRect(left + component->Left(), cursor + top, component->Width(), rectHeight));
         component->BeforePrint();
         component->CalcSpaceUsed();
+        if (auto *region = qobject_cast<TppRegion *>(component))
+            printRegionContents(region, false, printed);
         if (stretchable) {
             if (stretchable->Overflow())
                 pending = true;
@@ -560,6 +686,22 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing)
     bodyHasContent = true;
     band->SetOverflow(pending);
     return pending ? BandResult::Overflow : BandResult::Fit;
+}
+
+// ---- Shift targets ------------------------------------------------------------------------------
+
+bool ppIsValidStretchable(const TppComponent *component, const TppComponent *candidate)
+{
+    const auto *stretchable = qobject_cast<const TppStretchable *>(candidate);
+    if (!component || !stretchable || stretchable == component || stretchable->Region())
+        return false;
+    if (!component->Band() || stretchable->Band() != component->Band())
+        return false;
+    for (const TppStretchable *link = stretchable; link; link = link->ShiftRelativeTo()) {
+        if (link == component)
+            return false;
+    }
+    return true;
 }
 
 // ---- TppEngine ----------------------------------------------------------------------------------

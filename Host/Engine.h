@@ -4,9 +4,16 @@
 
 #include <memory>
 
+class TppComponent;
 class TppDevice;
 class TppPage;
 class TppReport;
+
+// Whether candidate may be chosen as the component's ShiftRelativeTo: a stretchable of the same band,
+// not the component itself, not inside a region (region members print with their region, not where
+// the band's shifting puts them), and not shifting relative to the component already, directly or
+// through others, which would make the two wait for each other.
+bool ppIsValidStretchable(const TppComponent *component, const TppComponent *candidate);
 
 // Lays a report's bands out on pages and hands the pages to a device. Listeners hear ciReportPrintStart
 // at the start of each pass, ciReportPageStart at each page and ciEngineTraverse at each record; groups

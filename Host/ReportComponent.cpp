@@ -9,6 +9,7 @@
 #include "Host/Engine.h"
 #include "Host/Exception.h"
 #include "Host/Group.h"
+#include "Host/Region.h"
 #include "Host/Report.h"
 
 #include <QtEndian>
@@ -57,9 +58,36 @@ void TppComponent::SetResetGroup(TppGroup *group)
     }
 }
 
+void TppComponent::SetRegion(TppRegion *region)
+{
+    if (region) {
+        if (region == this || qobject_cast<TppRegion *>(this))
+            throw Exception(QStringLiteral("%1 cannot lie in a region: regions do not nest").arg(Name()));
+        if (Band() && region->Band() && Band() != region->Band())
+            throw Exception(
+                QStringLiteral("%1 cannot lie in region %2 of another band").arg(Name(), region->Name()));
+        FreeNotification(region);
+    }
+    FRegion = region;
+}
+
 QString TppComponent::GetText()
 {
     return {};
+}
+
+QString TppComponent::GetDescription()
+{
+    const auto *pipeline = property("DataPipeline").value<QObject *>();
+    const QString dataField = property("DataField").toString();
+    QString shown;
+    if (pipeline && !dataField.isEmpty())
+        shown = dataField;
+    else if (const QVariant caption = property("Caption"); caption.isValid())
+        shown = caption.toString();
+    else
+        shown = GetText();
+    return UserName() + QStringLiteral(": ") + shown;
 }
 
 void TppComponent::Init()
@@ -130,6 +158,8 @@ void TppComponent::Notification(TComponent *component, TOperation operation)
     TppCommunicator::Notification(component, operation);
     if (operation == opRemove && component == FResetGroup)
         FResetGroup = nullptr;
+    if (operation == opRemove && component == FRegion)
+        FRegion = nullptr;
 }
 
 // ---- TppStretchable -----------------------------------------------------------------------------

@@ -10,13 +10,15 @@ class TppBand;
 class TppDrawCommand;
 class TppEngine;
 class TppGroup;
+class TppRegion;
 class TppReport;
 class TppStretchable;
 Q_MOC_INCLUDE("Host/Group.h")
+Q_MOC_INCLUDE("Host/Region.h")
 Q_MOC_INCLUDE("Host/ReportComponent.h")
 
 // Something printed on a band. The band owns it; its position is measured from the band's top-left
-// corner in thousandths of a millimetre.
+// corner in thousandths of a millimetre, or from its region's when it lies in one.
 //
 // The engine drives every component of a band through one print cycle per band print:
 //   Init                      once at the start of each print run (and each pass of a two-pass run)
@@ -37,6 +39,7 @@ class TppComponent : public TppCommunicator
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(TppGroup *ResetGroup READ ResetGroup WRITE SetResetGroup)
+    Q_PROPERTY(TppRegion *Region READ Region WRITE SetRegion)
 
 public:
     explicit TppComponent(TComponent *owner = nullptr);
@@ -62,12 +65,24 @@ public:
     TppReport *Report() const;
     TppEngine *ReportEngine() const;
 
+    // The region of the same band this component lies in, or nullptr. The band still owns the
+    // component (so the band lists, stores and frees it as before); the region only places it: the
+    // component's Left and Top are then measured from the region's top-left corner and it prints
+    // wherever the region prints. Regions do not nest.
+    TppRegion *Region() const { return FRegion; }
+    void SetRegion(TppRegion *region);
+
     // The group whose end (event ciGroupEnd) resets what this component accumulated.
     TppGroup *ResetGroup() const { return FResetGroup; }
     void SetResetGroup(TppGroup *group);
 
     // The text the component stands for (a caption, a formatted field value); empty by default.
     virtual QString GetText();
+    // How designers list the component: its user name, ": ", then the data field when a pipeline and
+    // a field are set, otherwise its caption (its text when it has no Caption). Read through the
+    // published properties DataPipeline, DataField and Caption, so that every descendant that
+    // publishes them is described alike.
+    virtual QString GetDescription();
 
     // ---- The print cycle.
     virtual void Init();
@@ -119,6 +134,7 @@ private:
     int FHeight = 5821;
     bool FVisible = true;
     TppGroup *FResetGroup = nullptr;
+    TppRegion *FRegion = nullptr;
     int FSpaceUsed = 0;
     QRect FPrintRect;
     bool FResetOnCompute = true;

@@ -103,3 +103,12 @@ void QxBuildFieldList(TppDataPipeline *pipeline, TStrings *list);
 
 // Whether the pipeline could feed a calendar: it has a date field and a boolean or integer field.
 bool CandidateCalendarPipeline(TppDataPipeline *pipeline);
+
+class TppComponent;
+
+// Replaces the list with the components the component may shift relative to: "<None>" without an
+// object first, then every stretchable of its band the engine accepts (ppIsValidStretchable), in the
+// band's order, each with its object attached. An entry reads as the object's description, or just
+// as its user name when the description says no more than that. A component in a region gets only
+// "<None>".
+void QxFillShiftRelativeList(TppComponent *component, TStrings *list);

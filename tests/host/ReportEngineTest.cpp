@@ -4,10 +4,12 @@
 #include "Host/Band.h"
 #include "Host/Communicator.h"
 #include "Host/Engine.h"
+#include "Host/Exception.h"
 #include "Host/Group.h"
 #include "Host/HostComponents.h"
 #include "Host/JITPipeline.h"
 #include "Host/PdfDevice.h"
+#include "Host/Region.h"
 #include "Host/Report.h"
 #include "Host/Template.h"
 
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr int mm = 1000; // thousandths of a millimetre in a millimetre
+constexpr double pointsPerMM = 72 / 25.4;
 
 QString recordName(int recordIndex)
 {
@@ -61,11 +64,18 @@ public:
     // The top of the first word on the page equal to word; -1 when it is not there.
     double wordTop(int page, const QString &word) const
     {
+        const QRectF box = wordBox(page, word);
+        return box.isNull() ? -1 : box.top();
+    }
+    // Where the first word on the page equal to word was printed, in points from the page's top-left
+    // corner; a null rectangle when it is not there.
+    QRectF wordBox(int page, const QString &word) const
+    {
         for (const auto &box : FDocument->page(page - 1)->textList()) {
             if (box->text() == word)
-                return box->boundingBox().top();
+                return box->boundingBox();
         }
-        return -1;
+        return {};
     }
 
 private:
@@ -331,6 +341,144 @@ TEST_F(ReportEngineTest, ComponentsGoThroughThePrintCycleInOrder)
     EXPECT_TRUE(pdf.text(1).contains(QLatin1String("Printed1")));
 }
 
+// ---- Multi-column detail bands ------------------------------------------------------------------
+
+class ColumnReportTest : public ReportEngineTest
+{
+protected:
+    // A title, then a detail of cellHeight printing the record numbers "1", "2", ... in columns, and a
+    // summary; no page header or footer, so that only the record numbers are numbers on the page.
+    TppReport *newColumnReport(int records, int columns, TppColumnTraversalType traversal,
+                               int cellHeightMMThou)
+    {
+        auto *report = new TppReport(&FOwner);
+        auto *pipeline = new TppJITPipeline(&FOwner);
+        pipeline->DefineField(QStringLiteral("Number"), dtString, 10);
+        pipeline->SetRecordCount(records);
+        pipeline->OnGetFieldValue
+            = [](const QString &, int index) { return Variant(QString::number(index + 1)); };
+        report->SetDataPipeline(pipeline);
+        addLabel(addBand<TppTitleBand>(report, 10 * mm), QStringLiteral("Calendar"));
+        auto *detail = addBand<TppDetailBand>(report, cellHeightMMThou);
+        detail->SetColumns(columns);
+        detail->SetColumnTraversal(traversal);
+        addText<TppDBText>(detail, 2 * mm, 1 * mm, 15 * mm, 6 * mm)->SetDataPipeline(pipeline);
+        qobject_cast<TppDBText *>(detail->Objects().first())->SetDataField(QStringLiteral("Number"));
+        addLabel(addBand<TppSummaryBand>(report, 10 * mm), QStringLiteral("Summary"));
+        return report;
+    }
+
+    // The printable width of A4 between the default margins, in points.
+    static double printableWidthPoints() { return (210 - 2 * 6.35) * pointsPerMM; }
+};
+
+TEST_F(ColumnReportTest, SevenColumnsAcrossHoldSixWeeksRowByRow)
+{
+    const PrintedPdf pdf = print(newColumnReport(42, 7, ctLeftToRight, 12 * mm));
+    ASSERT_EQ(pdf.pageCount(), 1);
+    const QRectF first = pdf.wordBox(1, QStringLiteral("1"));
+    ASSERT_FALSE(first.isNull());
+    const double columnStep = printableWidthPoints() / 7;
+    const double rowStep = 12 * pointsPerMM;
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const QString number = QString::number(row * 7 + column + 1);
+            const QRectF box = pdf.wordBox(1, number);
+            ASSERT_FALSE(box.isNull()) << number.toStdString();
+            EXPECT_NEAR(box.left() - first.left(), column * columnStep, 0.5) << number.toStdString();
+            EXPECT_NEAR(box.top() - first.top(), row * rowStep, 0.5) << number.toStdString();
+        }
+    }
+    // The rows start below the title, and the summary below the last row.
+    EXPECT_LT(pdf.wordTop(1, QStringLiteral("Calendar")), first.top());
+    EXPECT_NEAR(pdf.wordTop(1, QStringLiteral("Summary")) - first.top(), 6 * rowStep, 0.5);
+}
+
+TEST_F(ColumnReportTest, ColumnsFilledDownTakeThePageHeightBeforeTheNextColumn)
+{
+    // 284.3 mm of body: the title's 10 mm leaves 27 cells of 10 mm on page 1, the next pages 28.
+    const int columns = 3;
+    const PrintedPdf pdf = print(newColumnReport(180, columns, ctTopToBottom, 10 * mm));
+    ASSERT_EQ(pdf.pageCount(), 3);
+    const double columnStep = printableWidthPoints() / columns;
+    const double rowStep = 10 * pointsPerMM;
+    const double firstLeft = pdf.wordBox(1, QStringLiteral("1")).left();
+    const double firstTopOfPage1 = pdf.wordBox(1, QStringLiteral("1")).top();
+    const double firstTopOfLaterPages = firstTopOfPage1 - 10 * pointsPerMM; // no title there
+    int number = 1;
+    for (int page = 1; page <= 3; ++page) {
+        const int rowsPerColumn = page == 1 ? 27 : 28;
+        const double top = page == 1 ? firstTopOfPage1 : firstTopOfLaterPages;
+        for (int column = 0; column < columns; ++column) {
+            for (int row = 0; row < rowsPerColumn && number <= 180; ++row, ++number) {
+                const QRectF box = pdf.wordBox(page, QString::number(number));
+                ASSERT_FALSE(box.isNull()) << number << " on page " << page;
+                EXPECT_NEAR(box.left() - firstLeft, column * columnStep, 0.5) << number;
+                EXPECT_NEAR(box.top() - top, row * rowStep, 0.5) << number;
+            }
+        }
+    }
+    // Page 3 holds 180 - 81 - 84 = 15 numbers in its first column; the summary goes below them.
+    EXPECT_NEAR(pdf.wordTop(3, QStringLiteral("Summary")) - firstTopOfLaterPages, 15 * rowStep, 0.5);
+}
+
+TEST_F(ColumnReportTest, ColumnWidthAndPositionsPlaceTheColumns)
+{
+    const struct
+    {
+        int columnWidthMMThou;
+        QStringList positionsMMThou;
+        double expectedLeftsMM[3];
+    } cases[] = {
+        {0, {}, {0, (210 - 12.7) / 3, 2 * (210 - 12.7) / 3}},
+        {40 * mm, {}, {0, 40, 80}},
+        {40 * mm, {"0", "100000"}, {0, 100, 80}}, // the third column has no entry: ColumnWidth places it
+    };
+    for (const auto &c : cases) {
+        TppReport *report = newColumnReport(3, 3, ctLeftToRight, 10 * mm);
+        report->DetailBand()->SetColumnWidth(c.columnWidthMMThou);
+        report->DetailBand()->SetColumnPositions(c.positionsMMThou);
+        const PrintedPdf pdf = print(report);
+        const double firstLeft = pdf.wordBox(1, QStringLiteral("1")).left();
+        for (int column = 0; column < 3; ++column) {
+            const QRectF box = pdf.wordBox(1, QString::number(column + 1));
+            ASSERT_FALSE(box.isNull()) << column;
+            EXPECT_NEAR(box.left() - firstLeft, c.expectedLeftsMM[column] * pointsPerMM, 0.5)
+                << c.columnWidthMMThou << " column " << column;
+            EXPECT_NEAR(box.top(), pdf.wordBox(1, QStringLiteral("1")).top(), 0.5) << column;
+        }
+        delete report;
+    }
+}
+
+TEST_F(ColumnReportTest, GroupBandsCloseTheRowOfColumns)
+{
+    // Groups of 5 records in 7 columns: each group footer prints below its own short row, and the
+    // next group starts a fresh row in column 1.
+    TppReport *report = newColumnReport(10, 7, ctLeftToRight, 10 * mm);
+    auto *pipeline = qobject_cast<TppJITPipeline *>(report->DataPipeline());
+    pipeline->DefineField(QStringLiteral("Week"), dtString, 10);
+    pipeline->OnGetFieldValue = [](const QString &field, int index) {
+        return Variant(field == QLatin1String("Week") ? QStringLiteral("Week%1").arg(index / 5)
+                                                      : QString::number(index + 1));
+    };
+    auto *group = new TppGroup(report);
+    group->SetBreakName(QStringLiteral("Week"));
+    auto *footer = addBand<TppGroupFooterBand>(report, 10 * mm);
+    footer->SetGroup(group);
+    addDBText(footer, pipeline, QStringLiteral("Week"), 150 * mm);
+    const PrintedPdf pdf = print(report);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    const QRectF one = pdf.wordBox(1, QStringLiteral("1"));
+    const QRectF six = pdf.wordBox(1, QStringLiteral("6"));
+    const QRectF five = pdf.wordBox(1, QStringLiteral("5"));
+    EXPECT_NEAR(six.left(), one.left(), 0.5);
+    EXPECT_NEAR(five.top(), one.top(), 0.5);
+    // The footer of the first group sits between the two rows.
+    EXPECT_NEAR(pdf.wordTop(1, QStringLiteral("Week0")) - one.top(), 10 * pointsPerMM, 0.5);
+    EXPECT_NEAR(six.top() - one.top(), 20 * pointsPerMM, 0.5);
+}
+
 // ---- Groups -------------------------------------------------------------------------------------
 
 TEST_F(ReportEngineTest, GroupsStartNewPagesResetPageNumbersAndCloseWithTheirLastRecord)
@@ -510,6 +658,171 @@ TEST_F(MemoReportTest, ShiftedLabelPrintsBelowTheStretchedMemo)
     }
 }
 
+// ---- Regions ------------------------------------------------------------------------------------
+
+TEST_F(MemoReportTest, RegionShiftsBelowTheMemoCarryingItsComponents)
+{
+    // The region's label ends up exactly where a band label with the same total gap below the memo
+    // does (region 4 mm below the memo, label 3 mm into the region; the twin 7 mm below the memo).
+    const int memoWordCounts[] = {5, 200};
+    for (const int memoWords : memoWordCounts) {
+        TppReport *report = newMemoReport(2, memoWords, false);
+        TppBand *summary = report->SummaryBand();
+        auto *region = new TppRegion(summary);
+        region->SetName(QStringLiteral("rgnBox"));
+        region->SetBoundsMMThou(20 * mm, 22 * mm, 100 * mm, 15 * mm);
+        region->SetShiftRelativeTo(FMemo);
+        TppLabel *boxed = addText<TppLabel>(summary, 5 * mm, 3 * mm, 60 * mm, 6 * mm);
+        boxed->SetCaption(QStringLiteral("Boxed"));
+        boxed->SetRegion(region);
+        TppLabel *twin = addText<TppLabel>(summary, 0, 25 * mm, 60 * mm, 6 * mm);
+        twin->SetCaption(QStringLiteral("Twin"));
+        twin->SetShiftRelativeTo(FMemo);
+
+        const PrintedPdf pdf = print(report);
+        ASSERT_EQ(pdf.pageCount(), 1) << memoWords;
+        const QRectF boxedBox = pdf.wordBox(1, QStringLiteral("Boxed"));
+        const QRectF twinBox = pdf.wordBox(1, QStringLiteral("Twin"));
+        ASSERT_FALSE(boxedBox.isNull()) << memoWords;
+        ASSERT_FALSE(twinBox.isNull()) << memoWords;
+        EXPECT_NEAR(boxedBox.top(), twinBox.top(), 0.5) << memoWords;
+        EXPECT_NEAR(boxedBox.left() - twinBox.left(), 25 * pointsPerMM, 0.5) << memoWords;
+        const QString lastWord = QStringLiteral("w%1").arg(memoWords, 3, 10, QLatin1Char('0'));
+        EXPECT_GT(boxedBox.top(), pdf.wordTop(1, lastWord) + 7 * pointsPerMM) << memoWords;
+        EXPECT_EQ(occurrences(pdf.allText(), QStringLiteral("Boxed")), 1) << memoWords;
+        delete report;
+    }
+}
+
+TEST_F(ReportEngineTest, RegionPlacesItsComponentsFromItsOwnCorner)
+{
+    // The header is static; the label lies 5 mm right of and 2 mm below the region's corner.
+    const struct
+    {
+        int regionLeftMM;
+        int regionTopMM;
+        bool regionVisible;
+    } cases[] = {{20, 1, true}, {90, 3, true}, {90, 3, false}};
+    for (const auto &c : cases) {
+        TppReport *report = newListing(1);
+        TppBand *header = report->HeaderBand();
+        header->SetHeight(20 * mm);
+        auto *region = new TppRegion(header);
+        region->SetBoundsMMThou(c.regionLeftMM * mm, c.regionTopMM * mm, 60 * mm, 12 * mm);
+        region->SetVisible(c.regionVisible);
+        TppLabel *boxed = addText<TppLabel>(header, 5 * mm, 2 * mm, 40 * mm, 6 * mm);
+        boxed->SetCaption(QStringLiteral("Boxed"));
+        boxed->SetRegion(region);
+
+        const PrintedPdf pdf = print(report);
+        const QRectF boxedBox = pdf.wordBox(1, QStringLiteral("Boxed"));
+        if (!c.regionVisible) {
+            EXPECT_TRUE(boxedBox.isNull()) << "a hidden region hides what lies in it";
+            delete report;
+            continue;
+        }
+        // "Listing header" lies at the band's corner plus 1 mm down.
+        const QRectF headerBox = pdf.wordBox(1, QStringLiteral("Listing"));
+        ASSERT_FALSE(boxedBox.isNull()) << c.regionLeftMM;
+        EXPECT_NEAR(boxedBox.left() - headerBox.left(), (c.regionLeftMM + 5) * pointsPerMM, 0.5)
+            << c.regionLeftMM;
+        EXPECT_NEAR(boxedBox.top() - headerBox.top(), (c.regionTopMM + 2 - 1) * pointsPerMM, 0.5)
+            << c.regionLeftMM;
+        delete report;
+    }
+}
+
+TEST_F(ReportEngineTest, RegionMembershipStaysWithinOneBandAndDoesNotNest)
+{
+    TppReport *report = newListing(1);
+    auto *region = new TppRegion(report->DetailBand());
+    auto *otherRegion = new TppRegion(report->DetailBand());
+    auto *headerLabel = new TppLabel(report->HeaderBand());
+    EXPECT_THROW(headerLabel->SetRegion(region), Exception);
+    EXPECT_THROW(otherRegion->SetRegion(region), Exception);
+    auto *label = new TppLabel(report->DetailBand());
+    label->SetRegion(region);
+    EXPECT_EQ(region->Objects(), QList<TppComponent *>({label}));
+    delete region; // its components stay on the band, placed by the band again
+    EXPECT_EQ(label->Region(), nullptr);
+}
+
+// ---- Shift targets and descriptions -------------------------------------------------------------
+
+TEST_F(ReportEngineTest, ShiftTargetsAreStretchablesOfTheBandOutsideRegionsWithoutCycles)
+{
+    TppReport *report = newListing(1);
+    TppBand *detail = report->DetailBand();
+    auto *subject = new TppLabel(detail);
+    auto *memo = new TppMemo(detail);
+    auto *follower = new TppLabel(detail);
+    follower->SetShiftRelativeTo(subject);
+    auto *chained = new TppLabel(detail);
+    chained->SetShiftRelativeTo(follower);
+    auto *region = new TppRegion(detail);
+    auto *inRegion = new TppMemo(detail);
+    inRegion->SetRegion(region);
+    auto *shape = new TppShape(detail);
+    auto *elsewhere = new TppMemo(report->SummaryBand());
+    auto *loose = new TppMemo(&FOwner);
+
+    const struct
+    {
+        const char *what;
+        TppComponent *component;
+        TppComponent *candidate;
+        bool valid;
+    } cases[] = {
+        {"a memo of the band", subject, memo, true},
+        {"a region of the band", subject, region, true},
+        {"itself", subject, subject, false},
+        {"not stretchable", subject, shape, false},
+        {"in a region", subject, inRegion, false},
+        {"on another band", subject, elsewhere, false},
+        {"on no band", loose, memo, false},
+        {"shifting below it", subject, follower, false},
+        {"shifting below it through another", subject, chained, false},
+        {"what it shifts below through another", chained, subject, true},
+        {"no candidate", subject, nullptr, false},
+        {"no component", nullptr, memo, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ppIsValidStretchable(c.component, c.candidate), c.valid) << c.what;
+}
+
+TEST_F(ReportEngineTest, DescriptionNamesTheComponentAndWhatItShows)
+{
+    TppReport *report = newListing(1);
+    TppBand *detail = report->DetailBand();
+    TppDataPipeline *pipeline = report->DataPipeline();
+    auto *label = new TppLabel(detail);
+    label->SetName(QStringLiteral("lblTotal"));
+    label->SetCaption(QStringLiteral("Total: all"));
+    auto *bound = new TppDBText(detail);
+    bound->SetName(QStringLiteral("dbName"));
+    bound->SetUserName(QStringLiteral("Customer name"));
+    bound->SetDataPipeline(pipeline);
+    bound->SetDataField(QStringLiteral("Name"));
+    auto *fieldOnly = new TppDBText(detail);
+    fieldOnly->SetName(QStringLiteral("dbLoose"));
+    fieldOnly->SetDataField(QStringLiteral("Name"));
+    auto *memo = new TppMemo(detail);
+    memo->SetName(QStringLiteral("memNote"));
+    memo->SetLines({QStringLiteral("first"), QStringLiteral("second")});
+    const struct
+    {
+        TppComponent *component;
+        const char *expected;
+    } cases[] = {
+        {label, "lblTotal: Total: all"},
+        {bound, "Customer name: Name"}, // the data field, not the value it prints
+        {fieldOnly, "dbLoose: "}, // a field without a pipeline shows nothing
+        {memo, "memNote: first\nsecond"}, // no caption: the text
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.component->GetDescription(), QString::fromUtf8(c.expected)) << c.expected;
+}
+
 // ---- The page cache -----------------------------------------------------------------------------
 
 TEST_F(MemoReportTest, RegeneratedPagesMatchTheFirstGeneration)
@@ -549,6 +862,39 @@ TEST_F(ReportEngineTest, ReportReadFromItsTemplatePrintsTheSame)
     ASSERT_EQ(after.pageCount(), before.pageCount());
     for (int page = 1; page <= before.pageCount(); ++page)
         EXPECT_EQ(after.text(page), before.text(page)) << page;
+}
+
+TEST_F(ReportEngineTest, ColumnsAndRegionsSurviveTheTemplate)
+{
+    auto *original = new TppReport(&FOwner);
+    original->SetName(QStringLiteral("Calendar"));
+    auto *detail = addBand<TppDetailBand>(original, 12 * mm);
+    detail->SetName(QStringLiteral("Days"));
+    detail->SetColumns(7);
+    detail->SetColumnWidth(27 * mm);
+    detail->SetColumnPositions({QStringLiteral("0"), QStringLiteral("30000")});
+    detail->SetColumnTraversal(ctTopToBottom);
+    auto *region = new TppRegion(detail);
+    region->SetName(QStringLiteral("rgnDay"));
+    TppLabel *label = addLabel(detail, QStringLiteral("Day"));
+    label->SetName(QStringLiteral("lblDay"));
+    label->SetRegion(region);
+    const QString text = ppWriteComponent(original);
+    delete original;
+
+    std::unique_ptr<TComponent> copy(ppReadComponent(text, &FOwner));
+    auto *report = qobject_cast<TppReport *>(copy.get());
+    ASSERT_NE(report, nullptr) << text.toStdString();
+    TppDetailBand *days = report->DetailBand();
+    ASSERT_NE(days, nullptr) << text.toStdString();
+    EXPECT_EQ(days->Columns(), 7);
+    EXPECT_EQ(days->ColumnWidth(), 27 * mm);
+    EXPECT_EQ(days->ColumnPositions(), QStringList({"0", "30000"}));
+    EXPECT_EQ(days->ColumnTraversal(), ctTopToBottom);
+    const QList<TppComponent *> objects = days->Objects();
+    ASSERT_EQ(objects.size(), 2) << text.toStdString();
+    EXPECT_EQ(objects.at(1)->Region(), objects.at(0));
+    EXPECT_EQ(ppWriteComponent(report), text);
 }
 
 } // namespace
