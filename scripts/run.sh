@@ -35,3 +35,9 @@ show dtCurrency '&CWords N,FU,'"''"','"''"        123.45
 show dtCurrency '&CWords Y,FU,'"''"','"''"        123.45
 show dtCurrency '&CWords'                         2001015
 show dtCurrency '&CWords N,UC'                    -5
+echo
+echo "Printed report"
+mkdir -p out
+"$vandrel" demo-db out/demo.db
+"$vandrel" print Demo/listing.rtm --db out/demo.db --out out/demo.pdf
+echo "The orders listing is in $(pwd)/out/demo.pdf"

@@ -2,6 +2,7 @@
 //
 // The vandrel command-line program: one subcommand per job.
 #include "tools/FormatCommand.h"
+#include "tools/PrintCommand.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -19,10 +20,22 @@ int main(int argc, char **argv)
     const QString command = arguments.isEmpty() ? QString() : arguments.takeFirst();
     if (command == QLatin1String("format"))
         return runFormatCommand(arguments, out, err);
+    if (command == QLatin1String("print"))
+        return runPrintCommand(arguments, out, err);
+    if (command == QLatin1String("render"))
+        return runRenderCommand(arguments, out, err);
+    if (command == QLatin1String("demo-db"))
+        return runDemoDatabaseCommand(arguments, out, err);
 
     err << "usage: vandrel COMMAND [ARGUMENTS]\n"
            "commands:\n"
            "  format [--type TYPE] [--null] [--locale-file FILE] FORMAT [VALUE]\n"
-           "      print VALUE formatted with a display format or format option\n";
+           "      print VALUE formatted with a display format or format option\n"
+           "  print MODULE --out FILE [--db DATABASE] [--pages A-B] [--copies N]\n"
+           "      print the report of a module template to FILE.pdf, FILE.png (a file per page) or FILE.vra\n"
+           "  render ARCHIVE --out FILE\n"
+           "      print the pages of an archive to FILE.pdf or FILE.png\n"
+           "  demo-db PATH\n"
+           "      write the sample database of customers and orders\n";
     return command == QLatin1String("--help") ? 0 : 1;
 }

@@ -1,0 +1,129 @@
+// Demo/DemoDatabase.cpp
+//
+// Builds the sample SQLite database through QtSql. The rows come from a fixed arithmetic sequence rather
+// than a random generator, so every build of the demonstration prints the same pages.
+#include "Demo/DemoDatabase.h"
+
+#include "Host/Exception.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+struct DemoCustomer
+{
+    const char *name;
+    const char *city;
+};
+
+const DemoCustomer demoCustomers[vdDemoCustomerCount] = {
+    {"Kauai Dive Shoppe", "Honolulu"},  {"Unisco", "Honolulu"},
+    {"Sight Diver", "Honolulu"},        {"Cayman Divers", "Kingston"},
+    {"Tom Sawyer Diving", "Kingston"},  {"Blue Jack Aqua", "Kingston"},
+    {"VIP Divers Club", "Nassau"},      {"Ocean Paradise", "Nassau"},
+    {"Fantastique Aquatica", "Nassau"}, {"Marmot Divers", "Victoria"},
+    {"Davy Jones' Locker", "Victoria"}, {"Norwest Sports", "Victoria"},
+};
+
+// The same pseudo-random sequence on every machine.
+class Sequence
+{
+public:
+    int next(int bound)
+    {
+        FState = FState * 1103515245u + 12345u;
+        return static_cast<int>((FState >> 16) % static_cast<unsigned>(bound));
+    }
+
+private:
+    unsigned FState = 20261212u;
+};
+
+void exec(QSqlQuery &query, const QString &statement)
+{
+    if (!query.exec(statement))
+        throw Exception(QStringLiteral("Cannot build the demo database: %1").arg(query.lastError().text()));
+}
+
+void execPrepared(QSqlQuery &query)
+{
+    if (!query.exec())
+        throw Exception(QStringLiteral("Cannot build the demo database: %1").arg(query.lastError().text()));
+}
+
+void fillDatabase(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    exec(query,
+         QStringLiteral("CREATE TABLE Customers (CustNo INTEGER PRIMARY KEY, Customer VARCHAR(40), "
+                        "City VARCHAR(30))"));
+    exec(query,
+         QStringLiteral("CREATE TABLE Orders (OrderNo INTEGER PRIMARY KEY, CustNo INTEGER, "
+                        "OrderDate DATE, Amount MONEY)"));
+    exec(query,
+         QStringLiteral("CREATE VIEW OrderListing AS SELECT o.OrderNo, o.OrderDate, c.Customer, "
+                        "c.City, o.Amount FROM Orders o JOIN Customers c ON c.CustNo = o.CustNo"));
+
+    db.transaction();
+    query.prepare(QStringLiteral("INSERT INTO Customers VALUES (:custNo, :customer, :city)"));
+    for (int i = 0; i < vdDemoCustomerCount; ++i) {
+        query.bindValue(QStringLiteral(":custNo"), 1001 + i);
+        query.bindValue(QStringLiteral(":customer"), QString::fromUtf8(demoCustomers[i].name));
+        query.bindValue(QStringLiteral(":city"), QString::fromUtf8(demoCustomers[i].city));
+        execPrepared(query);
+    }
+    Sequence sequence;
+    const QDate firstDate(2026, 1, 2);
+    query.prepare(QStringLiteral("INSERT INTO Orders VALUES (:orderNo, :custNo, :date, :amount)"));
+    for (int i = 0; i < vdDemoOrderCount; ++i) {
+        const int cents = 500 + sequence.next(99000); // 5.00 to 994.99
+        query.bindValue(QStringLiteral(":orderNo"), 5001 + i);
+        query.bindValue(QStringLiteral(":custNo"), 1001 + sequence.next(vdDemoCustomerCount));
+        query.bindValue(QStringLiteral(":date"), firstDate.addDays(i * 3 / 2).toString(Qt::ISODate));
+        query.bindValue(QStringLiteral(":amount"), cents / 100.0);
+        execPrepared(query);
+    }
+    if (!db.commit())
+        throw Exception(QStringLiteral("Cannot build the demo database: %1").arg(db.lastError().text()));
+}
+
+} // namespace
+
+void vdCreateDemoDatabase(const QString &path)
+{
+    // Built beside the target and moved into place at the end, so a failure leaves any old file alone.
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    const QString connection = QStringLiteral("vdDemo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(partial);
+        if (!db.open()) {
+            failure = QStringLiteral("Cannot create '%1': %2").arg(path, db.lastError().text());
+        } else {
+            try {
+                fillDatabase(db);
+            } catch (const Exception &error) {
+                failure = error.Message();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (failure.isEmpty() && QFileInfo::exists(path) && !QFile::remove(path))
+        failure = QStringLiteral("Cannot replace '%1'").arg(path);
+    if (failure.isEmpty() && !QFile::rename(partial, path))
+        failure = QStringLiteral("Cannot write '%1'").arg(path);
+    if (!failure.isEmpty()) {
+        QFile::remove(partial);
+        throw Exception(failure);
+    }
+}

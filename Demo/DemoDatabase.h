@@ -1,0 +1,13 @@
+// Demo/DemoDatabase.h
+#pragma once
+#include <QString>
+
+// Writes the sample database the demonstration reports print from: customers in a few cities and their
+// orders, the same rows every time. Tables Customers (CustNo, Customer, City) and Orders (OrderNo,
+// CustNo, OrderDate, Amount MONEY), and the view OrderListing joining each order to its customer.
+// An existing file at path is replaced. Raises Exception when the file cannot be written.
+void vdCreateDemoDatabase(const QString &path);
+
+// What vdCreateDemoDatabase writes, for callers that describe it.
+inline constexpr int vdDemoCustomerCount = 12;
+inline constexpr int vdDemoOrderCount = 200;

@@ -1,0 +1,367 @@
+// tests/tools/PrintCommandTest.cpp — `vandrel print`, `render` and `demo-db` run as a user runs them:
+// the demo listing printed from the sample database and read back from the PDF, PNG and archive
+// outputs, and the failures that must leave earlier output alone and the database unchanged.
+#include "Demo/DemoDatabase.h"
+#include "Host/ImageDevice.h"
+
+#include "tests/support/GuiTestApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+#include <poppler-qt6.h>
+
+#include <memory>
+
+namespace {
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun vandrel(const QStringList &arguments)
+{
+    // The GUI platform warns about a missing runtime folder on stderr, which the tests read.
+    static const QTemporaryDir runtimeDir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VANDREL_PROGRAM), arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(180000))
+        return ProgramRun {};
+    return ProgramRun {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
+                       QString::fromUtf8(process.readAllStandardOutput()),
+                       QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList pdfPages(const QString &path)
+{
+    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(path));
+    if (!document) {
+        ADD_FAILURE() << "no PDF at " << path.toStdString();
+        return {};
+    }
+    QStringList pages;
+    for (int page = 0; page < document->numPages(); ++page)
+        pages.append(document->page(page)->text(QRectF()));
+    return pages;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// What one city's orders add up to, computed by the database itself.
+struct CityTotal
+{
+    QString city;
+    int orders = 0;
+    qint64 cents = 0;
+};
+
+// Money as the listing prints it with '#,0.00'.
+QString moneyText(qint64 cents)
+{
+    return QLocale(QLocale::English).toString(cents / 100)
+        + QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Runs one query against the database on a connection of its own.
+QList<QList<QVariant>> queryRows(const QString &databasePath, const QString &sql)
+{
+    QList<QList<QVariant>> rows;
+    const QString connection = QStringLiteral("expected");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(databasePath);
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        while (query.next()) {
+            QList<QVariant> row;
+            for (int column = 0; column < query.record().count(); ++column)
+                row.append(query.value(column));
+            rows.append(row);
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
+}
+
+QList<CityTotal> cityTotals(const QString &databasePath)
+{
+    QList<CityTotal> totals;
+    const auto rows = queryRows(
+        databasePath,
+        QStringLiteral("SELECT c.City, COUNT(*), SUM(CAST(ROUND(o.Amount * 100) AS INTEGER)) FROM Orders o "
+                       "JOIN Customers c ON c.CustNo = o.CustNo GROUP BY c.City ORDER BY c.City"));
+    for (const auto &row : rows)
+        totals.append(CityTotal {row.at(0).toString(), row.at(1).toInt(), row.at(2).toLongLong()});
+    return totals;
+}
+
+// "Orders 52 Total 12,345.67" as the group footer prints it, any spacing between the words.
+QRegularExpression footerLine(const QString &ordersCaption, int orders, const QString &totalCaption,
+                              qint64 cents)
+{
+    return QRegularExpression(
+        QStringLiteral("%1\\s+%2\\s+%3\\s+%4")
+            .arg(QRegularExpression::escape(ordersCaption))
+            .arg(orders)
+            .arg(QRegularExpression::escape(totalCaption), QRegularExpression::escape(moneyText(cents))));
+}
+
+class PrintCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGuiTestApplication();
+        ASSERT_TRUE(FDir.isValid());
+        FDatabase = path("demo.db");
+        vdCreateDemoDatabase(FDatabase);
+    }
+
+    QString path(const char *name) const { return FDir.filePath(QString::fromLatin1(name)); }
+
+    static QString demoModule() { return QStringLiteral(VANDREL_DEMO_MODULE); }
+
+    static QString demoModuleText() { return QString::fromUtf8(fileBytes(demoModule())); }
+
+    // The demo listing printed to output; extra arguments follow.
+    ProgramRun printListing(const QString &output, const QStringList &extra = {}) const
+    {
+        return vandrel(QStringList {QStringLiteral("print"), demoModule(), QStringLiteral("--db"), FDatabase,
+                                    QStringLiteral("--out"), output}
+                       + extra);
+    }
+
+    QTemporaryDir FDir;
+    QString FDatabase;
+};
+
+TEST_F(PrintCommandTest, ListingShowsEachCitysTotalsAsTheDatabaseComputesThem)
+{
+    const ProgramRun run = printListing(path("listing.pdf"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString()); // no progress lines when nobody watches
+
+    const QStringList pages = pdfPages(path("listing.pdf"));
+    ASSERT_GE(pages.size(), 3);
+    for (int page = 1; page <= pages.size(); ++page)
+        EXPECT_TRUE(pages.at(page - 1).contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages.size())))
+            << page;
+    EXPECT_TRUE(pages.first().contains(QLatin1String("Orders by City")));
+
+    // Each city's footer, in the listing's order, after that city's heading.
+    const QString all = pages.join(QLatin1Char('\n'));
+    const QList<CityTotal> totals = cityTotals(FDatabase);
+    ASSERT_EQ(totals.size(), 4);
+    qsizetype position = 0;
+    int orders = 0;
+    qint64 cents = 0;
+    for (const CityTotal &total : totals) {
+        const qsizetype heading = all.indexOf(total.city, position);
+        const QRegularExpressionMatch footer
+            = footerLine(QStringLiteral("Orders"), total.orders, QStringLiteral("Total"), total.cents)
+                  .match(all, heading);
+        ASSERT_GE(heading, 0) << total.city.toStdString();
+        ASSERT_TRUE(footer.hasMatch())
+            << total.city.toStdString() << " " << moneyText(total.cents).toStdString();
+        position = footer.capturedEnd();
+        orders += total.orders;
+        cents += total.cents;
+    }
+    EXPECT_EQ(orders, vdDemoOrderCount);
+    EXPECT_TRUE(footerLine(QStringLiteral("Orders"), orders, QStringLiteral("Grand total"), cents)
+                    .match(pages.last())
+                    .hasMatch())
+        << pages.last().toStdString();
+}
+
+TEST_F(PrintCommandTest, PageRangeAndCopiesSendOnlyThosePages)
+{
+    ASSERT_EQ(printListing(path("all.pdf")).exitCode, 0);
+    const QStringList all = pdfPages(path("all.pdf"));
+    ASSERT_GE(all.size(), 3);
+
+    const struct
+    {
+        const char *pages;
+        const char *copies;
+        QStringList expected;
+    } cases[] = {
+        {"2-2", "1", {all.at(1)}},
+        {"2", "1", {all.at(1)}},
+        {"2-3", "2", {all.at(1), all.at(2), all.at(1), all.at(2)}},
+        {"1-9999", "1", all},
+    };
+    for (const auto &c : cases) {
+        const ProgramRun run = printListing(path("range.pdf"),
+                                            {QStringLiteral("--pages"), QString::fromLatin1(c.pages),
+                                             QStringLiteral("--copies"), QString::fromLatin1(c.copies)});
+        ASSERT_EQ(run.exitCode, 0) << c.pages << run.err.toStdString();
+        EXPECT_EQ(pdfPages(path("range.pdf")), c.expected) << c.pages << " x" << c.copies;
+    }
+}
+
+TEST_F(PrintCommandTest, PngOutputWritesOneImagePerPage)
+{
+    ASSERT_EQ(printListing(path("listing.pdf")).exitCode, 0);
+    const int pageCount = static_cast<int>(pdfPages(path("listing.pdf")).size());
+
+    const ProgramRun run = printListing(path("listing.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (int page = 1; page <= pageCount; ++page) {
+        const QImage image(TppImageDevice::PageFileName(path("listing.png"), page));
+        ASSERT_FALSE(image.isNull()) << page;
+        // A4 upright at the device's 150 pixels per inch.
+        EXPECT_NEAR(image.width(), 1240, 2) << page;
+        EXPECT_NEAR(image.height(), 1754, 2) << page;
+        // Something was drawn: the page is not one plain colour.
+        EXPECT_NE(
+            image.convertToFormat(QImage::Format_Grayscale8).copy(0, 0, image.width(), image.height() / 4),
+            QImage(image.width(), image.height() / 4, QImage::Format_Grayscale8))
+            << page;
+    }
+    EXPECT_FALSE(QFile::exists(TppImageDevice::PageFileName(path("listing.png"), pageCount + 1)));
+}
+
+TEST_F(PrintCommandTest, ArchiveRenderedLaterPrintsTheSameText)
+{
+    ASSERT_EQ(printListing(path("direct.pdf")).exitCode, 0);
+    const ProgramRun archived = printListing(path("listing.vra"));
+    ASSERT_EQ(archived.exitCode, 0) << archived.err.toStdString();
+    const ProgramRun rendered = vandrel(
+        {QStringLiteral("render"), path("listing.vra"), QStringLiteral("--out"), path("rendered.pdf")});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err.toStdString();
+    const QStringList direct = pdfPages(path("direct.pdf"));
+    ASSERT_FALSE(direct.isEmpty());
+    EXPECT_EQ(pdfPages(path("rendered.pdf")), direct);
+}
+
+TEST_F(PrintCommandTest, FailuresSayWhyAndLeaveAnEarlierOutputAsItWas)
+{
+    writeFile(path("bad.rtm"), "object Module: TDataModule\n  object Thing: TNoSuchClass\n  end\nend\n");
+    writeFile(path("noreport.rtm"), "object Module: TDataModule\nend\n");
+    QDir().mkdir(path("lonely"));
+    QFile::copy(demoModule(), path("lonely/listing.rtm")); // its relative demo.db is not beside it
+
+    const QString module = demoModule();
+    const struct
+    {
+        QStringList arguments;
+        const char *message;
+    } cases[] = {
+        {{"print", path("absent.rtm"), "--db", FDatabase, "--out", path("out.pdf")}, "absent.rtm' not found"},
+        {{"print", path("bad.rtm"), "--db", FDatabase, "--out", path("out.pdf")},
+         "Class TNoSuchClass not found"},
+        {{"print", path("noreport.rtm"), "--db", FDatabase, "--out", path("out.pdf")}, "holds no report"},
+        {{"print", module, "--db", path("absent.db"), "--out", path("out.pdf")}, "absent.db' not found"},
+        {{"print", path("lonely/listing.rtm"), "--out", path("out.pdf")}, "demo.db' not found"},
+        {{"print", module, "--db", FDatabase, "--out", path("out.txt")}, "Cannot tell what to write"},
+        {{"print", module, "--db", FDatabase, "--out", path("no/such/folder/out.pdf")}, "does not exist"},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--pages", "99-120"},
+         "no page 99-120"},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--pages", "3-2"},
+         "ends before it starts"},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--copies", "0"}, "--copies must be"},
+        {{"print", module, "--db", FDatabase}, "usage: vandrel print"},
+        {{"render", path("absent.vra"), "--out", path("out.pdf")}, "absent.vra"},
+        {{"render", FDatabase, "--out", path("out.pdf")}, "demo.db"},
+    };
+    const QByteArray earlier("an earlier output");
+    for (const auto &c : cases) {
+        const std::string what = c.arguments.join(QLatin1Char(' ')).toStdString();
+        writeFile(path("out.pdf"), earlier);
+        const QStringList before = QDir(FDir.path()).entryList(QDir::Files);
+        const ProgramRun run = vandrel(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << what;
+        EXPECT_TRUE(run.err.startsWith(QLatin1String("ERROR: "))) << what << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << what << "\n" << run.err.toStdString();
+        EXPECT_EQ(run.out, QString()) << what;
+        EXPECT_EQ(fileBytes(path("out.pdf")), earlier) << what;
+        EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), before) << what; // nothing else written
+    }
+}
+
+TEST_F(PrintCommandTest, AModuleCanNeitherChangeTheDatabaseNorCreateFiles)
+{
+    const QString table = QStringLiteral("  object Orders: TSqlTable\n"
+                                         "    Database = Database\n"
+                                         "    TableName = 'OrderListing'\n"
+                                         "    IndexFieldNames = 'City;Customer;OrderNo'\n"
+                                         "  end\n");
+    const QString text = demoModuleText();
+    ASSERT_TRUE(text.contains(table));
+    const struct
+    {
+        const char *name;
+        QString moduleText;
+        QStringList extraArguments;
+    } cases[] = {
+        {"deleting.rtm",
+         QString(text).replace(table,
+                               QStringLiteral("  object Orders: TSqlQuery\n"
+                                              "    Database = Database\n"
+                                              "    SQL = 'DELETE FROM Orders RETURNING OrderNo'\n"
+                                              "  end\n")),
+         {QStringLiteral("--db"), FDatabase}},
+        {"creating.rtm",
+         QString(text).replace(QStringLiteral("DatabaseName = 'demo.db'"),
+                               QStringLiteral("DatabaseName = 'created.db'\n    CreateIfMissing = True")),
+         {}},
+    };
+    for (const auto &c : cases) {
+        writeFile(path(c.name), c.moduleText.toUtf8());
+        const ProgramRun run = vandrel(
+            QStringList {QStringLiteral("print"), path(c.name), QStringLiteral("--out"), path("out.pdf")}
+            + c.extraArguments);
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_TRUE(run.err.startsWith(QLatin1String("ERROR: "))) << c.name << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(path("out.pdf"))) << c.name;
+    }
+    EXPECT_FALSE(QFile::exists(path("created.db")));
+    EXPECT_EQ(queryRows(FDatabase, QStringLiteral("SELECT COUNT(*) FROM Orders")).value(0).value(0).toInt(),
+              vdDemoOrderCount);
+}
+
+TEST_F(PrintCommandTest, DemoDatabaseCommandWritesTheSameRowsEveryTime)
+{
+    const ProgramRun run = vandrel({QStringLiteral("demo-db"), path("again.db")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString everything = QStringLiteral("SELECT * FROM OrderListing ORDER BY OrderNo");
+    const auto rows = queryRows(path("again.db"), everything);
+    EXPECT_EQ(rows.size(), vdDemoOrderCount);
+    EXPECT_EQ(rows, queryRows(FDatabase, everything));
+    EXPECT_EQ(
+        queryRows(FDatabase, QStringLiteral("SELECT COUNT(DISTINCT City), COUNT(*) FROM Customers")).value(0),
+        (QList<QVariant> {4, vdDemoCustomerCount}));
+}
+
+} // namespace

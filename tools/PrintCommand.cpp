@@ -1,0 +1,317 @@
+// tools/PrintCommand.cpp
+//
+// The commands that produce printed output: print a module's report, render an archive, and write the
+// sample database. A module is data, not a program: whatever it says, printing only reads its
+// databases and writes the one output the user named. Every failure is reported as one "ERROR: " line
+// and leaves an earlier output of the same name as it was.
+#include "tools/PrintCommand.h"
+
+#include "Demo/DemoDatabase.h"
+#include "Host/ArchiveDevice.h"
+#include "Host/Exception.h"
+#include "Host/ImageDevice.h"
+#include "Host/PdfDevice.h"
+#include "Host/Report.h"
+#include "Host/SqlDataSet.h"
+#include "Host/Template.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include <unistd.h>
+
+namespace {
+
+const char printUsage[] = "usage: vandrel print MODULE --out FILE [--db DATABASE] [--pages A-B] [--copies N]";
+const char renderUsage[] = "usage: vandrel render ARCHIVE --out FILE";
+const char demoDatabaseUsage[] = "usage: vandrel demo-db PATH";
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw Exception(message);
+}
+
+// Devices draw text with the platform's fonts, which need a GUI application; none shows a window. It
+// lives as long as the command, and what the command built is freed before it.
+std::unique_ptr<QGuiApplication> startGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vandrel";
+    static char *argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// ---- Command lines ------------------------------------------------------------------------------
+
+struct PageRange
+{
+    int first = 1;
+    int last = std::numeric_limits<int>::max();
+    bool contains(int pageNo) const { return pageNo >= first && pageNo <= last; }
+};
+
+struct CommandLine
+{
+    QString input;
+    QString output;
+    QString database;
+    std::optional<PageRange> pages;
+    int copies = 0; // 0: as the report says
+};
+
+int parsePositive(const QString &text, const char *what)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1)
+        fail(QStringLiteral("%1 must be a whole number from 1, not '%2'").arg(QLatin1String(what), text));
+    return value;
+}
+
+PageRange parsePageRange(const QString &text)
+{
+    const QStringList bounds = text.split(QLatin1Char('-'));
+    if (bounds.size() > 2)
+        fail(QStringLiteral("--pages takes A-B or A, not '%1'").arg(text));
+    PageRange range;
+    range.first = parsePositive(bounds.first(), "A page number");
+    range.last = bounds.size() == 2 ? parsePositive(bounds.last(), "A page number") : range.first;
+    if (range.last < range.first)
+        fail(QStringLiteral("The page range %1 ends before it starts").arg(text));
+    return range;
+}
+
+// Options may come in any order around the one input path; allowed lists the options this command takes.
+CommandLine parseCommandLine(QStringList arguments, const QStringList &allowed, const char *usage)
+{
+    CommandLine line;
+    while (!arguments.isEmpty()) {
+        const QString argument = arguments.takeFirst();
+        if (!argument.startsWith(QLatin1String("--"))) {
+            if (!line.input.isEmpty())
+                fail(QStringLiteral("Unexpected argument '%1'\n%2").arg(argument, QLatin1String(usage)));
+            line.input = argument;
+            continue;
+        }
+        if (!allowed.contains(argument))
+            fail(QStringLiteral("Unknown option %1\n%2").arg(argument, QLatin1String(usage)));
+        if (arguments.isEmpty())
+            fail(QStringLiteral("%1 needs a value\n%2").arg(argument, QLatin1String(usage)));
+        const QString value = arguments.takeFirst();
+        if (argument == QLatin1String("--out"))
+            line.output = value;
+        else if (argument == QLatin1String("--db"))
+            line.database = value;
+        else if (argument == QLatin1String("--pages"))
+            line.pages = parsePageRange(value);
+        else if (argument == QLatin1String("--copies"))
+            line.copies = parsePositive(value, "--copies");
+    }
+    if (line.input.isEmpty() || line.output.isEmpty())
+        fail(QLatin1String(usage));
+    return line;
+}
+
+// ---- Output -------------------------------------------------------------------------------------
+
+enum class OutputKind { Pdf, Png, Archive };
+
+OutputKind outputKindOf(const QString &path, bool archiveAllowed)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return OutputKind::Pdf;
+    if (suffix == QLatin1String("png"))
+        return OutputKind::Png;
+    if (archiveAllowed && (suffix == QLatin1String("vra") || suffix == QLatin1String("archive")))
+        return OutputKind::Archive;
+    fail(QStringLiteral("Cannot tell what to write from the name '%1': use .pdf, .png%2")
+             .arg(path, archiveAllowed ? QStringLiteral(" or .vra") : QString()));
+}
+
+std::unique_ptr<TppDevice> createOutputDevice(const QString &path, bool archiveAllowed)
+{
+    const OutputKind kind = outputKindOf(path, archiveAllowed);
+    // Checked before anything is printed, so that a long report does not fail only at its end.
+    const QFileInfo directory(QFileInfo(path).absolutePath());
+    if (!directory.isDir())
+        fail(QStringLiteral("Cannot write '%1': the folder %2 does not exist")
+                 .arg(path, directory.filePath()));
+    switch (kind) {
+    case OutputKind::Pdf: {
+        auto device = std::make_unique<TppPdfDevice>();
+        device->SetFileName(path);
+        return device;
+    }
+    case OutputKind::Png: {
+        auto device = std::make_unique<TppImageDevice>();
+        device->SetFileName(path);
+        return device;
+    }
+    case OutputKind::Archive: {
+        auto device = std::make_unique<TppArchiveDevice>();
+        device->SetFileName(path);
+        return device;
+    }
+    }
+    return nullptr;
+}
+
+// Stands between the engine and the output: passes on only the pages of the range, and says which page
+// is done while someone watches.
+class PageSelectionDevice : public TppDevice
+{
+public:
+    PageSelectionDevice(TppDevice &target, PageRange range, QTextStream *progress)
+        : FTarget(target), FRange(range), FProgress(progress)
+    {
+    }
+    ~PageSelectionDevice() override { CancelUnfinishedJob(); }
+
+protected:
+    void startJob(const QString &documentName) override
+    {
+        FPagesPassedOn = 0;
+        FTarget.StartJob(documentName);
+    }
+    void receivePage(const TppPage &page) override
+    {
+        if (FProgress)
+            *FProgress << "page " << page.AbsolutePageNo() << Qt::endl;
+        if (!FRange.contains(page.AbsolutePageNo()))
+            return;
+        FTarget.ReceivePage(page);
+        ++FPagesPassedOn;
+    }
+    void endJob() override
+    {
+        if (FPagesPassedOn == 0)
+            fail(QStringLiteral("The report has no page %1-%2").arg(FRange.first).arg(FRange.last));
+        FTarget.EndJob();
+    }
+    void cancelJob() override { FTarget.Cancel(); }
+
+private:
+    TppDevice &FTarget;
+    PageRange FRange;
+    QTextStream *FProgress;
+    int FPagesPassedOn = 0;
+};
+
+// ---- Modules ------------------------------------------------------------------------------------
+
+TppReport *findTheReport(TComponent *root, const QString &modulePath)
+{
+    QList<TppReport *> reports = root->findChildren<TppReport *>();
+    if (auto *report = qobject_cast<TppReport *>(root))
+        reports.prepend(report);
+    if (reports.isEmpty())
+        fail(QStringLiteral("The module %1 holds no report").arg(modulePath));
+    if (reports.size() > 1)
+        fail(QStringLiteral("The module %1 holds %2 reports; it must hold one")
+                 .arg(modulePath)
+                 .arg(reports.size()));
+    return reports.first();
+}
+
+// Points every database of the module at its file and opens it for reading only. A module's relative
+// file name is taken from the module's folder; databasePath, when given, replaces every file name.
+void openDatabases(TComponent *root, const QString &modulePath, const QString &databasePath)
+{
+    const QDir moduleDir = QFileInfo(modulePath).absoluteDir();
+    for (TSqlDatabase *database : root->findChildren<TSqlDatabase *>()) {
+        database->Close();
+        // A module may not create files: a database that is not there is an error.
+        database->SetCreateIfMissing(false);
+        if (!databasePath.isEmpty())
+            database->SetDatabaseName(QFileInfo(databasePath).absoluteFilePath());
+        else if (QFileInfo(database->DatabaseName()).isRelative())
+            database->SetDatabaseName(moduleDir.absoluteFilePath(database->DatabaseName()));
+        database->Open();
+        // Nor may its queries change the data: SQLite itself refuses every write on this connection.
+        QSqlQuery readOnly(QSqlDatabase::database(database->ConnectionName(), false));
+        if (!readOnly.exec(QStringLiteral("PRAGMA query_only = 1")))
+            fail(QStringLiteral("Cannot open '%1' for reading only: %2")
+                     .arg(database->DatabaseName(), readOnly.lastError().text()));
+    }
+}
+
+void printModule(const CommandLine &line, QTextStream &err)
+{
+    if (!QFileInfo(line.input).isFile())
+        fail(QStringLiteral("Module file '%1' not found").arg(line.input));
+    std::unique_ptr<TppDevice> output = createOutputDevice(line.output, true);
+
+    std::unique_ptr<TComponent> module(ppLoadComponentFromFile(line.input));
+    TppReport *report = findTheReport(module.get(), line.input);
+    openDatabases(module.get(), line.input, line.database);
+    if (line.copies > 0)
+        report->PrinterSetup()->SetCopies(line.copies);
+
+    const bool watched = isatty(STDERR_FILENO) != 0;
+    PageSelectionDevice selection(*output, line.pages.value_or(PageRange {}), watched ? &err : nullptr);
+    report->Print(&selection);
+}
+
+int reportErrors(QTextStream &err, const std::function<void()> &job)
+{
+    try {
+        job();
+        return 0;
+    } catch (const Exception &error) {
+        err << "ERROR: " << error.Message() << Qt::endl;
+    } catch (const std::exception &error) {
+        err << "ERROR: " << QString::fromLocal8Bit(error.what()) << Qt::endl;
+    }
+    return 1;
+}
+
+} // namespace
+
+int runPrintCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
+{
+    return reportErrors(err, [&] {
+        const CommandLine line = parseCommandLine(arguments,
+                                                  {QStringLiteral("--out"), QStringLiteral("--db"),
+                                                   QStringLiteral("--pages"), QStringLiteral("--copies")},
+                                                  printUsage);
+        const auto application = startGuiApplication();
+        printModule(line, err);
+    });
+}
+
+int runRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
+{
+    return reportErrors(err, [&] {
+        const CommandLine line = parseCommandLine(arguments, {QStringLiteral("--out")}, renderUsage);
+        const auto application = startGuiApplication();
+        std::unique_ptr<TppDevice> output = createOutputDevice(line.output, false);
+        TppArchiveReader reader;
+        reader.Open(line.input);
+        reader.PrintToDevice(*output);
+    });
+}
+
+int runDemoDatabaseCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    return reportErrors(err, [&] {
+        if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--")))
+            fail(QLatin1String(demoDatabaseUsage));
+        vdCreateDemoDatabase(arguments.first());
+        out << "Wrote " << vdDemoCustomerCount << " customers and " << vdDemoOrderCount << " orders to "
+            << arguments.first() << Qt::endl;
+    });
+}
