@@ -4,6 +4,8 @@
 // at the next record, move to it) refilled one record at a time; a page takes steps from the queue
 // until a band finds no room or overflows. Everything a page start depends on is kept in one RunState
 // per page, so that restoring that state and the components' cache records lays the page out again.
+// A subreport's child report takes the same steps inside the area its subreport has on the parent's
+// page, and keeps its RunState per parent page through the subreport's cache record.
 #include "Host/Engine.h"
 
 #include "Host/Band.h"
@@ -16,6 +18,7 @@
 #include "Host/Region.h"
 #include "Host/Report.h"
 #include "Host/ReportComponent.h"
+#include "Host/SubReport.h"
 
 #include <QHash>
 #include <QSet>
@@ -82,6 +85,8 @@ struct TppEngine::Private
     QList<TppGroup *> groups;
     QList<TppComponent *> components;
     TppDataPipeline *pipeline = nullptr;
+    // Printing as a subreport's child: inside an area of the parent's page, without page bands.
+    bool nested = false;
 
     RunState state;
     QList<RunState> pageStates;
@@ -98,13 +103,22 @@ struct TppEngine::Private
     int pageIndex = 0;
     int cursor = 0;
     int bodyBottom = 0;
+    int bodyLeft = 0;
+    int bodyWidth = 0;
     bool bodyHasContent = false;
     bool bandAtPageTop = false;
     ColumnBlock columns;
 
     void prepareRun();
+    QList<TppDataPipeline *> openPipelines();
+    void startRunState();
     void runPass(TppDevice *device);
     bool generatePage(TppPage &target, int index);
+    void saveState(int index);
+    void restoreState(int index);
+    void printContinuedGroupHeaders();
+    void takeSteps();
+    bool complete() const { return state.steps.isEmpty() && state.phase == Phase::Finished; }
     void startPageNumbers(int index);
     void updateGroupPages();
     void finishPage();
@@ -134,7 +148,6 @@ struct TppEngine::Private
 
     int pageWidth() const { return report->PrinterSetup()->PageWidth(); }
     int pageHeight() const { return report->PrinterSetup()->PageHeight(); }
-    int marginLeft() const { return report->PrinterSetup()->MarginLeft(); }
 };
 
 // ---- The record cursor --------------------------------------------------------------------------
@@ -184,18 +197,47 @@ void TppEngine::Private::prepareRun()
     pipeline = report->DataPipeline();
 }
 
-void TppEngine::Private::runPass(TppDevice *device)
+void TppEngine::Private::startRunState()
 {
     state = RunState {};
     state.groupValues.resize(groups.size());
     state.groupOpen.fill(false, groups.size());
     state.groupFirstPageIndex.fill(0, groups.size());
     state.bandPrintCounts.fill(0, bands.size());
-    pageStates.clear();
     for (TppBand *band : std::as_const(bands)) {
         band->SetPrintCount(0);
         band->SetOverflow(false);
     }
+}
+
+QList<TppDataPipeline *> TppEngine::Private::openPipelines()
+{
+    // The report's pipeline, then those of its subreports' children (masters before their details).
+    QList<TppDataPipeline *> pipelines {pipeline};
+    std::function<void(const TppReport *)> addChildPipelines = [&](const TppReport *parent) {
+        for (TppComponent *component : parent->AllComponents()) {
+            auto *subReport = qobject_cast<TppSubReport *>(component);
+            if (!subReport || !subReport->ChildReport())
+                continue;
+            pipelines.append(subReport->ChildReport()->DataPipeline());
+            addChildPipelines(subReport->ChildReport());
+        }
+    };
+    addChildPipelines(report);
+    QList<TppDataPipeline *> opened;
+    for (TppDataPipeline *candidate : std::as_const(pipelines)) {
+        if (candidate && !candidate->Active() && !opened.contains(candidate)) {
+            candidate->Open();
+            opened.append(candidate);
+        }
+    }
+    return opened;
+}
+
+void TppEngine::Private::runPass(TppDevice *device)
+{
+    startRunState();
+    pageStates.clear();
     for (TppComponent *component : std::as_const(components)) {
         component->ClearCache();
         component->Init();
@@ -216,14 +258,33 @@ void TppEngine::Private::runPass(TppDevice *device)
     pagesGenerated = index;
 }
 
-bool TppEngine::Private::generatePage(TppPage &target, int index)
+void TppEngine::Private::saveState(int index)
 {
-    // What the page starts from is kept first, before anything on the page changes it.
     if (pageStates.size() <= index)
         pageStates.resize(index + 1);
     pageStates[index] = state;
     for (TppComponent *component : std::as_const(components))
         component->SaveToCache(index);
+}
+
+void TppEngine::Private::restoreState(int index)
+{
+    state = pageStates.value(index);
+    restoreRecord(state.recordIndex);
+    for (int i = 0; i < bands.size(); ++i) {
+        bands[i]->SetPrintCount(state.bandPrintCounts.value(i));
+        bands[i]->SetOverflow(false);
+    }
+    if (state.bandContinuing && !state.steps.isEmpty() && state.steps.front().band)
+        state.steps.front().band->SetOverflow(true);
+    for (TppComponent *component : std::as_const(components))
+        component->RestoreFromCache(index);
+}
+
+bool TppEngine::Private::generatePage(TppPage &target, int index)
+{
+    // What the page starts from is kept first, before anything on the page changes it.
+    saveState(index);
 
     page = &target;
     pageIndex = index;
@@ -238,6 +299,8 @@ bool TppEngine::Private::generatePage(TppPage &target, int index)
     TppFooterBand *footer = report->FooterBand();
     cursor = setup->MarginTop();
     bodyBottom = pageHeight() - setup->MarginBottom() - (footer && footer->Visible() ? footer->Height() : 0);
+    bodyLeft = setup->MarginLeft();
+    bodyWidth = pageWidth() - setup->MarginLeft() - setup->MarginRight();
     bodyHasContent = false;
     columns = ColumnBlock {};
 
@@ -245,15 +308,27 @@ bool TppEngine::Private::generatePage(TppPage &target, int index)
     for (TppComponent *component : std::as_const(components))
         component->PageStart();
     if (TppHeaderBand *header = report->HeaderBand(); header && header->Visible())
-        printStaticBand(header, marginLeft());
+        printStaticBand(header, bodyLeft);
+    printContinuedGroupHeaders();
+    takeSteps();
+    finishPage();
+    page = nullptr;
+    return !complete();
+}
+
+void TppEngine::Private::printContinuedGroupHeaders()
+{
     // Headers of groups that continue from an earlier page, outermost first.
     for (int i = 0; i < groups.size(); ++i) {
         TppGroupHeaderBand *groupHeader = groups[i]->HeaderBand();
         if (state.groupOpen[i] && groups[i]->ReprintOnSubsequentPage() && groupHeader
             && groupHeader->Visible())
-            printStaticBand(groupHeader, marginLeft());
+            printStaticBand(groupHeader, bodyLeft);
     }
+}
 
+void TppEngine::Private::takeSteps()
+{
     bool pageEnded = false;
     while (!pageEnded) {
         if (state.steps.isEmpty())
@@ -311,9 +386,6 @@ bool TppEngine::Private::generatePage(TppPage &target, int index)
         }
         }
     }
-    finishPage();
-    page = nullptr;
-    return !(state.steps.isEmpty() && state.phase == Phase::Finished);
 }
 
 void TppEngine::Private::startPageNumbers(int index)
@@ -351,7 +423,7 @@ void TppEngine::Private::finishPage()
     if (!footer || !footer->Visible())
         return;
     cursor = pageHeight() - report->PrinterSetup()->MarginBottom() - footer->Height();
-    printStaticBand(footer, marginLeft());
+    printStaticBand(footer, bodyLeft);
 }
 
 // ---- The queue of steps -------------------------------------------------------------------------
@@ -364,6 +436,12 @@ void TppEngine::Private::refill()
     if (TppTitleBand *title = report->TitleBand())
         state.steps.append({StepKind::Band, title});
     firstRecord();
+    if (atEnd() && nested) {
+        // A master record without detail records prints nothing of the child, not even its title.
+        state.steps.clear();
+        state.phase = Phase::Finished;
+        return;
+    }
     if (atEnd()) {
         // No records: only the title and the summary print.
         if (TppSummaryBand *summary = report->SummaryBand())
@@ -449,14 +527,12 @@ BandResult TppEngine::Private::printBandStep(TppBand *band, bool continuing)
                                                           : printAcross(detail, continuing);
     // Any other band starts below everything the columns printed.
     columns.open = false;
-    return printBand(band, continuing, marginLeft());
+    return printBand(band, continuing, bodyLeft);
 }
 
 int TppEngine::Private::columnLeft(const TppDetailBand *detail, int column) const
 {
-    const TppPrinterSetup *setup = report->PrinterSetup();
-    const int printableWidthMMThou = pageWidth() - setup->MarginLeft() - setup->MarginRight();
-    return setup->MarginLeft() + detail->ColumnLeftMMThou(column, printableWidthMMThou);
+    return bodyLeft + detail->ColumnLeftMMThou(column, bodyWidth);
 }
 
 BandResult TppEngine::Private::printAcross(TppDetailBand *detail, bool continuing)
@@ -718,9 +794,12 @@ TppEngine::~TppEngine() = default;
 void TppEngine::Print(TppDevice *device)
 {
     d->prepareRun();
-    const bool openedPipeline = d->pipeline && !d->pipeline->Active();
-    if (openedPipeline)
-        d->pipeline->Open();
+    d->nested = false;
+    const QList<TppDataPipeline *> opened = d->openPipelines();
+    const auto closeOpened = [&] {
+        for (auto it = opened.crbegin(); it != opened.crend(); ++it)
+            (*it)->Close();
+    };
     d->totalsKnown = false;
     d->absolutePageCount = 0;
     d->sectionPageCounts.clear();
@@ -742,45 +821,88 @@ void TppEngine::Print(TppDevice *device)
         if (device)
             device->Cancel();
         FReport->SetPrinting(false);
-        if (openedPipeline)
-            d->pipeline->Close();
+        closeOpened();
         throw;
     }
     FReport->SetPrinting(false);
-    if (openedPipeline)
-        d->pipeline->Close();
+    closeOpened();
 }
 
 void TppEngine::RegeneratePage(int pageIndex, TppPage &page)
 {
     if (pageIndex < 0 || pageIndex >= d->pageStates.size())
         throw Exception(QStringLiteral("Page %1 was not generated").arg(pageIndex + 1));
-    const bool openedPipeline = d->pipeline && !d->pipeline->Active();
-    if (openedPipeline)
-        d->pipeline->Open();
+    const QList<TppDataPipeline *> opened = d->openPipelines();
     FReport->SetPrinting(true);
     const auto finish = [&] {
         FReport->SetPrinting(false);
-        if (openedPipeline)
-            d->pipeline->Close();
+        for (auto it = opened.crbegin(); it != opened.crend(); ++it)
+            (*it)->Close();
     };
     try {
-        d->state = d->pageStates.at(pageIndex);
-        d->restoreRecord(d->state.recordIndex);
-        for (int i = 0; i < d->bands.size(); ++i) {
-            d->bands[i]->SetPrintCount(d->state.bandPrintCounts.value(i));
-            d->bands[i]->SetOverflow(false);
-        }
-        if (d->state.bandContinuing && !d->state.steps.isEmpty() && d->state.steps.front().band)
-            d->state.steps.front().band->SetOverflow(true);
-        for (TppComponent *component : std::as_const(d->components))
-            component->RestoreFromCache(pageIndex);
+        d->restoreState(pageIndex);
         d->generatePage(page, pageIndex);
     } catch (...) {
         finish();
         throw;
     }
     finish();
+}
+
+// ---- Printing as a subreport's child -------------------------------------------------------------
+
+void TppEngine::StartNestedRun()
+{
+    d->prepareRun();
+    d->nested = true;
+    d->pageStates.clear();
+    d->startRunState();
+    d->state.phase = Phase::Finished; // nothing prints before the first StartNestedPrint
+    for (TppComponent *component : std::as_const(d->components)) {
+        component->ClearCache();
+        component->Init();
+    }
+    SendEventNotify(ciReportPrintStart);
+}
+
+void TppEngine::StartNestedPrint()
+{
+    d->startRunState();
+}
+
+void TppEngine::NestedPageStart()
+{
+    SendEventNotify(ciReportPageStart);
+    for (TppComponent *component : std::as_const(d->components))
+        component->PageStart();
+}
+
+TppEngine::NestedResult TppEngine::PrintNested(TppPage &page, const QRect &areaMMThou, bool continuing,
+                                               bool atPageTop)
+{
+    d->page = &page;
+    d->cursor = areaMMThou.top();
+    d->bodyBottom = areaMMThou.top() + areaMMThou.height();
+    d->bodyLeft = areaMMThou.left();
+    d->bodyWidth = areaMMThou.width();
+    // At the top of the page nothing is gained by waiting: what does not fit is split or cut here.
+    d->bodyHasContent = !atPageTop;
+    d->columns = ColumnBlock {};
+    if (continuing)
+        d->printContinuedGroupHeaders();
+    d->takeSteps();
+    d->page = nullptr;
+    return {d->cursor - areaMMThou.top(), d->complete()};
+}
+
+void TppEngine::SaveNestedState(int pageIndex)
+{
+    d->saveState(pageIndex);
+}
+
+void TppEngine::RestoreNestedState(int pageIndex)
+{
+    d->restoreState(pageIndex);
 }
 
 int TppEngine::AbsolutePageNo() const
@@ -816,4 +938,9 @@ int TppEngine::PagesGenerated() const
 bool TppEngine::BandAtPageTop() const
 {
     return d->bandAtPageTop;
+}
+
+TppPage *TppEngine::CurrentPage() const
+{
+    return d->page;
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include "Host/Communicator.h"
 
+#include <QRect>
+
 #include <memory>
 
 class TppComponent;
@@ -49,6 +51,29 @@ public:
     int PagesGenerated() const;
     // Whether the band being printed started at the top of the page's body with nothing above it.
     bool BandAtPageTop() const;
+    // The page being laid out; nullptr between pages.
+    TppPage *CurrentPage() const;
+
+    // ---- Printing as the child of a subreport: the records of the master's current record laid out
+    // inside an area of the parent's page, continuing in the area of the next page where they do not
+    // fit. No page header or footer prints; the parent's page numbers apply.
+    struct NestedResult
+    {
+        int heightUsedMMThou = 0;
+        bool finished = true; // false: the rest continues in the area of the next page
+    };
+    // At the start of the parent's run (each pass).
+    void StartNestedRun();
+    // Before each print of the subreport: the child starts again from its title and first record.
+    void StartNestedPrint();
+    // At the start of each of the parent's pages.
+    void NestedPageStart();
+    // Lays out into areaMMThou of page as much as fits; continuing: this print began on an earlier
+    // page; atPageTop: nothing is above the area on the page, so whatever does not fit is split here.
+    NestedResult PrintNested(TppPage &page, const QRect &areaMMThou, bool continuing, bool atPageTop);
+    // The child's part of the parent's page cache.
+    void SaveNestedState(int pageIndex);
+    void RestoreNestedState(int pageIndex);
 
 private:
     struct Private;

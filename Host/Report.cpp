@@ -122,20 +122,28 @@ void TppReport::RegeneratePage(int absolutePageNo, TppPage &page)
 
 int TppReport::AbsolutePageNo() const
 {
+    if (const TppReport *parent = ParentReport())
+        return parent->AbsolutePageNo();
     return FEngine->AbsolutePageNo();
 }
 
 int TppReport::AbsolutePageCount() const
 {
+    if (const TppReport *parent = ParentReport())
+        return parent->AbsolutePageCount();
     return FEngine->AbsolutePageCount();
 }
 
 int TppReport::PageNo() const
 {
+    if (const TppReport *parent = ParentReport())
+        return parent->PageNo();
     return FEngine->PageNo();
 }
 
 int TppReport::PageCount() const
 {
+    if (const TppReport *parent = ParentReport())
+        return parent->PageCount();
     return FEngine->PageCount();
 }

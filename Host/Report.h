@@ -118,6 +118,9 @@ public:
     QList<TppComponent *> AllComponents() const;
 
     TppEngine *Engine() const { return FEngine.get(); }
+    // The report this one prints inside (a subreport's child report); nullptr for a report of its own.
+    // Page numbers and counts are the parent's.
+    virtual TppReport *ParentReport() const { return nullptr; }
 
     // Lays the report out and sends its pages to device, once per copy.
     void Print(TppDevice *device);
