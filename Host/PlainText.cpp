@@ -5,13 +5,23 @@
 // fit on every device, whatever its own resolution or hinting.
 #include "Host/PlainText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -42,22 +52,239 @@ bool isLineBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
+// What the text services derive from one font, computed once per thread and kept: building a font
+// and its metrics for every text was most of the cost of printing.
+//
+// Text made only of common Latin characters is measured and drawn from per-character advances and
+// glyphs, without shaping, when the font is known to give exactly what shaping would: no two of those
+// characters substitute or move each other's glyphs. Other text, and other fonts, are shaped as usual.
+class FontData
+{
+public:
+    explicit FontData(const TFont &font)
+        : FReference(TppPlainText::ReferenceFont(font)), FMetrics(FReference), FAscent(FMetrics.ascent()),
+          FHeight(FMetrics.height())
+    {
+        if (FReference.underline() || FReference.strikeOut())
+            return; // decorations follow drawText's pieces; keep drawing them that way
+        FRaw = QRawFont::fromFont(FReference);
+        if (!FRaw.isValid() || !charactersAreIndependent(FReference))
+            return;
+        const QString alphabet = fastAlphabet();
+        const QList<quint32> glyphs = FRaw.glyphIndexesForString(alphabet);
+        if (glyphs.size() != alphabet.size())
+            return;
+        for (qsizetype i = 0; i < alphabet.size(); ++i) {
+            if (glyphs[i] == 0)
+                continue; // a character the font lacks is drawn from another font
+            Glyph &glyph = FGlyphs[alphabet[i].unicode()];
+            glyph.index = glyphs[i];
+            glyph.advance = FMetrics.horizontalAdvance(QString(alphabet[i]));
+            glyph.known = true;
+        }
+        FFast = true;
+    }
+
+    const QFont &reference() const { return FReference; }
+    const QFontMetricsF &metrics() const { return FMetrics; }
+    const QRawFont &rawFont() const { return FRaw; }
+    double ascent() const { return FAscent; }
+    double height() const { return FHeight; }
+
+    // Whether text can be measured and drawn glyph by glyph.
+    bool isFast(QStringView text) const
+    {
+        if (!FFast)
+            return false;
+        for (const QChar c : text) {
+            if (c.unicode() >= glyphTableSize || !FGlyphs[c.unicode()].known)
+                return false;
+        }
+        return true;
+    }
+
+    // Only for characters of text isFast accepted.
+    quint32 glyphIndex(QChar c) const { return FGlyphs[c.unicode()].index; }
+    double glyphAdvance(QChar c) const { return FGlyphs[c.unicode()].advance; }
+
+    double advance(QStringView text) const
+    {
+        if (text.isEmpty())
+            return 0.0;
+        if (!isFast(text))
+            return FMetrics.horizontalAdvance(text.toString());
+        double width = 0.0;
+        for (const QChar c : text)
+            width += FGlyphs[c.unicode()].advance;
+        return width;
+    }
+
+    // The font data of font, shared until the thread ends or the application goes away.
+    static std::shared_ptr<const FontData> of(const TFont &font);
+
+private:
+    static constexpr char16_t glyphTableSize = 0x100;
+
+    struct Glyph
+    {
+        quint32 index = 0;
+        double advance = 0.0;
+        bool known = false;
+    };
+
+    // Printable ASCII and Latin-1 (without the soft hyphen, which shaping hides).
+    static QString fastAlphabet()
+    {
+        QString alphabet;
+        for (char16_t c = 0x20; c < glyphTableSize; ++c) {
+            if (c < 0x7f || (c >= 0xa0 && c != 0xad))
+                alphabet.append(QChar(c));
+        }
+        return alphabet;
+    }
+
+    // Whether shaping text of the fast alphabet gives each character its own glyph and advance. Every
+    // pair of characters is tried once, in a de Bruijn sequence, at a small size (the answer does
+    // not depend on the size) so the long probe stays within the shaper's range.
+    static bool charactersAreIndependent(const QFont &reference);
+
+    QFont FReference;
+    QFontMetricsF FMetrics;
+    QRawFont FRaw;
+    double FAscent;
+    double FHeight;
+    bool FFast = false;
+    std::array<Glyph, glyphTableSize> FGlyphs {};
+};
+
+// Every ordered pair of symbols 0..n-1 once (cyclically), the classic recursive construction.
+void appendDeBruijnPairs(int n, std::vector<int> &sequence)
+{
+    std::vector<int> a(3, 0);
+    std::function<void(int, int)> db = [&](int t, int p) {
+        if (t > 2) {
+            if (2 % p == 0)
+                sequence.insert(sequence.end(), a.begin() + 1, a.begin() + p + 1);
+            return;
+        }
+        a[t] = a[t - p];
+        db(t + 1, p);
+        for (int j = a[t - p] + 1; j < n; ++j) {
+            a[t] = j;
+            db(t + 1, t);
+        }
+    };
+    db(1, 1);
+}
+
+bool FontData::charactersAreIndependent(const QFont &reference)
+{
+    // Keyed by what shapes alike at every size.
+    static thread_local QHash<QString, bool> known;
+    const QString key = reference.key().section(u',', 0, 0) + u'/' + QString::number(reference.weight())
+        + u'/' + QString::number(int(reference.style()));
+    if (const auto it = known.constFind(key); it != known.cend())
+        return *it;
+
+    QFont probeFont = reference;
+    probeFont.setPixelSize(20);
+    const QString alphabet = fastAlphabet();
+    std::vector<int> order;
+    appendDeBruijnPairs(static_cast<int>(alphabet.size()), order);
+    QString probe;
+    probe.reserve(static_cast<qsizetype>(order.size()) + 1);
+    for (const int i : order)
+        probe.append(alphabet[i]);
+    probe.append(probe.front()); // close the cycle's last pair
+
+    bool independent = true;
+    const QRawFont raw = QRawFont::fromFont(probeFont);
+    const QList<quint32> cmapGlyphs = raw.glyphIndexesForString(probe);
+    QTextLayout layout(probe, probeFont);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<quint32> shapedGlyphs;
+    for (const QGlyphRun &run : line.glyphRuns())
+        shapedGlyphs += run.glyphIndexes();
+    independent = raw.isValid() && line.isValid() && shapedGlyphs == cmapGlyphs;
+
+    if (independent) {
+        // Positions: the shaped width of the probe is the sum of every character's own advance.
+        const QFontMetricsF metrics(probeFont);
+        QHash<QChar, double> advances;
+        for (const QChar c : alphabet)
+            advances.insert(c, metrics.horizontalAdvance(QString(c)));
+        double sum = 0.0;
+        for (const QChar c : probe)
+            sum += advances.value(c);
+        independent = std::abs(sum - metrics.horizontalAdvance(probe)) < 1e-9;
+    }
+    known.insert(key, independent);
+    return independent;
+}
+
+// Per thread, as fonts are: they must not be shared between threads. The main thread's cache is
+// emptied when the application goes, before the font database does.
+struct FontCache
+{
+    struct Key
+    {
+        QString name;
+        int points;
+        int style;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &key) const { return qHashMulti(0, key.name, key.points, key.style); }
+    };
+    std::unordered_map<Key, std::shared_ptr<const FontData>, KeyHash> entries;
+};
+
+FontCache &threadFontCache()
+{
+    static thread_local FontCache cache;
+    return cache;
+}
+
+void clearThreadFontCache()
+{
+    threadFontCache().entries.clear();
+}
+
+std::shared_ptr<const FontData> FontData::of(const TFont &font)
+{
+    constexpr size_t maxCachedFonts = 256;
+    FontCache &cache = threadFontCache();
+    const FontCache::Key key {font.Name(), font.Size(), static_cast<int>(font.Style().toInt())};
+    if (const auto it = cache.entries.find(key); it != cache.entries.end())
+        return it->second;
+    if (cache.entries.size() >= maxCachedFonts)
+        cache.entries.clear(); // holders keep their own reference
+    if (cache.entries.empty())
+        qAddPostRoutine(clearThreadFontCache); // each application runs its routines once
+    auto data = std::make_shared<const FontData>(font);
+    cache.entries.emplace(key, data);
+    return data;
+}
+
 // Widths of text in reference pixels, with tabs advanced to the stops the text was given.
 class TextMeasure
 {
 public:
     TextMeasure(const TFont &font, const QList<int> &tabStopsMMThou)
-        : FMetrics(TppPlainText::ReferenceFont(font)),
+        : FFont(FontData::of(font)),
           FTabStops(TppPlainText::ConvertTabStopPos(tabStopsMMThou, TppPlainText::ReferencePixelsPerInch))
     {
     }
 
-    const QFontMetricsF &metrics() const { return FMetrics; }
+    const FontData &font() const { return *FFont; }
 
-    double advance(QStringView text) const
-    {
-        return text.isEmpty() ? 0.0 : FMetrics.horizontalAdvance(text.toString());
-    }
+    double advance(QStringView text) const { return FFont->advance(text); }
 
     // The first stop strictly right of x (both measured from the line's left edge).
     double nextTabStop(double x) const
@@ -93,7 +320,7 @@ public:
     }
 
 private:
-    QFontMetricsF FMetrics;
+    std::shared_ptr<const FontData> FFont;
     QList<int> FTabStops;
 };
 
@@ -254,6 +481,54 @@ int countBlankRunsBetweenWords(QStringView line)
     return gaps;
 }
 
+// The glyphs of one line, placed at the advances the measurement used and drawn in one go: the
+// same glyphs drawText would show, without shaping the text again.
+class GlyphLine
+{
+public:
+    explicit GlyphLine(const FontData &font) : FFont(font) { }
+
+    bool accepts(QStringView line) const
+    {
+        for (qsizetype start = 0; start <= line.size();) {
+            qsizetype end = line.indexOf(u'\t', start);
+            if (end < 0)
+                end = line.size();
+            if (!FFont.isFast(line.mid(start, end - start)))
+                return false;
+            start = end + 1;
+        }
+        return true;
+    }
+
+    void add(QStringView text, double x, double baseline)
+    {
+        for (const QChar c : text) {
+            FIndexes.append(FFont.glyphIndex(c));
+            FPositions.append(QPointF(x, baseline));
+            x += FFont.glyphAdvance(c);
+        }
+    }
+
+    void drawAndClear(QPainter &painter)
+    {
+        if (FIndexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(FFont.rawFont());
+        run.setGlyphIndexes(FIndexes);
+        run.setPositions(FPositions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        FIndexes.clear();
+        FPositions.clear();
+    }
+
+private:
+    const FontData &FFont;
+    QList<quint32> FIndexes;
+    QList<QPointF> FPositions;
+};
+
 } // namespace
 
 void ppInstallFontSubstitutes()
@@ -316,8 +591,7 @@ TppPlainText::WrapResult TppPlainText::WordWrap(const QString &text, int startPo
 
 int TppPlainText::LineHeightMMThou(const TFont &font, int leadingMMThou)
 {
-    const QFontMetricsF metrics(ReferenceFont(font));
-    const qint64 height = qint64(toMMThou(metrics.height())) + leadingMMThou;
+    const qint64 height = qint64(toMMThou(FontData::of(font)->height())) + leadingMMThou;
     return static_cast<int>(std::clamp<qint64>(height, INT_MIN, INT_MAX));
 }
 
@@ -366,6 +640,7 @@ void TppPlainText::DrawLines(QPainter &painter, const QStringList &lines, const 
     if (lines.isEmpty())
         return;
     const TextMeasure measure(font, tabStopsMMThou);
+    const FontData &fontData = measure.font();
     const double lineHeightPixels = toReferencePixels(LineHeightMMThou(font, leadingMMThou));
     const double available = availableWidthPixels(rectMMThou.width(), 0);
 
@@ -373,15 +648,19 @@ void TppPlainText::DrawLines(QPainter &painter, const QStringList &lines, const 
     // Draw in reference pixels, where the measurement was made.
     painter.translate(rectMMThou.left(), rectMMThou.top());
     painter.scale(mmThouPerReferencePixel, mmThouPerReferencePixel);
-    painter.setFont(ReferenceFont(font));
+    painter.setFont(fontData.reference());
     painter.setPen(ppColorToQColor(font.Color()));
 
+    GlyphLine glyphs(fontData);
     for (qsizetype row = 0; row < lines.size(); ++row) {
         const QString &raw = lines[row];
         const bool endsParagraph = raw.contains(EndOfParagraphMark);
-        const QString line = StringStrip(raw);
-        const double baseline = row * lineHeightPixels + measure.metrics().ascent();
-        const double width = measure.tabbedWidth(line);
+        const QString line = endsParagraph ? StringStrip(raw) : raw;
+        const double baseline = row * lineHeightPixels + fontData.ascent();
+        const bool fast = glyphs.accepts(line);
+        // Left-aligned lines do not need their width.
+        const bool needsWidth = alignment != taLeftJustified;
+        const double width = needsWidth ? measure.tabbedWidth(line) : 0.0;
 
         double left = 0.0;
         if (alignment == taRightJustified)
@@ -389,14 +668,19 @@ void TppPlainText::DrawLines(QPainter &painter, const QStringList &lines, const 
         else if (alignment == taCentered)
             left = (available - width) / 2.0;
 
-        const int gaps = countBlankRunsBetweenWords(line);
+        const int gaps = alignment == taFullJustified ? countBlankRunsBetweenWords(line) : 0;
         const bool stretch = alignment == taFullJustified && (!endsParagraph || justifyParagraphEnds)
             && gaps > 0 && width < available && !line.contains(u'\t');
         if (!stretch) {
             measure.layOut(line, [&](QStringView segment, double x) {
-                if (!segment.isEmpty())
+                if (segment.isEmpty())
+                    return;
+                if (fast)
+                    glyphs.add(segment, left + x, baseline);
+                else
                     painter.drawText(QPointF(left + x, baseline), segment.toString());
             });
+            glyphs.drawAndClear(painter);
             continue;
         }
 
@@ -417,9 +701,14 @@ void TppPlainText::DrawLines(QPainter &painter, const QStringList &lines, const 
             while (i < line.size() && line[i] != u' ')
                 ++i;
             const double x = measure.advance(QStringView(line).left(wordStart)) + gapsBefore * extraPerGap;
-            painter.drawText(QPointF(x, baseline), line.mid(wordStart, i - wordStart));
+            const QStringView word = QStringView(line).mid(wordStart, i - wordStart);
+            if (fast)
+                glyphs.add(word, x, baseline);
+            else
+                painter.drawText(QPointF(x, baseline), word.toString());
             seenWord = true;
         }
+        glyphs.drawAndClear(painter);
     }
     painter.restore();
 }
