@@ -14,6 +14,7 @@
 #include "Host/Template.h"
 
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/PrintedReport.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,7 +26,8 @@
 
 namespace {
 
-constexpr int mm = 1000; // thousandths of a millimetre in a millimetre
+using namespace testing_support;
+
 constexpr double pointsPerMM = 72 / 25.4;
 
 QString recordName(int recordIndex)
@@ -42,46 +44,6 @@ QString numberedWords(int count)
     return words.join(QLatin1Char(' '));
 }
 
-// A PDF read back: each page's text, and where each word was printed.
-class PrintedPdf
-{
-public:
-    explicit PrintedPdf(const QString &path) : FDocument(Poppler::Document::load(path))
-    {
-        if (!FDocument)
-            ADD_FAILURE() << "no PDF at " << path.toStdString();
-    }
-    int pageCount() const { return FDocument ? FDocument->numPages() : 0; }
-    // Pages count from 1.
-    QString text(int page) const { return FDocument->page(page - 1)->text(QRectF()); }
-    QString allText() const
-    {
-        QString all;
-        for (int page = 1; page <= pageCount(); ++page)
-            all += text(page) + QLatin1Char('\n');
-        return all;
-    }
-    // The top of the first word on the page equal to word; -1 when it is not there.
-    double wordTop(int page, const QString &word) const
-    {
-        const QRectF box = wordBox(page, word);
-        return box.isNull() ? -1 : box.top();
-    }
-    // Where the first word on the page equal to word was printed, in points from the page's top-left
-    // corner; a null rectangle when it is not there.
-    QRectF wordBox(int page, const QString &word) const
-    {
-        for (const auto &box : FDocument->page(page - 1)->textList()) {
-            if (box->text() == word)
-                return box->boundingBox();
-        }
-        return {};
-    }
-
-private:
-    std::unique_ptr<Poppler::Document> FDocument;
-};
-
 int occurrences(const QString &text, const QString &word)
 {
     return static_cast<int>(text.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(word))));
@@ -97,38 +59,11 @@ QString wordsIn(const QString &text)
     return words.join(QLatin1Char(' '));
 }
 
-template<typename BandClass>
-BandClass *addBand(TppReport *report, int heightMMThou, TppPrintHeightType printHeight = phStatic)
-{
-    auto *band = new BandClass(report);
-    band->SetHeight(heightMMThou);
-    band->SetPrintHeight(printHeight);
-    return band;
-}
-
-template<typename Text>
-Text *addText(TppBand *band, int leftMMThou, int topMMThou, int widthMMThou, int heightMMThou)
-{
-    auto *text = new Text(band);
-    text->SetBoundsMMThou(leftMMThou, topMMThou, widthMMThou, heightMMThou);
-    text->Font()->SetName(QStringLiteral("Arial"));
-    text->Font()->SetSize(10);
-    return text;
-}
-
 TppLabel *addLabel(TppBand *band, const QString &caption, int topMMThou = 1 * mm)
 {
     auto *label = addText<TppLabel>(band, 0, topMMThou, 120 * mm, 6 * mm);
     label->SetCaption(caption);
     return label;
-}
-
-TppDBText *addDBText(TppBand *band, TppDataPipeline *pipeline, const QString &field, int leftMMThou = 0)
-{
-    auto *text = addText<TppDBText>(band, leftMMThou, 1 * mm, 60 * mm, 6 * mm);
-    text->SetDataPipeline(pipeline);
-    text->SetDataField(field);
-    return text;
 }
 
 TppSystemVariable *addPageSetDesc(TppBand *band)
@@ -188,22 +123,13 @@ protected:
 
     PrintedPdf print(TppReport *report, const QString &name = QStringLiteral("report.pdf"))
     {
-        TppPdfDevice device;
-        device.SetFileName(FDir.filePath(name));
-        report->Print(&device);
-        return PrintedPdf(device.FileName());
+        return printToPdf(report, FDir.filePath(name));
     }
 
     PrintedPdf regenerate(TppReport *report, int absolutePageNo)
     {
-        TppPage page;
-        report->RegeneratePage(absolutePageNo, page);
-        TppPdfDevice device;
-        device.SetFileName(FDir.filePath(QStringLiteral("page%1.pdf").arg(absolutePageNo)));
-        device.StartJob(QStringLiteral("Regenerated"));
-        device.ReceivePage(page);
-        device.EndJob();
-        return PrintedPdf(device.FileName());
+        return regeneratePageToPdf(report, absolutePageNo,
+                                   FDir.filePath(QStringLiteral("page%1.pdf").arg(absolutePageNo)));
     }
 
     TComponent FOwner;

@@ -11,6 +11,7 @@
 #include "Host/Template.h"
 
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/PrintedReport.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -22,42 +23,9 @@
 
 namespace {
 
-constexpr int mm = 1000; // thousandths of a millimetre in a millimetre
+using namespace testing_support;
+
 constexpr double pointsPerMM = 72 / 25.4;
-
-// A PDF read back: each page's text, and where each word was printed.
-class PrintedPdf
-{
-public:
-    explicit PrintedPdf(const QString &path) : FDocument(Poppler::Document::load(path))
-    {
-        if (!FDocument)
-            ADD_FAILURE() << "no PDF at " << path.toStdString();
-    }
-    int pageCount() const { return FDocument ? FDocument->numPages() : 0; }
-    // Pages count from 1.
-    QString text(int page) const { return FDocument->page(page - 1)->text(QRectF()); }
-    QString allText() const
-    {
-        QString all;
-        for (int page = 1; page <= pageCount(); ++page)
-            all += text(page) + QLatin1Char('\n');
-        return all;
-    }
-    // Where the first word on the page equal to word was printed, in points from the page's top-left
-    // corner; a null rectangle when it is not there.
-    QRectF wordBox(int page, const QString &word) const
-    {
-        for (const auto &box : FDocument->page(page - 1)->textList()) {
-            if (box->text() == word)
-                return box->boundingBox();
-        }
-        return {};
-    }
-
-private:
-    std::unique_ptr<Poppler::Document> FDocument;
-};
 
 QString customerName(int customer)
 {
@@ -119,38 +87,11 @@ struct OrderBook
     }
 };
 
-template<typename BandClass>
-BandClass *addBand(TppReport *report, int heightMMThou, TppPrintHeightType printHeight = phStatic)
-{
-    auto *band = new BandClass(report);
-    band->SetHeight(heightMMThou);
-    band->SetPrintHeight(printHeight);
-    return band;
-}
-
-template<typename Text>
-Text *addText(TppBand *band, int leftMMThou, int topMMThou, int widthMMThou, int heightMMThou)
-{
-    auto *text = new Text(band);
-    text->SetBoundsMMThou(leftMMThou, topMMThou, widthMMThou, heightMMThou);
-    text->Font()->SetName(QStringLiteral("Arial"));
-    text->Font()->SetSize(10);
-    return text;
-}
-
 TppLabel *addLabel(TppBand *band, const QString &caption, int leftMMThou = 0)
 {
     auto *label = addText<TppLabel>(band, leftMMThou, 1 * mm, 100 * mm, 6 * mm);
     label->SetCaption(caption);
     return label;
-}
-
-TppDBText *addDBText(TppBand *band, TppDataPipeline *pipeline, const QString &field, int leftMMThou = 0)
-{
-    auto *text = addText<TppDBText>(band, leftMMThou, 1 * mm, 60 * mm, 6 * mm);
-    text->SetDataPipeline(pipeline);
-    text->SetDataField(field);
-    return text;
 }
 
 class SubReportTest : public ::testing::Test
@@ -224,22 +165,13 @@ protected:
 
     PrintedPdf print(TppReport *report, const QString &name = QStringLiteral("report.pdf"))
     {
-        TppPdfDevice device;
-        device.SetFileName(FDir.filePath(name));
-        report->Print(&device);
-        return PrintedPdf(device.FileName());
+        return printToPdf(report, FDir.filePath(name));
     }
 
     PrintedPdf regenerate(TppReport *report, int absolutePageNo)
     {
-        TppPage page;
-        report->RegeneratePage(absolutePageNo, page);
-        TppPdfDevice device;
-        device.SetFileName(FDir.filePath(QStringLiteral("page%1.pdf").arg(absolutePageNo)));
-        device.StartJob(QStringLiteral("Regenerated"));
-        device.ReceivePage(page);
-        device.EndJob();
-        return PrintedPdf(device.FileName());
+        return regeneratePageToPdf(report, absolutePageNo,
+                                   FDir.filePath(QStringLiteral("page%1.pdf").arg(absolutePageNo)));
     }
 
     TComponent FOwner;

@@ -1,0 +1,112 @@
+// tests/support/PrintedReport.h — reports built in code for tests, printed to PDF and read back.
+#pragma once
+#include "Host/Band.h"
+#include "Host/HostComponents.h"
+#include "Host/Page.h"
+#include "Host/PdfDevice.h"
+#include "Host/Report.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <gtest/gtest.h>
+#include <poppler-qt6.h>
+
+#include <memory>
+
+namespace testing_support {
+
+inline constexpr int mm = 1000; // thousandths of a millimetre in a millimetre
+
+// A PDF read back: each page's text, and where each word was printed.
+class PrintedPdf
+{
+public:
+    explicit PrintedPdf(const QString &path) : FDocument(Poppler::Document::load(path))
+    {
+        if (!FDocument)
+            ADD_FAILURE() << "no PDF at " << path.toStdString();
+    }
+
+    int pageCount() const { return FDocument ? FDocument->numPages() : 0; }
+    // Pages count from 1.
+    QString text(int page) const { return FDocument->page(page - 1)->text(QRectF()); }
+    QString allText() const
+    {
+        QString all;
+        for (int page = 1; page <= pageCount(); ++page)
+            all += text(page) + QLatin1Char('\n');
+        return all;
+    }
+    // Where the first word on the page equal to word was printed, in points from the page's top-left
+    // corner; a null rectangle when it is not there.
+    QRectF wordBox(int page, const QString &word) const
+    {
+        for (const auto &box : FDocument->page(page - 1)->textList()) {
+            if (box->text() == word)
+                return box->boundingBox();
+        }
+        return {};
+    }
+    // The top of that word; -1 when it is not there.
+    double wordTop(int page, const QString &word) const
+    {
+        const QRectF box = wordBox(page, word);
+        return box.isNull() ? -1 : box.top();
+    }
+
+private:
+    std::unique_ptr<Poppler::Document> FDocument;
+};
+
+inline PrintedPdf printToPdf(TppReport *report, const QString &path)
+{
+    TppPdfDevice device;
+    device.SetFileName(path);
+    report->Print(&device);
+    return PrintedPdf(device.FileName());
+}
+
+// One page generated again on its own from the page cache, as preview navigation does.
+inline PrintedPdf regeneratePageToPdf(TppReport *report, int absolutePageNo, const QString &path)
+{
+    TppPage page;
+    report->RegeneratePage(absolutePageNo, page);
+    TppPdfDevice device;
+    device.SetFileName(path);
+    device.StartJob(QStringLiteral("Regenerated"));
+    device.ReceivePage(page);
+    device.EndJob();
+    return PrintedPdf(device.FileName());
+}
+
+template<typename BandClass>
+BandClass *addBand(TppReport *report, int heightMMThou, TppPrintHeightType printHeight = phStatic)
+{
+    auto *band = new BandClass(report);
+    band->SetHeight(heightMMThou);
+    band->SetPrintHeight(printHeight);
+    return band;
+}
+
+// A text component in 10-point Arial (printed with its metric twin, so positions are the same anywhere).
+template<typename Text>
+Text *addText(TppBand *band, int leftMMThou, int topMMThou, int widthMMThou, int heightMMThou)
+{
+    auto *text = new Text(band);
+    text->SetBoundsMMThou(leftMMThou, topMMThou, widthMMThou, heightMMThou);
+    text->Font()->SetName(QStringLiteral("Arial"));
+    text->Font()->SetSize(10);
+    return text;
+}
+
+inline TppDBText *addDBText(TppBand *band, TppDataPipeline *pipeline, const QString &field,
+                            int leftMMThou = 0)
+{
+    auto *text = addText<TppDBText>(band, leftMMThou, 1 * mm, 60 * mm, 6 * mm);
+    text->SetDataPipeline(pipeline);
+    text->SetDataField(field);
+    return text;
+}
+
+} // namespace testing_support
