@@ -73,15 +73,9 @@ TppSystemVariable *addPageSetDesc(TppBand *band)
     return variable;
 }
 
-class ReportEngineTest : public ::testing::Test
+class ReportEngineTest : public PrintedReportTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureGuiTestApplication();
-        ASSERT_TRUE(FDir.isValid());
-    }
-
     // Records named Rec-001... with a Region field from regionOf.
     TppJITPipeline *newPipeline(TComponent *owner, int records, std::function<QString(int)> regionOf = {})
     {
@@ -120,20 +114,6 @@ protected:
         addLabel(addBand<TppSummaryBand>(report, 10 * mm), QStringLiteral("End of listing"));
         return report;
     }
-
-    PrintedPdf print(TppReport *report, const QString &name = QStringLiteral("report.pdf"))
-    {
-        return printToPdf(report, FDir.filePath(name));
-    }
-
-    PrintedPdf regenerate(TppReport *report, int absolutePageNo)
-    {
-        return regeneratePageToPdf(report, absolutePageNo,
-                                   FDir.filePath(QStringLiteral("page%1.pdf").arg(absolutePageNo)));
-    }
-
-    TComponent FOwner;
-    QTemporaryDir FDir;
 };
 
 // ---- Bands and page numbers ---------------------------------------------------------------------

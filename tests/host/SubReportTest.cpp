@@ -94,15 +94,9 @@ TppLabel *addLabel(TppBand *band, const QString &caption, int leftMMThou = 0)
     return label;
 }
 
-class SubReportTest : public ::testing::Test
+class SubReportTest : public PrintedReportTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureGuiTestApplication();
-        ASSERT_TRUE(FDir.isValid());
-    }
-
     // Values are code, which templates do not keep: pipelines read back get them again here.
     static void supplyValues(TppJITPipeline *customers, TppJITPipeline *orders, const OrderBook &book)
     {
@@ -162,20 +156,6 @@ protected:
         addLabel(addBand<TppSummaryBand>(child, 7 * mm), QStringLiteral("OrdersSummary"));
         return report;
     }
-
-    PrintedPdf print(TppReport *report, const QString &name = QStringLiteral("report.pdf"))
-    {
-        return printToPdf(report, FDir.filePath(name));
-    }
-
-    PrintedPdf regenerate(TppReport *report, int absolutePageNo)
-    {
-        return regeneratePageToPdf(report, absolutePageNo,
-                                   FDir.filePath(QStringLiteral("page%1.pdf").arg(absolutePageNo)));
-    }
-
-    TComponent FOwner;
-    QTemporaryDir FDir;
 };
 
 // The order counts of the customers the tests list: short and empty ones around one that takes more

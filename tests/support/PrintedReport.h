@@ -5,9 +5,11 @@
 #include "Host/Page.h"
 #include "Host/PdfDevice.h"
 #include "Host/Report.h"
+#include "tests/support/GuiTestApplication.h"
 
 #include <QRectF>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
@@ -108,5 +110,31 @@ inline TppDBText *addDBText(TppBand *band, TppDataPipeline *pipeline, const QStr
     text->SetDataField(field);
     return text;
 }
+
+// Base of the fixtures that build reports in code: an owner for them, a folder for their output, and
+// printing or regenerating a page into that folder.
+class PrintedReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGuiTestApplication(); // fonts need it
+        ASSERT_TRUE(FDir.isValid());
+    }
+
+    PrintedPdf print(TppReport *report, const QString &name = QStringLiteral("report.pdf"))
+    {
+        return printToPdf(report, FDir.filePath(name));
+    }
+
+    PrintedPdf regenerate(TppReport *report, int absolutePageNo)
+    {
+        return regeneratePageToPdf(report, absolutePageNo,
+                                   FDir.filePath(QStringLiteral("page%1.pdf").arg(absolutePageNo)));
+    }
+
+    TComponent FOwner;
+    QTemporaryDir FDir;
+};
 
 } // namespace testing_support
