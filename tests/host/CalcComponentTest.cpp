@@ -13,6 +13,7 @@
 #include "Host/Template.h"
 
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/PrintedReport.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,26 +26,13 @@
 
 namespace {
 
-constexpr int mm = 1000;
+using namespace testing_support;
 
 // Three regions of ten records each; the amount of record i is i + 1, so North sums 1..10 = 55, South
 // 11..20 = 155, West 21..30 = 255, and all of them 465.
 const char *const regions[] = {"North", "South", "West"};
 constexpr int recordsPerRegion = 10;
 constexpr int recordCount = 3 * recordsPerRegion;
-
-QStringList pdfPages(const QString &path)
-{
-    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(path));
-    if (!document) {
-        ADD_FAILURE() << "no PDF at " << path.toStdString();
-        return {};
-    }
-    QStringList pages;
-    for (int page = 0; page < document->numPages(); ++page)
-        pages.append(document->page(page)->text(QRectF()));
-    return pages;
-}
 
 // The words of a printed line, found in order with any spacing between them.
 bool hasLine(const QString &text, const QStringList &words)
@@ -55,15 +43,9 @@ bool hasLine(const QString &text, const QStringList &words)
     return text.contains(QRegularExpression(escaped.join(QStringLiteral("\\s+"))));
 }
 
-class CalcComponentTest : public ::testing::Test
+class CalcComponentTest : public PrintedReportTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureGuiTestApplication();
-        ASSERT_TRUE(FDir.isValid());
-    }
-
     // Region and Amount for every record; Amount of the records in badRecords is text.
     TppReport *newReport(QList<int> badRecords = {})
     {
@@ -123,28 +105,20 @@ protected:
         return calc;
     }
 
+    // The text of each printed page.
     QStringList print(const QString &name = QStringLiteral("report.pdf"))
     {
-        TppPdfDevice device;
-        device.SetFileName(FDir.filePath(name));
-        FReport->Print(&device);
-        return pdfPages(device.FileName());
+        return PrintedReportTest::print(FReport, name).pages();
     }
 
     template<typename BandClass> BandClass *addBand(int heightMMThou)
     {
-        auto *band = new BandClass(FReport);
-        band->SetHeight(heightMMThou);
-        return band;
+        return testing_support::addBand<BandClass>(FReport, heightMMThou);
     }
 
     template<typename Text> Text *addText(TppBand *band, int leftMMThou)
     {
-        auto *text = new Text(band);
-        text->SetBoundsMMThou(leftMMThou, 1 * mm, 28 * mm, 6 * mm);
-        text->Font()->SetName(QStringLiteral("Arial"));
-        text->Font()->SetSize(10);
-        return text;
+        return testing_support::addText<Text>(band, leftMMThou, 1 * mm, 28 * mm, 6 * mm);
     }
 
     void addLabel(TppBand *band, const QString &caption, int leftMMThou)
@@ -159,8 +133,6 @@ protected:
         text->SetDataField(field);
     }
 
-    TComponent FOwner;
-    QTemporaryDir FDir;
     TppReport *FReport = nullptr;
     TppJITPipeline *FPipeline = nullptr;
     TppGroup *FGroup = nullptr;
@@ -286,14 +258,7 @@ TEST_F(CalcComponentTest, APagePrintedAgainAloneShowsTheSameTotals)
     ASSERT_GE(pages.size(), 2); // the groups continue over a page break
 
     for (int pageNo = pages.size(); pageNo >= 1; --pageNo) {
-        TppPage page;
-        FReport->RegeneratePage(pageNo, page);
-        TppPdfDevice device;
-        device.SetFileName(FDir.filePath(QStringLiteral("page%1.pdf").arg(pageNo)));
-        device.StartJob(QStringLiteral("again"));
-        device.ReceivePage(page);
-        device.EndJob();
-        const QStringList again = pdfPages(device.FileName());
+        const QStringList again = regenerate(FReport, pageNo).pages();
         ASSERT_EQ(again.size(), 1);
         EXPECT_EQ(again.first(), pages.at(pageNo - 1)) << pageNo;
     }

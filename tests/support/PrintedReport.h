@@ -33,6 +33,13 @@ public:
     int pageCount() const { return FDocument ? FDocument->numPages() : 0; }
     // Pages count from 1.
     QString text(int page) const { return FDocument->page(page - 1)->text(QRectF()); }
+    QStringList pages() const
+    {
+        QStringList texts;
+        for (int page = 1; page <= pageCount(); ++page)
+            texts.append(text(page));
+        return texts;
+    }
     QString allText() const
     {
         QString all;
