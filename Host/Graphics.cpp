@@ -110,6 +110,11 @@ bool ppStringToColor(const QString &text, TColor &color)
     return true;
 }
 
+bool ppIsColorProperty(const QMetaProperty &property)
+{
+    return property.metaType().id() == QMetaType::Int && QByteArray(property.name()).endsWith("Color");
+}
+
 void TGraphicsObject::changed()
 {
     if (OnChange)

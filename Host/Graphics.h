@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFlags>
 #include <QFont>
+#include <QMetaProperty>
 #include <QString>
 
 #include <functional>
@@ -51,6 +52,10 @@ TColor ppQColorToColor(const QColor &color);
 // "clRed" for the named colours, otherwise "$00BBGGRR"; and back (also decimal). False when unreadable.
 QString ppColorToString(TColor color);
 bool ppStringToColor(const QString &text, TColor &color);
+
+// Whether a published property holds a TColor: an int property whose name ends in "Color" (TColor is an
+// int to the meta-object system). Templates write such values as colour names.
+bool ppIsColorProperty(const QMetaProperty &property);
 
 namespace ppGraphicsEnums {
 Q_NAMESPACE

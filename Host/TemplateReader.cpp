@@ -496,11 +496,6 @@ struct PendingReference
     TComponent *context = nullptr; // the component whose property it is
 };
 
-bool isColorProperty(const QMetaProperty &property)
-{
-    return property.metaType().id() == QMetaType::Int && QByteArray(property.name()).endsWith("Color");
-}
-
 TComponent *findInTree(TComponent *root, const QString &name)
 {
     if (root->Name().compare(name, Qt::CaseInsensitive) == 0)
@@ -616,7 +611,7 @@ private:
         QVariant converted;
         if (property.isEnumType()) {
             converted = enumValue(property, value, line);
-        } else if (isColorProperty(property) && value.kind == Value::Identifier) {
+        } else if (ppIsColorProperty(property) && value.kind == Value::Identifier) {
             TColor color = 0;
             if (!ppStringToColor(value.text, color))
                 fail(line, QStringLiteral("'%1' is not a colour").arg(value.text));

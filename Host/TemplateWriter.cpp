@@ -20,11 +20,6 @@
 
 namespace {
 
-bool isColorProperty(const QMetaProperty &property)
-{
-    return property.metaType().id() == QMetaType::Int && QByteArray(property.name()).endsWith("Color");
-}
-
 bool isObjectPointer(const QMetaProperty &property)
 {
     return property.metaType().flags().testFlag(QMetaType::PointerToQObject);
@@ -224,7 +219,7 @@ private:
     {
         if (property.isEnumType())
             return enumText(property, value.toInt());
-        if (isColorProperty(property))
+        if (ppIsColorProperty(property))
             return ppColorToString(value.toInt());
         switch (value.metaType().id()) {
         case QMetaType::Bool:
