@@ -5,8 +5,6 @@
 
 #include "Host/Exception.h"
 
-#include <QMetaProperty>
-
 TCollectionItem::TCollectionItem(TCollection *collection) : TPersistent(collection) { }
 
 TCollection *TCollectionItem::Collection() const
@@ -70,13 +68,7 @@ void TCollection::Assign(const TPersistent *source)
         TCollectionItem *item = FFactory(this);
         item->setParent(this);
         FItems.append(item);
-        // Items copy property by property: they are plain published state.
-        const QMetaObject *meta = sourceItem->metaObject();
-        for (int i = TPersistent::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (property.isWritable())
-                property.write(item, property.read(sourceItem));
-        }
+        ppAssignPublishedProperties(item, sourceItem); // items are plain published state
     }
     changed();
 }

@@ -5,6 +5,8 @@
 
 #include "Host/Exception.h"
 
+#include <QMetaProperty>
+
 TPersistent::TPersistent(QObject *parent) : QObject(parent) { }
 
 void TPersistent::Assign(const TPersistent *source)
@@ -29,6 +31,24 @@ bool TPersistent::IsPropertyStored(const char *) const
 bool TPersistent::InheritsFrom(const QMetaObject *ancestor) const
 {
     return metaObject()->inherits(ancestor);
+}
+
+void ppAssignPublishedProperties(TPersistent *destination, const TPersistent *source)
+{
+    const QMetaObject *meta = source->metaObject();
+    for (int i = TPersistent::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
+            auto *target = qobject_cast<TPersistent *>(property.read(destination).value<QObject *>());
+            auto *from = qobject_cast<TPersistent *>(property.read(source).value<QObject *>());
+            if (target && from && !qobject_cast<TComponent *>(target)) {
+                target->Assign(from); // an owned sub-object keeps its identity
+                continue;
+            }
+        }
+        if (property.isWritable())
+            property.write(destination, property.read(source));
+    }
 }
 
 TComponent::TComponent(TComponent *owner) : TPersistent(nullptr)

@@ -30,6 +30,11 @@ protected:
     virtual void AssignTo(TPersistent *destination) const;
 };
 
+// Copies every published property of source into destination, which must be of the same class:
+// sub-objects (a font, a pen) are assigned in place, other writable properties — references to
+// components among them — are written. What Assign does for objects that are plain published state.
+void ppAssignPublishedProperties(TPersistent *destination, const TPersistent *source);
+
 enum TComponentStateFlag {
     csLoading = 0x01, // between the start of reading a template and Loaded
     csReading = 0x02, // while its own properties are read

@@ -14,11 +14,6 @@
 
 namespace {
 
-bool isObjectProperty(const QMetaProperty &property)
-{
-    return property.metaType().flags().testFlag(QMetaType::PointerToQObject);
-}
-
 } // namespace
 
 // ---- TppDrawCommand -----------------------------------------------------------------------------
@@ -52,19 +47,7 @@ void TppDrawCommand::Assign(const TPersistent *source)
         TPersistent::Assign(source);
         return;
     }
-    const QMetaObject *meta = metaObject();
-    for (int i = TPersistent::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (isObjectProperty(property)) {
-            auto *target = qobject_cast<TPersistent *>(property.read(this).value<QObject *>());
-            auto *from = qobject_cast<TPersistent *>(property.read(source).value<QObject *>());
-            if (target && from)
-                target->Assign(from);
-            continue;
-        }
-        if (property.isWritable())
-            property.write(this, property.read(source));
-    }
+    ppAssignPublishedProperties(this, source);
 }
 
 TppDrawCommand *TppDrawCommand::Clone() const
