@@ -36,8 +36,12 @@ int TppDetailBand::ColumnLeftMMThou(int column, int printableWidthMMThou) const
         if (isNumber)
             return positionMMThou;
     }
-    const int widthMMThou = FColumnWidth > 0 ? FColumnWidth : printableWidthMMThou / FColumns;
-    return column * widthMMThou;
+    return column * ColumnWidthMMThou(printableWidthMMThou);
+}
+
+int TppDetailBand::ColumnWidthMMThou(int printableWidthMMThou) const
+{
+    return FColumnWidth > 0 ? FColumnWidth : printableWidthMMThou / FColumns;
 }
 TppFooterBand::TppFooterBand(TComponent *owner) : TppBand(owner) { }
 TppSummaryBand::TppSummaryBand(TComponent *owner) : TppBand(owner) { }

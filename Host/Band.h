@@ -83,7 +83,9 @@ public:
 
 // Printed once for each record of the report's pipeline (once when it has none). With several
 // Columns each print takes the next column, in the order ColumnTraversal gives, and its components
-// are placed from that column's left edge; the band's height is the height of one row.
+// are placed from that column's left edge; the band's height is the height of one row. A dynamic band
+// that overflows its column goes on at the top of the next column (of its row, across), and only on
+// the next page when it overflowed the last column.
 class TppDetailBand : public TppBand
 {
     Q_OBJECT
@@ -111,6 +113,8 @@ public:
     // Where column (from 0) begins, measured from the left margin, on a page whose width between
     // the margins is printableWidthMMThou.
     int ColumnLeftMMThou(int column, int printableWidthMMThou) const;
+    // The width of every column: ColumnWidth, or the printable width shared equally.
+    int ColumnWidthMMThou(int printableWidthMMThou) const;
 
 private:
     int FColumns = 1;

@@ -28,13 +28,6 @@ TppDBCalc::TppDBCalc(TComponent *owner) : TppCustomText(owner)
 
 TppDBCalc::~TppDBCalc() = default;
 
-void TppDBCalc::SetDataPipeline(TppDataPipeline *pipeline)
-{
-    FDataPipeline = pipeline;
-    if (pipeline)
-        FreeNotification(pipeline);
-}
-
 Variant TppDBCalc::Value() const
 {
     if (FCalcType == ppCalcEnums::ctCount)
@@ -92,10 +85,10 @@ void TppDBCalc::Compute()
         SetResetOnCompute(false);
     }
     ++FAccumulator.recordCount;
-    if (!FAccumulator.error.isEmpty() || !FDataPipeline || FDataField.isEmpty())
+    if (!FAccumulator.error.isEmpty() || !DataPipeline() || DataField().isEmpty())
         return;
     try {
-        takeValue(FDataPipeline->GetFieldValue(FDataField));
+        takeValue(DataPipeline()->GetFieldValue(DataField()));
     } catch (const Exception &error) {
         FAccumulator.error = error.Message();
     }
@@ -112,7 +105,7 @@ void TppDBCalc::takeValue(const Variant &value)
     case ppCalcEnums::ctAverage:
         if (!value.isNumeric())
             throw Exception(QStringLiteral("Field '%1' holds '%2', which is not a number")
-                                .arg(FDataField, value.toString()));
+                                .arg(DataField(), value.toString()));
         total = first ? value : total + value;
         break;
     case ppCalcEnums::ctMin:
@@ -151,13 +144,6 @@ void TppDBCalc::RestoreFromCache(int pageIndex)
     FAccumulator = start.accumulator;
     FLastRecordComputed = start.lastRecordComputed;
     SetResetOnCompute(start.resetOnCompute);
-}
-
-void TppDBCalc::Notification(TComponent *component, TOperation operation)
-{
-    TppCustomText::Notification(component, operation);
-    if (operation == opRemove && component == FDataPipeline)
-        FDataPipeline = nullptr;
 }
 
 void ppRegisterCalcClasses()

@@ -35,10 +35,6 @@ public:
     explicit TppDBCalc(TComponent *owner = nullptr);
     ~TppDBCalc() override;
 
-    TppDataPipeline *DataPipeline() const { return FDataPipeline; }
-    void SetDataPipeline(TppDataPipeline *pipeline);
-    QString DataField() const { return FDataField; }
-    void SetDataField(const QString &fieldName) { FDataField = fieldName; }
     TppCalcType CalcType() const { return FCalcType; }
     void SetCalcType(TppCalcType calcType) { FCalcType = calcType; }
     QString DisplayFormat() const { return FDisplayFormat; }
@@ -54,7 +50,6 @@ public:
     void EventNotify(TppCommunicator *sender, int eventId, void *params) override;
     void SaveToCache(int pageIndex) override;
     void RestoreFromCache(int pageIndex) override;
-    void Notification(TComponent *component, TOperation operation) override;
 
 private:
     // Everything the calculation has taken in since its last reset.
@@ -68,8 +63,6 @@ private:
 
     void takeValue(const Variant &value);
 
-    TppDataPipeline *FDataPipeline = nullptr;
-    QString FDataField;
     TppCalcType FCalcType = ppCalcEnums::ctSum;
     QString FDisplayFormat;
 

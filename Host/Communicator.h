@@ -14,6 +14,11 @@ inline constexpr int ciReportPageStart = 21; // a new page begins
 inline constexpr int ciGroupEnd = 27; // a reset group ended: listeners clear what they accumulated
 inline constexpr int ciEngineTraverse = 35; // the engine moved to the next record: listeners compute
 
+// What a linked object tells the components that use it through Notify.
+inline constexpr int ppopDataChange = 0; // its data changed (opened, closed, refreshed)
+inline constexpr int ppopRemove = 1; // it is going away
+inline constexpr int ppopRecordMove = 2; // it moved to another record
+
 // A component that tells listening components of what happens to it, and hears what others tell it.
 // A listener registers with AddEventNotify and is forgotten when it is freed. It hears every event,
 // unless it has named the events it listens for with AddEventToNotify: then it hears only those.

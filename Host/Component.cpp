@@ -3,6 +3,8 @@
 // Ownership, names, component state and removal notices of the engine's component model.
 #include "Host/Component.h"
 
+#include <algorithm>
+
 #include "Host/Exception.h"
 
 #include <QMetaProperty>
@@ -105,6 +107,17 @@ void TComponent::SetName(const QString &name)
 int TComponent::ComponentIndex() const
 {
     return FOwner ? static_cast<int>(FOwner->FComponents.indexOf(const_cast<TComponent *>(this))) : -1;
+}
+
+void TComponent::SetComponentIndex(int index)
+{
+    if (!FOwner)
+        return;
+    QList<TComponent *> &siblings = FOwner->FComponents;
+    const qsizetype from = siblings.indexOf(this);
+    const qsizetype to = std::clamp<qsizetype>(index, 0, siblings.size() - 1);
+    if (from >= 0 && from != to)
+        siblings.move(from, to);
 }
 
 TComponent *TComponent::FindComponent(const QString &name) const

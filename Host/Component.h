@@ -72,6 +72,9 @@ public:
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent *Components(int index) const { return FComponents.at(index); }
     int ComponentIndex() const;
+    // Moves this component to position index among its owner's components (0 is first, printed and
+    // painted first, so behind the others); the index is clamped to the list.
+    void SetComponentIndex(int index);
     // The owned component with this name, ignoring case; nullptr when none.
     TComponent *FindComponent(const QString &name) const;
 
@@ -85,6 +88,7 @@ public:
     bool IsLoading() const { return FComponentState.testFlag(csLoading); }
     bool IsDesigning() const { return FComponentState.testFlag(csDesigning); }
     bool IsDestroying() const { return FComponentState.testFlag(csDestroying); }
+    bool IsWriting() const { return FComponentState.testFlag(csWriting); }
     // The designer marks what it edits, with everything it owns.
     void SetDesigning(bool designing, bool includeOwned = true);
     // Used by the template reader; Loaded clears csLoading.

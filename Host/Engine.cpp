@@ -36,6 +36,7 @@ struct Step
     TppBand *band = nullptr;
     int groupIndex = -1;
     bool newPageBefore = false; // a group start that must begin on a fresh page
+    bool resetsPageNo = false; // a group start whose page numbers count from 1 again
 };
 
 enum class Phase { NotStarted, Records, Finished };
@@ -54,7 +55,6 @@ struct RunState
     QList<int> bandPrintCounts;
     int pageNo = 0;
     int sectionIndex = 0;
-    bool resetPageNoPending = false;
 };
 
 enum class BandResult { Fit, NoRoom, Overflow };
@@ -70,6 +70,86 @@ struct ColumnBlock
     int columnCursorMMThou = 0; // down: where the next print in the current column goes
     int bottomMMThou = 0; // the lowest point anything of the block reached
 };
+
+// The left edge and width of what a band prints in: the page body, or one column of a detail band.
+struct Strip
+{
+    int leftMMThou = 0;
+    int widthMMThou = 0;
+};
+
+// A band's part on the page, or a region's inside it: where it starts on the page, how wide it is
+// and how high it was designed. Its components' places are measured from it.
+struct ParentArea
+{
+    int leftMMThou = 0;
+    int topMMThou = 0;
+    int widthMMThou = 0;
+    int designedHeightMMThou = 0;
+
+    // The component's print rectangle for a print topMMThou into the parent (ParentWidth: the
+    // parent's whole width from its left edge).
+    QRect place(const TppComponent *component, int componentTopMMThou, int heightMMThou) const
+    {
+        if (component->ParentWidth())
+            return {leftMMThou, topMMThou + componentTopMMThou, widthMMThou, heightMMThou};
+        return {leftMMThou + component->Left(), topMMThou + componentTopMMThou, component->Width(),
+                heightMMThou};
+    }
+    // ParentHeight: the component takes the parent's designed height below its top.
+    int parentHeightBelow(int componentTopMMThou) const
+    {
+        return std::max(0, designedHeightMMThou - componentTopMMThou);
+    }
+};
+
+// What a ParentHeight component prints: the parent's designed height below its top.
+void applyParentHeight(TppComponent *component, const ParentArea &parent, int componentTopMMThou)
+{
+    if (component->ParentHeight() && component->SpaceUsed() > 0)
+        component->SetSpaceUsed(parent.parentHeightBelow(componentTopMMThou));
+}
+
+// A component drawn down to its parent's bottom on the page, settled once that is known.
+struct ParentStretcher
+{
+    TppDrawCommand *command = nullptr;
+    int topMMThou = 0; // parent-relative
+    bool stretchesItself = false; // its own content may reach further down than the parent's bottom
+};
+
+// StretchWithParent: its own content does not make the parent grow (unless it stretches itself);
+// it is drawn down to wherever the parent ends.
+bool stretchesWithParent(const TppStretchable *stretchable)
+{
+    return stretchable && stretchable->StretchWithParent();
+}
+
+void stretchToParentBottom(const QList<ParentStretcher> &stretchers, int parentHeightMMThou)
+{
+    for (const ParentStretcher &stretcher : stretchers) {
+        QRect bounds = stretcher.command->BoundsMMThou();
+        const int toParentBottom = std::max(0, parentHeightMMThou - stretcher.topMMThou);
+        bounds.setHeight(stretcher.stretchesItself ? std::max(bounds.height(), toParentBottom)
+                                                   : toParentBottom);
+        stretcher.command->SetBoundsMMThou(bounds);
+    }
+}
+
+// ShiftWithParent: printed last, at its designed distance from the bottom of the parent as it ended
+// up. One that another component shifts relative to stays where it is designed, so that the other
+// has a place to follow.
+bool shiftsWithParent(const TppStretchable *stretchable, const QList<TppComponent *> &siblings)
+{
+    if (!stretchable || !stretchable->ShiftWithParent() || stretchable->ParentHeight())
+        return false;
+    for (const TppComponent *sibling : siblings) {
+        const auto *other = qobject_cast<const TppStretchable *>(sibling);
+        if (other && other->ShiftRelativeTo() == stretchable)
+            return false;
+    }
+    return true;
+}
 
 // A run far beyond any real report means a band that never finishes.
 constexpr int maxPagesPerRun = 100000;
@@ -117,9 +197,12 @@ struct TppEngine::Private
     void saveState(int index);
     void restoreState(int index);
     void printContinuedGroupHeaders();
+    bool takeTitleStep();
     void takeSteps();
+    bool takeBandStep(TppBand *band);
     bool complete() const { return state.steps.isEmpty() && state.phase == Phase::Finished; }
     void startPageNumbers(int index);
+    bool pageStartsResettingGroup() const;
     void updateGroupPages();
     void finishPage();
 
@@ -131,11 +214,15 @@ struct TppEngine::Private
     BandResult printBandStep(TppBand *band, bool continuing);
     BandResult printAcross(TppDetailBand *detail, bool continuing);
     BandResult printDown(TppDetailBand *detail, bool continuing);
-    int columnLeft(const TppDetailBand *detail, int column) const;
-    BandResult printBand(TppBand *band, bool continuing, int bandLeftMMThou);
-    void printStaticBand(TppBand *band, int bandLeftMMThou);
-    void placeOnPage(TppComponent *component);
-    void printRegionContents(TppRegion *region, bool staticBand, QList<TppComponent *> &printed);
+    Strip bodyStrip() const { return {bodyLeft, bodyWidth}; }
+    Strip columnStrip(const TppDetailBand *detail, int column) const;
+    BandResult printBand(TppBand *band, bool continuing, Strip strip);
+    void printStaticBand(TppBand *band, Strip strip);
+    TppDrawCommand *placeOnPage(TppComponent *component);
+    void printRegionContents(TppRegion *region, bool staticBand, bool continuing,
+                             QList<TppComponent *> &printed);
+    int printShiftersAtBottom(const QList<TppStretchable *> &shifters, const ParentArea &parent,
+                              int heightMMThou, int roomMMThou, QList<TppComponent *> &printed);
     QList<TppComponent *> printOrder(const TppBand *band) const;
 
     // The record cursor: the report's pipeline, or a single record when it has none.
@@ -307,10 +394,12 @@ bool TppEngine::Private::generatePage(TppPage &target, int index)
     engine->SendEventNotify(ciReportPageStart);
     for (TppComponent *component : std::as_const(components))
         component->PageStart();
+    const bool pageGoesOn = index == 0 && report->TitleBeforeHeader() ? takeTitleStep() : true;
     if (TppHeaderBand *header = report->HeaderBand(); header && header->Visible())
-        printStaticBand(header, bodyLeft);
+        printStaticBand(header, bodyStrip());
     printContinuedGroupHeaders();
-    takeSteps();
+    if (pageGoesOn)
+        takeSteps();
     finishPage();
     page = nullptr;
     return !complete();
@@ -323,8 +412,33 @@ void TppEngine::Private::printContinuedGroupHeaders()
         TppGroupHeaderBand *groupHeader = groups[i]->HeaderBand();
         if (state.groupOpen[i] && groups[i]->ReprintOnSubsequentPage() && groupHeader
             && groupHeader->Visible())
-            printStaticBand(groupHeader, bodyLeft);
+            printStaticBand(groupHeader, bodyStrip());
     }
+}
+
+bool TppEngine::Private::takeTitleStep()
+{
+    refill();
+    TppTitleBand *title = report->TitleBand();
+    if (!title || state.steps.isEmpty() || state.steps.front().band != title)
+        return true;
+    return !takeBandStep(title);
+}
+
+// Prints the band of the first step; true when the page ends with it (no room, or it continues on
+// the next page).
+bool TppEngine::Private::takeBandStep(TppBand *band)
+{
+    const BandResult result = printBandStep(band, state.bandContinuing);
+    if (result != BandResult::Fit) {
+        state.bandContinuing = result == BandResult::Overflow;
+        return true;
+    }
+    state.steps.removeFirst();
+    state.bandContinuing = false;
+    const int bandIndex = bands.indexOf(band);
+    band->SetPrintCount(++state.bandPrintCounts[bandIndex]);
+    return false;
 }
 
 void TppEngine::Private::takeSteps()
@@ -348,7 +462,6 @@ void TppEngine::Private::takeSteps()
         case StepKind::GroupStart:
             if (step.newPageBefore && bodyHasContent) {
                 step.newPageBefore = false;
-                state.resetPageNoPending = groups[step.groupIndex]->ResetPageNo();
                 pageEnded = true;
                 break;
             }
@@ -370,20 +483,9 @@ void TppEngine::Private::takeSteps()
             groups[groupIndex]->SendEventNotify(ciGroupEnd);
             break;
         }
-        case StepKind::Band: {
-            TppBand *band = step.band;
-            const BandResult result = printBandStep(band, state.bandContinuing);
-            if (result == BandResult::Fit) {
-                state.steps.removeFirst();
-                state.bandContinuing = false;
-                const int bandIndex = bands.indexOf(band);
-                band->SetPrintCount(++state.bandPrintCounts[bandIndex]);
-            } else {
-                state.bandContinuing = result == BandResult::Overflow;
-                pageEnded = true;
-            }
+        case StepKind::Band:
+            pageEnded = takeBandStep(step.band);
             break;
-        }
         }
     }
 }
@@ -393,19 +495,43 @@ void TppEngine::Private::startPageNumbers(int index)
     if (index == 0) {
         state.pageNo = 1;
         state.sectionIndex = 0;
-    } else if (state.resetPageNoPending) {
+    } else if (pageStartsResettingGroup()) {
         state.pageNo = 1;
         ++state.sectionIndex;
     } else {
         ++state.pageNo;
     }
-    state.resetPageNoPending = false;
     if (!totalsKnown) {
         if (sectionPageCounts.size() <= state.sectionIndex)
             sectionPageCounts.resize(state.sectionIndex + 1);
         sectionPageCounts[state.sectionIndex] = state.pageNo;
     }
     updateGroupPages();
+}
+
+bool TppEngine::Private::pageStartsResettingGroup() const
+{
+    // Whatever broke the previous page — this group's new value, an outer group's, or a band that
+    // found no room — a value that resets page numbers and begins before anything else prints on the
+    // page makes this page its first.
+    for (const Step &step : state.steps) {
+        switch (step.kind) {
+        case StepKind::GroupStart:
+            if (step.resetsPageNo)
+                return true;
+            continue;
+        case StepKind::GroupEnd:
+            continue;
+        case StepKind::Band:
+            if (!step.band->Visible())
+                continue;
+            return false;
+        case StepKind::Lookahead:
+        case StepKind::Move:
+            return false;
+        }
+    }
+    return false;
 }
 
 void TppEngine::Private::updateGroupPages()
@@ -423,7 +549,7 @@ void TppEngine::Private::finishPage()
     if (!footer || !footer->Visible())
         return;
     cursor = pageHeight() - report->PrinterSetup()->MarginBottom() - footer->Height();
-    printStaticBand(footer, bodyLeft);
+    printStaticBand(footer, bodyStrip());
 }
 
 // ---- The queue of steps -------------------------------------------------------------------------
@@ -464,7 +590,8 @@ void TppEngine::Private::enqueueRecordStart()
             continue;
         restart = true;
         state.groupValues[i] = value;
-        state.steps.append({StepKind::GroupStart, nullptr, i, groups[i]->NewPage() && state.recordCount > 1});
+        const bool newPage = groups[i]->NewPage() && state.recordCount > 1;
+        state.steps.append({StepKind::GroupStart, nullptr, i, newPage, newPage && groups[i]->ResetPageNo()});
         if (TppGroupHeaderBand *header = groups[i]->HeaderBand())
             state.steps.append({StepKind::Band, header});
     }
@@ -527,30 +654,39 @@ BandResult TppEngine::Private::printBandStep(TppBand *band, bool continuing)
                                                           : printAcross(detail, continuing);
     // Any other band starts below everything the columns printed.
     columns.open = false;
-    return printBand(band, continuing, bodyLeft);
+    return printBand(band, continuing, bodyStrip());
 }
 
-int TppEngine::Private::columnLeft(const TppDetailBand *detail, int column) const
+Strip TppEngine::Private::columnStrip(const TppDetailBand *detail, int column) const
 {
-    return bodyLeft + detail->ColumnLeftMMThou(column, bodyWidth);
+    return {bodyLeft + detail->ColumnLeftMMThou(column, bodyWidth), detail->ColumnWidthMMThou(bodyWidth)};
 }
 
 BandResult TppEngine::Private::printAcross(TppDetailBand *detail, bool continuing)
 {
     if (!columns.open)
         columns = ColumnBlock {true, 0, cursor, cursor, cursor};
-    cursor = columns.topMMThou;
-    const BandResult result = printBand(detail, continuing, columnLeft(detail, columns.column));
-    if (result == BandResult::NoRoom) {
+    for (;;) {
+        cursor = columns.topMMThou;
+        const BandResult result = printBand(detail, continuing, columnStrip(detail, columns.column));
+        if (result == BandResult::NoRoom) {
+            cursor = columns.bottomMMThou;
+            return result; // the cell starts the next page's first row
+        }
+        columns.bottomMMThou = std::max(columns.bottomMMThou, cursor);
         cursor = columns.bottomMMThou;
-        return result; // the cell starts the next page's first row
+        const bool lastColumn = columns.column + 1 == detail->Columns();
+        if (result == BandResult::Overflow && lastColumn)
+            return result; // the rest starts the next page's first row
+        // After the last column the next print starts a new row, below the row's tallest cell; a cell
+        // that overflowed goes on in the next column of its row.
+        ++columns.column;
+        if (lastColumn)
+            columns.open = false;
+        if (result == BandResult::Fit)
+            return result;
+        continuing = true;
     }
-    columns.bottomMMThou = std::max(columns.bottomMMThou, cursor);
-    cursor = columns.bottomMMThou;
-    // After the last column the next print starts a new row, below the row's tallest cell.
-    if (++columns.column == detail->Columns())
-        columns.open = false;
-    return result;
 }
 
 BandResult TppEngine::Private::printDown(TppDetailBand *detail, bool continuing)
@@ -559,29 +695,34 @@ BandResult TppEngine::Private::printDown(TppDetailBand *detail, bool continuing)
         columns = ColumnBlock {true, 0, cursor, cursor, cursor};
     for (;;) {
         cursor = columns.columnCursorMMThou;
-        const BandResult result = printBand(detail, continuing, columnLeft(detail, columns.column));
-        if (result != BandResult::NoRoom) {
+        const BandResult result = printBand(detail, continuing, columnStrip(detail, columns.column));
+        if (result == BandResult::Fit) {
             columns.columnCursorMMThou = cursor;
             columns.bottomMMThou = std::max(columns.bottomMMThou, cursor);
             cursor = columns.bottomMMThou;
             return result;
         }
+        if (result == BandResult::Overflow)
+            columns.bottomMMThou = std::max(columns.bottomMMThou, cursor);
         if (columns.column + 1 >= detail->Columns()) {
             cursor = columns.bottomMMThou;
             return result; // the last column is full: the page ends
         }
+        // The next column takes what did not fit, from the top of the block: a band that overflowed
+        // goes on there, one that found no room starts there.
         ++columns.column;
         columns.columnCursorMMThou = columns.topMMThou;
+        continuing = continuing || result == BandResult::Overflow;
     }
 }
 
-void TppEngine::Private::placeOnPage(TppComponent *component)
+TppDrawCommand *TppEngine::Private::placeOnPage(TppComponent *component)
 {
     TppDrawCommand *command = component->CreateDrawCommand();
     if (!command)
-        return;
+        return nullptr;
     component->PropertiesToDrawCommand(command);
-    page->AddDrawCommand(command);
+    return page->AddDrawCommand(command);
 }
 
 QList<TppComponent *> TppEngine::Private::printOrder(const TppBand *band) const
@@ -616,65 +757,133 @@ bool placedByRegion(const TppComponent *component)
 
 } // namespace
 
-void TppEngine::Private::printRegionContents(TppRegion *region, bool staticBand,
+void TppEngine::Private::printRegionContents(TppRegion *region, bool staticBand, bool continuing,
                                              QList<TppComponent *> &printed)
 {
+    // The region is a small band of its own inside the band: on a dynamic band what it holds stretches
+    // down to the bottom of the page's room, the region grows with it, and what does not fit continues
+    // in the region's place on the next page. On a static band it is cut off at the bottom.
     const QRect area = region->PrintRectMMThou();
+    const ParentArea parent {area.left(), area.top(), area.width(), region->Height()};
+    const QList<TppComponent *> members = region->Objects();
     int contentBottom = 0; // region-relative
-    for (TppComponent *member : region->Objects()) {
+    bool overflow = false;
+    QList<ParentStretcher> stretchers;
+    QList<TppStretchable *> shifters;
+    for (TppComponent *member : members) {
         if (!member->Visible())
             continue;
         auto *stretchable = qobject_cast<TppStretchable *>(member);
-        const int heightLeft = area.height() - member->Top();
-        if (!staticBand && heightLeft <= 0)
-            continue; // below the room the page has left: cut off
-        const int rectHeight = staticBand || !stretchable ? member->Height() : heightLeft;
-        member->SetPrintRectMMThou(QRect(area.left() + member->Left(), area.top() + member->Top(),
-                                         member->Width(),
-                                         staticBand ? rectHeight : std::min(rectHeight, heightLeft)));
+        if (continuing
+            && (!stretchable
+                || (stretchable->PrintDone() && !stretchable->ReprintOnOverflow()
+                    && !stretchable->Reprint())))
+            continue;
+        if (!staticBand && shiftsWithParent(stretchable, members)) {
+            shifters.append(stretchable);
+            continue;
+        }
+        const int top = continuing ? 0 : member->Top();
+        const int heightLeft = area.height() - top;
+        if (!staticBand && heightLeft <= 0) {
+            overflow = overflow || stretchable != nullptr; // below the page's room: it waits for the next
+            continue;
+        }
+        int rectHeight = member->ParentHeight() ? parent.parentHeightBelow(top) : member->Height();
+        if (!staticBand)
+            rectHeight
+                = stretchable && !member->ParentHeight() ? heightLeft : std::min(rectHeight, heightLeft);
+        member->SetPrintRectMMThou(parent.place(member, top, rectHeight));
         member->BeforePrint();
         member->CalcSpaceUsed();
-        // What lies in a region prints once per band print: nothing of it continues on the next page.
+        applyParentHeight(member, parent, top);
         if (stretchable) {
-            stretchable->SetOverflow(false);
-            stretchable->SetPrintDone(true);
+            if (staticBand)
+                stretchable->SetOverflow(false);
+            if (stretchable->Overflow())
+                overflow = true;
+            else
+                stretchable->SetPrintDone(true);
         }
         if (member->SpaceUsed() > 0) {
-            placeOnPage(member);
-            contentBottom = std::max(contentBottom, member->Top() + member->SpaceUsed());
+            TppDrawCommand *command = placeOnPage(member);
+            if (stretchesWithParent(stretchable) && command)
+                stretchers.append({command, top, stretchable->Stretch()});
+            if (!stretchesWithParent(stretchable) || stretchable->Stretch())
+                contentBottom = std::max(contentBottom, top + member->SpaceUsed());
         }
         printed.append(member);
     }
-    region->SetSpaceUsed(std::max(region->SpaceUsed(), contentBottom));
+    // On the page it began on the region keeps at least its designed height; a continuation takes what
+    // its content needs.
+    int height = continuing ? contentBottom : std::max(region->SpaceUsed(), contentBottom);
+    if (!overflow)
+        height = printShiftersAtBottom(shifters, parent, height, area.height(), printed);
+    stretchToParentBottom(stretchers, staticBand ? std::max(height, region->Height()) : height);
+    region->SetSpaceUsed(height);
+    region->SetOverflow(overflow);
 }
 
-void TppEngine::Private::printStaticBand(TppBand *band, int bandLeftMMThou)
+int TppEngine::Private::printShiftersAtBottom(const QList<TppStretchable *> &shifters,
+                                              const ParentArea &parent, int heightMMThou, int roomMMThou,
+                                              QList<TppComponent *> &printed)
 {
-    const int left = bandLeftMMThou;
+    // Each keeps the distance from the parent's bottom it was designed with (never above the parent's
+    // top); the parent grows when one does not fit otherwise.
+    int height = heightMMThou;
+    for (TppStretchable *shifter : shifters) {
+        const int distanceFromBottom = parent.designedHeightMMThou - shifter->Top();
+        const int top = std::max(0, heightMMThou - distanceFromBottom);
+        const int rectHeight = std::max(0, std::min(shifter->Height(), roomMMThou - top));
+        shifter->SetPrintRectMMThou(parent.place(shifter, top, rectHeight));
+        shifter->BeforePrint();
+        shifter->CalcSpaceUsed();
+        shifter->SetOverflow(false); // the part of the parent that holds it is its last
+        shifter->SetPrintDone(true);
+        if (shifter->SpaceUsed() > 0) {
+            placeOnPage(shifter);
+            height = std::max(height, top + shifter->SpaceUsed());
+        }
+        printed.append(shifter);
+    }
+    return height;
+}
+
+void TppEngine::Private::printStaticBand(TppBand *band, Strip strip)
+{
+    const ParentArea parent {strip.leftMMThou, cursor, strip.widthMMThou, band->Height()};
     bandAtPageTop = !bodyHasContent;
     QList<TppComponent *> printed;
+    QList<ParentStretcher> stretchers;
     for (TppComponent *component : band->Objects()) {
         if (!component->Visible() || placedByRegion(component))
             continue;
-        component->SetPrintRectMMThou(QRect(left + component->Left(), cursor + component->Top(),
-                                            component->Width(), component->Height()));
+        const int top = component->Top();
+        component->SetPrintRectMMThou(parent.place(
+            component, top, component->ParentHeight() ? parent.parentHeightBelow(top) : component->Height()));
         component->BeforePrint();
         component->CalcSpaceUsed();
+        applyParentHeight(component, parent, top);
         // A static band never splits: what did not fit is cut off here.
-        if (auto *stretchable = qobject_cast<TppStretchable *>(component))
+        auto *stretchable = qobject_cast<TppStretchable *>(component);
+        if (stretchable)
             stretchable->SetOverflow(false);
         if (auto *region = qobject_cast<TppRegion *>(component))
-            printRegionContents(region, true, printed);
-        if (component->SpaceUsed() > 0)
-            placeOnPage(component);
+            printRegionContents(region, true, false, printed);
+        if (component->SpaceUsed() > 0) {
+            TppDrawCommand *command = placeOnPage(component);
+            if (stretchesWithParent(stretchable) && command)
+                stretchers.append({command, top, stretchable->Stretch()});
+        }
         printed.append(component);
     }
+    stretchToParentBottom(stretchers, band->Height());
     for (TppComponent *component : std::as_const(printed))
         component->AfterPrint();
     cursor += band->Height();
 }
 
-BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, int bandLeftMMThou)
+BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, Strip strip)
 {
     if (!band->Visible())
         return BandResult::Fit;
@@ -682,7 +891,7 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, int ban
     if (!continuing && band->Height() > available && bodyHasContent)
         return BandResult::NoRoom;
     if (band->PrintHeight() == phStatic) {
-        printStaticBand(band, bandLeftMMThou);
+        printStaticBand(band, strip);
         bodyHasContent = true;
         return BandResult::Fit;
     }
@@ -699,9 +908,11 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, int ban
     band->SetOverflow(continuing);
     bandAtPageTop = !bodyHasContent;
 
-    const int left = bandLeftMMThou;
+    const ParentArea parent {strip.leftMMThou, cursor, strip.widthMMThou, band->Height()};
     QHash<TppComponent *, int> bottomOnPage; // band-relative bottoms of what printed here
     QList<TppComponent *> printed;
+    QList<ParentStretcher> stretchers;
+    QList<TppStretchable *> shifters;
     int bandBottom = 0;
     bool pending = false;
     bool progress = false;
@@ -715,6 +926,10 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, int ban
                 || (stretchable->PrintDone() && !stretchable->ReprintOnOverflow()
                     && !stretchable->Reprint())))
             continue;
+        if (shiftsWithParent(stretchable, order)) {
+            shifters.append(stretchable);
+            continue;
+        }
         int top = continuing ? 0 : component->Top();
         if (TppStretchable *target = stretchable ? stretchable->ShiftRelativeTo() : nullptr;
             target && target->Visible() && order.contains(target) && !placedByRegion(target)) {
@@ -731,13 +946,15 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, int ban
             pending = pending || stretchable != nullptr;
             continue;
         }
-        const int rectHeight = stretchable ? heightLeft : std::min(component->Height(), heightLeft);
-        component->SetPrintRectMMThou(
-            QRect(left + component->Left(), cursor + top, component->Width(), rectHeight));
+        int rectHeight = stretchable ? heightLeft : std::min(component->Height(), heightLeft);
+        if (component->ParentHeight())
+            rectHeight = std::min(parent.parentHeightBelow(top), heightLeft);
+        component->SetPrintRectMMThou(parent.place(component, top, rectHeight));
         component->BeforePrint();
         component->CalcSpaceUsed();
+        applyParentHeight(component, parent, top);
         if (auto *region = qobject_cast<TppRegion *>(component))
-            printRegionContents(region, false, printed);
+            printRegionContents(region, false, continuing, printed);
         if (stretchable) {
             if (stretchable->Overflow())
                 pending = true;
@@ -746,17 +963,30 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, int ban
         }
         const int space = component->SpaceUsed();
         if (space > 0) {
-            placeOnPage(component);
+            TppDrawCommand *command = placeOnPage(component);
             progress = true;
             bottomOnPage.insert(component, top + space);
-            bandBottom = std::max(bandBottom, top + space);
+            if (stretchesWithParent(stretchable) && command)
+                stretchers.append({command, top, stretchable->Stretch()});
+            if (!stretchesWithParent(stretchable) || stretchable->Stretch())
+                bandBottom = std::max(bandBottom, top + space);
+        } else {
+            // Printed nothing here (a suppressed value): what shifts relative to it moves up to its top.
+            bottomOnPage.insert(component, top);
         }
         printed.append(component);
     }
+
+    // What follows the band's final height on this page goes in last: components kept at the band's
+    // bottom (only on the page the band ends), then those drawn down to it.
+    int height = continuing ? bandBottom : std::max(band->Height(), bandBottom);
+    if (!pending)
+        height = printShiftersAtBottom(shifters, parent, height, available, printed);
+    stretchToParentBottom(stretchers, height);
     for (TppComponent *component : std::as_const(printed))
         component->AfterPrint();
 
-    cursor += continuing ? bandBottom : std::max(band->Height(), bandBottom);
+    cursor += height;
     if (pending && !progress && bandAtPageTop)
         throw Exception(QStringLiteral("Band '%1' does not fit on a page").arg(band->Name()));
     bodyHasContent = true;
@@ -849,6 +1079,17 @@ void TppEngine::RegeneratePage(int pageIndex, TppPage &page)
     finish();
 }
 
+void TppEngine::ForgetLastRun()
+{
+    d->pageStates.clear();
+    d->pagesGenerated = 0;
+    d->bands.clear();
+    d->groups.clear();
+    d->components.clear();
+    d->pipeline = nullptr;
+    d->state = RunState {};
+}
+
 // ---- Printing as a subreport's child -------------------------------------------------------------
 
 void TppEngine::StartNestedRun()
@@ -888,6 +1129,11 @@ TppEngine::NestedResult TppEngine::PrintNested(TppPage &page, const QRect &areaM
     // At the top of the page nothing is gained by waiting: what does not fit is split or cut here.
     d->bodyHasContent = !atPageTop;
     d->columns = ColumnBlock {};
+    // The pipeline is put back on the record this print stopped at: since then it may have been sent
+    // to its first record (its master moved as the parent's page was laid out again), or it may count
+    // its records differently (a child that ignores its master's links while it prints).
+    if (continuing)
+        d->restoreRecord(d->state.recordIndex);
     if (continuing)
         d->printContinuedGroupHeaders();
     d->takeSteps();

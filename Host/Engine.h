@@ -39,6 +39,9 @@ public:
     void Print(TppDevice *device);
     // Lays out the page with this index (from 0) of the last run again into page.
     void RegeneratePage(int pageIndex, TppPage &page);
+    // The report's bands or components changed: the pages of the last run can no longer be laid out
+    // again.
+    void ForgetLastRun();
 
     // ---- State of the run.
     int AbsolutePageNo() const;

@@ -16,18 +16,20 @@
 
 // ---- TppCustomText ------------------------------------------------------------------------------
 
-TppCustomText::TppCustomText(TComponent *owner) : TppStretchable(owner), FFont(new TFont(this)) { }
+TppCustomText::TppCustomText(TComponent *owner) : TppStretchable(owner) { }
 
 void TppCustomText::CalcSpaceUsed()
 {
     FText = GetText();
     FLines.clear();
     SetKeptTogether(false);
-    if (!FWordWrap) {
+    if (!WordWrap()) {
         FLines = FText.split(QLatin1Char('\n'));
         SetOverflow(false);
         SetContinuePosition(0);
         SetSpaceUsed(Height());
+        if (AutoSize())
+            fitWidthToText();
         return;
     }
 
@@ -35,9 +37,9 @@ void TppCustomText::CalcSpaceUsed()
     QRect rect = PrintRectMMThou();
     if (!grows)
         rect.setHeight(std::min(rect.height(), Height()));
-    const int lineHeight = TppPlainText::LineHeightMMThou(*FFont, 0);
+    const int lineHeight = TppPlainText::LineHeightMMThou(*Font(), 0);
     const TppPlainText::WrapResult wrap
-        = TppPlainText::WordWrap(FText, ContinuePosition(), rect, *FFont, FAlignment, 0, {});
+        = TppPlainText::WordWrap(FText, ContinuePosition(), rect, *Font(), TextAlignment(), 0, {});
     const bool textRemains = grows && wrap.nextPosition >= 0 && wrap.nextPosition < FText.size();
     if (!textRemains) {
         FLines = wrap.lines;
@@ -60,6 +62,29 @@ void TppCustomText::CalcSpaceUsed()
     SetSpaceUsed(static_cast<int>(FLines.size()) * lineHeight);
 }
 
+void TppCustomText::fitWidthToText()
+{
+    // The box becomes as wide as the widest line, anchored where the alignment holds the text: its
+    // designed left edge, right edge or centre.
+    int textWidthMMThou = 0;
+    for (const QString &line : std::as_const(FLines))
+        textWidthMMThou = std::max(textWidthMMThou, TppPlainText::TextWidthMMThou(line, *Font()));
+    const QRect designed = PrintRectMMThou();
+    int leftMMThou = designed.left();
+    switch (TextAlignment()) {
+    case taRightJustified:
+        leftMMThou += designed.width() - textWidthMMThou;
+        break;
+    case taCentered:
+        leftMMThou += (designed.width() - textWidthMMThou) / 2;
+        break;
+    case taLeftJustified:
+    case taFullJustified:
+        break;
+    }
+    SetPrintRectMMThou(QRect(leftMMThou, designed.top(), textWidthMMThou, designed.height()));
+}
+
 TppDrawCommand *TppCustomText::CreateDrawCommand() const
 {
     return new TppDrawText;
@@ -72,45 +97,35 @@ void TppCustomText::PropertiesToDrawCommand(TppDrawCommand *command)
     if (!text)
         return;
     text->SetText(FText);
-    text->Font()->Assign(FFont);
-    text->SetAlignment(FAlignment);
-    text->SetTextAlignment(FAlignment);
-    text->SetTransparent(FTransparent);
-    text->SetColor(FColor);
-    text->SetAutoSize(FAutoSize);
-    text->SetWordWrap(FWordWrap);
-    if (FWordWrap)
+    text->Font()->Assign(Font());
+    text->SetAlignment(TextAlignment() == taFullJustified ? taLeftJustified : TextAlignment());
+    text->SetTextAlignment(TextAlignment());
+    text->SetTransparent(Transparent());
+    text->SetColor(Color());
+    text->SetAutoSize(AutoSize());
+    text->SetWordWrap(WordWrap());
+    if (WordWrap())
         text->SetWrappedText(FLines);
 }
 
 // ---- Text components ----------------------------------------------------------------------------
 
-TppLabel::TppLabel(TComponent *owner) : TppCustomText(owner) { }
+TppLabel::TppLabel(TComponent *owner) : TppCustomText(owner)
+{
+    SetDefaultProp(QStringLiteral("Caption"), 0);
+}
 
 TppDBText::TppDBText(TComponent *owner) : TppCustomText(owner) { }
 
-void TppDBText::SetDataPipeline(TppDataPipeline *pipeline)
-{
-    FDataPipeline = pipeline;
-    if (pipeline)
-        FreeNotification(pipeline);
-}
-
 QString TppDBText::GetText()
 {
-    if (!FDataPipeline || FDataField.isEmpty())
+    TppDataPipeline *pipeline = DataPipeline();
+    if (!pipeline || DataField().isEmpty())
         return {};
-    const Variant value = FDataPipeline->GetFieldValue(FDataField);
+    const Variant value = pipeline->GetFieldValue(DataField());
     if (FDisplayFormat.isEmpty())
         return value.toString();
-    return ppFormat(FDisplayFormat, FDataPipeline->GetFieldDataType(FDataField), value);
-}
-
-void TppDBText::Notification(TComponent *component, TOperation operation)
-{
-    TppCustomText::Notification(component, operation);
-    if (operation == opRemove && component == FDataPipeline)
-        FDataPipeline = nullptr;
+    return ppFormat(FDisplayFormat, pipeline->GetFieldDataType(DataField()), value);
 }
 
 TppMemo::TppMemo(TComponent *owner) : TppCustomText(owner)

@@ -17,27 +17,17 @@ class TppCustomText : public TppStretchable
 {
     Q_OBJECT
     Q_PROPERTY(TFont *Font READ Font)
-    Q_PROPERTY(ppTextEnums::TppTextAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(TppFieldEnums::TppFieldAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(ppTextEnums::TppTextAlignment TextAlignment READ TextAlignment WRITE SetTextAlignment)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(bool ParentHeight READ ParentHeight WRITE SetParentHeight)
+    Q_PROPERTY(bool ParentWidth READ ParentWidth WRITE SetParentWidth)
 
 public:
     explicit TppCustomText(TComponent *owner = nullptr);
-
-    TFont *Font() const { return FFont; }
-    TppTextAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TppTextAlignment alignment) { FAlignment = alignment; }
-    bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool transparent) { FTransparent = transparent; }
-    TColor Color() const { return FColor; }
-    void SetColor(TColor color) { FColor = color; }
-    // Sizes the component to its one-line text instead of clipping it.
-    bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool autoSize) { FAutoSize = autoSize; }
-    bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool wordWrap) { FWordWrap = wordWrap; }
 
     void CalcSpaceUsed() override;
     TppDrawCommand *CreateDrawCommand() const override;
@@ -48,12 +38,8 @@ protected:
     QStringList PreparedLines() const { return FLines; }
 
 private:
-    TFont *FFont;
-    TppTextAlignment FAlignment = taLeftJustified;
-    bool FTransparent = true;
-    TColor FColor = clWhite;
-    bool FAutoSize = false;
-    bool FWordWrap = false;
+    void fitWidthToText();
+
     QString FText;
     QStringList FLines;
 };
@@ -65,12 +51,6 @@ class TppLabel : public TppCustomText
 
 public:
     explicit TppLabel(TComponent *owner = nullptr);
-    QString Caption() const { return FCaption; }
-    void SetCaption(const QString &caption) { FCaption = caption; }
-    QString GetText() override { return FCaption; }
-
-private:
-    QString FCaption;
 };
 
 // The value of a field of the current record, formatted by DisplayFormat (ppFormat).
@@ -83,19 +63,13 @@ class TppDBText : public TppCustomText
 
 public:
     explicit TppDBText(TComponent *owner = nullptr);
-    TppDataPipeline *DataPipeline() const { return FDataPipeline; }
-    void SetDataPipeline(TppDataPipeline *pipeline);
-    QString DataField() const { return FDataField; }
-    void SetDataField(const QString &fieldName) { FDataField = fieldName; }
     QString DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
 
     QString GetText() override;
-    void Notification(TComponent *component, TOperation operation) override;
+    bool IsDataAware() const override { return true; }
 
 private:
-    TppDataPipeline *FDataPipeline = nullptr;
-    QString FDataField;
     QString FDisplayFormat;
 };
 
@@ -160,6 +134,8 @@ class TppShape : public TppComponent
     Q_PROPERTY(ppDrawEnums::TppShapeType Shape READ Shape WRITE SetShape)
     Q_PROPERTY(TBrush *Brush READ Brush)
     Q_PROPERTY(TPen *Pen READ Pen)
+    Q_PROPERTY(bool ParentHeight READ ParentHeight WRITE SetParentHeight)
+    Q_PROPERTY(bool ParentWidth READ ParentWidth WRITE SetParentWidth)
 
 public:
     explicit TppShape(TComponent *owner = nullptr);
@@ -183,6 +159,8 @@ class TppLine : public TppComponent
     Q_PROPERTY(ppDrawEnums::TppLinePosition Position READ Position WRITE SetPosition)
     Q_PROPERTY(ppDrawEnums::TppLineStyle Style READ Style WRITE SetStyle)
     Q_PROPERTY(double Weight READ Weight WRITE SetWeight)
+    Q_PROPERTY(bool ParentHeight READ ParentHeight WRITE SetParentHeight)
+    Q_PROPERTY(bool ParentWidth READ ParentWidth WRITE SetParentWidth)
 
 public:
     explicit TppLine(TComponent *owner = nullptr);

@@ -9,6 +9,7 @@
 #include "Host/Exception.h"
 #include "Host/Group.h"
 #include "Host/ReportComponent.h"
+#include "Host/ReportTemplate.h"
 
 TppPrinterSetup::TppPrinterSetup(QObject *parent) : TPersistent(parent) { }
 
@@ -32,7 +33,7 @@ void TppPrinterSetup::Assign(const TPersistent *source)
 }
 
 TppReport::TppReport(TComponent *owner)
-    : TppCustomReport(owner), FPrinterSetup(new TppPrinterSetup(this)),
+    : TppCustomReport(owner), FPrinterSetup(new TppPrinterSetup(this)), FTemplate(new TppTemplate(this)),
       FEngine(std::make_unique<TppEngine>(this))
 {
 }
@@ -41,6 +42,48 @@ TppReport::~TppReport()
 {
     // The engine goes first: the components it tells of events are owned by the bands freed after.
     FEngine.reset();
+}
+
+bool TppReport::IsPropertyStored(const char *propertyName) const
+{
+    if (FSavingTemplate && qstrcmp(propertyName, "Template") == 0)
+        return false;
+    return TppCustomReport::IsPropertyStored(propertyName);
+}
+
+void TppReport::TakeOverContents(TppReport *source)
+{
+    if (FPrinting)
+        throw Exception(QStringLiteral("Report '%1' is printing").arg(Name()));
+    if (!source || source == this)
+        return;
+    // The pages of the last run refer to what is about to go.
+    FEngine->ForgetLastRun();
+
+    TppTemplate keptTemplate;
+    keptTemplate.Assign(FTemplate);
+    ppAssignPublishedProperties(this, source);
+    FTemplate->Assign(&keptTemplate);
+
+    TDataModule *ownModule = DataModule();
+    for (int i = ComponentCount() - 1; i >= 0; --i) {
+        if (Components(i) != ownModule)
+            delete Components(i);
+    }
+    if (ownModule) {
+        ownModule->DestroyComponents();
+        if (TDataModule *sourceModule = source->DataModule()) {
+            while (sourceModule->ComponentCount() > 0)
+                ownModule->InsertComponent(sourceModule->Components(0));
+        }
+    }
+    QList<TComponent *> moving;
+    for (int i = 0; i < source->ComponentCount(); ++i) {
+        if (source->Components(i) != source->DataModule())
+            moving.append(source->Components(i));
+    }
+    for (TComponent *component : std::as_const(moving))
+        InsertComponent(component);
 }
 
 template<typename BandClass> BandClass *TppReport::findBand() const

@@ -17,7 +17,12 @@ class TppFooterBand;
 class TppGroup;
 class TppHeaderBand;
 class TppSummaryBand;
+class TppTemplate;
 class TppTitleBand;
+Q_MOC_INCLUDE("Host/ReportTemplate.h")
+
+// The engine's version, as reports and the system information show it.
+inline constexpr char ppHostVersion[] = "Vandrel Host 1.0";
 
 namespace ppReportEnums {
 Q_NAMESPACE
@@ -96,10 +101,58 @@ class TppReport : public TppCustomReport
     Q_PROPERTY(ppReportEnums::TppPassSettingType PassSetting READ PassSetting WRITE SetPassSetting)
     // The unit designers show lengths in, as a TppUnitType ordinal; lengths are stored in mm-thou.
     Q_PROPERTY(int Units READ Units WRITE SetUnits)
+    Q_PROPERTY(TppTemplate *Template READ Template)
+    Q_PROPERTY(QString ArchiveFileName READ ArchiveFileName WRITE SetArchiveFileName)
+    Q_PROPERTY(QString TextFileName READ TextFileName WRITE SetTextFileName)
+    Q_PROPERTY(bool AllowPrintToArchive READ AllowPrintToArchive WRITE SetAllowPrintToArchive)
+    Q_PROPERTY(QString DeviceType READ DeviceType WRITE SetDeviceType)
+    Q_PROPERTY(QString Version READ Version)
+    Q_PROPERTY(bool TitleBeforeHeader READ TitleBeforeHeader WRITE SetTitleBeforeHeader)
 
 public:
     explicit TppReport(TComponent *owner = nullptr);
     ~TppReport() override;
+
+    // Where the report's template is kept, and loading and saving it.
+    TppTemplate *Template() const { return FTemplate; }
+    // The archive file a print to the archive device writes, and whether the user may choose that device.
+    QString ArchiveFileName() const { return FArchiveFileName; }
+    void SetArchiveFileName(const QString &fileName) { FArchiveFileName = fileName; }
+    bool AllowPrintToArchive() const { return FAllowPrintToArchive; }
+    void SetAllowPrintToArchive(bool allow) { FAllowPrintToArchive = allow; }
+    // The text file a print to the text-file device writes (the components of bands marked Save).
+    QString TextFileName() const { return FTextFileName; }
+    void SetTextFileName(const QString &fileName) { FTextFileName = fileName; }
+    // The device a print goes to when the application does not give one: "Screen", "Printer",
+    // "PDF", "Archive", ...
+    QString DeviceType() const { return FDeviceType; }
+    void SetDeviceType(const QString &deviceType) { FDeviceType = deviceType; }
+    // The version of the engine that prints the report.
+    static QString Version() { return QString::fromLatin1(ppHostVersion); }
+    // On the first page the title prints above the page header; false puts the header on top, as on
+    // every other page.
+    bool TitleBeforeHeader() const { return FTitleBeforeHeader; }
+    void SetTitleBeforeHeader(bool titleFirst) { FTitleBeforeHeader = titleFirst; }
+
+    // Takes over the bands, groups, components, own pipelines and settings of source (a report read
+    // from a template), discarding its own; where its template is kept stays as it is. source is left
+    // empty. Raises Exception while the report prints.
+    void TakeOverContents(TppReport *source);
+
+    // While it lives the report writes its template without the Template settings: where a template
+    // is kept is no part of it, and the database they name may not exist where the template is read.
+    class SavingTemplate
+    {
+    public:
+        explicit SavingTemplate(TppReport *report) : FReport(report) { FReport->FSavingTemplate = true; }
+        ~SavingTemplate() { FReport->FSavingTemplate = false; }
+        SavingTemplate(const SavingTemplate &) = delete;
+        SavingTemplate &operator=(const SavingTemplate &) = delete;
+
+    private:
+        TppReport *FReport;
+    };
+    bool IsPropertyStored(const char *propertyName) const override;
 
     TppPrinterSetup *PrinterSetup() const { return FPrinterSetup; }
     TppPassSettingType PassSetting() const { return FPassSetting; }
@@ -142,8 +195,15 @@ private:
     template<typename BandClass> BandClass *findBand() const;
 
     TppPrinterSetup *FPrinterSetup;
+    TppTemplate *FTemplate;
     TppPassSettingType FPassSetting = psOnePass;
     int FUnits = 0;
+    QString FArchiveFileName;
+    QString FTextFileName;
+    bool FAllowPrintToArchive = false;
+    QString FDeviceType = QStringLiteral("Screen");
+    bool FTitleBeforeHeader = true;
+    bool FSavingTemplate = false;
     bool FPrinting = false;
     QDateTime FPrintDateTime;
     std::unique_ptr<TppEngine> FEngine;

@@ -5,16 +5,21 @@
 #include "Host/ReportComponent.h"
 
 #include "Host/Band.h"
+#include "Host/DataPipeline.h"
 #include "Host/DrawCommand.h"
 #include "Host/Engine.h"
 #include "Host/Exception.h"
 #include "Host/Group.h"
 #include "Host/Region.h"
+#include "Host/PopupMenu.h"
 #include "Host/Report.h"
 
+#include <QMetaProperty>
 #include <QtEndian>
 
-TppComponent::TppComponent(TComponent *owner) : TppCommunicator(owner)
+#include <cmath>
+
+TppComponent::TppComponent(TComponent *owner) : TppCommunicator(owner), FFont(new TFont(this))
 {
     // Components reset what they accumulated when their reset group ends.
     AddEventToNotify(ciGroupEnd);
@@ -71,9 +76,200 @@ void TppComponent::SetRegion(TppRegion *region)
     FRegion = region;
 }
 
+void TppComponent::SetAlignment(TAlignment alignment)
+{
+    FAlignment = alignment;
+    switch (alignment) {
+    case taLeftJustify:
+        FTextAlignment = taLeftJustified;
+        break;
+    case taRightJustify:
+        FTextAlignment = taRightJustified;
+        break;
+    case taCenter:
+        FTextAlignment = taCentered;
+        break;
+    }
+}
+
+void TppComponent::SetTextAlignment(TppTextAlignment alignment)
+{
+    FTextAlignment = alignment;
+    switch (alignment) {
+    case taLeftJustified:
+    case taFullJustified:
+        FAlignment = taLeftJustify;
+        break;
+    case taRightJustified:
+        FAlignment = taRightJustify;
+        break;
+    case taCentered:
+        FAlignment = taCenter;
+        break;
+    }
+}
+
+void TppComponent::SetDataPipeline(TppDataPipeline *pipeline)
+{
+    FDataPipeline = pipeline;
+    if (pipeline)
+        FreeNotification(pipeline);
+}
+
+bool TppComponent::CheckForPipelineData() const
+{
+    if (!FDataPipeline || FDataField.isEmpty() || !FDataPipeline->Active())
+        return false;
+    // An open pipeline without records has nothing to read.
+    return !(FDataPipeline->Bof() && FDataPipeline->Eof());
+}
+
+TppUnitType TppComponent::Units() const
+{
+    const TppReport *report = Report();
+    return report ? static_cast<TppUnitType>(report->Units()) : utInches;
+}
+
+void TppComponent::SetUnits(TppUnitType) { }
+
+void TppComponent::DoDrawCommandCreate(TppDrawCommand *command)
+{
+    if (OnDrawCommandCreate)
+        OnDrawCommandCreate(this, command);
+}
+
+bool TppComponent::IsPrinting() const
+{
+    const TppReport *report = Report();
+    return report && report->Printing();
+}
+
+bool TppComponent::IsLoadingOrReading() const
+{
+    if (ComponentState() & (csLoading | csReading))
+        return true;
+    const TppReport *report = Report();
+    return report && (report->ComponentState() & (csLoading | csReading));
+}
+
+void TppComponent::InvalidateDesignControl()
+{
+    Q_EMIT DesignControlInvalidated();
+}
+
+void TppComponent::PropertyChange()
+{
+    Q_EMIT PropertyChanged();
+}
+
+void TppComponent::PaintDesignControl(QPainter &) { }
+
+namespace {
+int mmThouToScreenPixels(int mmThou)
+{
+    return static_cast<int>(std::lround(ppFromMMThousandths(mmThou, utScreenPixels)));
+}
+} // namespace
+
+int TppComponent::spWidth() const
+{
+    return mmThouToScreenPixels(FWidth);
+}
+
+int TppComponent::spHeight() const
+{
+    return mmThouToScreenPixels(FHeight);
+}
+
+void TppComponent::SetSpWidth(int widthPixels)
+{
+    FWidth = ppToMMThousandths(widthPixels, utScreenPixels);
+}
+
+void TppComponent::SetSpHeight(int heightPixels)
+{
+    FHeight = ppToMMThousandths(heightPixels, utScreenPixels);
+}
+
+void TppComponent::CreatePopupMenu(TComponent *owner, TppPopupMenu *&menu)
+{
+    if (!menu)
+        menu = new TppPopupMenu(owner);
+    // The designer's own switches: one checkable item per boolean property the component publishes;
+    // the menu shows and toggles them by name.
+    static const char *const switches[] = {"Visible", "AutoSize", "WordWrap", "ParentHeight", "ParentWidth",
+                                           "Stretch", "StretchWithParent", "ShiftWithParent", "KeepTogether",
+                                           "ReprintOnOverflow"};
+    int order = 0;
+    for (const char *name : switches) {
+        const int index = metaObject()->indexOfProperty(name);
+        if (index >= 0 && metaObject()->property(index).typeId() == QMetaType::Bool)
+            menu->AddItem(order < 1 ? 0 : 10, QString::fromLatin1(name), QString::fromLatin1(name), 0);
+        ++order;
+    }
+    menu->BindComponent(this);
+}
+
+void TppComponent::PopupMenuClick(TppPopupMenu *) { }
+
+void TppComponent::Notify(TppCommunicator *, int) { }
+
+void TppComponent::GetBackgroundColor(TColor &color, bool &clear) const
+{
+    color = FColor;
+    clear = FTransparent;
+}
+
+void TppComponent::GetForegroundColor(TColor &color, bool &clear) const
+{
+    color = FFont->Color();
+    clear = false;
+}
+
+void TppComponent::SetBackgroundColor(TColor color)
+{
+    SetColor(color);
+}
+
+void TppComponent::SetForegroundColor(TColor color)
+{
+    FFont->SetColor(color);
+}
+
+void TppComponent::SetPenWidth(int) { }
+
+void TppComponent::GetDefaultPropEnumNames(QStringList &names) const
+{
+    names.clear();
+}
+
+int TppComponent::GetShifterCount() const
+{
+    const TppBand *band = Band();
+    if (!band)
+        return 0;
+    int count = 0;
+    for (const TppComponent *component : band->Objects()) {
+        const auto *stretchable = qobject_cast<const TppStretchable *>(component);
+        if (stretchable && stretchable->ShiftRelativeTo() == this)
+            ++count;
+    }
+    return count;
+}
+
+void TppComponent::Reset()
+{
+    InvalidateDesignControl();
+}
+
+void TppComponent::SendToBack()
+{
+    SetComponentIndex(0);
+}
+
 QString TppComponent::GetText()
 {
-    return {};
+    return FCaption;
 }
 
 QString TppComponent::GetDescription()
@@ -160,6 +356,8 @@ void TppComponent::Notification(TComponent *component, TOperation operation)
         FResetGroup = nullptr;
     if (operation == opRemove && component == FRegion)
         FRegion = nullptr;
+    if (operation == opRemove && component == FDataPipeline)
+        FDataPipeline = nullptr;
 }
 
 // ---- TppStretchable -----------------------------------------------------------------------------

@@ -1,18 +1,30 @@
 // Host/ReportComponent.h
 #pragma once
 #include "Host/Communicator.h"
+#include "Host/DataType.h"
+#include "Host/Field.h"
+#include "Host/Graphics.h"
+#include "Host/PlainText.h"
+#include "Host/Units.h"
+#include "Host/Variant.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QRect>
 
+#include <functional>
+
+class QPainter;
 class TppBand;
+class TppDataPipeline;
 class TppDrawCommand;
 class TppEngine;
 class TppGroup;
+class TppPopupMenu;
 class TppRegion;
 class TppReport;
 class TppStretchable;
+Q_MOC_INCLUDE("Host/DataPipeline.h")
 Q_MOC_INCLUDE("Host/Group.h")
 Q_MOC_INCLUDE("Host/Region.h")
 Q_MOC_INCLUDE("Host/ReportComponent.h")
@@ -29,6 +41,20 @@ Q_MOC_INCLUDE("Host/ReportComponent.h")
 //   PropertiesToDrawCommand   the command placed on the page, when the component prints
 //   AfterPrint                once the band print is done
 // and, to regenerate a single page, SaveToCache(pageIndex) at each page start and RestoreFromCache.
+//
+// The component also holds what most printable components share — caption, font, alignment, colour,
+// data pipeline and field, sizing rules — with virtual setters, so that a subclass can react to a
+// change; each subclass publishes (Q_PROPERTY) only the ones it uses.
+
+// Where a single line of text sits in its component.
+using TAlignment = TppFieldAlignment;
+
+// Events a component raises towards the application.
+using TppGetTextEvent = std::function<void(QObject *sender, QString &text)>;
+using TppFormatEvent = std::function<void(QObject *sender, const QString &displayFormat, TppDataType dataType,
+                                          const Variant &value, QString &text)>;
+using TppDrawCommandEvent = std::function<void(QObject *sender, TppDrawCommand *command)>;
+
 class TppComponent : public TppCommunicator
 {
     Q_OBJECT
@@ -59,6 +85,104 @@ public:
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool visible) { FVisible = visible; }
 
+    // ---- Shared content and appearance (published by the subclasses that use them).
+    QString Caption() const { return FCaption; }
+    virtual void SetCaption(const QString &caption) { FCaption = caption; }
+    TFont *Font() const { return FFont; }
+    // Alignment places a single line; TextAlignment also knows full justification. Setting either
+    // keeps the other in step (full justification reads as left).
+    TAlignment Alignment() const { return FAlignment; }
+    virtual void SetAlignment(TAlignment alignment);
+    TppTextAlignment TextAlignment() const { return FTextAlignment; }
+    virtual void SetTextAlignment(TppTextAlignment alignment);
+    bool Transparent() const { return FTransparent; }
+    virtual void SetTransparent(bool transparent) { FTransparent = transparent; }
+    TColor Color() const { return FColor; }
+    virtual void SetColor(TColor color) { FColor = color; }
+    // Sizes the component to its one-line text instead of clipping it.
+    bool AutoSize() const { return FAutoSize; }
+    virtual void SetAutoSize(bool autoSize) { FAutoSize = autoSize; }
+    bool WordWrap() const { return FWordWrap; }
+    virtual void SetWordWrap(bool wordWrap) { FWordWrap = wordWrap; }
+    // Takes the band's whole height / width.
+    bool ParentHeight() const { return FParentHeight; }
+    virtual void SetParentHeight(bool parentHeight) { FParentHeight = parentHeight; }
+    bool ParentWidth() const { return FParentWidth; }
+    virtual void SetParentWidth(bool parentWidth) { FParentWidth = parentWidth; }
+
+    // ---- Data.
+    TppDataPipeline *DataPipeline() const { return FDataPipeline; }
+    virtual void SetDataPipeline(TppDataPipeline *pipeline);
+    QString DataField() const { return FDataField; }
+    virtual void SetDataField(const QString &fieldName) { FDataField = fieldName; }
+    // Whether the component reads a field of a pipeline that has a current record to read.
+    virtual bool CheckForPipelineData() const;
+    // Whether the component prints a field's value (its text comes from the pipeline).
+    virtual bool IsDataAware() const { return false; }
+    // Whether the component's text is computed at print time rather than typed in the designer.
+    virtual bool IsCalc() const { return false; }
+    // Whether the component can print fully justified text.
+    virtual bool AllowsJustification() const { return false; }
+
+    // The unit designers show this component's lengths in: its report's.
+    TppUnitType Units() const;
+    // Called when the report's unit changes; the default has nothing to convert.
+    virtual void SetUnits(TppUnitType unit);
+
+    // ---- Events towards the application.
+    TppDrawCommandEvent OnDrawCommandClick;
+    TppDrawCommandEvent OnDrawCommandCreate;
+    // Raises OnDrawCommandCreate once the command is filled.
+    void DoDrawCommandCreate(TppDrawCommand *command);
+
+    // ---- Designer support. A component in a designer repaints through these; without a designer
+    // they only emit the signals below.
+    bool IsPrinting() const;
+    // The band's report is being read from a template (or this component is).
+    bool IsLoadingOrReading() const;
+    virtual void InvalidateDesignControl();
+    virtual void PropertyChange();
+    // Paints the component at design time on painter, origin at its top-left, in screen pixels.
+    virtual void PaintDesignControl(QPainter &painter);
+    // Whether the designer may skip repainting when nothing changed (false for content that is
+    // invisible on white).
+    virtual bool CanOptimizeDesignPainting() const { return true; }
+    // Fits the component's size to its content in the designer; the default keeps it.
+    virtual void AdjustBounds() { }
+    // The component's size in screen pixels (96 per inch).
+    int spWidth() const;
+    int spHeight() const;
+    void SetSpWidth(int widthPixels);
+    void SetSpHeight(int heightPixels);
+    // The property the designer's in-place edit box changes, and how it edits it (0: plain text).
+    QString DefaultPropName() const { return FDefaultPropName; }
+    int DefaultPropEditType() const { return FDefaultPropEditType; }
+    // The designer's pop-up menu: the component adds its items (creating the menu when menu is null),
+    // then binds item handlers before the menu shows.
+    virtual void CreatePopupMenu(TComponent *owner, TppPopupMenu *&menu);
+    virtual void PopupMenuClick(TppPopupMenu *menu);
+
+    // The designer's colour and line tools: whether they apply, and the colours they show and set.
+    // The default background is Color (clear when Transparent), the foreground the font colour.
+    virtual bool HasColor() const { return false; }
+    virtual bool HasFont() const { return true; }
+    virtual void GetBackgroundColor(TColor &color, bool &clear) const;
+    virtual void GetForegroundColor(TColor &color, bool &clear) const;
+    virtual void SetBackgroundColor(TColor color);
+    virtual void SetForegroundColor(TColor color);
+    virtual void SetPenWidth(int widthPixels);
+    // The captions the designer's edit box offers for an enumerated default property.
+    virtual void GetDefaultPropEnumNames(QStringList &names) const;
+    // How many components of the band shift relative to this one.
+    int GetShifterCount() const;
+    // Drops what the designer keeps of the component's appearance so it is measured and painted anew.
+    virtual void Reset();
+    // Places the component behind the others of its band.
+    void SendToBack();
+
+    // A linked object changed (ppopDataChange, ppopRecordMove, ...).
+    virtual void Notify(TppCommunicator *communicator, int operation);
+
     // The band this component prints on (its owner), and that band's report and engine; nullptr when
     // the component is not placed on a band of a report.
     TppBand *Band() const;
@@ -76,7 +200,7 @@ public:
     TppGroup *ResetGroup() const { return FResetGroup; }
     void SetResetGroup(TppGroup *group);
 
-    // The text the component stands for (a caption, a formatted field value); empty by default.
+    // The text the component stands for (a caption, a formatted field value); the caption by default.
     virtual QString GetText();
     // How designers list the component: its user name, ": ", then the data field when a pipeline and
     // a field are set, otherwise its caption (its text when it has no Caption). Read through the
@@ -120,8 +244,18 @@ public:
 
     void Notification(TComponent *component, TOperation operation) override;
 
+Q_SIGNALS:
+    // The designer repaints the component / refreshes what shows its properties.
+    void DesignControlInvalidated();
+    void PropertyChanged();
+
 protected:
     void SetCacheRecordSize(int bytes) { FCacheRecordSize = bytes; }
+    void SetDefaultProp(const QString &name, int editType)
+    {
+        FDefaultPropName = name;
+        FDefaultPropEditType = editType;
+    }
     // The stored record of a page, CacheRecordSize bytes (zeros when none was written).
     QByteArray ReadCacheRecord(int pageIndex) const;
     void WriteCacheRecord(int pageIndex, const QByteArray &record);
@@ -133,6 +267,20 @@ private:
     int FWidth = 25400;
     int FHeight = 5821;
     bool FVisible = true;
+    QString FCaption;
+    TFont *FFont;
+    TAlignment FAlignment = taLeftJustify;
+    TppTextAlignment FTextAlignment = taLeftJustified;
+    bool FTransparent = true;
+    TColor FColor = clWhite;
+    bool FAutoSize = false;
+    bool FWordWrap = false;
+    bool FParentHeight = false;
+    bool FParentWidth = false;
+    TppDataPipeline *FDataPipeline = nullptr;
+    QString FDataField;
+    QString FDefaultPropName;
+    int FDefaultPropEditType = 0;
     TppGroup *FResetGroup = nullptr;
     TppRegion *FRegion = nullptr;
     int FSpaceUsed = 0;
@@ -152,6 +300,7 @@ class TppStretchable : public TppComponent
     Q_PROPERTY(bool KeepTogether READ KeepTogether WRITE SetKeepTogether)
     Q_PROPERTY(bool ReprintOnOverflow READ ReprintOnOverflow WRITE SetReprintOnOverflow)
     Q_PROPERTY(bool StretchWithParent READ StretchWithParent WRITE SetStretchWithParent)
+    Q_PROPERTY(bool ShiftWithParent READ ShiftWithParent WRITE SetShiftWithParent)
     Q_PROPERTY(TppStretchable *ShiftRelativeTo READ ShiftRelativeTo WRITE SetShiftRelativeTo)
 
 public:
@@ -167,6 +316,18 @@ public:
     // Takes the whole height the band has on the page.
     bool StretchWithParent() const { return FStretchWithParent; }
     virtual void SetStretchWithParent(bool stretch) { FStretchWithParent = stretch; }
+    // Keeps its designed distance from the bottom of its band (or region) when that grows.
+    bool ShiftWithParent() const { return FShiftWithParent; }
+    virtual void SetShiftWithParent(bool shift) { FShiftWithParent = shift; }
+    // Offsets in thousandths of a millimetre the engine uses for continued content: space left free
+    // below the component, where a continuation starts on the next page, and how far down a page the
+    // component may print (0: to the band's bottom). Set in code; not kept in templates.
+    int BottomOffset() const { return FBottomOffset; }
+    void SetBottomOffset(int offsetMMThou) { FBottomOffset = offsetMMThou; }
+    int OverflowOffset() const { return FOverflowOffset; }
+    void SetOverflowOffset(int offsetMMThou) { FOverflowOffset = offsetMMThou; }
+    int StopPosition() const { return FStopPosition; }
+    void SetStopPosition(int positionMMThou) { FStopPosition = positionMMThou; }
     // Placed below the bottom of this other component of the same band, keeping the designed gap;
     // a component that would shift relative to itself, directly or through others, is refused.
     TppStretchable *ShiftRelativeTo() const { return FShiftRelativeTo; }
@@ -210,6 +371,10 @@ private:
     bool FKeepTogether = false;
     bool FReprintOnOverflow = false;
     bool FStretchWithParent = false;
+    bool FShiftWithParent = false;
+    int FBottomOffset = 0;
+    int FOverflowOffset = 0;
+    int FStopPosition = 0;
     TppStretchable *FShiftRelativeTo = nullptr;
     bool FOverflow = false;
     bool FReprint = false;

@@ -407,6 +407,13 @@ void raRegisterRTTI(TraRTTI *description)
     descriptions().push_back(std::move(owned));
 }
 
+void raRegisterHostRTTI()
+{
+    // Another description of the class may have replaced ours on purpose: it stays.
+    if (!descriptionOfExactly(QStringLiteral("TppStretchable")))
+        raRegisterRTTI(new TraTppStretchableRTTI);
+}
+
 void raUnRegisterRTTI(TraRTTI *description)
 {
     auto &registered = descriptions();
@@ -461,3 +468,8 @@ void SendEventNotify(TComponent *sender, int eventId, TraParamList *params)
     TraParamList noParams;
     handler(sender, params ? *params : noParams);
 }
+
+namespace {
+// Every printable component is seen by scripts through the stretchable's description from the start.
+[[maybe_unused]] const bool hostDescriptionsRegistered = (raRegisterHostRTTI(), true);
+} // namespace

@@ -277,6 +277,10 @@ protected:
     explicit TraTppStretchableRTTI(const QMetaObject *refClass) : TraRTTI(refClass) { }
 };
 
+// Registers the host's own descriptions (the stretchable's) unless they are registered already. Runs
+// when the library loads; calling it again does no harm.
+void raRegisterHostRTTI();
+
 // Registers a description, taking ownership of it; a later description of the same class replaces
 // (and frees) the earlier one. Descriptions stay registered until unregistered or the library unloads.
 void raRegisterRTTI(TraRTTI *description);

@@ -5,7 +5,39 @@
 #include "Host/SubReport.h"
 
 #include "Host/ClassRegistry.h"
+#include "Host/DataPipeline.h"
 #include "Host/Engine.h"
+
+#include <QPointer>
+
+namespace {
+
+// While it lives the pipeline ignores its master: its links are set aside and put back afterwards,
+// without moving the pipeline (the child's engine puts it back on its record when it continues).
+class MasterLinksSetAside
+{
+public:
+    explicit MasterLinksSetAside(TppDataPipeline *pipeline) : FPipeline(pipeline)
+    {
+        if (!FPipeline)
+            return;
+        FLinks = FPipeline->MasterFieldLinkList();
+        FPipeline->SetMasterFieldLinkList({});
+    }
+    ~MasterLinksSetAside()
+    {
+        if (FPipeline)
+            FPipeline->SetMasterFieldLinkList(FLinks);
+    }
+    MasterLinksSetAside(const MasterLinksSetAside &) = delete;
+    MasterLinksSetAside &operator=(const MasterLinksSetAside &) = delete;
+
+private:
+    QPointer<TppDataPipeline> FPipeline;
+    QList<TppMasterFieldLink> FLinks;
+};
+
+} // namespace
 
 TppChildReport::TppChildReport(TComponent *owner) : TppReport(owner)
 {
@@ -60,6 +92,7 @@ void TppSubReport::CalcSpaceUsed()
         return;
     }
     TppEngine *childEngine = FChildReport->Engine();
+    const MasterLinksSetAside allRecords(FTraverseAllData ? FChildReport->DataPipeline() : nullptr);
     // Overflow is still set only while this print continues what an earlier page began.
     const bool continuing = Overflow();
     if (!continuing)

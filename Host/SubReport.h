@@ -31,9 +31,16 @@ public:
 class TppSubReport : public TppStretchable
 {
     Q_OBJECT
+    Q_PROPERTY(bool TraverseAllData READ TraverseAllData WRITE SetTraverseAllData)
 
 public:
     explicit TppSubReport(TComponent *owner = nullptr);
+
+    // Each print of the child takes every record of its pipeline, from the first, as though the
+    // pipeline had no master: a list of all orders under each customer rather than the customer's own.
+    // Off, the child takes only the records its pipeline offers for the master's current record.
+    bool TraverseAllData() const { return FTraverseAllData; }
+    void SetTraverseAllData(bool traverseAll) { FTraverseAllData = traverseAll; }
 
     // Created with the subreport and owned by it; written to templates as an object it owns.
     TppChildReport *ChildReport() const { return FChildReport; }
@@ -50,4 +57,5 @@ private:
     void adoptChildReport(TppChildReport *childReport);
 
     TppChildReport *FChildReport = nullptr;
+    bool FTraverseAllData = false;
 };

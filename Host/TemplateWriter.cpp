@@ -138,6 +138,22 @@ private:
         component->SetWritingState(false);
     }
 
+    // A class lists in its "ppStoredAlways" class info (names separated by commas) the properties that
+    // have no default: they are written even when a new object holds the same value.
+    static bool isStoredAlways(const QMetaObject *meta, const char *propertyName)
+    {
+        const QByteArray name(propertyName);
+        for (int i = 0; i < meta->classInfoCount(); ++i) {
+            const QMetaClassInfo info = meta->classInfo(i);
+            if (qstrcmp(info.name(), "ppStoredAlways") != 0)
+                continue;
+            for (const QByteArray &listed : QByteArray(info.value()).split(','))
+                if (listed.trimmed() == name)
+                    return true;
+        }
+        return false;
+    }
+
     void writeProperties(const TPersistent *object, const TPersistent *prototype, const QString &prefix,
                          int indent)
     {
@@ -164,7 +180,7 @@ private:
         }
         if (!property.isWritable())
             return;
-        if (prototype && value == defaultValue)
+        if (prototype && value == defaultValue && !isStoredAlways(object->metaObject(), property.name()))
             return;
         line(indent, path + QStringLiteral(" = ") + valueText(property, value));
     }

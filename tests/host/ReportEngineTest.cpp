@@ -16,7 +16,9 @@
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/PrintedReport.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -611,6 +613,7 @@ TEST_F(ReportEngineTest, RegionPlacesItsComponentsFromItsOwnCorner)
     } cases[] = {{20, 1, true}, {90, 3, true}, {90, 3, false}};
     for (const auto &c : cases) {
         TppReport *report = newListing(1);
+        report->SetTitleBeforeHeader(false); // the header's "Listing" is then the first on the page
         TppBand *header = report->HeaderBand();
         header->SetHeight(20 * mm);
         auto *region = new TppRegion(header);
@@ -801,6 +804,242 @@ TEST_F(ReportEngineTest, ColumnsAndRegionsSurviveTheTemplate)
     ASSERT_EQ(objects.size(), 2) << text.toStdString();
     EXPECT_EQ(objects.at(1)->Region(), objects.at(0));
     EXPECT_EQ(ppWriteComponent(report), text);
+}
+
+// ---- Title and page header ----------------------------------------------------------------------
+
+TEST_F(ReportEngineTest, TitlePrintsAboveThePageHeaderOnThePageItStartsUnlessToldOtherwise)
+{
+    const double marginTopPoints = 6.35 * pointsPerMM;
+    for (const bool titleFirst : {true, false}) {
+        TppReport *report = newListing(40);
+        report->SetTitleBeforeHeader(titleFirst);
+        const PrintedPdf pdf = print(report);
+        ASSERT_EQ(pdf.pageCount(), 2) << titleFirst;
+        const double titleTop = pdf.wordTop(1, QStringLiteral("title"));
+        const double headerTop = pdf.wordTop(1, QStringLiteral("header"));
+        ASSERT_GE(titleTop, 0) << titleFirst;
+        ASSERT_GE(headerTop, 0) << titleFirst;
+        // Each band is 10 mm high with its label 1 mm down.
+        const double upper = marginTopPoints + 1 * pointsPerMM;
+        EXPECT_NEAR(titleFirst ? titleTop : headerTop, upper, 1.0) << titleFirst;
+        EXPECT_NEAR(titleFirst ? headerTop : titleTop, upper + 10 * pointsPerMM, 1.0) << titleFirst;
+        // The first record comes below both, and later pages start with the header alone.
+        EXPECT_NEAR(pdf.wordTop(1, recordName(0)) - std::max(titleTop, headerTop), 10 * pointsPerMM, 1.0);
+        EXPECT_NEAR(pdf.wordTop(2, QStringLiteral("header")), upper, 1.0) << titleFirst;
+        EXPECT_EQ(regenerate(report, 1).text(1), pdf.text(1)) << titleFirst;
+        delete report;
+    }
+}
+
+// ---- Page numbers of groups ---------------------------------------------------------------------
+
+TEST_F(ReportEngineTest, PageNumbersRestartWithEveryGroupValueThatBeginsAPageWhateverBrokeIt)
+{
+    // Towns within regions; both groups start new pages, only the town's restart page numbers, and
+    // only the town has a header. Town T3 begins region B: the region's break puts it at the top of
+    // a fresh page, where its own break has nothing left to do, and its pages must still count from 1.
+    // 30 mm details fit 8 to a page under the town header.
+    const auto townOf = [](int index) {
+        return QString(index < 10 ? "T1" : index < 15 ? "T2" : index < 20 ? "T3" : "T4");
+    };
+    auto *report = new TppReport(&FOwner);
+    report->SetPassSetting(psTwoPass);
+    TppJITPipeline *pipeline
+        = newPipeline(&FOwner, 30, [](int index) { return QString(index < 15 ? "A" : "B"); });
+    pipeline->DefineField(QStringLiteral("Town"), dtString, 20);
+    pipeline->OnGetFieldValue = [townOf](const QString &field, int index) -> Variant {
+        if (field == QLatin1String("Region"))
+            return Variant(QString(index < 15 ? "A" : "B"));
+        if (field == QLatin1String("Town"))
+            return Variant(townOf(index));
+        return Variant(recordName(index));
+    };
+    report->SetDataPipeline(pipeline);
+    addLabel(addBand<TppHeaderBand>(report, 10 * mm), QStringLiteral("Towns"));
+    addDBText(addBand<TppDetailBand>(report, 30 * mm), pipeline, QStringLiteral("Name"));
+    addPageSetDesc(addBand<TppFooterBand>(report, 10 * mm));
+    auto *regionGroup = new TppGroup(report);
+    regionGroup->SetBreakName(QStringLiteral("Region"));
+    regionGroup->SetNewPage(true);
+    auto *townGroup = new TppGroup(report);
+    townGroup->SetBreakName(QStringLiteral("Town"));
+    townGroup->SetNewPage(true);
+    townGroup->SetResetPageNo(true);
+    auto *townHeader = addBand<TppGroupHeaderBand>(report, 10 * mm);
+    townHeader->SetGroup(townGroup);
+    addDBText(townHeader, pipeline, QStringLiteral("Town"));
+
+    const PrintedPdf pdf = print(report);
+    const struct
+    {
+        const char *townHeader; // nullptr where the town goes on from the page before
+        const char *pageNOfM;
+    } pages[] = {{"T1", "Page 1 of 2"}, {nullptr, "Page 2 of 2"}, {"T2", "Page 1 of 1"},
+                 {"T3", "Page 1 of 1"}, {"T4", "Page 1 of 2"},    {nullptr, "Page 2 of 2"}};
+    ASSERT_EQ(pdf.pageCount(), 6);
+    for (int page = 1; page <= 6; ++page) {
+        const QString text = pdf.text(page);
+        const auto &expected = pages[page - 1];
+        EXPECT_TRUE(text.contains(QLatin1String(expected.pageNOfM))) << page << " " << text.toStdString();
+        if (expected.townHeader)
+            EXPECT_TRUE(text.contains(QLatin1String(expected.townHeader))) << page;
+        else
+            EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\bT\\d\\b")))) << page;
+    }
+    // Pages laid out again alone number the same.
+    for (int page = 6; page >= 1; --page)
+        EXPECT_EQ(regenerate(report, page).text(1), pdf.text(page)) << page;
+}
+
+// ---- Stretching across columns ------------------------------------------------------------------
+
+namespace {
+
+// Where each word w001... of a text was printed: page, column (from 0) and top.
+struct WordPlace
+{
+    int page = 0;
+    int column = 0;
+    double top = 0;
+};
+
+QHash<QString, WordPlace> placesOfNumberedWords(const PrintedPdf &pdf, double firstColumnLeft,
+                                                double columnStepPoints)
+{
+    QHash<QString, WordPlace> places;
+    const QRegularExpression numbered(QStringLiteral("^w\\d{3,}$"));
+    for (int page = 1; page <= pdf.pageCount(); ++page) {
+        for (const auto &[word, box] : pdf.words(page)) {
+            if (!numbered.match(word).hasMatch())
+                continue;
+            const int column = static_cast<int>((box.left() - firstColumnLeft) / columnStepPoints + 0.25);
+            if (places.contains(word))
+                ADD_FAILURE() << word.toStdString() << " printed twice";
+            places.insert(word, {page, column, box.top()});
+        }
+    }
+    return places;
+}
+
+} // namespace
+
+TEST_F(ColumnReportTest, TextThatOverflowsAColumnGoesOnInTheNextColumnThenOnTheNextPage)
+{
+    // Record 1 holds a long text in a word-wrapping, stretching field of a dynamic three-column detail;
+    // records 2 to 4 a short one. Down: the text fills column 1, goes on in column 2 (and beyond);
+    // across: the same, with the records after it taking the next cells of the row.
+    const struct
+    {
+        TppColumnTraversalType traversal;
+        int words;
+        int expectedPages;
+    } cases[] = {
+        {ctTopToBottom, 600, 1},
+        {ctLeftToRight, 600, 2}, // record 3 starts a row below the long text: on page 2
+        {ctTopToBottom, 1500, 2}, // beyond the last column: the rest starts page 2 in column 1
+        {ctLeftToRight, 1500, 2},
+    };
+    for (const auto &c : cases) {
+        auto *report = new TppReport(&FOwner);
+        auto *pipeline = new TppJITPipeline(&FOwner);
+        pipeline->DefineField(QStringLiteral("Text"), dtString, 10);
+        pipeline->SetRecordCount(4);
+        const int words = c.words;
+        pipeline->OnGetFieldValue = [words](const QString &, int index) {
+            return Variant(index == 0 ? numberedWords(words) : QStringLiteral("Rec%1").arg(index + 1));
+        };
+        report->SetDataPipeline(pipeline);
+        auto *detail = addBand<TppDetailBand>(report, 10 * mm, phDynamic);
+        detail->SetColumns(3);
+        detail->SetColumnTraversal(c.traversal);
+        auto *text = addText<TppDBText>(detail, 0, 0, 60 * mm, 10 * mm);
+        text->SetDataPipeline(pipeline);
+        text->SetDataField(QStringLiteral("Text"));
+        text->SetWordWrap(true);
+        text->SetStretch(true);
+
+        const PrintedPdf pdf = print(report);
+        const std::string label
+            = (c.traversal == ctTopToBottom ? "down " : "across ") + std::to_string(c.words);
+        ASSERT_EQ(pdf.pageCount(), c.expectedPages) << label;
+        const double columnStep = printableWidthPoints() / 3;
+        const double firstLeft = pdf.wordBox(1, QStringLiteral("w001")).left();
+        const QHash<QString, WordPlace> places = placesOfNumberedWords(pdf, firstLeft, columnStep);
+        ASSERT_EQ(places.size(), c.words) << label;
+        // Word by word the text moves down a column, then to the top of the next column, then to the
+        // first column of the next page; never back.
+        WordPlace previous {1, 0, -1};
+        QSet<QPair<int, int>> columnsUsed;
+        for (int i = 1; i <= c.words; ++i) {
+            const QString word = QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0'));
+            const WordPlace place = places.value(word);
+            columnsUsed.insert({place.page, place.column});
+            const bool sameColumn = place.page == previous.page && place.column == previous.column;
+            const bool nextColumn = place.page == previous.page && place.column == previous.column + 1;
+            const bool nextPage
+                = place.page == previous.page + 1 && place.column == 0 && previous.column == 2;
+            if (sameColumn)
+                ASSERT_GE(place.top, previous.top - 0.5) << label << " " << word.toStdString();
+            else
+                ASSERT_TRUE(nextColumn || nextPage) << label << " " << word.toStdString() << " page "
+                                                    << place.page << " column " << place.column;
+            previous = place;
+        }
+        EXPECT_TRUE(columnsUsed.contains({1, 1})) << label;
+        EXPECT_EQ(columnsUsed.contains({2, 0}), c.words == 1500) << label;
+        // The record after the long text follows where it ended: below it (down) or beside it (across).
+        const int lastPage = previous.page;
+        const QRectF rec2 = pdf.wordBox(lastPage, QStringLiteral("Rec2"));
+        ASSERT_FALSE(rec2.isNull()) << label;
+        if (c.traversal == ctTopToBottom) {
+            EXPECT_NEAR(rec2.left(), firstLeft + previous.column * columnStep, 1.0) << label;
+            EXPECT_GT(rec2.top(), previous.top) << label;
+        } else {
+            EXPECT_NEAR(rec2.left(), firstLeft + (previous.column + 1) * columnStep, 1.0) << label;
+        }
+        delete report;
+    }
+}
+
+// ---- Regions that stretch -----------------------------------------------------------------------
+
+TEST_F(MemoReportTest, RegionGrowsWithItsMemoAndContinuesOnTheNextPages)
+{
+    // The memo lies 2 mm into a region 8 mm below the summary's label; a label shifted relative to the
+    // region prints below the region's end, on the last page.
+    const int memoWordCounts[] = {200, 3000};
+    for (const int memoWords : memoWordCounts) {
+        TppReport *report = newListing(5);
+        TppBand *summary = report->SummaryBand();
+        summary->SetPrintHeight(phDynamic);
+        auto *region = new TppRegion(summary);
+        region->SetBoundsMMThou(20 * mm, 8 * mm, 160 * mm, 12 * mm);
+        auto *memo = addText<TppMemo>(summary, 5 * mm, 2 * mm, 150 * mm, 8 * mm);
+        memo->SetLines({numberedWords(memoWords)});
+        memo->SetRegion(region);
+        TppLabel *after = addLabel(summary, QStringLiteral("AfterRegion"), 22 * mm);
+        after->SetShiftRelativeTo(region);
+
+        const PrintedPdf pdf = print(report);
+        ASSERT_GE(pdf.pageCount(), memoWords == 3000 ? 3 : 1) << memoWords;
+        EXPECT_EQ(wordsIn(pdf.allText()), numberedWords(memoWords)) << memoWords;
+        const double memoLeft = pdf.wordBox(1, QStringLiteral("Listing")).left() + 25 * pointsPerMM;
+        for (int page = 1; page <= pdf.pageCount(); ++page) {
+            const QString firstWord = wordsIn(pdf.text(page)).section(QLatin1Char(' '), 0, 0);
+            ASSERT_FALSE(firstWord.isEmpty()) << memoWords << " page " << page;
+            EXPECT_NEAR(pdf.wordBox(page, firstWord).left(), memoLeft, 1.0) << memoWords << " " << page;
+            EXPECT_TRUE(
+                pdf.text(page).contains(QStringLiteral("Page %1 of %2").arg(page).arg(pdf.pageCount())));
+        }
+        const int last = pdf.pageCount();
+        const QString lastWord = QStringLiteral("w%1").arg(memoWords, 3, 10, QLatin1Char('0'));
+        EXPECT_GT(pdf.wordTop(last, QStringLiteral("AfterRegion")), pdf.wordTop(last, lastWord)) << memoWords;
+        EXPECT_EQ(occurrences(pdf.allText(), QStringLiteral("AfterRegion")), 1) << memoWords;
+        for (int page = last; page >= 1; --page)
+            EXPECT_EQ(regenerate(report, page).text(1), pdf.text(page)) << memoWords << " " << page;
+        delete report;
+    }
 }
 
 } // namespace

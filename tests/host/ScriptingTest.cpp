@@ -2,6 +2,7 @@
 #include "Host/Scripting.h"
 #include "Host/ClassRegistry.h"
 #include "Host/Exception.h"
+#include "Host/HostComponents.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QPointer>
@@ -458,6 +459,20 @@ TEST(TraDataType, ScriptsSeeEngineTypesAsTheirOwn)
     for (const auto &c : cases)
         EXPECT_EQ(raDataTypeName(raDataTypeFromppDataType(c.engineType)), raDataTypeName(c.scriptType))
             << ppDataTypeName(c.engineType).toStdString();
+}
+
+TEST(HostDescriptions, PrintableComponentsAreSeenThroughTheStretchablesFromTheStart)
+{
+    // Nothing in this test registers a description: the library did as it loaded.
+    const TraRTTI *description = raGetRTTI(&TppLabel::staticMetaObject);
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->RefClassName(), QStringLiteral("TppStretchable"));
+    EXPECT_EQ(raGetRTTI(&TppMemo::staticMetaObject), description);
+    // A component that cannot stretch has no description of its own kind.
+    EXPECT_EQ(raGetRTTI(&TppShape::staticMetaObject), nullptr);
+    // Registering again keeps the one there is, so nobody holding it is left with a freed one.
+    raRegisterHostRTTI();
+    EXPECT_EQ(raGetRTTI(&TppLabel::staticMetaObject), description);
 }
 
 } // namespace

@@ -286,4 +286,39 @@ TEST_F(SubReportTest, ReportReadFromItsTemplatePrintsTheSame)
         EXPECT_EQ(after.text(page), before.text(page)) << page;
 }
 
+TEST_F(SubReportTest, ChildTraversingAllDataListsEveryOrderUnderEachCustomer)
+{
+    // Every customer, with orders or without, lists all orders as they are stored; with 40 orders
+    // each the lists continue over pages. The link still holds for the next print without the flag.
+    const QList<int> countCases[] = {{2, 0, 3}, {40, 40}};
+    for (const QList<int> &counts : countCases) {
+        const OrderBook book(counts);
+        std::unique_ptr<TppReport> report(newCustomerListing(book));
+        auto *subReport = qobject_cast<TppSubReport *>(report->DetailBand()->Objects().at(1));
+        ASSERT_NE(subReport, nullptr);
+        subReport->SetTraverseAllData(true);
+
+        QStringList allOrders;
+        for (const auto &[customer, order] : book.records)
+            allOrders.append(orderName(customer, order));
+        QStringList expected;
+        for (int customer = 0; customer < counts.size(); ++customer) {
+            expected << customerName(customer) << QStringLiteral("OrdersTitle") << allOrders
+                     << QStringLiteral("OrdersSummary");
+        }
+        const PrintedPdf pdf = print(report.get());
+        EXPECT_EQ(listingWords(pdf.allText()), expected.join(QLatin1Char(' '))) << counts.size();
+        for (int page = pdf.pageCount(); page >= 1; --page)
+            EXPECT_EQ(listingWords(regenerate(report.get(), page).text(1)).toStdString(),
+                      listingWords(pdf.text(page)).toStdString())
+                << page;
+
+        TppDataPipeline *orders = subReport->ChildReport()->DataPipeline();
+        EXPECT_EQ(orders->MasterFieldLinks(), QStringLiteral("CustNo=CustNo"));
+        subReport->SetTraverseAllData(false);
+        EXPECT_EQ(listingWords(print(report.get(), QStringLiteral("linked.pdf")).allText()),
+                  book.expectedWords());
+    }
+}
+
 } // namespace

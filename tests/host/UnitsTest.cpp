@@ -2,6 +2,8 @@
 // Length units: converting to and from thousandths of a millimetre and round trips through each unit.
 #include "Host/Units.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,4 +115,72 @@ TEST(Units, ValuesInEveryUnitSurviveARoundTrip)
             }
         }
     }
+}
+
+TEST(UnitLists, ConvertEachLineFromThousandthsOfAMillimetre)
+{
+    struct Case
+    {
+        TppUnitType unit;
+        int dpi;
+        QStringList lines;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {utInches, 600, {"25400", "12345", "-25400", "0"}, {"1", "0.486", "-1", "0"}},
+        {utInches, 600, {"-1"}, {"0"}}, // rounds to nothing: no "-0"
+        {utInches, 600, {"25399.6"}, {"1"}}, // a stray fraction of a thousandth is rounded first
+        {utMillimeters, 600, {"12345", "25400", "500"}, {"12.345", "25.4", "0.5"}},
+        {utPoints, 600, {"1000", "25400"}, {"2.83", "72"}},
+        {utScreenPixels, 600, {"1000"}, {"4"}},
+        {utPrinterPixels, 300, {"25400"}, {"300"}},
+        {utMMThousandths, 600, {"777"}, {"777"}},
+        // Only numbers belong in the list; anything else is dropped.
+        {utInches, 600, {"abc", "", " 25400 ", "1,5", "12x", "inf", "3000000000"}, {"1"}},
+        {utInches, 600, {}, {}},
+    };
+    for (const Case &c : cases) {
+        QStringList lines = c.lines;
+        ppStringsFromMMThousandths(lines, c.unit, c.dpi);
+        EXPECT_EQ(lines, c.expected) << c.lines.join('|').toStdString() << " in " << unitName(c.unit);
+    }
+}
+
+TEST(UnitLists, ConvertEachLineToThousandthsOfAMillimetre)
+{
+    struct Case
+    {
+        TppUnitType unit;
+        int dpi;
+        QStringList lines;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {utInches, 600, {"1", "0.5", "8.5", "-1"}, {"25400", "12700", "215900", "-25400"}},
+        {utMillimeters, 600, {"25.4", "0.0005"}, {"25400", "1"}},
+        {utPoints, 600, {"72", "36"}, {"25400", "12700"}},
+        {utPrinterPixels, 300, {"150"}, {"12700"}},
+        {utMMThousandths, 600, {"1234.6"}, {"1235"}},
+        {utInches, 600, {"one", "", "1,5", "nan", "1e300", " 2 "}, {"50800"}},
+    };
+    for (const Case &c : cases) {
+        QStringList lines = c.lines;
+        ppStringsToMMThousandths(lines, c.unit, c.dpi);
+        EXPECT_EQ(lines, c.expected) << c.lines.join('|').toStdString() << " in " << unitName(c.unit);
+    }
+}
+
+TEST(UnitLists, UseAFullStopWhateverTheLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    QStringList inches = {"12345"};
+    ppStringsFromMMThousandths(inches, utInches);
+    QStringList mmThou = {"0.5", "0,5"};
+    ppStringsToMMThousandths(mmThou, utInches);
+
+    QLocale::setDefault(previous);
+    EXPECT_EQ(inches, QStringList({"0.486"}));
+    EXPECT_EQ(mmThou, QStringList({"12700"}));
 }

@@ -7,6 +7,10 @@
 #include "Host/Report.h"
 #include "tests/support/GuiTestApplication.h"
 
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPair>
 #include <QRectF>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace testing_support {
@@ -56,6 +61,44 @@ public:
                 return box->boundingBox();
         }
         return {};
+    }
+    // Every word printed on the page with where it was printed, in the order the page holds them.
+    QList<QPair<QString, QRectF>> words(int page) const
+    {
+        QList<QPair<QString, QRectF>> found;
+        for (const auto &box : FDocument->page(page - 1)->textList())
+            found.append({box->text(), box->boundingBox()});
+        return found;
+    }
+    // The page drawn at pixelsPerInch.
+    QImage image(int page, double pixelsPerInch = 144) const
+    {
+        return FDocument->page(page - 1)->renderToImage(pixelsPerInch, pixelsPerInch);
+    }
+    // The smallest rectangle, in points from the page's top-left corner, holding every pixel of the
+    // page drawn in colour (within a small tolerance for smoothing); a null rectangle when none is.
+    QRectF colouredArea(int page, const QColor &colour, double pixelsPerInch = 144) const
+    {
+        const QImage drawn = image(page, pixelsPerInch).convertToFormat(QImage::Format_RGB32);
+        int left = drawn.width(), top = drawn.height(), right = -1, bottom = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb pixel = row[x];
+                if (qAbs(qRed(pixel) - colour.red()) > 8 || qAbs(qGreen(pixel) - colour.green()) > 8
+                    || qAbs(qBlue(pixel) - colour.blue()) > 8)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right < 0)
+            return {};
+        const double pointsPerPixel = 72 / pixelsPerInch;
+        return QRectF(left * pointsPerPixel, top * pointsPerPixel, (right - left + 1) * pointsPerPixel,
+                      (bottom - top + 1) * pointsPerPixel);
     }
     // The top of that word; -1 when it is not there.
     double wordTop(int page, const QString &word) const
