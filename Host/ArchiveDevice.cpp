@@ -17,6 +17,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -52,10 +55,51 @@ bool isObjectProperty(const QMetaProperty &property)
 
 // ---- Writing ------------------------------------------------------------------------------------
 
+// The properties an archive stores of one class, in the order it stores them, each name already
+// encoded as the archive writes it.
+struct StoredProperty
+{
+    QMetaProperty property;
+    QByteArray encodedName;
+    bool isObject;
+};
+
+// The stored properties of each class a job archives, worked out once per job: looking them up again
+// for every command was most of the cost of writing a page. Kept per job, never longer, so a class
+// whose library has gone can never be mistaken for another.
+class StoredPropertyCache
+{
+public:
+    const std::vector<StoredProperty> &of(const QMetaObject *meta, int depth)
+    {
+        auto &classes = FByDepth[depth];
+        if (const auto it = classes.find(meta); it != classes.end())
+            return it->second;
+        std::vector<StoredProperty> stored;
+        for (int i = TPersistent::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (!property.isStored())
+                continue;
+            const bool isObject = isObjectProperty(property);
+            if (isObject ? depth >= maxObjectDepth : !property.isWritable())
+                continue;
+            QByteArray encodedName(4, '\0');
+            const QByteArray name(property.name());
+            qToLittleEndian(static_cast<quint32>(name.size()), encodedName.data());
+            encodedName += name;
+            stored.push_back({property, encodedName, isObject});
+        }
+        return classes.emplace(meta, std::move(stored)).first->second;
+    }
+
+private:
+    std::unordered_map<const QMetaObject *, std::vector<StoredProperty>> FByDepth[maxObjectDepth + 1];
+};
+
 class ArchiveWriter
 {
 public:
-    void u8(quint8 value) { FBytes.append(static_cast<char>(value)); }
+    void u8(quint8 value) { FBytes.push_back(static_cast<char>(value)); }
     void u32(quint32 value)
     {
         char bytes[4];
@@ -74,38 +118,33 @@ public:
     void bytes(const QByteArray &data)
     {
         u32(static_cast<quint32>(data.size()));
-        FBytes.append(data);
+        raw(data);
     }
     void string(const QString &text) { bytes(text.toUtf8()); }
+    void raw(const QByteArray &data) { FBytes.append(data.constData(), static_cast<size_t>(data.size())); }
 
-    void properties(const QObject &object, int depth)
+    void properties(const QObject &object, int depth, StoredPropertyCache &cache)
     {
-        const QMetaObject *meta = object.metaObject();
-        QList<QMetaProperty> stored;
-        for (int i = TPersistent::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (!property.isStored())
-                continue;
-            if (isObjectProperty(property) ? depth < maxObjectDepth : property.isWritable())
-                stored.append(property);
-        }
+        const std::vector<StoredProperty> &stored = cache.of(object.metaObject(), depth);
         u32(static_cast<quint32>(stored.size()));
-        for (const QMetaProperty &property : stored)
-            value(object, property, depth);
+        for (const StoredProperty &property : stored) {
+            raw(property.encodedName);
+            value(object, property, depth, cache);
+        }
     }
 
-    const QByteArray &data() const { return FBytes; }
+    const std::string &data() const { return FBytes; }
 
 private:
-    void value(const QObject &object, const QMetaProperty &property, int depth)
+    void value(const QObject &object, const StoredProperty &stored, int depth, StoredPropertyCache &cache)
     {
-        bytes(QByteArray(property.name()));
+        const QMetaProperty &property = stored.property;
         const QVariant value = property.read(&object);
-        if (isObjectProperty(property)) {
+        if (stored.isObject) {
             const QObject *child = value.value<QObject *>();
             u8(tagObject);
             if (child)
-                properties(*child, depth + 1);
+                properties(*child, depth + 1, cache);
             else
                 u32(0);
             return;
@@ -152,10 +191,10 @@ private:
         }
     }
 
-    QByteArray FBytes;
+    std::string FBytes;
 };
 
-QByteArray pageRecordBody(const TppPage &page)
+std::string pageRecordBody(const TppPage &page, StoredPropertyCache &cache)
 {
     ArchiveWriter out;
     out.i32(page.PageNo());
@@ -170,18 +209,21 @@ QByteArray pageRecordBody(const TppPage &page)
     out.u32(static_cast<quint32>(page.DrawCommandCount()));
     for (int i = 0; i < page.DrawCommandCount(); ++i) {
         const TppDrawCommand *command = page.DrawCommands(i);
-        out.string(command->ClassName());
-        out.properties(*command, 0);
+        out.bytes(QByteArray(command->metaObject()->className()));
+        out.properties(*command, 0, cache);
     }
     return out.data();
 }
 
-QByteArray record(RecordKind kind, const QByteArray &body)
+// A record's kind and length, then its body.
+bool writeRecord(QIODevice &file, RecordKind kind, const std::string &body)
 {
-    ArchiveWriter out;
-    out.u8(kind);
-    out.bytes(body);
-    return out.data();
+    ArchiveWriter head;
+    head.u8(kind);
+    head.u32(static_cast<quint32>(body.size()));
+    const auto size = static_cast<qint64>(body.size());
+    return file.write(head.data().data(), qint64(head.data().size())) == qint64(head.data().size())
+        && file.write(body.data(), size) == size;
 }
 
 // ---- Reading ------------------------------------------------------------------------------------
@@ -428,6 +470,7 @@ struct TppArchiveDevice::Job
 {
     QSaveFile file;
     quint32 pageCount = 0;
+    StoredPropertyCache storedProperties;
 };
 
 TppArchiveDevice::TppArchiveDevice(TComponent *owner) : TppDevice(owner) { }
@@ -449,8 +492,9 @@ void TppArchiveDevice::startJob(const QString &documentName)
     ArchiveWriter header;
     header.u32(archiveVersion);
     header.string(documentName);
+    const qint64 headerSize = static_cast<qint64>(header.data().size());
     if (job->file.write(archiveMagic, sizeof archiveMagic) != sizeof archiveMagic
-        || job->file.write(header.data()) != header.data().size())
+        || job->file.write(header.data().data(), headerSize) != headerSize)
         throw Exception(
             QStringLiteral("Cannot write the archive %1: %2").arg(FFileName, job->file.errorString()));
     FJob = std::move(job);
@@ -458,11 +502,10 @@ void TppArchiveDevice::startJob(const QString &documentName)
 
 void TppArchiveDevice::receivePage(const TppPage &page)
 {
-    const QByteArray body = pageRecordBody(page);
-    if (body.size() > TppArchiveReader::MaxArchiveBytes)
+    const std::string body = pageRecordBody(page, FJob->storedProperties);
+    if (qint64(body.size()) > TppArchiveReader::MaxArchiveBytes)
         throw Exception(QStringLiteral("Page %1 is too large for an archive").arg(page.AbsolutePageNo()));
-    const QByteArray bytes = record(recordPage, body);
-    if (FJob->file.write(bytes) != bytes.size())
+    if (!writeRecord(FJob->file, recordPage, body))
         throw Exception(
             QStringLiteral("Cannot write the archive %1: %2").arg(FFileName, FJob->file.errorString()));
     ++FJob->pageCount;
@@ -472,8 +515,7 @@ void TppArchiveDevice::endJob()
 {
     ArchiveWriter count;
     count.u32(FJob->pageCount);
-    const QByteArray bytes = record(recordEnd, count.data());
-    if (FJob->file.write(bytes) != bytes.size() || !FJob->file.commit())
+    if (!writeRecord(FJob->file, recordEnd, count.data()) || !FJob->file.commit())
         throw Exception(
             QStringLiteral("Cannot write the archive %1: %2").arg(FFileName, FJob->file.errorString()));
     FJob.reset();

@@ -135,7 +135,7 @@ void TppDevice::Cancel()
     if (!FJobActive)
         return;
     FJobActive = false;
-    FCanvas = nullptr;
+    FRenderer = nullptr;
     FCurrentPage = nullptr;
     cancelJob();
 }
@@ -145,21 +145,26 @@ void TppDevice::CancelUnfinishedJob()
     Cancel();
 }
 
+QPainter *TppDevice::Canvas() const
+{
+    return FRenderer ? FRenderer->LendPainter() : nullptr;
+}
+
 void TppDevice::DrawPage(QPainter &painter, const TppPage &page, double pixelsPerInch, double zoom,
                          const QPointF &originPixels)
 {
+    TppPageRenderer renderer(painter, pixelsPerInch, zoom, originPixels);
     struct CanvasScope
     {
         TppDevice *device;
         ~CanvasScope()
         {
-            device->FCanvas = nullptr;
+            device->FRenderer = nullptr;
             device->FCurrentPage = nullptr;
         }
     } scope {this};
-    FCanvas = &painter;
+    FRenderer = &renderer;
     FCurrentPage = &page;
-    TppPageRenderer renderer(painter, pixelsPerInch, zoom, originPixels);
     renderer.DrawPage(page, this);
 }
 
@@ -167,15 +172,23 @@ void TppDevice::DrawPage(QPainter &painter, const TppPage &page, double pixelsPe
 
 TppPageRenderer::TppPageRenderer(QPainter &painter, double pixelsPerInch, double zoom,
                                  const QPointF &originPixels)
-    : FPainter(painter)
+    : FPainter(painter), FTextPainter(painter)
 {
     FPainter.save();
     FPainter.setWorldTransform(MMThouToPixels(pixelsPerInch, zoom, originPixels), true);
     FPainter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    FPagePen = FPainter.pen();
+    FPageBrush = FPainter.brush();
+    // Qt's PDF engine learns the pen only when it changes, and until it knows a plain pen it writes
+    // the page's transformation into every text. Handing it the pen once lets the texts share one.
+    FPainter.setPen(Qt::NoPen);
+    FPainter.setPen(FPagePen);
 }
 
 TppPageRenderer::~TppPageRenderer()
 {
+    FTextPainter.Flush();
+    takeBackLentPainter();
     FPainter.restore();
 }
 
@@ -189,19 +202,52 @@ void TppPageRenderer::DrawPage(const TppPage &page, TppDevice *device)
 {
     for (int i = 0; i < page.DrawCommandCount(); ++i) {
         TppDrawCommand *command = page.DrawCommands(i);
-        PainterStateGuard guard(FPainter);
-        if (device && command->Draw(device))
-            continue;
-        DrawCommand(*command);
+        // Saving the painter for every command would cost a PDF a graphics state per command; it is
+        // saved only when a command asks for the canvas.
+        const bool drewItself = device && command->Draw(device);
+        takeBackLentPainter();
+        if (!drewItself)
+            drawDefault(*command);
     }
+    FTextPainter.Flush();
 }
 
 void TppPageRenderer::DrawCommand(const TppDrawCommand &command)
 {
+    FTextPainter.Flush();
     PainterStateGuard guard(FPainter);
-    if (const auto *text = qobject_cast<const TppDrawText *>(&command))
+    drawDefault(command);
+    FTextPainter.Flush();
+}
+
+QPainter *TppPageRenderer::LendPainter()
+{
+    if (!FLent) {
+        FTextPainter.Flush();
+        FPainter.save();
+        FPainter.setPen(FPagePen);
+        FPainter.setBrush(FPageBrush);
+        FLent = true;
+    }
+    return &FPainter;
+}
+
+void TppPageRenderer::takeBackLentPainter()
+{
+    if (!FLent)
+        return;
+    FPainter.restore();
+    FLent = false;
+}
+
+void TppPageRenderer::drawDefault(const TppDrawCommand &command)
+{
+    if (const auto *text = qobject_cast<const TppDrawText *>(&command)) {
         drawText(*text);
-    else if (const auto *shape = qobject_cast<const TppDrawShape *>(&command))
+        return;
+    }
+    FTextPainter.Flush();
+    if (const auto *shape = qobject_cast<const TppDrawShape *>(&command))
         drawShape(*shape);
     else if (const auto *line = qobject_cast<const TppDrawLine *>(&command))
         drawLine(*line);
@@ -213,17 +259,18 @@ void TppPageRenderer::DrawCommand(const TppDrawCommand &command)
 void TppPageRenderer::drawText(const TppDrawText &text)
 {
     const QRect bounds = text.BoundsMMThou();
-    if (!text.Transparent())
+    if (!text.Transparent()) {
+        FTextPainter.Flush();
         FPainter.fillRect(bounds, ppColorToQColor(text.Color()));
-    FPainter.setClipRect(bounds, Qt::IntersectClip);
+    }
 
     const bool wrapped = text.IsMemo() || text.WordWrap();
     TppTextAlignment alignment = wrapped ? text.TextAlignment() : text.Alignment();
     if (!wrapped && alignment == taFullJustified)
         alignment = taLeftJustified;
-    TppPlainText::DrawLines(FPainter, text.LinesToDraw(), bounds, *text.Font(), alignment,
-                            wrapped ? text.Leading() : 0, text.TabStopPositions(),
-                            text.ForceJustifyLastLine());
+    FTextPainter.DrawLines(text.LinesToDraw(), bounds, *text.Font(), alignment, wrapped ? text.Leading() : 0,
+                           text.TabStopPositions(), text.ForceJustifyLastLine(),
+                           TppPlainText::TextClip::ToRect);
 }
 
 void TppPageRenderer::drawShape(const TppDrawShape &shape)

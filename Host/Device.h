@@ -2,7 +2,10 @@
 #pragma once
 #include "Host/Component.h"
 #include "Host/Page.h"
+#include "Host/PlainText.h"
 
+#include <QBrush>
+#include <QPen>
 #include <QPointF>
 #include <QString>
 #include <QTransform>
@@ -12,6 +15,7 @@ class TppDrawLine;
 class TppDrawRichText;
 class TppDrawShape;
 class TppDrawText;
+class TppPageRenderer;
 
 // Where printed pages go. A job is StartJob, any number of ReceivePage, then EndJob, or Cancel at any
 // point; pages are drawn as they arrive and not kept. A device whose job fails or is cancelled leaves
@@ -38,8 +42,9 @@ public:
     int PagesReceived() const { return FPagesReceived; }
 
     // While a page is being drawn: the painter, in thousandths of a millimetre from the page's top-left
-    // corner, and the page. Commands that draw themselves (TppDrawCommand::Draw) paint here.
-    QPainter *Canvas() const { return FCanvas; }
+    // corner, and the page. Commands that draw themselves (TppDrawCommand::Draw) paint here; each gets
+    // the painter as the page began, and what it changes is undone once it is done.
+    QPainter *Canvas() const;
     const TppPage *CurrentPage() const { return FCurrentPage; }
 
 protected:
@@ -61,7 +66,7 @@ private:
     bool FJobActive = false;
     QString FDocumentName;
     int FPagesReceived = 0;
-    QPainter *FCanvas = nullptr;
+    TppPageRenderer *FRenderer = nullptr;
     const TppPage *FCurrentPage = nullptr;
 };
 
@@ -79,18 +84,31 @@ public:
 
     // Draws every command of page in order; when device is given, a command may draw itself first.
     void DrawPage(const TppPage &page, TppDevice *device = nullptr);
-    // The default drawing of one command, whatever its Draw would do.
+    // The default drawing of one command, whatever its Draw would do; the painter is left as it was.
     void DrawCommand(const TppDrawCommand &command);
+
+    // The painter for a command that draws itself: with the pen and brush the page began with, its
+    // state saved until the command is done (see DrawPage).
+    QPainter *LendPainter();
 
     // Thousandths of a millimetre to the device's pixels.
     static QTransform MMThouToPixels(double pixelsPerInch, double zoom = 1.0,
                                      const QPointF &originPixels = {});
 
 private:
+    // Each sets the pen and brush it uses and leaves them set: a page of texts in one colour then
+    // never changes the pen, and a PDF records no new graphics state per text. Texts are kept by
+    // FTextPainter and painted together; everything else paints what it keeps first.
+    void drawDefault(const TppDrawCommand &command);
     void drawText(const TppDrawText &text);
     void drawShape(const TppDrawShape &shape);
     void drawLine(const TppDrawLine &line);
     void drawRichText(const TppDrawRichText &richText);
+    void takeBackLentPainter();
 
     QPainter &FPainter;
+    TppTextPainter FTextPainter;
+    QPen FPagePen;
+    QBrush FPageBrush;
+    bool FLent = false;
 };

@@ -80,14 +80,20 @@ public:
             Glyph &glyph = FGlyphs[alphabet[i].unicode()];
             glyph.index = glyphs[i];
             glyph.advance = FMetrics.horizontalAdvance(QString(alphabet[i]));
+            glyph.inkMMThou = scaled(FRaw.boundingRect(glyphs[i]), mmThouPerReferencePixel);
             glyph.known = true;
         }
+        // Glyphs are drawn in the painter's own units, thousandths of a millimetre, so drawing a text
+        // never has to change the painter's transformation.
+        FDrawingRaw = FRaw;
+        FDrawingRaw.setPixelSize(FRaw.pixelSize() * mmThouPerReferencePixel);
         FFast = true;
     }
 
     const QFont &reference() const { return FReference; }
     const QFontMetricsF &metrics() const { return FMetrics; }
-    const QRawFont &rawFont() const { return FRaw; }
+    // The font glyphs are drawn with: sized in thousandths of a millimetre.
+    const QRawFont &drawingFont() const { return FDrawingRaw; }
     double ascent() const { return FAscent; }
     double height() const { return FHeight; }
 
@@ -106,6 +112,8 @@ public:
     // Only for characters of text isFast accepted.
     quint32 glyphIndex(QChar c) const { return FGlyphs[c.unicode()].index; }
     double glyphAdvance(QChar c) const { return FGlyphs[c.unicode()].advance; }
+    // Where the glyph leaves ink, in thousandths of a millimetre from its origin on the baseline.
+    const QRectF &glyphInkMMThou(QChar c) const { return FGlyphs[c.unicode()].inkMMThou; }
 
     double advance(QStringView text) const
     {
@@ -129,8 +137,14 @@ private:
     {
         quint32 index = 0;
         double advance = 0.0;
+        QRectF inkMMThou;
         bool known = false;
     };
+
+    static QRectF scaled(const QRectF &rect, double factor)
+    {
+        return QRectF(rect.topLeft() * factor, rect.size() * factor);
+    }
 
     // Printable ASCII and Latin-1 (without the soft hyphen, which shaping hides).
     static QString fastAlphabet()
@@ -151,6 +165,7 @@ private:
     QFont FReference;
     QFontMetricsF FMetrics;
     QRawFont FRaw;
+    QRawFont FDrawingRaw;
     double FAscent;
     double FHeight;
     bool FFast = false;
@@ -283,6 +298,7 @@ public:
     }
 
     const FontData &font() const { return *FFont; }
+    const std::shared_ptr<const FontData> &sharedFont() const { return FFont; }
 
     double advance(QStringView text) const { return FFont->advance(text); }
 
@@ -481,14 +497,17 @@ int countBlankRunsBetweenWords(QStringView line)
     return gaps;
 }
 
-// The glyphs of one line, placed at the advances the measurement used and drawn in one go: the
-// same glyphs drawText would show, without shaping the text again.
-class GlyphLine
+// What drawing one text paints, placed at the advances the measurement used. Lines of the fast alphabet
+// become glyphs in the painter's own units: the same glyphs drawText would show, without shaping the
+// text again and without a change of transformation per text. Glyph positions are whole thousandths of
+// a millimetre, far finer than any device shows, which keeps the numbers a PDF stores short. Lines that
+// need shaping are drawn with drawText at the reference resolution.
+class TextPlacement
 {
 public:
-    explicit GlyphLine(const FontData &font) : FFont(font) { }
+    TextPlacement(const FontData &font, const QPoint &originMMThou) : FFont(font), FOrigin(originMMThou) { }
 
-    bool accepts(QStringView line) const
+    bool isFast(QStringView line) const
     {
         for (qsizetype start = 0; start <= line.size();) {
             qsizetype end = line.indexOf(u'\t', start);
@@ -501,33 +520,133 @@ public:
         return true;
     }
 
-    void add(QStringView text, double x, double baseline)
+    // text with its first character's origin at x on the baseline, both in reference pixels from the
+    // text's top-left corner; fast only for lines isFast accepted.
+    void add(QStringView text, double x, double baseline, bool fast)
     {
+        if (!fast) {
+            FShaped.push_back({QPointF(x, baseline), text.toString()});
+            return;
+        }
+        const double y = std::round(FOrigin.y() + baseline * mmThouPerReferencePixel);
         for (const QChar c : text) {
+            const QPointF at(std::round(FOrigin.x() + x * mmThouPerReferencePixel), y);
             FIndexes.append(FFont.glyphIndex(c));
-            FPositions.append(QPointF(x, baseline));
+            FPositions.append(at);
+            FInkMMThou |= FFont.glyphInkMMThou(c).translated(at);
             x += FFont.glyphAdvance(c);
         }
     }
 
-    void drawAndClear(QPainter &painter)
+    bool hasShapedText() const { return !FShaped.empty(); }
+    const QList<quint32> &glyphIndexes() const { return FIndexes; }
+    const QList<QPointF> &glyphPositions() const { return FPositions; }
+
+    // Whether every glyph's ink lies within rectMMThou, so that a clip would change nothing. Shaped
+    // text is not measured glyph by glyph and never counts as inside.
+    bool liesInside(const QRect &rectMMThou) const
     {
-        if (FIndexes.isEmpty())
+        if (hasShapedText())
+            return false;
+        return FInkMMThou.isNull() || QRectF(rectMMThou).contains(FInkMMThou);
+    }
+
+    void draw(QPainter &painter) const
+    {
+        drawGlyphs(painter, FFont, FIndexes, FPositions);
+        if (FShaped.empty())
+            return;
+        painter.save();
+        painter.translate(FOrigin);
+        painter.scale(mmThouPerReferencePixel, mmThouPerReferencePixel);
+        painter.setFont(FFont.reference());
+        for (const ShapedPiece &piece : FShaped)
+            painter.drawText(piece.atReferencePixels, piece.text);
+        painter.restore();
+    }
+
+    static void drawGlyphs(QPainter &painter, const FontData &font, const QList<quint32> &indexes,
+                           const QList<QPointF> &positionsMMThou)
+    {
+        if (indexes.isEmpty())
             return;
         QGlyphRun run;
-        run.setRawFont(FFont.rawFont());
-        run.setGlyphIndexes(FIndexes);
-        run.setPositions(FPositions);
+        run.setRawFont(font.drawingFont());
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positionsMMThou);
         painter.drawGlyphRun(QPointF(0, 0), run);
-        FIndexes.clear();
-        FPositions.clear();
     }
 
 private:
+    struct ShapedPiece
+    {
+        QPointF atReferencePixels;
+        QString text;
+    };
+
     const FontData &FFont;
+    QPoint FOrigin;
     QList<quint32> FIndexes;
     QList<QPointF> FPositions;
+    QRectF FInkMMThou;
+    std::vector<ShapedPiece> FShaped;
 };
+
+// Places lines as WordWrap produced them, top down from the top of the text's rectangle.
+void placeLines(TextPlacement &placement, const TextMeasure &measure, const QStringList &lines,
+                int widthMMThou, double lineHeightPixels, TppTextAlignment alignment,
+                bool justifyParagraphEnds)
+{
+    const double available = availableWidthPixels(widthMMThou, 0);
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        const QString &raw = lines[row];
+        const bool endsParagraph = raw.contains(TppPlainText::EndOfParagraphMark);
+        const QString line = endsParagraph ? TppPlainText::StringStrip(raw) : raw;
+        const double baseline = row * lineHeightPixels + measure.font().ascent();
+        const bool fast = placement.isFast(line);
+        // Left-aligned lines do not need their width.
+        const bool needsWidth = alignment != taLeftJustified;
+        const double width = needsWidth ? measure.tabbedWidth(line) : 0.0;
+
+        double left = 0.0;
+        if (alignment == taRightJustified)
+            left = available - width;
+        else if (alignment == taCentered)
+            left = (available - width) / 2.0;
+
+        const int gaps = alignment == taFullJustified ? countBlankRunsBetweenWords(line) : 0;
+        const bool stretch = alignment == taFullJustified && (!endsParagraph || justifyParagraphEnds)
+            && gaps > 0 && width < available && !line.contains(u'\t');
+        if (!stretch) {
+            measure.layOut(line, [&](QStringView segment, double x) {
+                if (!segment.isEmpty())
+                    placement.add(segment, left + x, baseline, fast);
+            });
+            continue;
+        }
+
+        // Every blank run between words grows by the same amount; words keep their measured widths.
+        const double extraPerGap = (available - width) / gaps;
+        int gapsBefore = 0;
+        bool seenWord = false;
+        qsizetype i = 0;
+        while (i < line.size()) {
+            if (line[i] == u' ') {
+                while (i < line.size() && line[i] == u' ')
+                    ++i;
+                if (seenWord && i < line.size())
+                    ++gapsBefore;
+                continue;
+            }
+            const qsizetype wordStart = i;
+            while (i < line.size() && line[i] != u' ')
+                ++i;
+            const double x = measure.advance(QStringView(line).left(wordStart)) + gapsBefore * extraPerGap;
+            placement.add(QStringView(line).mid(wordStart, i - wordStart), x, baseline, fast);
+            seenWord = true;
+        }
+    }
+}
 
 } // namespace
 
@@ -635,80 +754,74 @@ QString TppPlainText::StringStrip(const QString &text, QChar mark)
 
 void TppPlainText::DrawLines(QPainter &painter, const QStringList &lines, const QRect &rectMMThou,
                              const TFont &font, TppTextAlignment alignment, int leadingMMThou,
-                             const QList<int> &tabStopsMMThou, bool justifyParagraphEnds)
+                             const QList<int> &tabStopsMMThou, bool justifyParagraphEnds, TextClip clip)
+{
+    TppTextPainter textPainter(painter);
+    textPainter.DrawLines(lines, rectMMThou, font, alignment, leadingMMThou, tabStopsMMThou,
+                          justifyParagraphEnds, clip);
+}
+
+// ---- TppTextPainter -----------------------------------------------------------------------------
+
+// Glyphs of consecutive texts in one font and colour, not yet painted.
+struct TppTextPainter::PendingGlyphs
+{
+    std::shared_ptr<const FontData> font;
+    QColor colour;
+    QList<quint32> indexes;
+    QList<QPointF> positionsMMThou;
+};
+
+TppTextPainter::TppTextPainter(QPainter &painter) : FPainter(painter), FPending(new PendingGlyphs) { }
+
+TppTextPainter::~TppTextPainter()
+{
+    Flush();
+}
+
+void TppTextPainter::DrawLines(const QStringList &lines, const QRect &rectMMThou, const TFont &font,
+                               TppTextAlignment alignment, int leadingMMThou,
+                               const QList<int> &tabStopsMMThou, bool justifyParagraphEnds,
+                               TppPlainText::TextClip clip)
 {
     if (lines.isEmpty())
         return;
     const TextMeasure measure(font, tabStopsMMThou);
-    const FontData &fontData = measure.font();
-    const double lineHeightPixels = toReferencePixels(LineHeightMMThou(font, leadingMMThou));
-    const double available = availableWidthPixels(rectMMThou.width(), 0);
+    TextPlacement placement(measure.font(), rectMMThou.topLeft());
+    placeLines(placement, measure, lines, rectMMThou.width(),
+               toReferencePixels(TppPlainText::LineHeightMMThou(font, leadingMMThou)), alignment,
+               justifyParagraphEnds);
 
-    painter.save();
-    // Draw in reference pixels, where the measurement was made.
-    painter.translate(rectMMThou.left(), rectMMThou.top());
-    painter.scale(mmThouPerReferencePixel, mmThouPerReferencePixel);
-    painter.setFont(fontData.reference());
-    painter.setPen(ppColorToQColor(font.Color()));
-
-    GlyphLine glyphs(fontData);
-    for (qsizetype row = 0; row < lines.size(); ++row) {
-        const QString &raw = lines[row];
-        const bool endsParagraph = raw.contains(EndOfParagraphMark);
-        const QString line = endsParagraph ? StringStrip(raw) : raw;
-        const double baseline = row * lineHeightPixels + fontData.ascent();
-        const bool fast = glyphs.accepts(line);
-        // Left-aligned lines do not need their width.
-        const bool needsWidth = alignment != taLeftJustified;
-        const double width = needsWidth ? measure.tabbedWidth(line) : 0.0;
-
-        double left = 0.0;
-        if (alignment == taRightJustified)
-            left = available - width;
-        else if (alignment == taCentered)
-            left = (available - width) / 2.0;
-
-        const int gaps = alignment == taFullJustified ? countBlankRunsBetweenWords(line) : 0;
-        const bool stretch = alignment == taFullJustified && (!endsParagraph || justifyParagraphEnds)
-            && gaps > 0 && width < available && !line.contains(u'\t');
-        if (!stretch) {
-            measure.layOut(line, [&](QStringView segment, double x) {
-                if (segment.isEmpty())
-                    return;
-                if (fast)
-                    glyphs.add(segment, left + x, baseline);
-                else
-                    painter.drawText(QPointF(left + x, baseline), segment.toString());
-            });
-            glyphs.drawAndClear(painter);
-            continue;
+    const QColor colour = ppColorToQColor(font.Color());
+    const bool clipped = clip == TppPlainText::TextClip::ToRect && !placement.liesInside(rectMMThou);
+    if (!clipped && !placement.hasShapedText()) {
+        if (FPending->font != measure.sharedFont() || FPending->colour != colour) {
+            Flush();
+            FPending->font = measure.sharedFont();
+            FPending->colour = colour;
         }
-
-        // Every blank run between words grows by the same amount; words keep their measured widths.
-        const double extraPerGap = (available - width) / gaps;
-        int gapsBefore = 0;
-        bool seenWord = false;
-        qsizetype i = 0;
-        while (i < line.size()) {
-            if (line[i] == u' ') {
-                while (i < line.size() && line[i] == u' ')
-                    ++i;
-                if (seenWord && i < line.size())
-                    ++gapsBefore;
-                continue;
-            }
-            const qsizetype wordStart = i;
-            while (i < line.size() && line[i] != u' ')
-                ++i;
-            const double x = measure.advance(QStringView(line).left(wordStart)) + gapsBefore * extraPerGap;
-            const QStringView word = QStringView(line).mid(wordStart, i - wordStart);
-            if (fast)
-                glyphs.add(word, x, baseline);
-            else
-                painter.drawText(QPointF(x, baseline), word.toString());
-            seenWord = true;
-        }
-        glyphs.drawAndClear(painter);
+        FPending->indexes += placement.glyphIndexes();
+        FPending->positionsMMThou += placement.glyphPositions();
+        return;
     }
-    painter.restore();
+
+    Flush();
+    FPainter.setPen(colour);
+    if (clipped) {
+        FPainter.save();
+        FPainter.setClipRect(rectMMThou, Qt::IntersectClip);
+    }
+    placement.draw(FPainter);
+    if (clipped)
+        FPainter.restore();
+}
+
+void TppTextPainter::Flush()
+{
+    if (FPending->indexes.isEmpty())
+        return;
+    FPainter.setPen(FPending->colour);
+    TextPlacement::drawGlyphs(FPainter, *FPending->font, FPending->indexes, FPending->positionsMMThou);
+    FPending->indexes.clear();
+    FPending->positionsMMThou.clear();
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QPainter;
 
 namespace ppTextEnums {
@@ -69,10 +71,40 @@ public:
     // The font the text services measure and draw with: the font at the reference resolution.
     static QFont ReferenceFont(const TFont &font);
 
+    // Whether drawing cuts off what would show outside the text's rectangle.
+    enum class TextClip { None, ToRect };
+
     // Paints lines as WordWrap produced them, top down from the top of rectMMThou, on a painter whose
-    // coordinates are thousandths of a millimetre. Fully justified lines are stretched to the width,
-    // except those ending a paragraph unless justifyParagraphEnds is set. Does not clip.
+    // coordinates are thousandths of a millimetre, in the font's colour; the painter keeps that pen.
+    // Fully justified lines are stretched to the width, except those ending a paragraph unless
+    // justifyParagraphEnds is set. With TextClip::ToRect, ink outside rectMMThou is cut off; text whose
+    // glyphs all lie inside is drawn without a clip, which keeps a PDF small and quick to write.
     static void DrawLines(QPainter &painter, const QStringList &lines, const QRect &rectMMThou,
                           const TFont &font, TppTextAlignment alignment, int leadingMMThou,
-                          const QList<int> &tabStopsMMThou, bool justifyParagraphEnds = false);
+                          const QList<int> &tabStopsMMThou, bool justifyParagraphEnds = false,
+                          TextClip clip = TextClip::None);
+};
+
+// Draws one text after another as TppPlainText::DrawLines does, but keeps the glyphs of consecutive
+// texts in one font and colour that need no clip, and paints them together as one glyph run: a PDF
+// then holds one text object for them instead of one per text. Anything else that paints on the
+// painter must call Flush first, so that it still covers the texts drawn before it.
+class TppTextPainter
+{
+public:
+    explicit TppTextPainter(QPainter &painter);
+    ~TppTextPainter(); // flushes
+    TppTextPainter(const TppTextPainter &) = delete;
+    TppTextPainter &operator=(const TppTextPainter &) = delete;
+
+    void DrawLines(const QStringList &lines, const QRect &rectMMThou, const TFont &font,
+                   TppTextAlignment alignment, int leadingMMThou, const QList<int> &tabStopsMMThou,
+                   bool justifyParagraphEnds, TppPlainText::TextClip clip);
+    // Paints the glyphs kept so far; the painter's pen is then the colour they were drawn in.
+    void Flush();
+
+private:
+    struct PendingGlyphs;
+    QPainter &FPainter;
+    std::unique_ptr<PendingGlyphs> FPending;
 };

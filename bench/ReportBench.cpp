@@ -1,11 +1,13 @@
 // bench/ReportBench.cpp
 //
 // The usual yardstick for report engines: 10,000 records (id, customer, city, amount, date), a group
-// every 20 records with a header and a footer, 5 texts per detail row, a page header, a summary and a
-// "Page N of M" footer (two passes), A4, the engine's own components over an in-memory pipeline; printed
-// to an archive, to PDF and with layout only. Reports records per second, pages and peak memory.
+// every 20 records with a header and a footer summing the amounts, 5 texts per detail row, a page
+// header, a summary with the grand total and a "Page N of M" footer (two passes), A4, the engine's own
+// components over an in-memory pipeline; printed to an archive, to PDF and with layout only. Reports
+// records per second, pages and peak memory.
 #include "Host/ArchiveDevice.h"
 #include "Host/Band.h"
+#include "Host/CalcComponents.h"
 #include "Host/Group.h"
 #include "Host/HostComponents.h"
 #include "Host/JITPipeline.h"
@@ -67,6 +69,16 @@ TppDBText *addField(TppBand *band, TppDataPipeline *pipeline, const char *field,
     return text;
 }
 
+// The sum of the amounts since resetGroup last ended; of every amount without one.
+void addSum(TppBand *band, TppDataPipeline *pipeline, TppGroup *resetGroup)
+{
+    auto *sum = addText<TppDBCalc>(band, 112 * mm, 30 * mm);
+    sum->SetDataPipeline(pipeline);
+    sum->SetDataField(QStringLiteral("Amount"));
+    sum->SetDisplayFormat(QStringLiteral("#,0.00"));
+    sum->SetResetGroup(resetGroup);
+}
+
 struct ListingReport
 {
     TComponent owner;
@@ -76,8 +88,18 @@ struct ListingReport
     ListingReport()
     {
         pipeline->SetName(QStringLiteral("Orders"));
-        for (const char *field : {"Id", "Customer", "City", "Amount", "Placed"})
-            pipeline->DefineField(QString::fromLatin1(field), dtString, 40);
+        // Typed as the values are, so the display formats read them as numbers and dates.
+        const struct
+        {
+            const char *name;
+            TppDataType type;
+        } fields[] = {{"Id", dtInteger},
+                      {"Customer", dtString},
+                      {"City", dtString},
+                      {"Amount", dtCurrency},
+                      {"Placed", dtDate}};
+        for (const auto &field : fields)
+            pipeline->DefineField(QString::fromLatin1(field.name), field.type, 40);
         pipeline->SetRecordCount(recordCount);
         pipeline->OnGetFieldValue = fieldValue;
         report->SetDataPipeline(pipeline);
@@ -99,9 +121,11 @@ struct ListingReport
             ->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
         auto *groupFooter = band<TppGroupFooterBand>(7 * mm);
         groupFooter->SetGroup(group);
-        addText<TppLabel>(groupFooter, 0, 60 * mm)->SetCaption(QStringLiteral("End of city"));
+        addText<TppLabel>(groupFooter, 0, 60 * mm)->SetCaption(QStringLiteral("Total for the city"));
+        addSum(groupFooter, pipeline, group);
         auto *summary = band<TppSummaryBand>(8 * mm);
         addText<TppLabel>(summary, 0, 60 * mm)->SetCaption(QStringLiteral("Grand total"));
+        addSum(summary, pipeline, nullptr);
         auto *footer = band<TppFooterBand>(8 * mm);
         addText<TppSystemVariable>(footer, 120 * mm, 50 * mm)->SetVarType(vtPageSetDesc);
     }
@@ -114,14 +138,23 @@ struct ListingReport
     }
 };
 
+// The folder printed files go to: VANDREL_BENCH_OUTPUT when set, to look at what was printed;
+// otherwise a temporary folder.
+QString outputFolder(const QTemporaryDir &temporary)
+{
+    const QString kept = qEnvironmentVariable("VANDREL_BENCH_OUTPUT");
+    return kept.isEmpty() ? temporary.path() : kept;
+}
+
 void reportRun(benchmark::State &state,
                const std::function<std::unique_ptr<TppDevice>(const QString &dir)> &makeDevice)
 {
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QString dir = outputFolder(temporary);
     ListingReport listing;
     int pages = 0;
     for (auto _ : state) {
-        std::unique_ptr<TppDevice> device = makeDevice(dir.path());
+        std::unique_ptr<TppDevice> device = makeDevice(dir);
         listing.report->Print(device.get());
         pages = device->PagesReceived();
     }

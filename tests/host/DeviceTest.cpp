@@ -143,6 +143,57 @@ QImage renderPageToPng(const TppPage &page, int pixelsPerInch)
     return QImage(device.FileNames().value(0));
 }
 
+// The page printed as a PNG and as a PDF drawn back by poppler: both must show the same thing.
+struct PrintedImage
+{
+    const char *source;
+    QImage image;
+};
+std::vector<PrintedImage> printAsPngAndPdf(const TppPage &page, int pixelsPerInch)
+{
+    QTemporaryDir dir;
+    const QString pdfPath = dir.filePath(QStringLiteral("page.pdf"));
+    TppPdfDevice pdf;
+    pdf.SetFileName(pdfPath);
+    pdf.StartJob(QStringLiteral("Pixels"));
+    pdf.ReceivePage(page);
+    pdf.EndJob();
+    return {{"png", renderPageToPng(page, pixelsPerInch)},
+            {"pdf", PrintedPdf(pdfPath).image(0, pixelsPerInch)}};
+}
+
+QRect toPixels(const QRect &mmThou, int pixelsPerInch)
+{
+    const QPoint topLeft(toPixels(mmThou.left(), pixelsPerInch), toPixels(mmThou.top(), pixelsPerInch));
+    const QPoint beyond(toPixels(mmThou.left() + mmThou.width(), pixelsPerInch),
+                        toPixels(mmThou.top() + mmThou.height(), pixelsPerInch));
+    return QRect(topLeft, beyond - QPoint(1, 1));
+}
+
+// The smallest rectangle holding every dark pixel of the image; null when there is none.
+QRect inkBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (isDark(image.pixelColor(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+int countPixels(const QImage &image, const QRect &areaPixels, const std::function<bool(QColor)> &matches)
+{
+    int count = 0;
+    const QRect area = areaPixels & image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += matches(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
 // Runs of consecutive pixels along a line that satisfy inBand.
 QList<int> bandWidths(const QImage &image, QPoint from, QPoint step, int count,
                       const std::function<bool(QColor)> &inBand)
@@ -474,6 +525,60 @@ TEST_F(ImageDevice, JustifiedLinesReachTheRightEdgeExceptAtParagraphEnds)
     }
 }
 
+TEST_F(Devices, TextIsCutOffAtItsRectangleOnlyWhereItOverflows)
+{
+    const int dpi = 200;
+    const struct
+    {
+        const char *what;
+        const char *text;
+        QRect boundsMMThou;
+        bool overflows;
+    } cases[] = {
+        {"fits", "Fits its box", QRect(20000, 20000, 60000, 8000), false},
+        {"too wide", "A line far too long for its narrow box", QRect(20000, 20000, 30000, 8000), true},
+        {"too low", "Tall letters", QRect(20000, 20000, 60000, 2500), true},
+    };
+    for (const auto &c : cases) {
+        auto page = newPage(1, postcardWidth, postcardHeight);
+        addText(*page, QString::fromLatin1(c.text), c.boundsMMThou);
+        // The same text with room to spare shows all of its ink.
+        auto roomy = newPage(1, postcardWidth, postcardHeight);
+        addText(*roomy, QString::fromLatin1(c.text), QRect(c.boundsMMThou.topLeft(), QSize(130000, 20000)));
+        const auto printed = printAsPngAndPdf(*page, dpi);
+        const auto whole = printAsPngAndPdf(*roomy, dpi);
+
+        // Pixels along the box's edges may differ by antialiasing.
+        const QRect box = toPixels(c.boundsMMThou, dpi);
+        const QRect inside = box.adjusted(2, 2, -2, -2);
+        const QRect outside = box.adjusted(-2, -2, 2, 2);
+        for (size_t i = 0; i < printed.size(); ++i) {
+            const char *source = printed[i].source;
+            const QImage &image = printed[i].image;
+            const QImage &wholeImage = whole[i].image;
+            ASSERT_EQ(image.size(), wholeImage.size()) << source;
+            const QRect wholeInk = inkBounds(wholeImage);
+            ASSERT_FALSE(wholeInk.isNull()) << c.what << " " << source;
+            EXPECT_EQ(!box.contains(wholeInk), c.overflows) << c.what << " " << source;
+            // Inside the box the text is all there; outside it nothing shows.
+            int differentInside = 0;
+            int inkOutside = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool dark = isDark(image.pixelColor(x, y));
+                    if (inside.contains(x, y))
+                        differentInside += dark != isDark(wholeImage.pixelColor(x, y)) ? 1 : 0;
+                    else if (!outside.contains(x, y))
+                        inkOutside += dark ? 1 : 0;
+                }
+            }
+            EXPECT_GT(countPixels(image, inside, isDark), 50) << c.what << " " << source;
+            EXPECT_EQ(differentInside, 0) << c.what << " " << source;
+            EXPECT_EQ(inkOutside, 0) << c.what << " " << source;
+        }
+    }
+}
+
 TEST_F(ImageDevice, WritesOneFilePerPageWhenTheJobEnds)
 {
     Pages pages;
@@ -540,6 +645,75 @@ TEST_F(Devices, ACommandThatDrawsItselfReplacesTheDefaultDrawing)
     EXPECT_TRUE(inside.blue() > 200 && inside.red() < 60) << "canvas is in thousandths of a mm";
     EXPECT_TRUE(isWhite(image.pixelColor(toPixels(95000, dpi), toPixels(110000, dpi))));
     EXPECT_GE(inkColumns(image, toPixels(20000, dpi), toPixels(28000, dpi)).first, 0); // others still default
+}
+
+// Draws a thick line across its rectangle with the canvas's pen, in whatever colour that pen has.
+class TCanvasPenLine : public TppDrawText
+{
+public:
+    using TppDrawText::TppDrawText;
+    bool Draw(TppDevice *device) override
+    {
+        QPainter &canvas = *device->Canvas();
+        QPen pen = canvas.pen();
+        pen.setWidth(1500);
+        canvas.setPen(pen);
+        const QRect bounds = BoundsMMThou();
+        canvas.drawLine(bounds.left(), bounds.center().y(), bounds.right(), bounds.center().y());
+        return true;
+    }
+};
+
+TEST_F(Devices, LaterCommandsCoverEarlierTextAndEveryTextKeepsItsColour)
+{
+    const int dpi = 150;
+    auto page = newPage(1, postcardWidth, postcardHeight);
+    const auto row = [](int top) { return QRect(10000, top, 80000, 8000); };
+    const auto around = [](const QRect &area) { return area.adjusted(-2000, -2000, 2000, 2000); };
+    auto addColouredText = [&](const char *text, const QRect &bounds, TColor colour) {
+        addText(*page, QString::fromLatin1(text), bounds)->Font()->SetColor(colour);
+    };
+    addColouredText("Hidden under red", row(10000), clBlack);
+    addFilledRectangle(*page, around(row(10000)), clRed);
+    addFilledRectangle(*page, around(row(25000)), clRed);
+    addColouredText("Shown over red", row(25000), clBlack);
+    addColouredText("Hidden under blue", row(40000), clBlack);
+    auto *box = new TBlueBoxText;
+    box->SetBoundsMMThou(around(row(40000)));
+    page->AddDrawCommand(box);
+    addColouredText("Red words", row(55000), clRed);
+    addColouredText("Black words", row(65000), clBlack);
+    addColouredText("Red again", row(75000), clRed);
+    auto *line = new TCanvasPenLine;
+    line->SetBoundsMMThou(row(85000));
+    page->AddDrawCommand(line);
+
+    const struct
+    {
+        const char *what;
+        QRect areaMMThou;
+        bool black;
+        bool red;
+    } expectations[] = {
+        {"text under a rectangle drawn after it", row(10000), false, true},
+        {"text over a rectangle drawn before it", row(25000), true, true},
+        {"text under a box a command painted itself", row(40000), false, false},
+        {"red text", row(55000), false, true},
+        {"black text after red", row(65000), true, false},
+        {"red text after black", row(75000), false, true},
+        {"a command painting with the page's pen, not the last text's", row(85000), true, false},
+    };
+    const auto isBlack = [](QColor c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; };
+    const auto isRedInk = [](QColor c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    for (const auto &printed : printAsPngAndPdf(*page, dpi)) {
+        for (const auto &e : expectations) {
+            const QRect area = toPixels(e.areaMMThou, dpi);
+            EXPECT_EQ(countPixels(printed.image, area, isBlack) > 20, e.black)
+                << e.what << " " << printed.source;
+            EXPECT_EQ(countPixels(printed.image, area, isRedInk) > 20, e.red)
+                << e.what << " " << printed.source;
+        }
+    }
 }
 
 // ---- printer and screen -------------------------------------------------------------------------
