@@ -70,6 +70,12 @@ void fillDatabase(QSqlDatabase &db)
     exec(query,
          QStringLiteral("CREATE VIEW OrderListing AS SELECT o.OrderNo, o.OrderDate, c.Customer, "
                         "c.City, o.Amount FROM Orders o JOIN Customers c ON c.CustNo = o.CustNo"));
+    // One row per customer for the form letter; its greeting is itself a merge field, merged in turn.
+    exec(query,
+         QStringLiteral("CREATE VIEW CustomerLetters AS SELECT c.CustNo, c.Customer, c.City, "
+                        "COUNT(o.OrderNo) AS OrderCount, ROUND(SUM(o.Amount), 2) AS Balance, "
+                        "'Dear friends at {Letters.Customer}' AS Greeting "
+                        "FROM Customers c LEFT JOIN Orders o ON o.CustNo = c.CustNo GROUP BY c.CustNo"));
 
     db.transaction();
     query.prepare(QStringLiteral("INSERT INTO Customers VALUES (:custNo, :customer, :city)"));

@@ -4,6 +4,7 @@
 // the shared library is loaded, and ended in reverse order when it is unloaded.
 #include "Source/VandrelRT.h"
 
+#include "Source/VandrelControls.h"
 #include "Source/VandrelTypes.h"
 #include "Source/VandrelUtility.h"
 
@@ -11,10 +12,12 @@ void VandrelRTStartUnits()
 {
     VandrelTypesInitialization();
     VandrelUtilityInitialization();
+    VandrelControlsInitialization();
 }
 
 void VandrelRTEndUnits()
 {
+    VandrelControlsFinalization();
     VandrelUtilityFinalization();
     VandrelTypesFinalization();
 }

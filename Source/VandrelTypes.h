@@ -69,6 +69,12 @@ Q_ENUM_NS(tQxCalendarTraversalMethod)
 enum tQxChqTextCase { tcFirstUpper, tcAllUpper, tcAllLower, tcUCFirstOnly };
 Q_ENUM_NS(tQxChqTextCase)
 
+// The figures a shape component draws. The host's draw commands know only rectangles, rounded
+// rectangles and ellipses under some of the same names, so these are reached through the type
+// (TShapeType::stCircle) and never clash with the host's.
+enum class TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+Q_ENUM_NS(TShapeType)
+
 } // namespace VandrelEnums
 
 using namespace VandrelEnums;

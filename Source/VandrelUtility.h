@@ -6,6 +6,7 @@
 #include "Host/Variant.h"
 #include "Source/VandrelTypes.h"
 
+#include <QRect>
 #include <QString>
 
 class QObject;
@@ -112,3 +113,17 @@ class TppComponent;
 // as its user name when the description says no more than that. A component in a region gets only
 // "<None>".
 void QxFillShiftRelativeList(TppComponent *component, TStrings *list);
+
+// ---- Forms --------------------------------------------------------------------------------------
+
+class QWidget;
+
+// Where a form of formSize opens beside the cursor inside workArea (screen pixels): 20 pixels to the
+// right of the cursor, or to its left when it would pass the right edge; 5 pixels above the cursor, or
+// with its bottom 5 pixels above the work area's bottom when it would pass it; never left of or
+// above pixel 1.
+QPoint qxFormPositionNearCursor(QPoint cursor, QSize formSize, QRect workArea);
+
+// Moves the form beside the mouse cursor, keeping its size, inside the work area of the screen the
+// cursor is on. Editors and dialogs call it before they are shown.
+void PositionFormNearCursor(QWidget *form);

@@ -1,0 +1,571 @@
+// Source/VandrelControls.h
+//
+// The printable components of the set and what they share: the component base (value, zero
+// behaviour, display format, repeated values, text layout and the designer hooks), the properties
+// editor base form with the registry that pairs component classes with their editors, and the text
+// components with the merge engine.
+#pragma once
+#include "Host/Component.h"
+#include "Host/DrawCommand.h"
+#include "Host/ReportComponent.h"
+#include "Host/Scripting.h"
+#include "Source/VandrelTypes.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class TVandrelCustomComponent;
+
+// ---------------------------------------------------------------------------------------------------
+// Properties editors
+// ---------------------------------------------------------------------------------------------------
+
+// The window that edits one component's properties. An editor class is known by its meta-object
+// (tVandrelPropertiesEditorClass) and created through its invokable constructor
+// (owner, component) — every editor declares
+//     Q_INVOKABLE Editor(TComponent *owner, TVandrelCustomComponent *component);
+// The base keeps no component; an editor is created without owner and frees itself when closed.
+class tVandrelPropertiesEditorForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE tVandrelPropertiesEditorForm(TComponent *owner, TVandrelCustomComponent *component);
+    ~tVandrelPropertiesEditorForm() override;
+
+    // Copies every edited property of the component into the controls; the base edits nothing.
+    virtual void PropertyChange();
+
+    // Creates an editor of editorClass for component through the class's invokable constructor;
+    // nullptr when editorClass is null or not an editor class.
+    static tVandrelPropertiesEditorForm *CreateEditor(const QMetaObject *editorClass, TComponent *owner,
+                                                      TVandrelCustomComponent *component);
+};
+
+using tVandrelPropertiesEditorClass = const QMetaObject *;
+
+// The editor registry: component class name (case-insensitive, sorted) → editor class.
+// Registering a class again replaces its editor; registering it with a null editor removes it.
+void VandrelRegisterPropertiesEditor(const QMetaObject *componentClass, tVandrelPropertiesEditorClass editorClass);
+// Removes the first entry, in sorted order, whose editor is editorClass.
+void VandrelUnRegisterPropertiesEditor(tVandrelPropertiesEditorClass editorClass);
+// The editor of componentClass or of the nearest ancestor class that has one; nullptr when none.
+tVandrelPropertiesEditorClass VandrelFindPropertiesEditor(const QMetaObject *componentClass);
+// Frees the registry (end of the unit); the next registration creates it again.
+void VandrelFreePropertiesEditors();
+
+// ---------------------------------------------------------------------------------------------------
+// Component base
+// ---------------------------------------------------------------------------------------------------
+
+// Lets the application choose (or refuse) the properties editor of a component.
+using tVandrelGetPropertiesEditorClass
+    = std::function<void(TVandrelCustomComponent *aControl, tVandrelPropertiesEditorClass &theClass)>;
+
+// The ancestor of every printable component of the set. On top of the host's stretchable it gets a
+// value (from a pipeline field, the caption or an event), blanks or suppresses zeros, formats the value
+// with a display format, lets handlers and scripts change value and text, and prints errors inside the
+// text rather than stopping the report. It suppresses repeated values (printing them again at the top
+// of a new page on request), lays plain text out with word wrap, stretch, overflow and keep-together,
+// keeps its layout switches consistent in the designer, and opens its properties editor.
+class TVandrelCustomComponent : public TppStretchable
+{
+    Q_OBJECT
+    Q_PROPERTY(int BottomOffset READ BottomOffset WRITE SetBottomOffset STORED false)
+    Q_PROPERTY(QString QxVersion READ GetVersionNo WRITE SetVersionNo)
+    Q_PROPERTY(tVandrelPropertiesEditorForm *PropertiesEditor READ GetPropertiesEditor WRITE SetPropertiesEditor
+                   STORED false)
+    // Written into every template, although every component holds the same version.
+    Q_CLASSINFO("ppStoredAlways", "QxVersion")
+
+public:
+    explicit TVandrelCustomComponent(TComponent *owner = nullptr);
+    ~TVandrelCustomComponent() override;
+
+    // ---- Published by the concrete classes.
+    bool ReprintOnSubsequent() const { return FReprintOnSubsequent; }
+    virtual void SetReprintOnSubsequent(bool value);
+    bool SuppressRepeatedValues() const { return FSuppressRepeatedValues; }
+    virtual void SetSuppressRepeatedValues(bool value);
+    QString DisplayFormat() const { return FDisplayFormat; }
+    virtual void SetDisplayFormat(const QString &value);
+    tQxZeroBehaviors ZeroBehavior() const { return FZeroBehavior; }
+    virtual void SetZeroBehavior(tQxZeroBehaviors value);
+
+    virtual bool GetStretch() const { return Stretch(); }
+    void SetStretch(bool value) override;
+    virtual TppStretchable *GetShiftRelativeTo() const { return ShiftRelativeTo(); }
+    void SetShiftRelativeTo(TppStretchable *component) override;
+    virtual bool GetKeepTogether() const { return KeepTogether(); }
+    void SetKeepTogether(bool value) override;
+    void SetVisible(bool value) override;
+
+    void SetAutoSize(bool value) override;
+    void SetWordWrap(bool value) override;
+    void SetParentHeight(bool value) override;
+    void SetParentWidth(bool value) override;
+    void SetShiftWithParent(bool value) override;
+    void SetStretchWithParent(bool value) override;
+    void SetReprintOnOverflow(bool value) override;
+    void SetTextAlignment(TppTextAlignment value) override;
+    void SetDataPipeline(TppDataPipeline *pipeline) override;
+    void SetDataField(const QString &fieldName) override;
+    void SetUnits(TppUnitType unit) override;
+
+    QString GetVersionNo() const { return ::QxVersion(); }
+    void SetVersionNo(const QString &) { } // the version is the library's, not the template's
+
+    // ---- Events towards the application (raised before the scripting events of the same name).
+    tQxGetValueEvent OnGetValue;
+    TppGetTextEvent OnGetText;
+    TppFormatEvent OnFormat;
+    tVandrelGetPropertiesEditorClass OnGetPropertiesEditorClass;
+
+    // ---- The value pipeline.
+    // The value to print: from the pipeline's field, the caption, or a designer placeholder.
+    virtual void GetFieldValue(Variant &aValue);
+    QString GetText() override;
+    virtual void DoGetValue(Variant &aValue);
+    virtual void DoGetText(QString &aText);
+    virtual void DoFormat(const Variant &aValue, QString &aText);
+    // Records whether the current text repeats the last one recorded.
+    void UpdateTrackers();
+
+    // ---- Designer.
+    virtual void DoGetPropertiesEditorClass(tVandrelPropertiesEditorClass &aClass);
+    virtual tVandrelPropertiesEditorForm *GetPropertiesEditor() const { return FPropertiesEditor; }
+    virtual void SetPropertiesEditor(tVandrelPropertiesEditorForm *aEditor);
+    // Opens the component's properties editor, or brings the open one up again.
+    virtual void HandlePropertiesClick(QObject *Sender);
+    virtual void HandleVisibleClick(QObject *Sender);
+    virtual void RedrawControl() { InvalidateDesignControl(); }
+    // The design-time frame: solid black when visible, dotted grey when not.
+    void DrawFrameRectangle(QPainter &aCanvas) const;
+    void PropertyChange() override;
+    void Notify(TppCommunicator *aCommunicator, int aOperation) override;
+    void CreatePopupMenu(TComponent *aOwner, TppPopupMenu *&aMenu) override;
+    void PopupMenuClick(TppPopupMenu *aMenu) override;
+    QString GetDescription() override;
+
+    // ---- Print cycle.
+    void Init() override;
+    void PageStart() override;
+    void CalcSpaceUsed() override;
+    void Clear() override;
+    void Compute() override;
+    void EventNotify(TppCommunicator *aCommunicator, int aEventID, void *aParams) override;
+    void SaveToCache(int aIndex) override;
+    void RestoreFromCache(int aIndex) override;
+
+    // The size of the page-cache record every component of the set writes.
+    static constexpr int CacheRecordBytes = 24;
+
+protected:
+    virtual void InternalInitialize();
+    // Raises the scripting event "OnFormat" with the component's display format, the value's data type,
+    // the value and the text (which a handler may change).
+    void raiseFormatEvent(TppDataType dataType, const Variant &value, QString &text);
+    // Sends one of the component's scripting events with its parameters pointed at the given variables;
+    // nothing is built when no handler is bound to the event.
+    template<typename... Values> void sendScriptEvent(int eventId, const QString &eventName, Values *...values);
+    // Runs the designer notifications of a setter unless the component is being loaded or read.
+    void notifyDesigner();
+    bool printing() const { return IsPrinting(); }
+
+    bool FKeepTogetherPending = false;
+    bool FZeroApplied = false;
+    bool FRepeated = false;
+    bool FPrinted = false;
+    qint32 FTextPosition = 0;
+    qint32 FTextPosition2 = -1;
+    qint32 FLeading = 0;
+    qint32 FLastPageNo = -1;
+    QString FLastText;
+    QStringList FLines;
+    QStringList FTabStopsInUnits;
+    QStringList FTabStops;
+    bool FUsingPlaceholder = false;
+
+    // Closes and forgets the open properties editor, if any (a report that prints closes it).
+    void closePropertiesEditor();
+
+private:
+    void substitutePlaceholder(Variant &aValue);
+
+    bool FReprintOnSubsequent = false;
+    bool FSuppressRepeatedValues = false;
+    QString FDisplayFormat;
+    tQxZeroBehaviors FZeroBehavior = zbNone;
+    QPointer<tVandrelPropertiesEditorForm> FPropertiesEditor;
+};
+
+template<typename... Values>
+inline void TVandrelCustomComponent::sendScriptEvent(int eventId, const QString &eventName, Values *...values)
+{
+    // Without a bound handler nobody would hear the event: skip building its parameter list.
+    if (!raHasEventHandler(this, eventName))
+        return;
+    const TraRTTI *description = raGetRTTI(metaObject());
+    if (!description)
+        return;
+    TraParamList params = description->GetParams(eventName);
+    int index = 0;
+    (params.SetParamValue(index++, static_cast<void *>(values)), ...);
+    ::SendEventNotify(this, eventId, &params);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Text components
+// ---------------------------------------------------------------------------------------------------
+
+// Text that may hold merge-field references ({Pipeline.Field:format}); while printing (or in the
+// designer with ShowMergeFields off) each reference is replaced by the formatted field value, and the
+// value is scanned again so a field may hold references itself. Also: tab stops and leading with their
+// unit conversions, alternate row backgrounds, design painting and autosize measuring.
+class TQxCustomText : public TVandrelCustomComponent
+{
+    Q_OBJECT
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool ParentWidth READ ParentWidth WRITE SetParentWidth)
+    Q_PROPERTY(bool ParentHeight READ ParentHeight WRITE SetParentHeight)
+    Q_PROPERTY(bool ReprintOnSubsequent READ ReprintOnSubsequent WRITE SetReprintOnSubsequent)
+    Q_PROPERTY(bool SuppressRepeatedValues READ SuppressRepeatedValues WRITE SetSuppressRepeatedValues)
+    Q_PROPERTY(bool AlternateTransparent READ AlternateTransparent WRITE SetAlternateTransparent)
+    Q_PROPERTY(int OverflowOffset READ OverflowOffset WRITE SetOverflowOffset STORED false)
+    Q_PROPERTY(int StopPosition READ StopPosition WRITE SetStopPosition STORED false)
+    Q_PROPERTY(VandrelEnums::tQxZeroBehaviors ZeroBehavior READ ZeroBehavior WRITE SetZeroBehavior)
+
+public:
+    explicit TQxCustomText(TComponent *owner = nullptr);
+
+    bool ShowMergeFields() const { return FShowMergeFields; }
+    virtual void SetShowMergeFields(bool value);
+    bool MergeEnabled() const { return FMergeEnabled; }
+    virtual void SetMergeEnabled(bool value);
+    bool AlternateTransparent() const { return FAlternateTransparent; }
+    virtual void SetAlternateTransparent(bool value);
+    bool ForceJustifyLastLine() const { return FForceJustifyLastLine; }
+    void SetForceJustifyLastLine(bool value) { FForceJustifyLastLine = value; }
+    // Extra space between lines: points for users, thousandths of a millimetre in templates.
+    virtual int GetLeading() const;
+    virtual void SetLeading(int value);
+    // Tab stops, one position per line: in the report's units for users, thousandths of a millimetre
+    // in templates.
+    virtual QStringList GetTabStops();
+    virtual void SetTabStops(const QStringList &value);
+
+    // The text with every merge-field reference replaced by its value.
+    virtual QString ProcessMergeBuffer(const QString &text);
+    // The replacement of one reference: the formatted value, or an "ERROR: " text.
+    QString ResolveFieldReference(const QString &pipelineName, const QString &fieldName, const QString &format);
+    // The text before merging (what the editors show).
+    virtual QString RawText();
+
+    QString GetText() override;
+    bool IsCalc() const override { return true; }
+    bool AllowsJustification() const override { return true; }
+    bool CanOptimizeDesignPainting() const override;
+    void PaintDesignControl(QPainter &painter) override;
+    void AdjustBounds() override;
+    void BeforePrint() override;
+    void AfterPrint() override;
+    TppDrawCommand *CreateDrawCommand() const override;
+    void PropertiesToDrawCommand(TppDrawCommand *command) override;
+
+private:
+    // The lines the text shows in the designer.
+    QStringList designLines();
+    // The pipelines a reference may name, as seen from the report this component prints in.
+    TComponent *pipelineOwner() const;
+
+    bool FShowMergeFields = true;
+    bool FSavedTransparent = true;
+    bool FAlternateTransparent = false;
+    bool FMergeEnabled = false;
+    bool FForceJustifyLastLine = false;
+};
+
+// What TQxText and TQxDBText both publish.
+#define VANDREL_PUBLISH_TEXT_PROPERTIES                                                                      \
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)                                     \
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)                                              \
+    Q_PROPERTY(bool MergeEnabled READ MergeEnabled WRITE SetMergeEnabled)                                  \
+    Q_PROPERTY(bool Autosize READ AutoSize WRITE SetAutoSize)                                              \
+    Q_PROPERTY(bool ForceJustifyLastLine READ ForceJustifyLastLine WRITE SetForceJustifyLastLine)          \
+    Q_PROPERTY(QStringList TabStops READ GetTabStops WRITE SetTabStops)                                    \
+    Q_PROPERTY(bool ShowMergeFields READ ShowMergeFields WRITE SetShowMergeFields)                         \
+    Q_PROPERTY(TppFieldEnums::TppFieldAlignment Alignment READ Alignment WRITE SetAlignment)               \
+    Q_PROPERTY(ppTextEnums::TppTextAlignment TextAlignment READ TextAlignment WRITE SetTextAlignment)      \
+    Q_PROPERTY(TFont *Font READ Font)                                                                      \
+    Q_PROPERTY(int Leading READ GetLeading WRITE SetLeading)
+
+// Static text from its caption, printed on odd pages, even pages or both.
+class TQxText : public TQxCustomText
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    VANDREL_PUBLISH_TEXT_PROPERTIES
+    Q_PROPERTY(bool PrintOnOddPages READ PrintOnOddPages WRITE SetPrintOnOddPages)
+    Q_PROPERTY(bool PrintOnEvenPages READ PrintOnEvenPages WRITE SetPrintOnEvenPages)
+    Q_CLASSINFO("ppStoredAlways", "Leading")
+
+public:
+    Q_INVOKABLE explicit TQxText(TComponent *owner = nullptr);
+
+    bool PrintOnOddPages() const { return FPrintOnOddPages; }
+    virtual void SetPrintOnOddPages(bool value);
+    bool PrintOnEvenPages() const { return FPrintOnEvenPages; }
+    virtual void SetPrintOnEvenPages(bool value);
+
+    void BeforePrint() override;
+    void AfterPrint() override;
+
+private:
+    bool FPrintOnOddPages = true;
+    bool FPrintOnEvenPages = true;
+    bool FSavedVisible = true;
+};
+
+// The value of a data field, formatted with a display format; references inside the value are merged.
+class TQxDBText : public TQxCustomText
+{
+    Q_OBJECT
+    VANDREL_PUBLISH_TEXT_PROPERTIES
+    Q_PROPERTY(TppDataPipeline *DataPipeline READ DataPipeline WRITE SetDataPipeline)
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+    Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
+    Q_CLASSINFO("ppStoredAlways", "Leading")
+
+public:
+    Q_INVOKABLE explicit TQxDBText(TComponent *owner = nullptr);
+    bool IsDataAware() const override { return true; }
+};
+
+// Prints the name of its data field instead of the field's value.
+class TQxDBFieldName : public TQxDBText
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit TQxDBFieldName(TComponent *owner = nullptr);
+    QString GetText() override;
+    void DoFormat(const Variant &aValue, QString &aText) override;
+};
+
+// Registers the text classes with the class registry so templates can hold them.
+void VandrelRegisterTextClasses();
+
+// Whether a value counts as zero for the zero behaviours: null, empty, a number, date or boolean equal
+// to 0, or an empty string. A string holding "0" is not zero.
+bool QxIsZeroValue(const Variant &value);
+
+// The scripting description of every component of the set: the events of the value pipeline and the
+// editor lookup.
+class tVandrelCustomComponentRTTI : public TraTppStretchableRTTI
+{
+public:
+    tVandrelCustomComponentRTTI();
+
+protected:
+    explicit tVandrelCustomComponentRTTI(const QMetaObject *refClass);
+
+private:
+    void addComponentEvents();
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Shapes and lines
+// ---------------------------------------------------------------------------------------------------
+
+// A component that draws with a pen and a brush of its own. Any change of either repaints it in the
+// designer, whose colour and line-width tools act on them; and when other components shift relative
+// to it, it reports its own height so they are placed below it.
+class TQxCustomGraphic : public TVandrelCustomComponent
+{
+    Q_OBJECT
+
+public:
+    explicit TQxCustomGraphic(TComponent *owner = nullptr);
+    ~TQxCustomGraphic() override;
+
+    TPen *Pen() const { return FPen; }
+    // Copies value into the component's own pen, which announces the change.
+    virtual void SetPen(TPen *value);
+    TBrush *Brush() const { return FBrush; }
+    virtual void SetBrush(TBrush *value);
+    virtual void HandlePenChange(QObject *Sender);
+    virtual void HandleBrushChange(QObject *Sender);
+
+    // The designer's tools: the background is the brush, the foreground and line width the pen.
+    bool HasColor() const override { return true; }
+    bool HasFont() const override { return false; }
+    void GetBackgroundColor(TColor &color, bool &clear) const override;
+    void GetForegroundColor(TColor &color, bool &clear) const override;
+    void SetBackgroundColor(TColor color) override;
+    void SetForegroundColor(TColor color) override;
+    void SetPenWidth(int widthPixels) override;
+
+    void CalcSpaceUsed() override;
+
+private:
+    TPen *FPen;
+    TBrush *FBrush;
+};
+
+// Where a shape lies inside its component: the figure's corners (X2, Y2 are its right and bottom
+// edges) and the size of the ellipse that rounds the corners of the rounded figures.
+struct TQxShapeDimensions
+{
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+    int CornerWidth = 0;
+    int CornerHeight = 0;
+};
+
+// A rectangle, square, rounded rectangle or square, ellipse or circle fitted into the component.
+class TQxShape : public TQxCustomGraphic
+{
+    Q_OBJECT
+    Q_PROPERTY(TPen *Pen READ Pen WRITE SetPen)
+    Q_PROPERTY(TBrush *Brush READ Brush WRITE SetBrush)
+    Q_PROPERTY(bool ParentHeight READ ParentHeight WRITE SetParentHeight)
+    Q_PROPERTY(bool ParentWidth READ ParentWidth WRITE SetParentWidth)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(VandrelEnums::TShapeType Shape READ Shape WRITE SetShape)
+
+public:
+    Q_INVOKABLE explicit TQxShape(TComponent *owner = nullptr);
+
+    TShapeType Shape() const { return FShape; }
+    virtual void SetShape(TShapeType value);
+
+    // Fits the figure into rect (its right and bottom edges are left + width and top + height) in any
+    // unit, all divisions truncating: the top-left corner moves inward by half the pen width; the
+    // square figures are centred as the largest square that fits; the corners round by a quarter of
+    // the smaller side.
+    virtual TQxShapeDimensions CalculateDimensions(const QRect &rect, TShapeType shape, int penWidth) const;
+
+    void PaintDesignControl(QPainter &painter) override;
+    TppDrawCommand *CreateDrawCommand() const override;
+    void PropertiesToDrawCommand(TppDrawCommand *command) override;
+    void GetDefaultPropEnumNames(QStringList &names) const override;
+
+private:
+    TShapeType FShape = TShapeType::stRectangle;
+};
+
+// A single or double line along one edge of the component, as thick as the pen.
+class TQxLine : public TQxCustomGraphic
+{
+    Q_OBJECT
+    Q_PROPERTY(TPen *Pen READ Pen WRITE SetPen)
+    Q_PROPERTY(bool ParentHeight READ ParentHeight WRITE SetParentHeight)
+    Q_PROPERTY(bool ParentWidth READ ParentWidth WRITE SetParentWidth)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(ppDrawEnums::TppLinePosition Position READ Position WRITE SetPosition)
+    Q_PROPERTY(ppDrawEnums::TppLineStyle Style READ Style WRITE SetStyle)
+
+public:
+    Q_INVOKABLE explicit TQxLine(TComponent *owner = nullptr);
+
+    TppLinePosition Position() const { return FPosition; }
+    virtual void SetPosition(TppLinePosition value);
+    TppLineStyle Style() const { return FStyle; }
+    virtual void SetStyle(TppLineStyle value);
+
+    // A white line cannot be seen on the designer's white page, so the designer must not skip it.
+    bool CanOptimizeDesignPainting() const override;
+    void PaintDesignControl(QPainter &painter) override;
+    TppDrawCommand *CreateDrawCommand() const override;
+    void PropertiesToDrawCommand(TppDrawCommand *command) override;
+    void GetDefaultPropEnumNames(QStringList &names) const override;
+
+private:
+    TppLinePosition FPosition = lpTop;
+    TppLineStyle FStyle = lsSingle;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Page break
+// ---------------------------------------------------------------------------------------------------
+
+// Starts a new page where the band reaches it: always (ForcePageBreak), or when less than
+// MinLeftOnPage is left on the page below it; a DecidePageBreak handler and the scripting event of
+// the same name have the last word. It prints nothing: to break, it claims all the room left on the
+// page and reports an overflow, so the band goes on at the top of the next page; whatever shifts
+// relative to it goes along.
+class TQxCustomPager : public TVandrelCustomComponent
+{
+    Q_OBJECT
+
+public:
+    explicit TQxCustomPager(TComponent *owner = nullptr);
+
+    bool ForcePageBreak() const { return FForcePageBreak; }
+    virtual void SetForcePageBreak(bool value);
+    // The least room the band needs below the page break: in the report's units, but in thousandths
+    // of a millimetre while a template is written or read, so that a template keeps the physical
+    // height whatever unit the report shows. Zero or less switches the page break off (invisible).
+    virtual float GetMinHeight() const;
+    virtual void SetMinHeight(float value);
+    int MinHeightMMThou() const { return FMinHeight; }
+
+    // Lets the application change the decision of each pass (DoPageBreak holds the proposal).
+    tQxDecidePageBreakEvent DecidePageBreak;
+    // The handler, then the scripting event "DecidePageBreak"; both may change FDoPageBreak.
+    virtual void DoDecidePageBreak();
+
+    void PaintDesignControl(QPainter &painter) override;
+    void PopupMenuClick(TppPopupMenu *aMenu) override;
+    void Init() override;
+    void PageStart() override;
+    void CalcSpaceUsed() override;
+    void AfterPrint() override;
+    void SaveToCache(int aIndex) override;
+    void RestoreFromCache(int aIndex) override;
+
+protected:
+    bool FDoPageBreak = false;
+    bool FForcePageBreak = false;
+    qint32 FMinHeight = 0; // thousandths of a millimetre
+
+private:
+    // The decision each page started with: a forced break alternates from it, so a page generated again
+    // on its own must start from the same one.
+    QHash<int, bool> FDoPageBreakAtPageStart;
+};
+
+// The page break placed on reports.
+class TQxPageBreak : public TQxCustomPager
+{
+    Q_OBJECT
+    Q_PROPERTY(bool ForcePageBreak READ ForcePageBreak WRITE SetForcePageBreak)
+    Q_PROPERTY(float MinLeftOnPage READ GetMinHeight WRITE SetMinHeight)
+    // Written into every template, as they have no default.
+    Q_CLASSINFO("ppStoredAlways", "ForcePageBreak,MinLeftOnPage")
+
+public:
+    Q_INVOKABLE explicit TQxPageBreak(TComponent *owner = nullptr);
+};
+
+// The scripting description of the page break: its event "DecidePageBreak" (var DoPageBreak).
+class tQxCustomPagerRTTI : public tVandrelCustomComponentRTTI
+{
+public:
+    tQxCustomPagerRTTI();
+};
+
+// Registers the shape, line and page break classes with the class registry so templates can hold
+// them, and the page break's scripting description.
+void VandrelRegisterGraphicClasses();
+
+// ---------------------------------------------------------------------------------------------------
+// Unit start and end
+// ---------------------------------------------------------------------------------------------------
+
+// Library start and end of this unit: the end frees the editor registry.
+void VandrelControlsInitialization();
+void VandrelControlsFinalization();

@@ -1,0 +1,619 @@
+// Source/VandrelControls_Text.cpp
+//
+// The text components: the merge engine that replaces {Pipeline.Field:format} references with field
+// values (scanning each value again, so fields may hold references themselves), leading and tab stops
+// in users' units, alternate row backgrounds, odd/even pages, the draw command and design painting.
+#include "Source/VandrelControls.h"
+
+#include "Host/Band.h"
+#include "Host/ClassRegistry.h"
+#include "Host/DataPipeline.h"
+#include "Host/DrawCommand.h"
+#include "Host/Engine.h"
+#include "Host/Exception.h"
+#include "Host/Report.h"
+#include "Source/VandrelStrings.h"
+#include "Source/VandrelUtility.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+QString errorText(const QString &message)
+{
+    return rsError.text() + message;
+}
+
+QStringList splitAtLineBreaks(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    return text.split(lineBreak);
+}
+
+QList<int> numbersOf(const QStringList &lines)
+{
+    QList<int> numbers;
+    for (const QString &line : lines) {
+        bool ok = false;
+        const int number = line.trimmed().toInt(&ok);
+        if (ok)
+            numbers.append(number);
+    }
+    return numbers;
+}
+
+// A null value printed with a format stands for its type's empty value, so "{Amount:#,0.00}" of a
+// missing amount prints 0.00.
+Variant nullReplacement(TppDataType dataType)
+{
+    switch (dataType) {
+    case dtBoolean:
+        return Variant(false);
+    case dtDate:
+    case dtTime:
+    case dtDateTime:
+    case dtInteger:
+    case dtSingle:
+    case dtDouble:
+    case dtExtended:
+    case dtCurrency:
+    case dtLongint:
+        return Variant(0);
+    case dtChar:
+        return Variant(QStringLiteral(" "));
+    default:
+        return Variant::Null();
+    }
+}
+
+// The engine's working state: a copy of the text that grows and shrinks as references are replaced,
+// the position being scanned, and the output. Each replacement is remembered until the scan has passed
+// it, so a reference met inside its own value (directly or through other fields) is recognised.
+class MergeScanner
+{
+public:
+    explicit MergeScanner(const QString &text) : FWork(text)
+    {
+        FOutput.reserve(4 * text.size() + 1024);
+    }
+
+    // Copies text up to the next "{"; false when the text has been used up.
+    bool copyUpToNextReference()
+    {
+        const qsizetype brace = FWork.indexOf(QLatin1Char('{'), FPosition);
+        const qsizetype end = brace < 0 ? FWork.size() : brace;
+        FOutput.append(QStringView(FWork).mid(FPosition, end - FPosition));
+        FPosition = end;
+        forgetPassedExpansions();
+        return brace >= 0;
+    }
+
+    // The reference at the scan position, up to its "}" or to the end of the text.
+    QString reference()
+    {
+        const qsizetype close = FWork.indexOf(QLatin1Char('}'), FPosition + 1);
+        FReferenceEnd = close < 0 ? FWork.size() : close + 1;
+        return FWork.mid(FPosition, FReferenceEnd - FPosition);
+    }
+
+    // Whether replacing the reference named key would put it inside its own value.
+    bool isInsideItself(const QString &key) const
+    {
+        for (const Expansion &expansion : FExpansions)
+            if (expansion.key == key)
+                return true;
+        return false;
+    }
+
+    void skipReference() { FPosition = FReferenceEnd; }
+
+    // Replaces the reference by its value and scans the value next.
+    void replaceReference(const QString &key, const QString &value)
+    {
+        const qsizetype change = value.size() - (FReferenceEnd - FPosition);
+        FWork.replace(FPosition, FReferenceEnd - FPosition, value);
+        for (Expansion &expansion : FExpansions)
+            expansion.end += change; // every open expansion encloses the replaced reference
+        FExpansions.push_back({key, FPosition + value.size()});
+        ++FReplacements;
+    }
+
+    // Puts text in place of the reference without scanning it again.
+    void emitInsteadOfReference(const QString &text)
+    {
+        FOutput.append(text);
+        FPosition = FReferenceEnd;
+    }
+
+    int replacements() const { return FReplacements; }
+    QString output() const { return FOutput; }
+
+private:
+    struct Expansion
+    {
+        QString key;
+        qsizetype end; // the scan has left the value once it reaches this position
+    };
+
+    void forgetPassedExpansions()
+    {
+        while (!FExpansions.empty() && FExpansions.back().end <= FPosition)
+            FExpansions.pop_back();
+    }
+
+    QString FWork;
+    QString FOutput;
+    qsizetype FPosition = 0;
+    qsizetype FReferenceEnd = 0;
+    std::vector<Expansion> FExpansions;
+    int FReplacements = 0;
+};
+
+// A text whose references keep multiplying (each value naming others several times over) is cut off
+// after this many replacements; a plain self-reference is caught long before.
+constexpr int MaxReplacementsPerText = 100000;
+
+TppReport *mainReportOf(TppReport *report)
+{
+    while (report && report->ParentReport())
+        report = report->ParentReport();
+    return report;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TQxCustomText
+// ---------------------------------------------------------------------------------------------------
+
+TQxCustomText::TQxCustomText(TComponent *owner) : TVandrelCustomComponent(owner)
+{
+    SetTransparent(true);
+    SetSpHeight(18);
+    SetVisible(true);
+}
+
+void TQxCustomText::SetShowMergeFields(bool value)
+{
+    if (value == FShowMergeFields)
+        return;
+    FShowMergeFields = value;
+    notifyDesigner();
+}
+
+void TQxCustomText::SetMergeEnabled(bool value)
+{
+    if (value == FMergeEnabled)
+        return;
+    FMergeEnabled = value;
+    notifyDesigner();
+}
+
+void TQxCustomText::SetAlternateTransparent(bool value)
+{
+    if (value == FAlternateTransparent)
+        return;
+    FAlternateTransparent = value;
+    notifyDesigner();
+}
+
+int TQxCustomText::GetLeading() const
+{
+    if (IsWriting())
+        return FLeading;
+    return static_cast<int>(static_cast<qint64>(FLeading) * 72 / 25400);
+}
+
+void TQxCustomText::SetLeading(int value)
+{
+    if (IsLoadingOrReading()) {
+        FLeading = value;
+        return;
+    }
+    const int leadingMMThou = value == 0 ? 0 : static_cast<int>(std::lround(value * 25400.0 / 72.0));
+    if (leadingMMThou == FLeading)
+        return;
+    FLeading = leadingMMThou;
+    notifyDesigner();
+}
+
+QStringList TQxCustomText::GetTabStops()
+{
+    if (IsWriting() || IsLoadingOrReading())
+        return FTabStops;
+    FTabStopsInUnits = FTabStops;
+    ppStringsFromMMThousandths(FTabStopsInUnits, Units());
+    return FTabStopsInUnits;
+}
+
+void TQxCustomText::SetTabStops(const QStringList &value)
+{
+    if (IsWriting() || IsLoadingOrReading()) {
+        FTabStops = value;
+        FTabStopsInUnits = value;
+        ppStringsFromMMThousandths(FTabStopsInUnits, Units());
+        return;
+    }
+    // Compared with the stops in the report's current units: the list kept from the last read may
+    // still be in the units of before.
+    if (value == GetTabStops())
+        return;
+    FTabStopsInUnits = value;
+    FTabStops = value;
+    ppStringsToMMThousandths(FTabStops, Units());
+    // Tab stops place text from the left edge.
+    if (!FTabStops.isEmpty() && Alignment() != taLeftJustify)
+        SetAlignment(taLeftJustify);
+    notifyDesigner();
+}
+
+QString TQxCustomText::RawText()
+{
+    return TVandrelCustomComponent::GetText();
+}
+
+QString TQxCustomText::GetText()
+{
+    QString text = TVandrelCustomComponent::GetText();
+    if (!FMergeEnabled || (!printing() && FShowMergeFields) || FUsingPlaceholder)
+        return text;
+    try {
+        return ProcessMergeBuffer(text);
+    } catch (const Exception &error) {
+        // A value that cannot take its format (a cheque option on a name) must not stop the report.
+        return rsError.text() + QLatin1Char(' ') + error.Message();
+    }
+}
+
+QString TQxCustomText::ProcessMergeBuffer(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+
+    const TppReport *report = Report();
+    const TppDataPipeline *mainPipeline = report ? report->DataPipeline() : nullptr;
+    MergeScanner scan(text);
+    while (scan.copyUpToNextReference()) {
+        QString pipelineName, fieldName, format;
+        QxMergeFieldBreakIntoConstituents(scan.reference(), mainPipeline, pipelineName, fieldName, format);
+        const QString key = pipelineName.toCaseFolded() + QLatin1Char('.') + fieldName.toCaseFolded();
+        if (scan.isInsideItself(key) || scan.replacements() >= MaxReplacementsPerText) {
+            scan.emitInsteadOfReference(errorText(rsMFErrInfiniteRecursion.text()));
+            continue;
+        }
+        const QString replacement = ResolveFieldReference(pipelineName, fieldName, format);
+        if (replacement.isEmpty())
+            scan.skipReference(); // an empty value drops the reference
+        else
+            scan.replaceReference(key, replacement);
+    }
+    return scan.output();
+}
+
+TComponent *TQxCustomText::pipelineOwner() const
+{
+    TppReport *report = mainReportOf(Report());
+    if (!report)
+        return Owner();
+    return report->Owner() ? report->Owner() : report;
+}
+
+QString TQxCustomText::ResolveFieldReference(const QString &pipelineName, const QString &fieldName,
+                                             const QString &format)
+{
+    TppDataPipeline *pipeline = nullptr;
+    const TppReport *report = Report();
+    if (pipelineName.isEmpty() && report && report->DataPipeline()) {
+        pipeline = report->DataPipeline();
+    } else {
+        TStrings pipelines;
+        QxBuildPipelineList(pipelineOwner(), &pipelines);
+        for (int i = 0; i < pipelines.Count() && !pipeline; ++i)
+            if (pipelines.Strings(i).compare(pipelineName, Qt::CaseInsensitive) == 0)
+                pipeline = qobject_cast<TppDataPipeline *>(pipelines.Objects(i));
+    }
+    if (!pipeline)
+        return errorText(rsMFErrBadPipe.text());
+
+    TppField *field = fieldName.isEmpty() ? nullptr : pipeline->FieldObjectForFieldName(fieldName);
+    if (!field)
+        return errorText(rsMFErrBadField.text());
+
+    const TppDataType dataType = field->DataType();
+    Variant value = dataType == dtBLOB ? Variant(pipeline->GetFieldAsString(field->FieldName()))
+                                       : pipeline->GetFieldValue(field->FieldName());
+    if (format.isEmpty())
+        return value.toString();
+    if (value.isNullOrEmpty())
+        value = nullReplacement(dataType);
+    return QxFormat(format, dataType, value);
+}
+
+void TQxCustomText::BeforePrint()
+{
+    if (FAlternateTransparent) {
+        FSavedTransparent = Transparent();
+        if (Visible() && Band()) {
+            const TppEngine *engine = ReportEngine();
+            const bool detail = qobject_cast<const TppDetailBand *>(Band()) != nullptr;
+            const int count = detail && engine ? engine->RecordCount() : Band()->PrintCount();
+            SetTransparent(count % 2 != 0);
+        }
+    }
+    TVandrelCustomComponent::BeforePrint();
+}
+
+void TQxCustomText::AfterPrint()
+{
+    if (FAlternateTransparent)
+        SetTransparent(FSavedTransparent);
+    TVandrelCustomComponent::AfterPrint();
+}
+
+TppDrawCommand *TQxCustomText::CreateDrawCommand() const
+{
+    return new TppDrawText;
+}
+
+void TQxCustomText::PropertiesToDrawCommand(TppDrawCommand *command)
+{
+    TVandrelCustomComponent::PropertiesToDrawCommand(command);
+    auto *drawText = qobject_cast<TppDrawText *>(command);
+    if (!drawText)
+        return;
+    drawText->SetAlignment(TextAlignment() == taFullJustified ? taLeftJustified : TextAlignment());
+    drawText->SetAutoSize(AutoSize());
+    drawText->SetColor(Color());
+    drawText->SetDataType(dtMemo);
+    drawText->SetTextAlignment(TextAlignment());
+    drawText->SetForceJustifyLastLine(FForceJustifyLastLine);
+    drawText->SetIsMemo(FLines.size() > 1 || !FTabStops.isEmpty());
+    const QRect rect = PrintRectMMThou();
+    drawText->SetBoundsMMThou(QRect(rect.left(), rect.top(), rect.width(), SpaceUsed()));
+    QString text;
+    if (FKeepTogetherPending) {
+        drawText->SetTransparent(true); // the text waits for the next page: nothing shows here
+    } else {
+        text = GetText();
+        drawText->SetText(text);
+        drawText->SetWrappedText(FLines);
+        drawText->SetTransparent(Transparent());
+    }
+    drawText->SetWordWrap(WordWrap() || text.contains(QLatin1Char('\n')));
+    drawText->SetLeading(FLeading);
+    drawText->Font()->Assign(Font());
+    drawText->SetTabStopPositions(numbersOf(FTabStops));
+}
+
+bool TQxCustomText::CanOptimizeDesignPainting() const
+{
+    // White text on no background is invisible: the designer must repaint what lies below.
+    return !(Transparent() && Font()->Color() == clWhite);
+}
+
+QStringList TQxCustomText::designLines()
+{
+    const QString text = GetText();
+    if (AutoSize() || !WordWrap())
+        return splitAtLineBreaks(text);
+    const QRect rect(0, 0, Width(), Height());
+    return TppPlainText::WordWrap(text, 0, rect, *Font(), TextAlignment(), FLeading, numbersOf(FTabStops)).lines;
+}
+
+void TQxCustomText::PaintDesignControl(QPainter &painter)
+{
+    if (printing())
+        return;
+    const QStringList lines = designLines();
+    const int widthPixels = spWidth();
+    const int heightPixels = spHeight();
+
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    if (!Transparent())
+        painter.fillRect(QRect(0, 0, widthPixels, heightPixels), ppColorToQColor(Color()));
+    painter.setBrush(Qt::NoBrush);
+    QFont font = Font()->toQFont();
+    painter.setFont(font);
+    painter.setPen(ppColorToQColor(Font()->Color()));
+    const QFontMetrics metrics(font, painter.device());
+
+    const QList<int> tabPixels
+        = TppPlainText::ConvertTabStopPos(numbersOf(FTabStops).mid(0, 100), ppScreenPixelsPerInch);
+    const int leadingPixels = static_cast<int>(ppFromMMThousandths(FLeading, utScreenPixels));
+    const int lineHeight = metrics.height() + leadingPixels;
+    const QChar paragraphMark = TppPlainText::EndOfParagraphMark;
+
+    const QRect client(0, 0, widthPixels, heightPixels);
+    for (int index = 0; index < lines.size(); ++index) {
+        QString line = lines.at(index);
+        const int y = index * lineHeight;
+        const bool lastOfParagraph = line.contains(paragraphMark);
+        line.remove(paragraphMark);
+        const int textWidth = metrics.horizontalAdvance(line);
+        int x = client.left();
+        switch (TextAlignment()) {
+        case taLeftJustified:
+            break;
+        case taRightJustified:
+            x = client.right() + 1 - textWidth;
+            break;
+        case taCentered:
+            x = client.left() + (widthPixels - textWidth) / 2;
+            break;
+        case taFullJustified: {
+            const bool stretch = !lastOfParagraph
+                || (FForceJustifyLastLine && line.trimmed().contains(QLatin1Char(' ')));
+            const int gaps = static_cast<int>(line.count(QLatin1Char(' ')));
+            if (stretch && gaps > 0 && textWidth < widthPixels) {
+                // Spread the spare width over the blanks, word by word.
+                const QStringList words = line.split(QLatin1Char(' '));
+                const double extra = double(widthPixels - textWidth) / gaps;
+                double wordX = client.left();
+                for (int w = 0; w < words.size(); ++w) {
+                    painter.drawText(QPointF(wordX, y + metrics.ascent()), words.at(w));
+                    wordX += metrics.horizontalAdvance(words.at(w) + QLatin1Char(' ')) + extra;
+                }
+                continue;
+            }
+            break;
+        }
+        }
+        const QRect lineRect(x, y, widthPixels - (x - client.left()), lineHeight);
+        if (tabPixels.isEmpty()) {
+            painter.save();
+            painter.setClipRect(client);
+            painter.drawText(lineRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+            painter.restore();
+        } else {
+            QTextOption option;
+            QList<QTextOption::Tab> tabs;
+            for (int stop : tabPixels)
+                tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+            option.setTabs(tabs);
+            option.setWrapMode(QTextOption::NoWrap);
+            painter.save();
+            painter.setClipRect(client);
+            painter.drawText(QRectF(lineRect), line, option);
+            painter.restore();
+        }
+    }
+    painter.restore();
+    DrawFrameRectangle(painter);
+}
+
+void TQxCustomText::AdjustBounds()
+{
+    if (IsLoadingOrReading() || WordWrap() || printing())
+        return;
+    const QString text = GetText();
+    const QFont font = Font()->toQFont();
+    QImage scratch(1, 1, QImage::Format_ARGB32);
+    scratch.setDotsPerMeterX(static_cast<int>(std::lround(ppScreenPixelsPerInch / 0.0254)));
+    scratch.setDotsPerMeterY(static_cast<int>(std::lround(ppScreenPixelsPerInch / 0.0254)));
+    const QFontMetrics metrics(font, &scratch);
+    const int flags = Qt::TextExpandTabs
+        | (Alignment() == taRightJustify ? Qt::AlignRight
+                                         : Alignment() == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+    const QRect measured = metrics.boundingRect(QRect(0, 0, spWidth(), spHeight()), flags, text);
+
+    // A size that is kept is left alone: setting it again in pixels would round it.
+    const bool keepHeight = text.isEmpty() || measured.height() == spHeight();
+    if (AutoSize()) {
+        if (measured.width() > 0 && measured.width() != spWidth()) {
+            const int oldWidth = Width();
+            SetSpWidth(measured.width());
+            const int newWidth = Width();
+            if (Alignment() == taRightJustify)
+                SetLeft(Left() + oldWidth - newWidth);
+            else if (Alignment() == taCenter)
+                SetLeft(Left() + (oldWidth - newWidth) / 2);
+        }
+        if (!keepHeight)
+            SetSpHeight(measured.height());
+    } else if (!ParentHeight() && !keepHeight) {
+        SetSpHeight(measured.height());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TQxText, TQxDBText, TQxDBFieldName
+// ---------------------------------------------------------------------------------------------------
+
+TQxText::TQxText(TComponent *owner) : TQxCustomText(owner)
+{
+    SetDefaultProp(QStringLiteral("Caption"), 0);
+}
+
+void TQxText::SetPrintOnOddPages(bool value)
+{
+    FPrintOnOddPages = value;
+    if (!IsLoadingOrReading())
+        PropertyChange();
+}
+
+void TQxText::SetPrintOnEvenPages(bool value)
+{
+    FPrintOnEvenPages = value;
+    if (!IsLoadingOrReading())
+        PropertyChange();
+}
+
+void TQxText::BeforePrint()
+{
+    FSavedVisible = Visible();
+    if (Visible() && !(FPrintOnOddPages && FPrintOnEvenPages)) {
+        const TppReport *report = mainReportOf(Report());
+        const int pageNo = report ? report->AbsolutePageNo() : 1;
+        const bool even = pageNo % 2 == 0;
+        TppStretchable::SetVisible((FPrintOnEvenPages && even) || (FPrintOnOddPages && !even));
+    }
+    TQxCustomText::BeforePrint();
+}
+
+void TQxText::AfterPrint()
+{
+    TppStretchable::SetVisible(FSavedVisible);
+    TQxCustomText::AfterPrint();
+}
+
+TQxDBText::TQxDBText(TComponent *owner) : TQxCustomText(owner) { }
+
+TQxDBFieldName::TQxDBFieldName(TComponent *owner) : TQxDBText(owner) { }
+
+QString TQxDBFieldName::GetText()
+{
+    Variant value = Variant::Null();
+    bool readFailed = false;
+    try {
+        GetFieldValue(value);
+    } catch (...) {
+        readFailed = true;
+    }
+    if (IsLoadingOrReading() || FUsingPlaceholder || readFailed)
+        return DataField();
+
+    QString text;
+    try {
+        // The zero behaviour still looks at the field's value; what prints is the field's name.
+        if (ZeroBehavior() != zbNone && QxIsZeroValue(value)) {
+            FZeroApplied = true;
+        } else {
+            FZeroApplied = false;
+            DoFormat(Variant(DataField()), text);
+        }
+        DoGetText(text);
+    } catch (const Exception &error) {
+        text = rsError.text() + QLatin1Char(' ') + error.Message();
+    }
+    return text;
+}
+
+void TQxDBFieldName::DoFormat(const Variant &aValue, QString &aText)
+{
+    try {
+        try {
+            aText = QxFormat(QString(), dtString, aValue);
+        } catch (const Exception &error) {
+            aText = errorText(error.Message());
+        }
+        if (OnFormat)
+            OnFormat(this, DisplayFormat(), dtString, aValue, aText);
+        raiseFormatEvent(dtString, aValue, aText);
+    } catch (const std::exception &) {
+        aText = errorText(UserName());
+    }
+}
+
+void VandrelRegisterTextClasses()
+{
+    ppRegisterClass<TQxCustomText>();
+    ppRegisterClass<TQxText>();
+    ppRegisterClass<TQxDBText>();
+    ppRegisterClass<TQxDBFieldName>();
+}
