@@ -776,6 +776,7 @@ void VandrelControlsInitialization()
 {
     qxStartEditorRegistry();
     VandrelRegisterTextClasses();
+    VandrelRegisterCalcClasses();
     VandrelRegisterGraphicClasses();
     raRegisterRTTI(new tVandrelCustomComponentRTTI);
 }

@@ -375,6 +375,138 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------
+// Calculated and coded fields
+// ---------------------------------------------------------------------------------------------------
+
+// Prints the count, sum, smallest, largest or average of a data field over the records traversed since
+// its last reset. It counts by record position, not by calls: the count follows the pipeline's record
+// number at each traversal, and the running value takes each new count once however often the text is
+// asked for. It starts again at the end of its ResetGroup (announced through OnGroupBreak), and OnCalc
+// may change each result before it prints. A value that cannot take part (text in a sum) prints
+// "ERROR: " and why until the next reset; the report goes on.
+class TQxDBCalc : public TQxCustomText
+{
+    Q_OBJECT
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(TppDataPipeline *DataPipeline READ DataPipeline WRITE SetDataPipeline)
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+    Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
+    Q_PROPERTY(VandrelEnums::tQxCalculationTypes CalcType READ CalcType WRITE SetCalcType)
+    Q_PROPERTY(int Leading READ GetLeading WRITE SetLeading)
+    Q_PROPERTY(bool Autosize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(TppFieldEnums::TppFieldAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(ppTextEnums::TppTextAlignment TextAlignment READ TextAlignment WRITE SetTextAlignment)
+    Q_PROPERTY(bool ForceJustifyLastLine READ ForceJustifyLastLine WRITE SetForceJustifyLastLine)
+    Q_PROPERTY(TFont *Font READ Font)
+    Q_CLASSINFO("ppStoredAlways", "Leading")
+
+public:
+    Q_INVOKABLE explicit TQxDBCalc(TComponent *owner = nullptr);
+
+    tQxCalculationTypes CalcType() const { return FCalcType; }
+    // A new calculation type starts the calculation again.
+    virtual void SetCalcType(tQxCalculationTypes value);
+    void SetDataField(const QString &fieldName) override;
+
+    // Raised at each reset made on a record traversal (the first record of the run and of each group).
+    std::function<void(QObject *Sender)> OnGroupBreak;
+    // Raised after each new result; the handler may change what prints for this record.
+    tQxGetValueEvent OnCalc;
+    virtual void DoOnGroupBreak();
+    virtual void DoOnCalc();
+
+    // Moves the component onto aBand, as the designer does when it is dropped on another band. In the
+    // designer the calculation then resets with the band's group, or with none outside group bands.
+    virtual void SetBand(TppBand *aBand);
+
+    bool IsDataAware() const override { return true; }
+    void GetFieldValue(Variant &aValue) override;
+    void DoFormat(const Variant &aValue, QString &aText) override;
+    void Init() override;
+    void Clear() override;
+    void Compute() override;
+    void SaveToCache(int aIndex) override;
+    void RestoreFromCache(int aIndex) override;
+
+private:
+    // Everything the calculation has taken in since its last reset.
+    struct CalcState
+    {
+        Variant result;
+        Variant accumulator;
+        qint32 lastCountSeen = -1;
+        qint32 count = 0;
+        qint32 firstRecNo = 0;
+        qint32 lastRecNo = -1;
+        qint32 valueCount = 0;
+        QString error;
+    };
+
+    void resetCalculation();
+    // Takes the field value of a new count into the running value and makes the new result.
+    void accumulate(const Variant &value);
+    CalcState calcState() const;
+    void setCalcState(const CalcState &state);
+
+    tQxCalculationTypes FCalcType = ctSum;
+    Variant FResult = Variant::Null();
+    Variant FAccumulator = Variant::Null();
+    qint32 FLastCountSeen = -1;
+    qint32 FCount = 0;
+    qint32 FFirstRecNo = 0;
+    qint32 FLastRecNo = -1;
+    // Values taken in since the reset; records whose value is missing count in FCount but not here.
+    qint32 FValueCount = 0;
+    // Why the running value could not take a value; kept until the next reset.
+    QString FError;
+    // The calculation as each page started, so that a page printed again alone starts alike.
+    QHash<int, CalcState> FPageStarts;
+};
+
+// Prints the text a list of codes gives a numeric field value: with BaseValue 1, the value 1 prints the
+// first line, 2 the second, and values past the end of the list wrap around to its start. A value below
+// the base prints as the number itself; text values print unchanged.
+class TQxCodedField : public TQxCustomText
+{
+    Q_OBJECT
+    VANDREL_PUBLISH_TEXT_PROPERTIES
+    Q_PROPERTY(TppDataPipeline *DataPipeline READ DataPipeline WRITE SetDataPipeline)
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+    Q_PROPERTY(QStringList CodeValues READ CodeValues WRITE SetCodeValues)
+    Q_PROPERTY(int BaseValue READ BaseValue WRITE SetBaseValue)
+    Q_CLASSINFO("ppStoredAlways", "Leading")
+
+public:
+    Q_INVOKABLE explicit TQxCodedField(TComponent *owner = nullptr);
+
+    QStringList CodeValues() const { return FCodeValues; }
+    virtual void SetCodeValues(const QStringList &value);
+    // The field value that prints the first code.
+    int BaseValue() const { return FBaseValue; }
+    virtual void SetBaseValue(int value);
+
+    bool IsDataAware() const override { return true; }
+    void GetFieldValue(Variant &aValue) override;
+    // The code as it is: no display format, no format event.
+    void DoFormat(const Variant &aValue, QString &aText) override;
+
+private:
+    QStringList FCodeValues;
+    qint32 FBaseValue = 1;
+};
+
+// The scripting description of the calculation: "OnCalc" (var theValue) and "OnGroupBreak".
+class tQxDBCalcRTTI : public tVandrelCustomComponentRTTI
+{
+public:
+    tQxDBCalcRTTI();
+};
+
+// Registers the calculation and the coded field with the class registry so templates can hold them,
+// and the calculation's scripting description.
+void VandrelRegisterCalcClasses();
+
+// ---------------------------------------------------------------------------------------------------
 // Shapes and lines
 // ---------------------------------------------------------------------------------------------------
 

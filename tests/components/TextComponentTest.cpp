@@ -243,8 +243,9 @@ TEST_F(TextComponentTest, RepeatedValuesPrintOnceAndAgainAtTheTopOfEachNewPage)
         pagesWithSpringfieldRows += springfieldRows;
         // Once on every page with Springfield rows, beside the first row of the page.
         EXPECT_EQ(pdf.text(page).count(QStringLiteral("Springfield")), springfieldRows ? 1 : 0) << "page " << page;
-        if (springfieldRows)
+        if (springfieldRows) {
             EXPECT_NEAR(pdf.wordTop(page, QStringLiteral("Springfield")), firstRowTop, 1.0) << "page " << page;
+        }
     }
     EXPECT_GE(pagesWithSpringfieldRows, 3);
     EXPECT_EQ(pdf.allText().count(QStringLiteral("Shelbyville")), 1);
@@ -298,7 +299,7 @@ TEST_F(TextComponentTest, KeepTogetherTextRestartsWholeOnTheNextPage)
 {
     // Three notes of 150 words (about 11 cm each): two fit on page 1, the third goes to page 2 whole.
     QList<Customer> rows;
-    for (const QString prefix : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+    for (const QString &prefix : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
         QStringList words;
         for (int i = 0; i < 150; ++i)
             words.append(prefix + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
