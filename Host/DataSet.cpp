@@ -333,11 +333,18 @@ struct TDataSet::Private
             q->RaiseError(QStringLiteral("Cannot perform this operation on a closed data set"));
     }
 
-    void requireModifiable() const
+    void requireModifiable(TRefusedChange change) const
     {
         requireActive();
         if (!q->CanModify())
-            q->RaiseReadOnly();
+            q->RaiseCannotModify(change);
+    }
+
+    // Lets the subclass prepare the record the cursor now stands on.
+    void enterCurrentRecord()
+    {
+        if (current >= 0)
+            q->InternalSetToRecord(view[current]);
     }
 
     // Moving, filtering and reordering first post what is being edited, as the class library does.
@@ -550,6 +557,7 @@ struct TDataSet::Private
         current = view.isEmpty() ? -1 : std::clamp(position, 0, static_cast<int>(view.size()) - 1);
         bof = view.isEmpty() || atBof;
         eof = view.isEmpty() || atEof;
+        enterCurrentRecord();
     }
 
     // Rebuilds the view after the records, the filter, the order or the master record changed.
@@ -606,6 +614,7 @@ struct TDataSet::Private
         current = position;
         bof = atBof;
         eof = atEof;
+        enterCurrentRecord();
         notify(TDataSource::Event::Scrolled, distance);
         fire(q->AfterScroll);
     }
@@ -628,7 +637,7 @@ struct TDataSet::Private
 
     void beginNewRecord(bool append)
     {
-        requireModifiable();
+        requireModifiable(TRefusedChange::Insert);
         postPendingEdit();
         const int beforeRecordIndex = append || current < 0 ? -1 : view[current];
         buffer = QList<Variant>(static_cast<qsizetype>(fields.size()), Variant::Null());
@@ -654,7 +663,7 @@ struct TDataSet::Private
 
     void setFieldValue(TField *field, const Variant &value)
     {
-        requireModifiable();
+        requireModifiable(TRefusedChange::SetField);
         if (!editing())
             q->RaiseError(QStringLiteral("Data set not in edit or insert mode"));
         Variant converted;
@@ -1067,7 +1076,7 @@ void TDataSet::SetDetailFields(const QString &fieldNames)
 
 void TDataSet::Edit()
 {
-    d->requireModifiable();
+    d->requireModifiable(TRefusedChange::Edit);
     if (d->editing())
         return;
     if (d->view.isEmpty()) {
@@ -1133,7 +1142,7 @@ void TDataSet::Cancel()
 
 void TDataSet::Delete()
 {
-    d->requireModifiable();
+    d->requireModifiable(TRefusedChange::Delete);
     if (d->state == dsInsert) {
         Cancel();
         return;
@@ -1161,6 +1170,11 @@ void TDataSet::Resync()
 bool TDataSet::Modified() const
 {
     return d->modified.contains(true);
+}
+
+void TDataSet::RaiseCannotModify(TRefusedChange) const
+{
+    RaiseReadOnly();
 }
 
 void TDataSet::InternalSetFieldValue(int, int, const Variant &)

@@ -289,11 +289,19 @@ protected:
     virtual int InternalRecordCount() const = 0;
     virtual Variant InternalGetFieldValue(int recordIndex, int fieldIndex) const = 0;
     virtual qint64 InternalRecordId(int recordIndex) const { return recordIndex; }
+    // The cursor now stands on this stored record, before anyone hears of the move: a set that
+    // prepares a record only when it is visited (a name looked up elsewhere) does it here.
+    virtual void InternalSetToRecord(int recordIndex) { (void)recordIndex; }
     // The defaults raise "Cannot modify a read-only data set".
     virtual void InternalSetFieldValue(int recordIndex, int fieldIndex, const Variant &value);
     // Stores a new record before beforeRecordIndex, or at the end when it is -1; returns its index.
     virtual int InternalAddRecord(const QList<Variant> &values, int beforeRecordIndex);
     virtual void InternalDelete(int recordIndex);
+
+    // What a set that cannot modify was asked to do. RaiseCannotModify explains the refusal; the
+    // default is RaiseReadOnly, a set with a reason of its own says that instead.
+    enum class TRefusedChange { Edit, Insert, SetField, Delete };
+    [[noreturn]] virtual void RaiseCannotModify(TRefusedChange change) const;
 
     // Keeps the fields when the definitions are unchanged, otherwise builds new ones. Only while closed
     // or from InternalInitFieldDefs.

@@ -4,7 +4,9 @@
 // the shared library is loaded, and ended in reverse order when it is unloaded.
 #include "Source/VandrelRT.h"
 
+#include "Source/QxCalendarDataSet.h"
 #include "Source/VandrelControls.h"
+#include "Source/VandrelPipes.h"
 #include "Source/VandrelTypes.h"
 #include "Source/VandrelUtility.h"
 
@@ -13,10 +15,14 @@ void VandrelRTStartUnits()
     VandrelTypesInitialization();
     VandrelUtilityInitialization();
     VandrelControlsInitialization();
+    VandrelPipesInitialization();
+    QxCalendarDataSetInitialization();
 }
 
 void VandrelRTEndUnits()
 {
+    QxCalendarDataSetFinalization();
+    VandrelPipesFinalization();
     VandrelControlsFinalization();
     VandrelUtilityFinalization();
     VandrelTypesFinalization();

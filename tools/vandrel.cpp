@@ -1,6 +1,7 @@
 // tools/vandrel.cpp
 //
 // The vandrel command-line program: one subcommand per job.
+#include "tools/CalendarCommand.h"
 #include "tools/FormatCommand.h"
 #include "tools/PrintCommand.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char **argv)
         return runRenderCommand(arguments, out, err);
     if (command == QLatin1String("demo-db"))
         return runDemoDatabaseCommand(arguments, out, err);
+    if (command == QLatin1String("calendar"))
+        return runCalendarCommand(arguments, out, err);
 
     err << "usage: vandrel COMMAND [ARGUMENTS]\n"
            "commands:\n"
@@ -36,6 +39,9 @@ int main(int argc, char **argv)
            "  render ARCHIVE --out FILE\n"
            "      print the pages of an archive to FILE.pdf or FILE.png\n"
            "  demo-db PATH\n"
-           "      write the sample database of customers and orders\n";
+           "      write the sample database of customers and orders\n"
+           "  calendar --first YYYY-MM --last YYYY-MM [--first-day DAY] [--traversal column|row|list]\n"
+           "           [--source dataset|pipeline] [--show-non-month-days]\n"
+           "      print the calendar's day records as CSV\n";
     return command == QLatin1String("--help") ? 0 : 1;
 }

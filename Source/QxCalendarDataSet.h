@@ -1,0 +1,230 @@
+// Source/QxCalendarDataSet.h
+#pragma once
+#include "Host/DataSet.h"
+#include "Host/DateTime.h"
+#include "Source/VandrelTypes.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+// The calendar's day records, shared by the calendar data set and the calendar pipeline: a range of
+// months becomes the 42 cells of a 7-day by 6-week grid per month (column by column or row by row), or
+// one record per day. The stream keeps the configuration both servers publish, builds the list of days
+// when its server opens, and names a day from a lookup table and the GetDateName event. What a cell's
+// other values are (its month, its index) differs between the two servers, so each derives them itself
+// from the helpers here.
+class TQxCalendarRecordStream
+{
+public:
+    // The error class the guarded setters raise: the data set uses the base class, the pipeline ours.
+    enum class TGuardError { BaseException, VandrelException };
+
+    TQxCalendarRecordStream(TComponent *server, TGuardError guardError);
+    TQxCalendarRecordStream(const TQxCalendarRecordStream &) = delete;
+    TQxCalendarRecordStream &operator=(const TQxCalendarRecordStream &) = delete;
+
+    // ---- Configuration. FirstMonth always holds a first day, LastMonth a last day no earlier than it.
+    TDateTime FirstMonth() const { return FFirstMonth; }
+    void SetFirstMonth(TDateTime value);
+    TDateTime LastMonth() const { return FLastMonth; }
+    void SetLastMonth(TDateTime value);
+    tQxCalendarWeekDays FirstDayOfWeek() const { return FFirstDayOfWeek; }
+    void SetFirstDayOfWeek(tQxCalendarWeekDays value) { FFirstDayOfWeek = value; }
+    // Not guarded here: the data set refuses a change while open, the pipeline accepts it for the next
+    // opening.
+    tQxCalendarTraversalMethod TraversalMethod() const { return FTraversalMethod; }
+    void SetTraversalMethod(tQxCalendarTraversalMethod value) { FTraversalMethod = value; }
+    bool ShowNonMonthDays() const { return FShowNonMonthDays; }
+    void SetShowNonMonthDays(bool value) { FShowNonMonthDays = value; }
+    tQxOpenBehaviors DateNameOpenBehavior() const { return FDateNameOpenBehavior; }
+    void SetDateNameOpenBehavior(tQxOpenBehaviors value);
+    TDataSource *DateNameSource() const { return FDateNameSource; }
+    void SetDateNameSource(TDataSource *value);
+    QString DateNameField() const { return FDateNameField; }
+    void SetDateNameField(const QString &value);
+    QString DateNameLookupField() const { return FDateNameLookupField; }
+    void SetDateNameLookupField(const QString &value);
+
+    // Whether a template stores the range. Only a range that is exactly the current month (what a new
+    // object holds) is left out, so a range that starts this month and ends later reads back whole.
+    bool StoreDateRange() const;
+    // Raises "Cannot set while open." while the server is open.
+    void RequireClosed() const;
+
+    // ---- Opening. Open checks the date-name source (opening its data set when told to), then builds
+    // the record list; on failure the stream stays closed. Close puts back a date-name data set that
+    // Open opened under obNeedAndClose. The list stays until the next Open.
+    bool IsOpen() const { return FOpen; }
+    void Open();
+    void Close();
+    // From the server's Notification: a destroyed date-name source is forgotten.
+    void ComponentRemoved(TComponent *component);
+
+    // ---- The records of the last opening.
+    int RecordCount() const { return static_cast<int>(FDays.size()); }
+    // The cell's date as a day number (days since 1899-12-30).
+    qint32 DayNumber(int recordIndex) const { return FDays.at(recordIndex); }
+    TDateTime RecordDate(int recordIndex) const { return TDateTime(FDays.at(recordIndex)); }
+    // The order the list was built in; the servers derive a record's month and index from it, never
+    // from a TraversalMethod changed since.
+    tQxCalendarTraversalMethod BuiltTraversalMethod() const { return FBuiltTraversalMethod; }
+    bool IsGridOrder() const { return FBuiltTraversalMethod != tmList; }
+    // In a grid order: the first day of the month whose 42-cell block holds the record.
+    TDateTime BlockMonth(int recordIndex) const;
+    // In a grid order: the record's place in its block, 0 to 41, in traversal order.
+    static int BlockPosition(int recordIndex) { return recordIndex % CellsPerMonth; }
+    // The cell's place in its grid counted row by row, 1 to 42; 0 in list order.
+    int RowMajorCell(int recordIndex) const;
+
+    // The name of a day: looked up in the date-name source when the cell shows its date and the source
+    // is usable, then offered to handler (which may change it). Sender is the server.
+    QString DetermineDateName(TDateTime date, bool inMonth, const tQxCalendarNewDateEvent &handler) const;
+
+    // ---- Calendar arithmetic.
+    static constexpr int CellsPerMonth = 42;
+    static TDateTime FirstOfMonth(TDateTime date);
+    static TDateTime LastOfMonth(TDateTime date);
+    // The first cell of the grid of the month starting on firstOfMonth: the latest day on or before it
+    // that falls on firstDayOfWeek.
+    static TDateTime GridStart(TDateTime firstOfMonth, tQxCalendarWeekDays firstDayOfWeek);
+
+private:
+    void checkDateNameSource();
+    void buildRecordList();
+    bool dateNameSourceActive() const;
+    [[noreturn]] void raise(const QString &message) const;
+
+    TComponent *FServer;
+    TGuardError FGuardError;
+    TDateTime FFirstMonth;
+    TDateTime FLastMonth;
+    tQxCalendarWeekDays FFirstDayOfWeek = wdSunday;
+    tQxCalendarTraversalMethod FTraversalMethod = tmColumnMajor;
+    bool FShowNonMonthDays = false;
+    tQxOpenBehaviors FDateNameOpenBehavior = obNone;
+    TDataSource *FDateNameSource = nullptr;
+    QString FDateNameField;
+    QString FDateNameLookupField;
+
+    bool FOpen = false;
+    // The date-name data set this stream opened under obNeedAndClose, closed again by Close.
+    TDataSet *FDataSetToClose = nullptr;
+    tQxCalendarTraversalMethod FBuiltTraversalMethod = tmColumnMajor;
+    std::vector<qint32> FDays;
+};
+
+// The configuration both calendar servers publish, in their published order. Dates are stored in
+// templates as the class library stores them, a day count. The range has no fixed default (it is the
+// month current when an object is made), so each server lists FirstMonth and LastMonth as stored
+// always and lets StoreDateRange decide through IsPropertyStored.
+#define VANDREL_PUBLISH_CALENDAR_PROPERTIES                                                                  \
+    Q_PROPERTY(double FirstMonth READ firstMonthDays WRITE setFirstMonthDays)                                \
+    Q_PROPERTY(double LastMonth READ lastMonthDays WRITE setLastMonthDays)                                   \
+    Q_PROPERTY(VandrelEnums::tQxCalendarWeekDays FirstDayOfWeek READ FirstDayOfWeek WRITE SetFirstDayOfWeek) \
+    Q_PROPERTY(VandrelEnums::tQxCalendarTraversalMethod TraversalMethod READ TraversalMethod WRITE           \
+                   SetTraversalMethod)                                                                       \
+    Q_PROPERTY(bool ShowNonMonthDays READ ShowNonMonthDays WRITE SetShowNonMonthDays)                        \
+    Q_PROPERTY(VandrelEnums::tQxOpenBehaviors DateNameOpenBehavior READ DateNameOpenBehavior WRITE           \
+                   SetDateNameOpenBehavior)                                                                  \
+    Q_PROPERTY(TDataSource *DateNameSource READ DateNameSource WRITE SetDateNameSource)                      \
+    Q_PROPERTY(QString DateNameField READ DateNameField WRITE SetDateNameField)                              \
+    Q_PROPERTY(QString DateNameLookupField READ DateNameLookupField WRITE SetDateNameLookupField)
+
+// A read-only data set of calendar cells, for anything that reads data sets: a database pipeline over
+// it feeds a calendar report, and its "Date" field can be the master field of other data sets (orders
+// by day, so that each cell prints that day's rows). Fields: "Date", "First Of Month", "Last Of Month",
+// "Visible Date", "Date Name" (at most 60 characters), "In Month", "Calendar Index" (the cell's
+// row-by-row place, whatever the traversal order; 0 in list order).
+//
+// A value of zero reads as null, as the record buffer it stands for has no other way to say "none": an
+// out-of-month "In Month", an empty name, a list-order index, a hidden "Visible Date". A day's name is
+// determined once per opening, when the cursor first reaches its record (or a filter first reads it).
+class TQxCalendarDataSet : public TDataSet
+{
+    Q_OBJECT
+    VANDREL_PUBLISH_CALENDAR_PROPERTIES
+    Q_PROPERTY(QString QxVersion READ GetVersionNo WRITE SetVersionNo)
+    Q_CLASSINFO("ppStoredAlways", "FirstMonth,LastMonth,QxVersion")
+
+public:
+    explicit TQxCalendarDataSet(TComponent *owner = nullptr);
+    ~TQxCalendarDataSet() override;
+
+    // Guarded setters raise "Cannot set while open." while the data set is open.
+    TDateTime FirstMonth() const { return FStream.FirstMonth(); }
+    void SetFirstMonth(TDateTime value) { FStream.SetFirstMonth(value); }
+    TDateTime LastMonth() const { return FStream.LastMonth(); }
+    void SetLastMonth(TDateTime value) { FStream.SetLastMonth(value); }
+    tQxCalendarWeekDays FirstDayOfWeek() const { return FStream.FirstDayOfWeek(); }
+    void SetFirstDayOfWeek(tQxCalendarWeekDays value) { FStream.SetFirstDayOfWeek(value); }
+    tQxCalendarTraversalMethod TraversalMethod() const { return FStream.TraversalMethod(); }
+    void SetTraversalMethod(tQxCalendarTraversalMethod value);
+    bool ShowNonMonthDays() const { return FStream.ShowNonMonthDays(); }
+    void SetShowNonMonthDays(bool value) { FStream.SetShowNonMonthDays(value); }
+    tQxOpenBehaviors DateNameOpenBehavior() const { return FStream.DateNameOpenBehavior(); }
+    virtual void SetDateNameOpenBehavior(tQxOpenBehaviors value) { FStream.SetDateNameOpenBehavior(value); }
+    TDataSource *DateNameSource() const { return FStream.DateNameSource(); }
+    virtual void SetDateNameSource(TDataSource *value) { FStream.SetDateNameSource(value); }
+    QString DateNameField() const { return FStream.DateNameField(); }
+    virtual void SetDateNameField(const QString &value) { FStream.SetDateNameField(value); }
+    QString DateNameLookupField() const { return FStream.DateNameLookupField(); }
+    virtual void SetDateNameLookupField(const QString &value) { FStream.SetDateNameLookupField(value); }
+
+    virtual QString GetVersionNo() const { return ::QxVersion(); }
+    virtual void SetVersionNo(const QString &) { } // the version is the library's, not the template's
+    virtual bool StoreDateRange() const { return FStream.StoreDateRange(); }
+    bool IsPropertyStored(const char *propertyName) const override;
+
+    // Asked for the name of each day whose name is being determined.
+    tQxCalendarNewDateEvent GetDateName;
+
+    void Notification(TComponent *component, TOperation operation) override;
+
+protected:
+    // The name of the day aDate, whose cell is in the month or not. A descendant may name days its own
+    // way.
+    virtual QString DoNewDate(TDateTime aDate, bool inMonth);
+
+    void InternalOpen() override;
+    void InternalClose() override;
+    void InternalInitFieldDefs() override;
+    bool IsCursorOpen() const override { return FStream.IsOpen(); }
+    int InternalRecordCount() const override { return static_cast<int>(FRecords.size()); }
+    Variant InternalGetFieldValue(int recordIndex, int fieldIndex) const override;
+    void InternalSetToRecord(int recordIndex) override;
+    [[noreturn]] void RaiseCannotModify(TRefusedChange change) const override;
+
+private:
+    // One cell. Its name is determined the first time the record is visited.
+    struct CalendarRecord
+    {
+        TDateTime date;
+        TDateTime firstOfMonth;
+        TDateTime lastOfMonth;
+        bool showsDate = false; // "Visible Date" holds the date, rather than null
+        bool inMonth = false;
+        qint32 calendarIndex = 0;
+        bool nameDetermined = false;
+        QString dateName;
+    };
+
+    void buildRecords();
+    void determineName(int recordIndex);
+
+    double firstMonthDays() const { return FirstMonth().value; }
+    void setFirstMonthDays(double days) { SetFirstMonth(TDateTime(days)); }
+    double lastMonthDays() const { return LastMonth().value; }
+    void setLastMonthDays(double days) { SetLastMonth(TDateTime(days)); }
+
+    TQxCalendarRecordStream FStream;
+    std::vector<CalendarRecord> FRecords;
+};
+
+// The longest day name the data set keeps; longer names are cut.
+inline constexpr int QxCalendarDateNameLength = 60;
+
+// Library start and end of this unit: the data set's class registration, so templates can create it.
+void QxCalendarDataSetInitialization();
+void QxCalendarDataSetFinalization();
