@@ -15,54 +15,11 @@ constexpr double mmThouPerInch = 25400.0;
 constexpr double mmThouPerScreenPixel = mmThouPerInch / 96.0;
 constexpr double mmThouPerPoint = mmThouPerInch / 72.0;
 
-Qt::PenStyle qtPenStyle(TPenStyle style)
-{
-    switch (style) {
-    case psDash:
-        return Qt::DashLine;
-    case psDot:
-        return Qt::DotLine;
-    case psDashDot:
-        return Qt::DashDotLine;
-    case psDashDotDot:
-        return Qt::DashDotDotLine;
-    case psClear:
-        return Qt::NoPen;
-    case psSolid:
-    case psInsideFrame:
-        break;
-    }
-    return Qt::SolidLine;
-}
-
-Qt::BrushStyle qtBrushStyle(TBrushStyle style)
-{
-    switch (style) {
-    case bsClear:
-        return Qt::NoBrush;
-    case bsHorizontal:
-        return Qt::HorPattern;
-    case bsVertical:
-        return Qt::VerPattern;
-    case bsFDiagonal:
-        return Qt::FDiagPattern;
-    case bsBDiagonal:
-        return Qt::BDiagPattern;
-    case bsCross:
-        return Qt::CrossPattern;
-    case bsDiagCross:
-        return Qt::DiagCrossPattern;
-    case bsSolid:
-        break;
-    }
-    return Qt::SolidPattern;
-}
-
 // Pen widths are screen pixels, kept the same physical size on every device; width 0 is the
 // thinnest line the device can draw.
 QPen qtPen(const TPen &pen, double widthMMThou)
 {
-    QPen result(ppColorToQColor(pen.Color()), widthMMThou, qtPenStyle(pen.Style()));
+    QPen result(ppColorToQColor(pen.Color()), widthMMThou, ppPenStyleToQt(pen.Style()));
     if (widthMMThou <= 0.0)
         result.setCosmetic(true);
     return result;
@@ -282,7 +239,7 @@ void TppPageRenderer::drawShape(const TppDrawShape &shape)
     outline.adjust(penWidth / 2, penWidth / 2, -penWidth / 2, -penWidth / 2);
 
     FPainter.setPen(qtPen(pen, penWidth));
-    FPainter.setBrush(QBrush(ppColorToQColor(shape.Brush()->Color()), qtBrushStyle(shape.Brush()->Style())));
+    FPainter.setBrush(QBrush(ppColorToQColor(shape.Brush()->Color()), ppBrushStyleToQt(shape.Brush()->Style())));
     switch (shape.ShapeType()) {
     case stRectangle:
         FPainter.drawRect(outline);

@@ -101,6 +101,10 @@ Q_ENUM_NS(TBrushStyle)
 
 } // namespace ppGraphicsEnums
 using namespace ppGraphicsEnums;
+
+// The Qt styles the styles draw with (an inside-frame pen draws solid, a clear one not at all).
+Qt::PenStyle ppPenStyleToQt(ppGraphicsEnums::TPenStyle style);
+Qt::BrushStyle ppBrushStyleToQt(ppGraphicsEnums::TBrushStyle style);
 Q_DECLARE_OPERATORS_FOR_FLAGS(ppGraphicsEnums::TFontStyles)
 
 // Base of the drawing attributes: tells its owner of every change through OnChange.

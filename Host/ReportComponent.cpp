@@ -200,12 +200,17 @@ void TppComponent::CreatePopupMenu(TComponent *owner, TppPopupMenu *&menu)
     static const char *const switches[] = {"Visible", "AutoSize", "WordWrap", "ParentHeight", "ParentWidth",
                                            "Stretch", "StretchWithParent", "ShiftWithParent", "KeepTogether",
                                            "ReprintOnOverflow"};
-    int order = 0;
+    // Classes spell some of them their own way ("Autosize"): the item takes the published spelling.
+    const QMetaObject *meta = metaObject();
     for (const char *name : switches) {
-        const int index = metaObject()->indexOfProperty(name);
-        if (index >= 0 && metaObject()->property(index).typeId() == QMetaType::Bool)
-            menu->AddItem(order < 1 ? 0 : 10, QString::fromLatin1(name), QString::fromLatin1(name), 0);
-        ++order;
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (qstricmp(property.name(), name) != 0 || property.typeId() != QMetaType::Bool)
+                continue;
+            const QString published = QString::fromLatin1(property.name());
+            menu->AddItem(qstrcmp(name, "Visible") == 0 ? 0 : 10, published, published, 0);
+            break;
+        }
     }
     menu->BindComponent(this);
 }

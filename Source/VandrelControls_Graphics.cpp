@@ -21,59 +21,16 @@ constexpr int choiceEditType = 4;
 
 // ---- Designer drawing: the pen and brush as the designer's canvas uses them. ----
 
-Qt::PenStyle designPenStyle(TPenStyle style)
-{
-    switch (style) {
-    case psSolid:
-    case psInsideFrame:
-        return Qt::SolidLine;
-    case psDash:
-        return Qt::DashLine;
-    case psDot:
-        return Qt::DotLine;
-    case psDashDot:
-        return Qt::DashDotLine;
-    case psDashDotDot:
-        return Qt::DashDotDotLine;
-    case psClear:
-        return Qt::NoPen;
-    }
-    return Qt::SolidLine;
-}
-
-Qt::BrushStyle designBrushStyle(TBrushStyle style)
-{
-    switch (style) {
-    case bsSolid:
-        return Qt::SolidPattern;
-    case bsClear:
-        return Qt::NoBrush;
-    case bsHorizontal:
-        return Qt::HorPattern;
-    case bsVertical:
-        return Qt::VerPattern;
-    case bsFDiagonal:
-        return Qt::FDiagPattern;
-    case bsBDiagonal:
-        return Qt::BDiagPattern;
-    case bsCross:
-        return Qt::CrossPattern;
-    case bsDiagCross:
-        return Qt::DiagCrossPattern;
-    }
-    return Qt::SolidPattern;
-}
-
 QPen designPen(const TPen &pen, int widthPixels)
 {
-    QPen result(ppColorToQColor(pen.Color()), widthPixels, designPenStyle(pen.Style()));
+    QPen result(ppColorToQColor(pen.Color()), widthPixels, ppPenStyleToQt(pen.Style()));
     result.setJoinStyle(Qt::MiterJoin);
     return result;
 }
 
 QBrush designBrush(const TBrush &brush, TBrushStyle style)
 {
-    return QBrush(ppColorToQColor(brush.Color()), designBrushStyle(style));
+    return QBrush(ppColorToQColor(brush.Color()), ppBrushStyleToQt(style));
 }
 
 // The rectangle a canvas figure from (x1, y1) to (x2, y2) covers: the right and bottom edges are

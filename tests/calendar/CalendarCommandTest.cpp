@@ -1,28 +1,17 @@
 // tests/calendar/CalendarCommandTest.cpp — `vandrel calendar`, run as a user runs it, its CSV read back.
-#include <QProcess>
+#include "tests/support/ProgramRun.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace testing_support;
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+namespace {
 
 ProgramRun vandrelCalendar(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(VANDREL_PROGRAM), QStringList {QStringLiteral("calendar")} + arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return ProgramRun {};
-    return ProgramRun {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-                       QString::fromUtf8(process.readAllStandardOutput()),
-                       QString::fromUtf8(process.readAllStandardError())};
+    return runVandrel(QStringList {QStringLiteral("calendar")} + arguments, 60000);
 }
 
 // The printed CSV: a header of field names, then one row of cells per record.

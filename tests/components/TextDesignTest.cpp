@@ -17,7 +17,7 @@
 #include "Host/Report.h"
 #include "Host/Template.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/WidgetTestApplication.h"
+#include "tests/support/GuiTestApplication.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -127,7 +127,7 @@ class DesignReportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ensureWidgetTestApplication();
+        ensureGuiTestApplication();
         FOwner = std::make_unique<TComponent>();
         FOwner->SetName(QStringLiteral("Form1"));
         FReport = new TppReport(FOwner.get());
@@ -845,6 +845,12 @@ TEST_F(TextDesignEditorTest, WithoutAnEditorTheMenuHasNoPropertiesCommand)
     EXPECT_EQ(names.mid(names.size() - 2), (QStringList {"a01VandrelSeparator", "ShowMergeFields"}));
     EXPECT_FALSE(menu->Click(QStringLiteral("z02VandrelProperties")));
     EXPECT_EQ(text->GetPropertiesEditor(), nullptr);
+
+    // The layout switches are offered under the names the text publishes, and toggle them.
+    for (const char *name : {"Autosize", "WordWrap", "ParentHeight", "Stretch", "KeepTogether"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    EXPECT_TRUE(menu->Click(QStringLiteral("Autosize")));
+    EXPECT_TRUE(text->AutoSize());
 }
 
 TEST_F(TextDesignEditorTest, AComponentWithoutShowMergeFieldsAddsItsItemsOnlyForAnEditor)

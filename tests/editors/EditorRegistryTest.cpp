@@ -1,7 +1,7 @@
 // tests/editors/EditorRegistryTest.cpp — which editor class edits a component class: registering,
 // replacing, removing, the walk up the class chain, and creating an editor from its class.
 #include "Source/VandrelControls.h"
-#include "tests/support/WidgetTestApplication.h"
+#include "tests/support/GuiTestApplication.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -167,7 +167,7 @@ TEST_F(EditorRegistry, UnregisteringAnEditorRemovesItsFirstEntryInNameOrderOnly)
 class EditorCreation : public ::testing::Test
 {
 protected:
-    void SetUp() override { ensureWidgetTestApplication(); }
+    void SetUp() override { ensureGuiTestApplication(); }
 
     static void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };

@@ -1,7 +1,7 @@
 // tests/editors/PositionFormTest.cpp — where editors and dialogs open: beside the cursor, inside the
 // work area, never off its top-left corner.
 #include "Source/VandrelUtility.h"
-#include "tests/support/WidgetTestApplication.h"
+#include "tests/support/GuiTestApplication.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -39,7 +39,7 @@ TEST(PositionFormNearCursor, PlacesTheFormBesideTheCursorInsideTheWorkArea)
 
 TEST(PositionFormNearCursor, MovesARealFormAndKeepsItsSize)
 {
-    ensureWidgetTestApplication();
+    ensureGuiTestApplication();
     const QScreen *screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect workArea = screen->availableGeometry();

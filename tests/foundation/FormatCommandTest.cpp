@@ -1,30 +1,18 @@
 // tests/foundation/FormatCommandTest.cpp — `vandrel format`, run as a user runs it.
-#include <QProcess>
-#include <QTemporaryDir>
-
+#include "tests/support/ProgramRun.h"
 #include "tests/support/QtPrinters.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace testing_support;
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+namespace {
 
 ProgramRun vandrel(const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(VANDREL_PROGRAM), QStringList {QStringLiteral("format")} + arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return ProgramRun {};
-    return ProgramRun {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-                       QString::fromUtf8(process.readAllStandardOutput()),
-                       QString::fromUtf8(process.readAllStandardError())};
+    return runVandrel(QStringList {QStringLiteral("format")} + arguments, 60000);
 }
 
 struct Example

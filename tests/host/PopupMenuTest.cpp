@@ -2,7 +2,7 @@
 // and toggle a boolean property by their name alone, and the real menu the designer shows.
 #include "Host/PopupMenu.h"
 #include "Host/Component.h"
-#include "tests/support/WidgetTestApplication.h"
+#include "tests/support/GuiTestApplication.h"
 
 #include <QAction>
 #include <QMenu>
@@ -165,7 +165,7 @@ TEST_F(PopupMenu, FreedComponentIsForgotten)
 
 TEST_F(PopupMenu, BuildsTheMenuTheDesignerShows)
 {
-    ensureWidgetTestApplication();
+    ensureGuiTestApplication();
     menu.BindComponent(&component);
     component.SetShowMergeFields(true);
     int propertiesClicks = 0;

@@ -1,7 +1,7 @@
-// tests/support/GuiTestApplication.cpp — the shared GUI application of the test programs.
+// tests/support/GuiTestApplication.cpp — the shared application of the test programs.
 #include "tests/support/GuiTestApplication.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,18 @@
 
 namespace {
 
-std::unique_ptr<QGuiApplication> &ownApplication()
+std::unique_ptr<QApplication> &ownApplication()
 {
-    static std::unique_ptr<QGuiApplication> application;
+    static std::unique_ptr<QApplication> application;
     return application;
 }
 
+// One application for every test, with widgets, made before the first test: an application without
+// widgets could not become one with them later in the same program.
 class GuiApplicationEnvironment : public ::testing::Environment
 {
 public:
+    void SetUp() override { ensureGuiTestApplication(); }
     void TearDown() override { ownApplication().reset(); }
 };
 
@@ -35,5 +38,5 @@ void ensureGuiTestApplication()
     static int argc = 1;
     static char name[] = "vandrel_tests";
     static char *argv[] = {name, nullptr};
-    ownApplication() = std::make_unique<QGuiApplication>(argc, argv);
+    ownApplication() = std::make_unique<QApplication>(argc, argv);
 }
