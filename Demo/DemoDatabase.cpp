@@ -23,6 +23,22 @@ struct DemoCustomer
     const char *city;
 };
 
+// Names the calendar prints in its cells, looked up by date: holidays and festive days of the months the
+// demonstration calendar shows, and the first day of the month after them.
+struct DemoDayName
+{
+    int year;
+    int month;
+    int day;
+    const char *name;
+};
+
+const DemoDayName demoDayNames[] = {
+    {2000, 11, 7, "Election Day"},   {2000, 11, 11, "Veterans Day"},  {2000, 11, 23, "Thanksgiving"},
+    {2000, 12, 24, "Christmas Eve"}, {2000, 12, 25, "Christmas Day"}, {2000, 12, 31, "New Year's Eve"},
+    {2001, 1, 1, "New Year's Day"},
+};
+
 const DemoCustomer demoCustomers[vdDemoCustomerCount] = {
     {"Kauai Dive Shoppe", "Honolulu"},  {"Unisco", "Honolulu"},
     {"Sight Diver", "Honolulu"},        {"Cayman Divers", "Kingston"},
@@ -77,7 +93,16 @@ void fillDatabase(QSqlDatabase &db)
                         "'Dear friends at {Letters.Customer}' AS Greeting "
                         "FROM Customers c LEFT JOIN Orders o ON o.CustNo = c.CustNo GROUP BY c.CustNo"));
 
+    exec(query, QStringLiteral("CREATE TABLE DayNames (DayDate DATE PRIMARY KEY, DayName VARCHAR(40))"));
+
     db.transaction();
+    query.prepare(QStringLiteral("INSERT INTO DayNames VALUES (:date, :name)"));
+    for (const DemoDayName &dayName : demoDayNames) {
+        query.bindValue(QStringLiteral(":date"),
+                        QDate(dayName.year, dayName.month, dayName.day).toString(Qt::ISODate));
+        query.bindValue(QStringLiteral(":name"), QString::fromUtf8(dayName.name));
+        execPrepared(query);
+    }
     query.prepare(QStringLiteral("INSERT INTO Customers VALUES (:custNo, :customer, :city)"));
     for (int i = 0; i < vdDemoCustomerCount; ++i) {
         query.bindValue(QStringLiteral(":custNo"), 1001 + i);

@@ -4,7 +4,8 @@
 
 // Writes the sample database the demonstration reports print from: customers in a few cities and their
 // orders, the same rows every time. Tables Customers (CustNo, Customer, City) and Orders (OrderNo,
-// CustNo, OrderDate, Amount MONEY), and the view OrderListing joining each order to its customer.
+// CustNo, OrderDate, Amount MONEY), and the view OrderListing joining each order to its customer; and
+// DayNames (DayDate DATE, DayName), the names the demonstration calendar prints in its cells.
 // An existing file at path is replaced. Raises Exception when the file cannot be written.
 void vdCreateDemoDatabase(const QString &path);
 

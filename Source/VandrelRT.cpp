@@ -5,6 +5,7 @@
 #include "Source/VandrelRT.h"
 
 #include "Source/QxCalendarDataSet.h"
+#include "Source/VandrelCalendarControls.h"
 #include "Source/VandrelControls.h"
 #include "Source/VandrelPipes.h"
 #include "Source/VandrelTypes.h"
@@ -15,6 +16,7 @@ void VandrelRTStartUnits()
     VandrelTypesInitialization();
     VandrelUtilityInitialization();
     VandrelControlsInitialization();
+    VandrelCalendarControlsInitialization();
     VandrelPipesInitialization();
     QxCalendarDataSetInitialization();
 }
@@ -23,6 +25,7 @@ void VandrelRTEndUnits()
 {
     QxCalendarDataSetFinalization();
     VandrelPipesFinalization();
+    VandrelCalendarControlsFinalization();
     VandrelControlsFinalization();
     VandrelUtilityFinalization();
     VandrelTypesFinalization();

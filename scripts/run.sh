@@ -41,5 +41,6 @@ mkdir -p out
 "$vandrel" demo-db out/demo.db
 "$vandrel" print Demo/listing.rtm --db out/demo.db --out out/demo.pdf
 "$vandrel" print Demo/letter.rtm --db out/demo.db --out out/letter.pdf
+"$vandrel" print Demo/calendar.rtm --db out/demo.db --out out/calendar.pdf
 echo "The orders listing is in $(pwd)/out/demo.pdf"
 echo "The form letters (merge fields, display formats, amounts in words) are in $(pwd)/out/letter.pdf"
