@@ -41,6 +41,14 @@ struct Step
 
 enum class Phase { NotStarted, Records, Finished };
 
+// A component a page break sent on to the page where its band continues, and the band-relative top it
+// prints at there: its designed distance below the break's top.
+struct SentOnComponent
+{
+    TppComponent *component = nullptr;
+    int topMMThou = 0;
+};
+
 // Where the run stands at the start of a page.
 struct RunState
 {
@@ -49,6 +57,9 @@ struct RunState
     int recordIndex = -1;
     int recordCount = 0;
     bool bandContinuing = false; // the band of the first step overflowed onto this page
+    QList<SentOnComponent> sentOn; // what a page break in that band sent to this page
+    int continuationMinHeightMMThou = 0; // the band's designed height below that page break
+    bool newPageBeforeNextPrint = false; // a page break ended its band: what prints next starts a page
     QList<Variant> groupValues;
     QList<bool> groupOpen;
     QList<int> groupFirstPageIndex;
@@ -57,7 +68,12 @@ struct RunState
     int sectionIndex = 0;
 };
 
-enum class BandResult { Fit, NoRoom, Overflow };
+enum class BandResult {
+    Fit,
+    NoRoom,
+    Overflow,
+    FitThenNewPage, // the band ended with a page break: what prints next goes on the next page
+};
 
 // The rows (across) or columns (down) a multi-column detail band has filled so far on the page. It
 // closes when any other band prints, and every page starts without one, so that it never needs to
@@ -151,6 +167,27 @@ bool shiftsWithParent(const TppStretchable *stretchable, const QList<TppComponen
     return true;
 }
 
+// A page break: where it breaks, what lies below it in its band goes on to the next page with it.
+bool breaksPage(const TppComponent *component)
+{
+    const auto *stretchable = qobject_cast<const TppStretchable *>(component);
+    return stretchable && stretchable->BreaksPage();
+}
+
+// Whether the stretchable follows target through its ShiftRelativeTo chain.
+bool shiftsBelow(const TppStretchable *stretchable, const TppComponent *target)
+{
+    int links = 0;
+    for (const TppStretchable *link = stretchable ? stretchable->ShiftRelativeTo() : nullptr; link;
+         link = link->ShiftRelativeTo()) {
+        if (link == target)
+            return true;
+        if (++links > 10000)
+            break; // a chain that loops never reaches the target
+    }
+    return false;
+}
+
 // A run far beyond any real report means a band that never finishes.
 constexpr int maxPagesPerRun = 100000;
 
@@ -217,6 +254,10 @@ struct TppEngine::Private
     Strip bodyStrip() const { return {bodyLeft, bodyWidth}; }
     Strip columnStrip(const TppDetailBand *detail, int column) const;
     BandResult printBand(TppBand *band, bool continuing, Strip strip);
+    bool onlyPageBreaksContinue(const QList<TppComponent *> &order,
+                                const QList<TppStretchable *> &shifters) const;
+    void endPageBreaksHere(TppBand *band, const QList<TppComponent *> &order, const ParentArea &parent,
+                           int bandHeightMMThou);
     void printStaticBand(TppBand *band, Strip strip);
     TppDrawCommand *placeOnPage(TppComponent *component);
     void printRegionContents(TppRegion *region, bool staticBand, bool continuing,
@@ -430,7 +471,7 @@ bool TppEngine::Private::takeTitleStep()
 bool TppEngine::Private::takeBandStep(TppBand *band)
 {
     const BandResult result = printBandStep(band, state.bandContinuing);
-    if (result != BandResult::Fit) {
+    if (result == BandResult::NoRoom || result == BandResult::Overflow) {
         state.bandContinuing = result == BandResult::Overflow;
         return true;
     }
@@ -438,8 +479,22 @@ bool TppEngine::Private::takeBandStep(TppBand *band)
     state.bandContinuing = false;
     const int bandIndex = bands.indexOf(band);
     band->SetPrintCount(++state.bandPrintCounts[bandIndex]);
+    // The page ends only when something else is about to print: a break after the last record leaves
+    // no page behind that would hold nothing but the page's header and footer.
+    if (result == BandResult::FitThenNewPage)
+        state.newPageBeforeNextPrint = true;
     return false;
 }
+
+namespace {
+
+// Whether the step puts something on the page (or, starting a group, counts the group's pages from it).
+bool startsPrinting(const Step &step)
+{
+    return step.kind == StepKind::GroupStart || (step.kind == StepKind::Band && step.band->Visible());
+}
+
+} // namespace
 
 void TppEngine::Private::takeSteps()
 {
@@ -450,6 +505,11 @@ void TppEngine::Private::takeSteps()
         if (state.steps.isEmpty())
             break; // the report is complete
         Step &step = state.steps.front();
+        if (state.newPageBeforeNextPrint && startsPrinting(step)) {
+            state.newPageBeforeNextPrint = false;
+            pageEnded = true;
+            continue;
+        }
         switch (step.kind) {
         case StepKind::Lookahead:
             lookahead();
@@ -675,6 +735,10 @@ BandResult TppEngine::Private::printAcross(TppDetailBand *detail, bool continuin
         }
         columns.bottomMMThou = std::max(columns.bottomMMThou, cursor);
         cursor = columns.bottomMMThou;
+        if (result == BandResult::FitThenNewPage) {
+            columns.open = false;
+            return result; // a page break ends the page, not only the row
+        }
         const bool lastColumn = columns.column + 1 == detail->Columns();
         if (result == BandResult::Overflow && lastColumn)
             return result; // the rest starts the next page's first row
@@ -696,10 +760,12 @@ BandResult TppEngine::Private::printDown(TppDetailBand *detail, bool continuing)
     for (;;) {
         cursor = columns.columnCursorMMThou;
         const BandResult result = printBand(detail, continuing, columnStrip(detail, columns.column));
-        if (result == BandResult::Fit) {
+        if (result == BandResult::Fit || result == BandResult::FitThenNewPage) {
             columns.columnCursorMMThou = cursor;
             columns.bottomMMThou = std::max(columns.bottomMMThou, cursor);
             cursor = columns.bottomMMThou;
+            if (result == BandResult::FitThenNewPage)
+                columns.open = false; // a page break ends the page, not only the column
             return result;
         }
         if (result == BandResult::Overflow)
@@ -727,7 +793,8 @@ TppDrawCommand *TppEngine::Private::placeOnPage(TppComponent *component)
 
 QList<TppComponent *> TppEngine::Private::printOrder(const TppBand *band) const
 {
-    // A component shifting relative to another is laid out after it.
+    // A component shifting relative to another is laid out after it. Page breaks are laid out as early
+    // as that allows, so that whether they break is known before anything below them prints.
     const QList<TppComponent *> objects = band->Objects();
     QList<TppComponent *> order;
     QSet<TppComponent *> visited;
@@ -741,6 +808,10 @@ QList<TppComponent *> TppEngine::Private::printOrder(const TppBand *band) const
         }
         order.append(component);
     };
+    for (TppComponent *component : objects) {
+        if (breaksPage(component))
+            visit(component);
+    }
     for (TppComponent *component : objects)
         visit(component);
     return order;
@@ -771,7 +842,7 @@ void TppEngine::Private::printRegionContents(TppRegion *region, bool staticBand,
     QList<ParentStretcher> stretchers;
     QList<TppStretchable *> shifters;
     for (TppComponent *member : members) {
-        if (!member->Visible())
+        if (!member->MayPrint())
             continue;
         auto *stretchable = qobject_cast<TppStretchable *>(member);
         if (continuing
@@ -856,7 +927,7 @@ void TppEngine::Private::printStaticBand(TppBand *band, Strip strip)
     QList<TppComponent *> printed;
     QList<ParentStretcher> stretchers;
     for (TppComponent *component : band->Objects()) {
-        if (!component->Visible() || placedByRegion(component))
+        if (!component->MayPrint() || placedByRegion(component))
             continue;
         const int top = component->Top();
         component->SetPrintRectMMThou(parent.place(
@@ -904,7 +975,23 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, Strip s
                 stretchable->SetOverflow(false);
             }
         }
+        state.sentOn.clear();
+        state.continuationMinHeightMMThou = 0;
     }
+    // What a page break sent on prints here once, at its distance below the break; the list fills again
+    // with what a break on this pass sends on.
+    QHash<TppComponent *, int> sentOnTops;
+    for (const SentOnComponent &sent : std::as_const(state.sentOn))
+        sentOnTops.insert(sent.component, sent.topMMThou);
+    state.sentOn.clear();
+    const int continuationMinHeight = continuing ? state.continuationMinHeightMMThou : 0;
+    state.continuationMinHeightMMThou = 0;
+    // On a continuation only what has more to print, asks to be printed again, or was sent on prints.
+    const auto printsOnThisPass = [&](TppComponent *component, const TppStretchable *stretchable) {
+        return !continuing || sentOnTops.contains(component)
+            || (stretchable
+                && (!stretchable->PrintDone() || stretchable->ReprintOnOverflow() || stretchable->Reprint()));
+    };
     band->SetOverflow(continuing);
     bandAtPageTop = !bodyHasContent;
 
@@ -913,28 +1000,33 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, Strip s
     QList<TppComponent *> printed;
     QList<ParentStretcher> stretchers;
     QList<TppStretchable *> shifters;
+    QSet<TppComponent *> sendingOn; // what a page break on this pass sends to the next page
     int bandBottom = 0;
     bool pending = false;
     bool progress = false;
-    for (TppComponent *component : order) {
-        if (!component->Visible() || placedByRegion(component))
+    for (int index = 0; index < order.size(); ++index) {
+        TppComponent *component = order[index];
+        if (!component->MayPrint() || placedByRegion(component) || sendingOn.contains(component))
             continue;
         auto *stretchable = qobject_cast<TppStretchable *>(component);
-        // On a continuation only what has more to print (or asks to be printed again) prints.
-        if (continuing
-            && (!stretchable
-                || (stretchable->PrintDone() && !stretchable->ReprintOnOverflow()
-                    && !stretchable->Reprint())))
+        if (!printsOnThisPass(component, stretchable))
             continue;
         if (shiftsWithParent(stretchable, order)) {
             shifters.append(stretchable);
             continue;
         }
-        int top = continuing ? 0 : component->Top();
+        const bool wasSentOn = sentOnTops.contains(component);
+        int top = wasSentOn ? sentOnTops.value(component) : continuing ? 0 : component->Top();
+        // Sent on, but still not printed here: it goes on waiting for the next page.
+        const auto keepSentOn = [&] {
+            if (wasSentOn)
+                state.sentOn.append({component, top});
+        };
         if (TppStretchable *target = stretchable ? stretchable->ShiftRelativeTo() : nullptr;
             target && target->Visible() && order.contains(target) && !placedByRegion(target)) {
             if (target->Overflow() || !target->PrintDone()) {
                 pending = true; // it goes below the target, once the target has ended
+                keepSentOn();
                 continue;
             }
             const int gap = std::max(0, component->Top() - (target->Top() + target->Height()));
@@ -943,7 +1035,8 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, Strip s
         }
         const int heightLeft = available - top;
         if (heightLeft <= 0) {
-            pending = pending || stretchable != nullptr;
+            pending = pending || stretchable != nullptr || wasSentOn;
+            keepSentOn();
             continue;
         }
         int rectHeight = stretchable ? heightLeft : std::min(component->Height(), heightLeft);
@@ -954,12 +1047,34 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, Strip s
         component->CalcSpaceUsed();
         applyParentHeight(component, parent, top);
         if (auto *region = qobject_cast<TppRegion *>(component))
-            printRegionContents(region, false, continuing, printed);
+            printRegionContents(region, false, continuing && !wasSentOn, printed);
         if (stretchable) {
             if (stretchable->Overflow())
                 pending = true;
             else
                 stretchable->SetPrintDone(true);
+        }
+        if (stretchable && stretchable->BreaksPage() && stretchable->Overflow()) {
+            // A page break claimed the rest of the page: what is still to print at or below its top
+            // goes on to the next page with it, as far below the break as it was designed, instead of
+            // printing in the claimed room. What follows the break through ShiftRelativeTo goes there
+            // anyway. Only page breaks do this: a component placed below a stretching memo keeps its
+            // place unless it is told to shift relative to the memo.
+            for (int later = index + 1; later < order.size(); ++later) {
+                TppComponent *candidate = order[later];
+                auto *candidateStretchable = qobject_cast<TppStretchable *>(candidate);
+                if (!candidate->Visible() || placedByRegion(candidate) || sendingOn.contains(candidate)
+                    || candidate->Top() < component->Top()
+                    || !printsOnThisPass(candidate, candidateStretchable)
+                    || shiftsWithParent(candidateStretchable, order)
+                    || shiftsBelow(candidateStretchable, component))
+                    continue;
+                sendingOn.insert(candidate);
+                state.sentOn.append({candidate, candidate->Top() - component->Top()});
+            }
+            // The band keeps its designed height below the break where it goes on.
+            state.continuationMinHeightMMThou
+                = std::max(state.continuationMinHeightMMThou, std::max(0, band->Height() - component->Top()));
         }
         const int space = component->SpaceUsed();
         if (space > 0) {
@@ -979,7 +1094,8 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, Strip s
 
     // What follows the band's final height on this page goes in last: components kept at the band's
     // bottom (only on the page the band ends), then those drawn down to it.
-    int height = continuing ? bandBottom : std::max(band->Height(), bandBottom);
+    int height = continuing ? std::max(bandBottom, std::min(continuationMinHeight, available))
+                            : std::max(band->Height(), bandBottom);
     if (!pending)
         height = printShiftersAtBottom(shifters, parent, height, available, printed);
     stretchToParentBottom(stretchers, height);
@@ -989,9 +1105,58 @@ BandResult TppEngine::Private::printBand(TppBand *band, bool continuing, Strip s
     cursor += height;
     if (pending && !progress && bandAtPageTop)
         throw Exception(QStringLiteral("Band '%1' does not fit on a page").arg(band->Name()));
-    bodyHasContent = true;
+    // A continuation that printed and took nothing leaves the page as it found it, so that it does not
+    // count as the page's content (a group starting on a new page does not skip another).
+    if (!continuing || progress || pending || height > 0)
+        bodyHasContent = true;
+    if (pending && onlyPageBreaksContinue(order, shifters)) {
+        // The band ends with its page break: nothing of it would print on the next page, so the break's
+        // continuation is settled here and the next page starts with whatever prints next, if anything
+        // does.
+        endPageBreaksHere(band, order, parent, height);
+        band->SetOverflow(false);
+        return BandResult::FitThenNewPage;
+    }
     band->SetOverflow(pending);
     return pending ? BandResult::Overflow : BandResult::Fit;
+}
+
+bool TppEngine::Private::onlyPageBreaksContinue(const QList<TppComponent *> &order,
+                                                const QList<TppStretchable *> &shifters) const
+{
+    if (!state.sentOn.isEmpty() || !shifters.isEmpty())
+        return false;
+    for (const TppComponent *component : order) {
+        const auto *stretchable = qobject_cast<const TppStretchable *>(component);
+        if (!stretchable || !component->Visible() || placedByRegion(component))
+            continue;
+        const bool continues
+            = !stretchable->PrintDone() || stretchable->ReprintOnOverflow() || stretchable->Reprint();
+        if (continues && !(stretchable->BreaksPage() && stretchable->Overflow()))
+            return false;
+    }
+    return true;
+}
+
+void TppEngine::Private::endPageBreaksHere(TppBand *band, const QList<TppComponent *> &order,
+                                           const ParentArea &parent, int bandHeightMMThou)
+{
+    // Each break goes through the pass that continues it, as it would at the top of the next page, so
+    // that it knows its break is done (a forced break breaks again on the band's next print); with no
+    // room left it prints nothing.
+    band->SetOverflow(true);
+    for (TppComponent *component : order) {
+        auto *stretchable = qobject_cast<TppStretchable *>(component);
+        if (!stretchable || !stretchable->Visible() || placedByRegion(stretchable)
+            || !stretchable->BreaksPage() || !stretchable->Overflow())
+            continue;
+        stretchable->SetPrintRectMMThou(parent.place(stretchable, bandHeightMMThou, 0));
+        stretchable->BeforePrint();
+        stretchable->CalcSpaceUsed();
+        stretchable->SetOverflow(false);
+        stretchable->SetPrintDone(true);
+        stretchable->AfterPrint();
+    }
 }
 
 // ---- Shift targets ------------------------------------------------------------------------------

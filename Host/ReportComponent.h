@@ -84,6 +84,10 @@ public:
     void SetBoundsMMThou(int leftMMThou, int topMMThou, int widthMMThou, int heightMMThou);
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool visible) { FVisible = visible; }
+    // Whether the engine offers the component a print at all: when it is visible. A component that
+    // decides its visibility for each print in BeforePrint answers true, and takes no space when that
+    // makes it invisible.
+    virtual bool MayPrint() const { return FVisible; }
 
     // ---- Shared content and appearance (published by the subclasses that use them).
     QString Caption() const { return FCaption; }
@@ -332,6 +336,10 @@ public:
     // a component that would shift relative to itself, directly or through others, is refused.
     TppStretchable *ShiftRelativeTo() const { return FShiftRelativeTo; }
     virtual void SetShiftRelativeTo(TppStretchable *component);
+    // Breaks the page where its band reaches it: it claims the room left on the page and overflows, and
+    // prints nothing where the band goes on. What lies at or below its top in the band goes on to the
+    // next page with it instead of printing in the room it claimed.
+    virtual bool BreaksPage() const { return false; }
 
     // ---- Print state the engine and subclasses share (the host's part of the page cache record).
     // More content remains for the next page.

@@ -187,6 +187,8 @@ public:
 
     void PropertyChange() override;
     void PaintDesignControl(QPainter &painter) override;
+    // Each cell's appearance decides whether it prints, whatever the working appearance shows.
+    bool MayPrint() const override { return true; }
     void BeforePrint() override;
     void AfterPrint() override;
     void CalcSpaceUsed() override;

@@ -627,8 +627,8 @@ private:
 // Starts a new page where the band reaches it: always (ForcePageBreak), or when less than
 // MinLeftOnPage is left on the page below it; a DecidePageBreak handler and the scripting event of
 // the same name have the last word. It prints nothing: to break, it claims all the room left on the
-// page and reports an overflow, so the band goes on at the top of the next page; whatever shifts
-// relative to it goes along.
+// page and reports an overflow, so the band goes on at the top of the next page; what lies below it
+// in the band goes along, as far below it as designed.
 class TQxCustomPager : public TVandrelCustomComponent
 {
     Q_OBJECT
@@ -655,6 +655,7 @@ public:
     void Init() override;
     void PageStart() override;
     void CalcSpaceUsed() override;
+    bool BreaksPage() const override { return true; }
     void AfterPrint() override;
     void SaveToCache(int aIndex) override;
     void RestoreFromCache(int aIndex) override;

@@ -570,6 +570,25 @@ TEST_F(CalendarPrint, HiddenCellsPrintNeitherTextNorShape)
     EXPECT_EQ(shapeBelow(friday.translated(columnWidthMMThou / 1000.0 * 72 / 25.4, 0)), 0);
 }
 
+TEST_F(CalendarPrint, AHiddenWorkingAppearanceStillPrintsTheDaysThatShow)
+{
+    // Only Sundays of the month show; the designer works on a Monday, which is hidden.
+    TQxCalendarDBText *text = addDateText(calendar);
+    for (tQxDateDrawingDayType *appearance : allAppearances(*text->Attributes()))
+        appearance->SetIsVisible(false);
+    text->Attributes()->Sunday()->InMonth()->SetIsVisible(true);
+    text->SetWorkingDay(wdMonday);
+    text->LoadAttributes();
+    ASSERT_FALSE(text->Visible());
+
+    const QString printed = print(report).text(1);
+    for (const char *sunday : {"2000-11-05", "2000-11-12", "2000-11-19", "2000-11-26"})
+        EXPECT_TRUE(printed.contains(QLatin1String(sunday))) << sunday;
+    for (const char *other : {"2000-10-29", "2000-11-06", "2000-11-25", "2000-12-03"})
+        EXPECT_FALSE(printed.contains(QLatin1String(other))) << other;
+    EXPECT_FALSE(text->Visible()); // the working appearance again
+}
+
 TEST_F(CalendarPrint, PrintingLeavesTheWorkingAppearanceAndTheStoredOnesAsTheyWere)
 {
     auto *text = addCalendarComponent<TQxCalendarText>(calendar);

@@ -6,6 +6,7 @@
 #include "Source/VandrelControls.h"
 
 #include "Host/Band.h"
+#include "Host/Group.h"
 #include "Host/JITPipeline.h"
 #include "Host/PopupMenu.h"
 #include "Host/Report.h"
@@ -33,8 +34,7 @@ QString recordName(int recordIndex)
     return QStringLiteral("R%1").arg(recordIndex + 1, 2, 10, QLatin1Char('0'));
 }
 
-// The record names each page shows, pages separated by " | ": "R01 R02 | R03". Pages after the last
-// record are left out: a break after the last record continues its band on a page of its own.
+// The record names each page shows, pages separated by " | ": "R01 R02 | R03".
 std::string recordsPerPage(const PrintedPdf &pdf)
 {
     static const QRegularExpression name(QStringLiteral("\\bR\\d\\d\\b"));
@@ -45,8 +45,6 @@ std::string recordsPerPage(const PrintedPdf &pdf)
             found.append(matches.next().captured());
         pages.append(found.join(QLatin1Char(' ')));
     }
-    while (!pages.isEmpty() && pages.last().isEmpty())
-        pages.removeLast();
     return pages.join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -85,6 +83,7 @@ protected:
     enum class Placement {
         AfterTheRecord, // the break lies below the name, at the bottom of the band
         BeforeTheRecord, // the break lies at the top and the name shifts relative to it
+        AboveTheRecord, // the break lies at the top and the name, below it, does not shift
     };
 
     TppReport *newReport(int records, Placement placement, int titleHeightMMThou = 0)
@@ -117,7 +116,8 @@ protected:
             FBreak->SetBoundsMMThou(0, 9 * mm, 80 * mm, 1 * mm);
         } else {
             FBreak->SetBoundsMMThou(0, 0, 80 * mm, 1 * mm);
-            name->SetShiftRelativeTo(FBreak);
+            if (placement == Placement::BeforeTheRecord)
+                name->SetShiftRelativeTo(FBreak);
         }
         return report;
     }
@@ -154,18 +154,101 @@ TEST_F(PageBreakTest, WhatShiftsRelativeToAForcedBreakStartsTheNextPage)
 TEST_F(PageBreakTest, BreaksWhenLessThanTheMinimumIsLeftBelowIt)
 {
     // The break is decided on each record's pass: with 30 mm the sixth record still finds 30 mm below
-    // it, the seventh only 20 mm; with 45 mm the fifth finds 40 mm.
+    // it, the seventh only 20 mm; with 45 mm the fifth finds 40 mm. The name below the break goes to
+    // the next page with it whether or not it shifts relative to it.
     const struct
     {
         float minLeftOnPageMM;
         int recordsPerPage;
     } cases[] = {{30, 6}, {45, 4}, {0, 8}};
+    for (const Placement placement : {Placement::BeforeTheRecord, Placement::AboveTheRecord}) {
+        for (const auto &c : cases) {
+            TppReport *report = newReport(14, placement);
+            if (c.minLeftOnPageMM > 0)
+                FBreak->SetMinHeight(c.minLeftOnPageMM);
+            EXPECT_EQ(recordsPerPage(print(report)), inPagesOf(14, c.recordsPerPage))
+                << "MinLeftOnPage " << c.minLeftOnPageMM
+                << " mm, name shifting: " << (placement == Placement::BeforeTheRecord);
+        }
+    }
+}
+
+TEST_F(PageBreakTest, WhatLiesBelowAForcedBreakPrintsOnTheNextPageAsFarBelowTheBreak)
+{
+    // A 20 mm band: the name at 1 mm, the break at 4 mm, a three-line memo 7 mm below the break and a
+    // label that shifts relative to the memo.
+    TppReport *report = newReport(2, Placement::AfterTheRecord);
+    TppBand *detail = FBreak->Band();
+    detail->SetHeight(20 * mm);
+    FBreak->SetBoundsMMThou(0, 4 * mm, 80 * mm, 1 * mm);
+    FBreak->SetForcePageBreak(true);
+    auto *below = addText<TppMemo>(detail, 0, 11 * mm, 60 * mm, 5 * mm);
+    below->SetLines({QStringLiteral("Below"), QStringLiteral("Second"), QStringLiteral("Third")});
+    auto *chained = addText<TppLabel>(detail, 0, 17 * mm, 60 * mm, 5 * mm);
+    chained->SetCaption(QStringLiteral("Chained"));
+    chained->SetShiftRelativeTo(below);
+
+    const PrintedPdf pdf = print(report);
+    ASSERT_EQ(pdf.pageCount(), 3);
+    EXPECT_EQ(recordsPerPage(pdf), "R01 | R02 | ");
+    constexpr double pointsPerMM = 72 / 25.4;
+    EXPECT_NEAR(pdf.wordTop(1, QStringLiteral("R01")), (10 + 1) * pointsPerMM, 3.0);
+    for (const char *word : {"Below", "Second", "Third", "Chained"})
+        EXPECT_EQ(pdf.wordTop(1, QLatin1String(word)), -1)
+            << word << " printed in the room the break claimed";
+    for (int page = 2; page <= 3; ++page) {
+        // Each record's lower part opens the page after its break, 7 mm down the body.
+        EXPECT_NEAR(pdf.wordTop(page, QStringLiteral("Below")), (10 + 7) * pointsPerMM, 3.0) << page;
+        EXPECT_GT(pdf.wordTop(page, QStringLiteral("Chained")), pdf.wordTop(page, QStringLiteral("Third")))
+            << page;
+        EXPECT_EQ(pdf.text(page).count(QLatin1String("Chained")), 1) << page;
+    }
+    // The second record follows the first one's lower part, which keeps the 16 mm the band has below
+    // the break at least.
+    EXPECT_GT(pdf.wordTop(2, QStringLiteral("R02")), pdf.wordTop(2, QStringLiteral("Chained")));
+    EXPECT_GT(pdf.wordTop(2, QStringLiteral("R02")), (10 + 16) * pointsPerMM);
+
+    // Pages generated again from the cache, out of order, are the same.
+    for (const int page : {3, 1, 2})
+        EXPECT_EQ(regenerate(report, page).text(1), pdf.text(page)) << "page " << page;
+}
+
+TEST_F(PageBreakTest, ABreakOnTheLastRecordLeavesTheNextPageToWhatPrintsNext)
+{
+    // Records R01 and R02 are in group A, R03 and R04 in group B.
+    const struct
+    {
+        const char *what;
+        int records;
+        bool groupStartsNewPage;
+        bool summary;
+        const char *expectedPages;
+    } cases[] = {
+        {"a group that starts a new page starts only one", 4, true, false, "R01 | R02 | R03 | R04"},
+        {"the summary starts the page after the break", 2, false, true, "R01 | R02 | "},
+    };
     for (const auto &c : cases) {
-        TppReport *report = newReport(14, Placement::BeforeTheRecord);
-        if (c.minLeftOnPageMM > 0)
-            FBreak->SetMinHeight(c.minLeftOnPageMM);
-        EXPECT_EQ(recordsPerPage(print(report)), inPagesOf(14, c.recordsPerPage))
-            << "MinLeftOnPage " << c.minLeftOnPageMM << " mm";
+        TppReport *report = newReport(c.records, Placement::AfterTheRecord);
+        FBreak->SetForcePageBreak(true);
+        if (c.groupStartsNewPage) {
+            FPipeline->DefineField(QStringLiteral("Part"), dtString, 1);
+            FPipeline->OnGetFieldValue = [](const QString &field, int index) {
+                if (field == QLatin1String("Part"))
+                    return Variant(index < 2 ? QStringLiteral("A") : QStringLiteral("B"));
+                return Variant(recordName(index));
+            };
+            auto *group = new TppGroup(report);
+            group->SetBreakName(QStringLiteral("Part"));
+            group->SetNewPage(true);
+        }
+        if (c.summary) {
+            auto *summary
+                = addText<TppLabel>(addBand<TppSummaryBand>(report, 10 * mm), 0, 0, 60 * mm, 6 * mm);
+            summary->SetCaption(QStringLiteral("Summary"));
+        }
+        const PrintedPdf pdf = print(report);
+        EXPECT_EQ(recordsPerPage(pdf), c.expectedPages) << c.what;
+        EXPECT_EQ(pdf.text(pdf.pageCount()).contains(QLatin1String("Summary")), c.summary) << c.what;
     }
 }
 

@@ -566,6 +566,22 @@ TEST_F(MemoReportTest, ShiftedLabelPrintsBelowTheStretchedMemo)
     }
 }
 
+TEST_F(MemoReportTest, LabelBelowAMemoThatGoesOnOverPagesKeepsItsPlaceUnlessItShifts)
+{
+    // Only a page break sends what lies below it to the next page; a label lower in the band than the
+    // top of a stretching memo (here beside it) keeps its designed place on the memo's first page.
+    TppReport *report = newMemoReport(2, 3000, false);
+    addText<TppLabel>(report->SummaryBand(), 152 * mm, 22 * mm, 40 * mm, 6 * mm)
+        ->SetCaption(QStringLiteral("BesideMemo"));
+    const PrintedPdf pdf = print(report);
+    ASSERT_GE(pdf.pageCount(), 3);
+    EXPECT_EQ(occurrences(pdf.allText(), QStringLiteral("BesideMemo")), 1);
+    const double endTop = pdf.wordTop(1, QStringLiteral("End"));
+    ASSERT_GE(endTop, 0);
+    EXPECT_NEAR(pdf.wordTop(1, QStringLiteral("BesideMemo")) - endTop, 21 * 72 / 25.4, 1.0);
+    delete report;
+}
+
 // ---- Regions ------------------------------------------------------------------------------------
 
 TEST_F(MemoReportTest, RegionShiftsBelowTheMemoCarryingItsComponents)
