@@ -93,7 +93,13 @@ public:
     explicit TppDrawText(QObject *parent = nullptr);
 
     QString Text() const { return FText; }
-    void SetText(const QString &text) { FText = text; }
+    // A new text drops lines wrapped from the old one (set WrappedText after the text).
+    void SetText(const QString &text)
+    {
+        if (text != FText)
+            FWrappedText.clear();
+        FText = text;
+    }
     // The lines as the engine wrapped them; when empty, memo and word-wrapped text is wrapped at drawing.
     QStringList WrappedText() const { return FWrappedText; }
     void SetWrappedText(const QStringList &lines) { FWrappedText = lines; }

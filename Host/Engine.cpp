@@ -788,6 +788,7 @@ TppDrawCommand *TppEngine::Private::placeOnPage(TppComponent *component)
     if (!command)
         return nullptr;
     component->PropertiesToDrawCommand(command);
+    component->DoDrawCommandCreate(command); // the application may still change what is drawn
     return page->AddDrawCommand(command);
 }
 

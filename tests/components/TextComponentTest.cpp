@@ -395,3 +395,23 @@ TEST_F(TextComponentTest, HandlersChangeValueAndTextBeforeTheScript)
 
     EXPECT_TRUE(print(report).allText().contains(QStringLiteral("qty=200!")));
 }
+
+TEST_F(TextComponentTest, TheApplicationMayChangeEachDrawCommandBeforeItIsPlaced)
+{
+    TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), money("5"), {}, 2, {}},
+                                          {QStringLiteral("Jones"), money("6"), {}, 3, {}}});
+    TppReport *report = reportOver(pipeline);
+    auto *name = dbText(pipeline, QStringLiteral("Name"), 0);
+    QStringList seen;
+    name->OnDrawCommandCreate = [&seen](QObject *, TppDrawCommand *command) {
+        auto *text = qobject_cast<TppDrawText *>(command);
+        ASSERT_NE(text, nullptr);
+        seen.append(text->Text());
+        text->SetText(text->Text().toUpper());
+    };
+
+    const QString printed = print(report).allText();
+    EXPECT_EQ(seen, (QStringList {QStringLiteral("Smith"), QStringLiteral("Jones")}));
+    EXPECT_TRUE(printed.contains(QStringLiteral("SMITH")) && printed.contains(QStringLiteral("JONES")))
+        << printed.toStdString();
+}
