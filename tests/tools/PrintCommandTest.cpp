@@ -5,12 +5,12 @@
 #include "Host/ImageDevice.h"
 
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,31 +23,13 @@
 
 #include <memory>
 
-namespace {
+using namespace testing_support;
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+namespace {
 
 ProgramRun vandrel(const QStringList &arguments)
 {
-    // The GUI platform warns about a missing runtime folder on stderr, which the tests read.
-    static const QTemporaryDir runtimeDir;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!environment.contains(QStringLiteral("XDG_RUNTIME_DIR")))
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VANDREL_PROGRAM), arguments);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(180000))
-        return ProgramRun {};
-    return ProgramRun {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-                       QString::fromUtf8(process.readAllStandardOutput()),
-                       QString::fromUtf8(process.readAllStandardError())};
+    return runVandrel(arguments);
 }
 
 QStringList pdfPages(const QString &path)
