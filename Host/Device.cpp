@@ -239,7 +239,8 @@ void TppPageRenderer::drawShape(const TppDrawShape &shape)
     outline.adjust(penWidth / 2, penWidth / 2, -penWidth / 2, -penWidth / 2);
 
     FPainter.setPen(qtPen(pen, penWidth));
-    FPainter.setBrush(QBrush(ppColorToQColor(shape.Brush()->Color()), ppBrushStyleToQt(shape.Brush()->Style())));
+    FPainter.setBrush(
+        QBrush(ppColorToQColor(shape.Brush()->Color()), ppBrushStyleToQt(shape.Brush()->Style())));
     switch (shape.ShapeType()) {
     case stRectangle:
         FPainter.drawRect(outline);

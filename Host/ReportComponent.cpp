@@ -10,8 +10,8 @@
 #include "Host/Engine.h"
 #include "Host/Exception.h"
 #include "Host/Group.h"
-#include "Host/Region.h"
 #include "Host/PopupMenu.h"
+#include "Host/Region.h"
 #include "Host/Report.h"
 
 #include <QMetaProperty>
@@ -197,9 +197,9 @@ void TppComponent::CreatePopupMenu(TComponent *owner, TppPopupMenu *&menu)
         menu = new TppPopupMenu(owner);
     // The designer's own switches: one checkable item per boolean property the component publishes;
     // the menu shows and toggles them by name.
-    static const char *const switches[] = {"Visible", "AutoSize", "WordWrap", "ParentHeight", "ParentWidth",
-                                           "Stretch", "StretchWithParent", "ShiftWithParent", "KeepTogether",
-                                           "ReprintOnOverflow"};
+    static const char *const switches[]
+        = {"Visible", "AutoSize",          "WordWrap",        "ParentHeight", "ParentWidth",
+           "Stretch", "StretchWithParent", "ShiftWithParent", "KeepTogether", "ReprintOnOverflow"};
     // Classes spell some of them their own way ("Autosize"): the item takes the published spelling.
     const QMetaObject *meta = metaObject();
     for (const char *name : switches) {

@@ -444,7 +444,8 @@ void TVandrelCustomComponent::raiseFormatEvent(TppDataType dataType, const Varia
 {
     QString displayFormat = FDisplayFormat;
     Variant valueCopy = value;
-    sendScriptEvent(raEventId::OnFormat, QStringLiteral("OnFormat"), &displayFormat, &dataType, &valueCopy, &text);
+    sendScriptEvent(raEventId::OnFormat, QStringLiteral("OnFormat"), &displayFormat, &dataType, &valueCopy,
+                    &text);
 }
 
 void TVandrelCustomComponent::UpdateTrackers()
@@ -763,7 +764,8 @@ void tVandrelCustomComponentRTTI::addComponentEvents()
         .AddParam(QStringLiteral("theValue"), daVariant, nullptr, {}, true);
     AddEvent(QStringLiteral("OnGetPropertiesEditorClass"), raEventId::OnGetPropertiesEditorClass)
         .AddParam(QStringLiteral("aControl"), daObject, &TVandrelCustomComponent::staticMetaObject)
-        .AddParam(QStringLiteral("theClass"), daClass, &tVandrelPropertiesEditorForm::staticMetaObject, {}, true);
+        .AddParam(QStringLiteral("theClass"), daClass, &tVandrelPropertiesEditorForm::staticMetaObject, {},
+                  true);
     AddEvent(QStringLiteral("OnGetText"), raEventId::OnGetText)
         .AddParam(QStringLiteral("Text"), daString, nullptr, {}, true);
 }

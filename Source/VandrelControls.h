@@ -47,7 +47,8 @@ using tVandrelPropertiesEditorClass = const QMetaObject *;
 
 // The editor registry: component class name (case-insensitive, sorted) → editor class.
 // Registering a class again replaces its editor; registering it with a null editor removes it.
-void VandrelRegisterPropertiesEditor(const QMetaObject *componentClass, tVandrelPropertiesEditorClass editorClass);
+void VandrelRegisterPropertiesEditor(const QMetaObject *componentClass,
+                                     tVandrelPropertiesEditorClass editorClass);
 // Removes the first entry, in sorted order, whose editor is editorClass.
 void VandrelUnRegisterPropertiesEditor(tVandrelPropertiesEditorClass editorClass);
 // The editor of componentClass or of the nearest ancestor class that has one; nullptr when none.
@@ -74,8 +75,8 @@ class TVandrelCustomComponent : public TppStretchable
     Q_OBJECT
     Q_PROPERTY(int BottomOffset READ BottomOffset WRITE SetBottomOffset STORED false)
     Q_PROPERTY(QString QxVersion READ GetVersionNo WRITE SetVersionNo)
-    Q_PROPERTY(tVandrelPropertiesEditorForm *PropertiesEditor READ GetPropertiesEditor WRITE SetPropertiesEditor
-                   STORED false)
+    Q_PROPERTY(tVandrelPropertiesEditorForm *PropertiesEditor READ GetPropertiesEditor WRITE
+                   SetPropertiesEditor STORED false)
     // Written into every template, although every component holds the same version.
     Q_CLASSINFO("ppStoredAlways", "QxVersion")
 
@@ -168,7 +169,8 @@ protected:
     void raiseFormatEvent(TppDataType dataType, const Variant &value, QString &text);
     // Sends one of the component's scripting events with its parameters pointed at the given variables;
     // nothing is built when no handler is bound to the event.
-    template<typename... Values> void sendScriptEvent(int eventId, const QString &eventName, Values *...values);
+    template<typename... Values>
+    void sendScriptEvent(int eventId, const QString &eventName, Values *...values);
     // Runs the designer notifications of a setter unless the component is being loaded or read.
     void notifyDesigner();
     bool printing() const { return IsPrinting(); }
@@ -258,7 +260,8 @@ public:
     // The text with every merge-field reference replaced by its value.
     virtual QString ProcessMergeBuffer(const QString &text);
     // The replacement of one reference: the formatted value, or an "ERROR: " text.
-    QString ResolveFieldReference(const QString &pipelineName, const QString &fieldName, const QString &format);
+    QString ResolveFieldReference(const QString &pipelineName, const QString &fieldName,
+                                  const QString &format);
     // The text before merging (what the editors show).
     virtual QString RawText();
 
@@ -288,16 +291,16 @@ private:
 
 // What TQxText and TQxDBText both publish.
 #define VANDREL_PUBLISH_TEXT_PROPERTIES                                                                      \
-    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)                                     \
-    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)                                              \
-    Q_PROPERTY(bool MergeEnabled READ MergeEnabled WRITE SetMergeEnabled)                                  \
-    Q_PROPERTY(bool Autosize READ AutoSize WRITE SetAutoSize)                                              \
-    Q_PROPERTY(bool ForceJustifyLastLine READ ForceJustifyLastLine WRITE SetForceJustifyLastLine)          \
-    Q_PROPERTY(QStringList TabStops READ GetTabStops WRITE SetTabStops)                                    \
-    Q_PROPERTY(bool ShowMergeFields READ ShowMergeFields WRITE SetShowMergeFields)                         \
-    Q_PROPERTY(TppFieldEnums::TppFieldAlignment Alignment READ Alignment WRITE SetAlignment)               \
-    Q_PROPERTY(ppTextEnums::TppTextAlignment TextAlignment READ TextAlignment WRITE SetTextAlignment)      \
-    Q_PROPERTY(TFont *Font READ Font)                                                                      \
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)                                       \
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)                                                \
+    Q_PROPERTY(bool MergeEnabled READ MergeEnabled WRITE SetMergeEnabled)                                    \
+    Q_PROPERTY(bool Autosize READ AutoSize WRITE SetAutoSize)                                                \
+    Q_PROPERTY(bool ForceJustifyLastLine READ ForceJustifyLastLine WRITE SetForceJustifyLastLine)            \
+    Q_PROPERTY(QStringList TabStops READ GetTabStops WRITE SetTabStops)                                      \
+    Q_PROPERTY(bool ShowMergeFields READ ShowMergeFields WRITE SetShowMergeFields)                           \
+    Q_PROPERTY(TppFieldEnums::TppFieldAlignment Alignment READ Alignment WRITE SetAlignment)                 \
+    Q_PROPERTY(ppTextEnums::TppTextAlignment TextAlignment READ TextAlignment WRITE SetTextAlignment)        \
+    Q_PROPERTY(TFont *Font READ Font)                                                                        \
     Q_PROPERTY(int Leading READ GetLeading WRITE SetLeading)
 
 // Static text from its caption, printed on odd pages, even pages or both.

@@ -77,10 +77,7 @@ Variant nullReplacement(TppDataType dataType)
 class MergeScanner
 {
 public:
-    explicit MergeScanner(const QString &text) : FWork(text)
-    {
-        FOutput.reserve(4 * text.size() + 1024);
-    }
+    explicit MergeScanner(const QString &text) : FWork(text) { FOutput.reserve(4 * text.size() + 1024); }
 
     // Copies text up to the next "{"; false when the text has been used up.
     bool copyUpToNextReference()
@@ -402,7 +399,8 @@ QStringList TQxCustomText::designLines()
     if (AutoSize() || !WordWrap())
         return splitAtLineBreaks(text);
     const QRect rect(0, 0, Width(), Height());
-    return TppPlainText::WordWrap(text, 0, rect, *Font(), TextAlignment(), FLeading, numbersOf(FTabStops)).lines;
+    return TppPlainText::WordWrap(text, 0, rect, *Font(), TextAlignment(), FLeading, numbersOf(FTabStops))
+        .lines;
 }
 
 void TQxCustomText::PaintDesignControl(QPainter &painter)
@@ -447,8 +445,8 @@ void TQxCustomText::PaintDesignControl(QPainter &painter)
             x = client.left() + (widthPixels - textWidth) / 2;
             break;
         case taFullJustified: {
-            const bool stretch = !lastOfParagraph
-                || (FForceJustifyLastLine && line.trimmed().contains(QLatin1Char(' ')));
+            const bool stretch
+                = !lastOfParagraph || (FForceJustifyLastLine && line.trimmed().contains(QLatin1Char(' ')));
             const int gaps = static_cast<int>(line.count(QLatin1Char(' ')));
             if (stretch && gaps > 0 && textWidth < widthPixels) {
                 // Spread the spare width over the blanks, word by word.
@@ -499,7 +497,8 @@ void TQxCustomText::AdjustBounds()
     const QFontMetrics metrics(font, &scratch);
     const int flags = Qt::TextExpandTabs
         | (Alignment() == taRightJustify ? Qt::AlignRight
-                                         : Alignment() == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+               : Alignment() == taCenter ? Qt::AlignHCenter
+                                         : Qt::AlignLeft);
     const QRect measured = metrics.boundingRect(QRect(0, 0, spWidth(), spHeight()), flags, text);
 
     // A size that is kept is left alone: setting it again in pixels would round it.

@@ -19,11 +19,13 @@ constexpr int referencesPerText = 10;
 QString letterText()
 {
     const QString references = QStringLiteral(
-        "Dear {Customer.Name}, your balance of {Customer.Amount:#,0.00} was due on {Customer.Due:mmmm d, yyyy}. "
+        "Dear {Customer.Name}, your balance of {Customer.Amount:#,0.00} was due on {Customer.Due:mmmm d, "
+        "yyyy}. "
         "Order {Customer.Order} holds {Customer.Qty} items for {Customer.City}. Reference {Customer.Code}, "
         "account {Customer.Account:000000}, contact {Customer.Contact} ({Customer.Note}). ");
     QString text = references;
-    const QString filler = QStringLiteral("The rest of this paragraph is plain text that the engine copies as it stands. ");
+    const QString filler
+        = QStringLiteral("The rest of this paragraph is plain text that the engine copies as it stands. ");
     while (text.size() < 1024)
         text += filler;
     return text.left(1024 - 1) + QLatin1Char('.');
@@ -38,8 +40,8 @@ void BM_MergeLetter(benchmark::State &state)
     {
         const char *name;
         TppDataType type;
-    } fields[] = {{"Name", dtString}, {"Amount", dtCurrency}, {"Due", dtDate}, {"Order", dtInteger},
-                  {"Qty", dtInteger}, {"City", dtString}, {"Code", dtString}, {"Account", dtInteger},
+    } fields[] = {{"Name", dtString},    {"Amount", dtCurrency}, {"Due", dtDate},    {"Order", dtInteger},
+                  {"Qty", dtInteger},    {"City", dtString},     {"Code", dtString}, {"Account", dtInteger},
                   {"Contact", dtString}, {"Note", dtString}};
     for (const auto &field : fields)
         pipeline->DefineField(QString::fromLatin1(field.name), field.type, 30);
@@ -49,7 +51,8 @@ void BM_MergeLetter(benchmark::State &state)
             return Variant(Currency::fromRaw(1234500 + record));
         if (field == QLatin1String("Due"))
             return Variant(TDateTime(45000.0 + record));
-        if (field == QLatin1String("Order") || field == QLatin1String("Qty") || field == QLatin1String("Account"))
+        if (field == QLatin1String("Order") || field == QLatin1String("Qty")
+            || field == QLatin1String("Account"))
             return Variant(record);
         if (field == QLatin1String("Note"))
             return Variant(QStringLiteral("see {Customer.City}")); // merged again
@@ -74,7 +77,8 @@ void BM_MergeLetter(benchmark::State &state)
             pipeline->First();
     }
     state.SetItemsProcessed(references);
-    state.counters["texts_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["texts_per_second"]
+        = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MergeLetter);
 

@@ -116,7 +116,8 @@ TEST_F(TextComponentTest, MergeFieldsPrintFormattedNestedAndDroppedValues)
     const QStringList lines = linesOf(print(report).allText());
     // A field holding a reference is merged again; a null amount prints as 0 in its format; empty
     // values drop their reference.
-    EXPECT_TRUE(lines.contains(QStringLiteral("Dear Smith, you owe 1,234.50 for 7 boxes."))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Dear Smith, you owe 1,234.50 for 7 boxes.")))
+        << lines.join('|').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Dear , you owe 0.00 for ."))) << lines.join('|').toStdString();
 }
 
@@ -144,7 +145,8 @@ TEST_F(TextComponentTest, BadReferencesPrintTheirErrorTextAndTheRestOfTheText)
 
     const QStringList lines = linesOf(print(report).allText());
     for (const auto &c : cases)
-        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.printed))) << c.caption << " in " << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(c.printed)))
+            << c.caption << " in " << lines.join('|').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Literal {Customer.Name}")));
 }
 
@@ -156,13 +158,15 @@ TEST_F(TextComponentTest, ReferencesThatReferToEachOtherStop)
     pipeline->DefineField(QStringLiteral("B"), dtString, 40);
     pipeline->SetRecordCount(1);
     pipeline->OnGetFieldValue = [](const QString &field, int) -> Variant {
-        return Variant(field == QLatin1String("A") ? QStringLiteral("a[{Pair.B}]") : QStringLiteral("b[{Pair.A}]"));
+        return Variant(field == QLatin1String("A") ? QStringLiteral("a[{Pair.B}]")
+                                                   : QStringLiteral("b[{Pair.A}]"));
     };
     TppReport *report = reportOver(pipeline);
     mergeText(QStringLiteral("{Pair.A} {Pair.A}"));
 
     const QString text = print(report).allText();
-    EXPECT_EQ(text.count(QStringLiteral("a[b[ERROR: Cannot embed merge field in itself]]")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("a[b[ERROR: Cannot embed merge field in itself]]")), 2)
+        << text.toStdString();
 }
 
 TEST_F(TextComponentTest, DataTextFormatsItsValueAndReportsFormatErrorsInTheText)
@@ -216,7 +220,10 @@ TEST_F(TextComponentTest, RepeatedValuesPrintOnceAndAgainAtTheTopOfEachNewPage)
 {
     QList<Customer> rows;
     for (int i = 0; i < 90; ++i)
-        rows.append({QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')), money("1"), {}, i,
+        rows.append({QStringLiteral("Name%1").arg(i, 2, 10, QLatin1Char('0')),
+                     money("1"),
+                     {},
+                     i,
                      i < 80 ? QStringLiteral("Springfield") : QStringLiteral("Shelbyville")});
     TppJITPipeline *pipeline = customers(rows);
     TppReport *report = reportOver(pipeline);
@@ -242,9 +249,11 @@ TEST_F(TextComponentTest, RepeatedValuesPrintOnceAndAgainAtTheTopOfEachNewPage)
         }
         pagesWithSpringfieldRows += springfieldRows;
         // Once on every page with Springfield rows, beside the first row of the page.
-        EXPECT_EQ(pdf.text(page).count(QStringLiteral("Springfield")), springfieldRows ? 1 : 0) << "page " << page;
+        EXPECT_EQ(pdf.text(page).count(QStringLiteral("Springfield")), springfieldRows ? 1 : 0)
+            << "page " << page;
         if (springfieldRows) {
-            EXPECT_NEAR(pdf.wordTop(page, QStringLiteral("Springfield")), firstRowTop, 1.0) << "page " << page;
+            EXPECT_NEAR(pdf.wordTop(page, QStringLiteral("Springfield")), firstRowTop, 1.0)
+                << "page " << page;
         }
     }
     EXPECT_GE(pagesWithSpringfieldRows, 3);
@@ -330,7 +339,8 @@ TEST_F(TextComponentTest, KeepTogetherTextLongerThanAPageStillPrintsEveryWordOnc
     QStringList words;
     for (int i = 0; i < 2500; ++i)
         words.append(QStringLiteral("k%1").arg(i, 4, 10, QLatin1Char('0')));
-    TppJITPipeline *pipeline = customers({{QStringLiteral("Only"), money("1"), words.join(QLatin1Char(' ')), 1, {}}});
+    TppJITPipeline *pipeline
+        = customers({{QStringLiteral("Only"), money("1"), words.join(QLatin1Char(' ')), 1, {}}});
     TppReport *report = reportOver(pipeline, 10 * mm, phDynamic);
     auto *note = dbText(pipeline, QStringLiteral("Note"), 0);
     note->SetWidth(60 * mm);
@@ -390,7 +400,8 @@ TEST_F(TextComponentTest, HandlersChangeValueAndTextBeforeTheScript)
     qty->OnGetValue = [](QObject *, Variant &value) { value = Variant(value.toInt32() * 100); };
     qty->OnGetText = [](QObject *, QString &text) { text = QStringLiteral("qty=") + text; };
     raBindEventHandler(qty, QStringLiteral("OnGetText"), [](TComponent *, TraParamList &params) {
-        params.SetParamValue(QStringLiteral("Text"), params.GetParamValue<QString>(QStringLiteral("Text")) + QStringLiteral("!"));
+        params.SetParamValue(QStringLiteral("Text"),
+                             params.GetParamValue<QString>(QStringLiteral("Text")) + QStringLiteral("!"));
     });
 
     EXPECT_TRUE(print(report).allText().contains(QStringLiteral("qty=200!")));
@@ -398,8 +409,8 @@ TEST_F(TextComponentTest, HandlersChangeValueAndTextBeforeTheScript)
 
 TEST_F(TextComponentTest, TheApplicationMayChangeEachDrawCommandBeforeItIsPlaced)
 {
-    TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), money("5"), {}, 2, {}},
-                                          {QStringLiteral("Jones"), money("6"), {}, 3, {}}});
+    TppJITPipeline *pipeline = customers(
+        {{QStringLiteral("Smith"), money("5"), {}, 2, {}}, {QStringLiteral("Jones"), money("6"), {}, 3, {}}});
     TppReport *report = reportOver(pipeline);
     auto *name = dbText(pipeline, QStringLiteral("Name"), 0);
     QStringList seen;

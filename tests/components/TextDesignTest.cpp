@@ -16,8 +16,8 @@
 #include "Host/Region.h"
 #include "Host/Report.h"
 #include "Host/Template.h"
-#include "tests/support/QtPrinters.h"
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QEvent>

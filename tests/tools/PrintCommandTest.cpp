@@ -350,15 +350,18 @@ TEST_F(PrintCommandTest, DemoDatabaseCommandWritesTheSameRowsEveryTime)
 
 TEST_F(PrintCommandTest, FormLettersMergeEachCustomersFiguresIntoTheirOwnPage)
 {
-    const ProgramRun run = vandrel({QStringLiteral("print"), QStringLiteral(VANDREL_LETTER_MODULE),
-                                    QStringLiteral("--db"), FDatabase, QStringLiteral("--out"), path("letters.pdf")});
+    const ProgramRun run
+        = vandrel({QStringLiteral("print"), QStringLiteral(VANDREL_LETTER_MODULE), QStringLiteral("--db"),
+                   FDatabase, QStringLiteral("--out"), path("letters.pdf")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     // Computed here from the tables, not from the view the letters read.
     const QList<QList<QVariant>> customers = queryRows(
         FDatabase,
-        QStringLiteral("SELECT c.Customer, c.City, COUNT(o.OrderNo), SUM(CAST(ROUND(o.Amount * 100) AS INTEGER)) "
-                       "FROM Customers c LEFT JOIN Orders o ON o.CustNo = c.CustNo GROUP BY c.CustNo ORDER BY c.CustNo"));
+        QStringLiteral(
+            "SELECT c.Customer, c.City, COUNT(o.OrderNo), SUM(CAST(ROUND(o.Amount * 100) AS INTEGER)) "
+            "FROM Customers c LEFT JOIN Orders o ON o.CustNo = c.CustNo GROUP BY c.CustNo ORDER BY "
+            "c.CustNo"));
     const QStringList pages = pdfPages(path("letters.pdf"));
     ASSERT_EQ(pages.size(), customers.size());
     for (int i = 0; i < pages.size(); ++i) {
@@ -368,7 +371,8 @@ TEST_F(PrintCommandTest, FormLettersMergeEachCustomersFiguresIntoTheirOwnPage)
         EXPECT_TRUE(page.contains(QStringLiteral("Dear friends at %1,").arg(customer))) << page.toStdString();
         EXPECT_TRUE(page.contains(customers.at(i).at(1).toString().toUpper())) << page.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral("for the %1 orders").arg(customers.at(i).at(2).toInt())));
-        EXPECT_TRUE(page.contains(QStringLiteral("stands at $") + moneyText(customers.at(i).at(3).toLongLong())))
+        EXPECT_TRUE(
+            page.contains(QStringLiteral("stands at $") + moneyText(customers.at(i).at(3).toLongLong())))
             << page.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size())));
         EXPECT_FALSE(page.contains(QLatin1Char('{'))) << page.toStdString();
