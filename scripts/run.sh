@@ -36,11 +36,16 @@ show dtCurrency '&CWords Y,FU,'"''"','"''"        123.45
 show dtCurrency '&CWords'                         2001015
 show dtCurrency '&CWords N,UC'                    -5
 echo
-echo "Printed report"
+echo "Printed reports"
 mkdir -p out
+# Qt wants a private runtime folder for its GUI platform and warns on every run without one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$(mktemp -d)"
+fi
 "$vandrel" demo-db out/demo.db
 "$vandrel" print Demo/listing.rtm --db out/demo.db --out out/demo.pdf
 "$vandrel" print Demo/letter.rtm --db out/demo.db --out out/letter.pdf
 "$vandrel" print Demo/calendar.rtm --db out/demo.db --out out/calendar.pdf
 echo "The orders listing is in $(pwd)/out/demo.pdf"
 echo "The form letters (merge fields, display formats, amounts in words) are in $(pwd)/out/letter.pdf"
+echo "The calendar for November and December 2000 is in $(pwd)/out/calendar.pdf"
