@@ -88,9 +88,17 @@ class TppDrawText : public TppDrawCommand
     Q_PROPERTY(int Leading READ Leading WRITE SetLeading)
     // Positions in thousandths of a millimetre from the text's left edge, one number per item.
     Q_PROPERTY(QStringList TabStopPositions READ TabStopPositionsText WRITE SetTabStopPositionsText)
+    // For text output: whether the band it printed in is saved as text, and which band print it was.
+    Q_PROPERTY(bool BandSave READ BandSave WRITE SetBandSave)
+    Q_PROPERTY(int BandSaveNo READ BandSaveNo WRITE SetBandSaveNo)
 
 public:
     explicit TppDrawText(QObject *parent = nullptr);
+
+    bool BandSave() const { return FBandSave; }
+    void SetBandSave(bool save) { FBandSave = save; }
+    int BandSaveNo() const { return FBandSaveNo; }
+    void SetBandSaveNo(int bandPrintNo) { FBandSaveNo = bandPrintNo; }
 
     QString Text() const { return FText; }
     // A new text drops lines wrapped from the old one (set WrappedText after the text).
@@ -149,6 +157,8 @@ private:
     bool FWordWrap = false;
     bool FIsMemo = false;
     TppDataType FDataType = dtString;
+    bool FBandSave = false;
+    int FBandSaveNo = 0;
     bool FForceJustifyLastLine = false;
     int FLeading = 0;
     QList<int> FTabStopPositions;

@@ -64,6 +64,7 @@ struct RunState
     QList<bool> groupOpen;
     QList<int> groupFirstPageIndex;
     QList<int> bandPrintCounts;
+    int completedBandPrints = 0; // in the whole run, every band
     int pageNo = 0;
     int sectionIndex = 0;
 };
@@ -470,6 +471,7 @@ bool TppEngine::Private::takeTitleStep()
 // the next page).
 bool TppEngine::Private::takeBandStep(TppBand *band)
 {
+    report->SetBandCount(state.completedBandPrints + 1);
     const BandResult result = printBandStep(band, state.bandContinuing);
     if (result == BandResult::NoRoom || result == BandResult::Overflow) {
         state.bandContinuing = result == BandResult::Overflow;
@@ -477,6 +479,7 @@ bool TppEngine::Private::takeBandStep(TppBand *band)
     }
     state.steps.removeFirst();
     state.bandContinuing = false;
+    ++state.completedBandPrints;
     const int bandIndex = bands.indexOf(band);
     band->SetPrintCount(++state.bandPrintCounts[bandIndex]);
     // The page ends only when something else is about to print: a break after the last record leaves

@@ -181,6 +181,10 @@ public:
     void RegeneratePage(int absolutePageNo, TppPage &page);
 
     // ---- While printing (and after: the values of the last page).
+    // The number of the band print under way in this run, 1 for the first; a band continued over
+    // pages keeps its number. Text output groups draw commands by it.
+    int BandCount() const { return FBandCount; }
+    void SetBandCount(int bandPrintNo) { FBandCount = bandPrintNo; }
     bool Printing() const { return FPrinting; }
     void SetPrinting(bool printing) { FPrinting = printing; }
     QDateTime PrintDateTime() const { return FPrintDateTime; }
@@ -198,6 +202,7 @@ private:
     TppTemplate *FTemplate;
     TppPassSettingType FPassSetting = psOnePass;
     int FUnits = 0;
+    int FBandCount = 0;
     QString FArchiveFileName;
     QString FTextFileName;
     bool FAllowPrintToArchive = false;

@@ -385,6 +385,8 @@ void TQxCustomText::PropertiesToDrawCommand(TppDrawCommand *command)
     drawText->SetLeading(FLeading);
     drawText->Font()->Assign(Font());
     drawText->SetTabStopPositions(numbersOf(FTabStops));
+    drawText->SetBandSave(Band() && Band()->Save());
+    drawText->SetBandSaveNo(Report() ? Report()->BandCount() : 0);
 }
 
 bool TQxCustomText::CanOptimizeDesignPainting() const

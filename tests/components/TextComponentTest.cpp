@@ -426,3 +426,40 @@ TEST_F(TextComponentTest, TheApplicationMayChangeEachDrawCommandBeforeItIsPlaced
     EXPECT_TRUE(printed.contains(QStringLiteral("SMITH")) && printed.contains(QStringLiteral("JONES")))
         << printed.toStdString();
 }
+
+TEST_F(TextComponentTest, EachBandPrintNumbersTheTextsItPrintsForTextOutput)
+{
+    QList<Customer> rows;
+    for (int i = 0; i < 70; ++i)
+        rows.append({QStringLiteral("N%1").arg(i), money("1"), {}, i, {}});
+    TppJITPipeline *pipeline = customers(rows);
+    TppReport *report = reportOver(pipeline);
+    FDetail->SetSave(true);
+    auto *title = addText<TQxText>(addBand<TppTitleBand>(report, 10 * mm), 0, 0, 50 * mm, 6 * mm);
+    title->SetCaption(QStringLiteral("Title"));
+    auto *name = dbText(pipeline, QStringLiteral("Name"), 0);
+    auto *quantity = dbText(pipeline, QStringLiteral("Qty"), 60 * mm);
+    QList<QPair<int, bool>> names, quantities;
+    int titleBandNo = -1;
+    const auto record = [](QList<QPair<int, bool>> &into) {
+        return [&into](QObject *, TppDrawCommand *command) {
+            const auto *text = qobject_cast<TppDrawText *>(command);
+            into.append({text->BandSaveNo(), text->BandSave()});
+        };
+    };
+    name->OnDrawCommandCreate = record(names);
+    quantity->OnDrawCommandCreate = record(quantities);
+    title->OnDrawCommandCreate = [&titleBandNo](QObject *, TppDrawCommand *command) {
+        titleBandNo = qobject_cast<TppDrawText *>(command)->BandSaveNo();
+    };
+
+    const PrintedPdf pdf = print(report);
+    ASSERT_GE(pdf.pageCount(), 2);
+    ASSERT_EQ(names.size(), 70);
+    EXPECT_EQ(names, quantities); // the texts of one band print share its number
+    EXPECT_EQ(titleBandNo, 1);
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names[i].first, titleBandNo + 1 + i) << i; // one number per band print, across pages
+        EXPECT_TRUE(names[i].second) << i;
+    }
+}
