@@ -7,8 +7,6 @@
 #include "Host/ClassRegistry.h"
 #include "Source/VandrelStrings.h"
 
-#include <cstring>
-
 namespace {
 
 // The record's columns, in the order the data set defines its fields.
@@ -27,7 +25,7 @@ int unitStartCount = 0;
 } // namespace
 
 TQxCalendarDataSet::TQxCalendarDataSet(TComponent *owner)
-    : TDataSet(owner), FStream(this, TQxCalendarRecordStream::TGuardError::BaseException)
+    : TDataSet(owner), TQxCalendarSettings(this, TQxCalendarRecordStream::TGuardError::BaseException)
 {
 }
 
@@ -40,12 +38,12 @@ void TQxCalendarDataSet::SetTraversalMethod(tQxCalendarTraversalMethod value)
 {
     // The records of an opening are laid out for one order; unlike the pipeline, the data set says so.
     FStream.RequireClosed();
-    FStream.SetTraversalMethod(value);
+    TQxCalendarSettings::SetTraversalMethod(value);
 }
 
 bool TQxCalendarDataSet::IsPropertyStored(const char *propertyName) const
 {
-    if (std::strcmp(propertyName, "FirstMonth") == 0 || std::strcmp(propertyName, "LastMonth") == 0)
+    if (IsDateRangeProperty(propertyName))
         return StoreDateRange();
     return TDataSet::IsPropertyStored(propertyName);
 }

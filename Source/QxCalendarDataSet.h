@@ -115,6 +115,55 @@ private:
     std::vector<qint32> FDays;
 };
 
+// The configuration both calendar servers publish, kept by their record stream. Guarded setters raise
+// "Cannot set while open." while the server is open (the data set with the class library's exception,
+// the pipeline with VandrelException). A new traversal order is refused by an open data set and taken
+// by the pipeline at its next opening, the records of this one keeping the order they were built in.
+class TQxCalendarSettings
+{
+public:
+    TDateTime FirstMonth() const { return FStream.FirstMonth(); }
+    void SetFirstMonth(TDateTime value) { FStream.SetFirstMonth(value); }
+    TDateTime LastMonth() const { return FStream.LastMonth(); }
+    void SetLastMonth(TDateTime value) { FStream.SetLastMonth(value); }
+    tQxCalendarWeekDays FirstDayOfWeek() const { return FStream.FirstDayOfWeek(); }
+    void SetFirstDayOfWeek(tQxCalendarWeekDays value) { FStream.SetFirstDayOfWeek(value); }
+    tQxCalendarTraversalMethod TraversalMethod() const { return FStream.TraversalMethod(); }
+    virtual void SetTraversalMethod(tQxCalendarTraversalMethod value) { FStream.SetTraversalMethod(value); }
+    bool ShowNonMonthDays() const { return FStream.ShowNonMonthDays(); }
+    void SetShowNonMonthDays(bool value) { FStream.SetShowNonMonthDays(value); }
+    tQxOpenBehaviors DateNameOpenBehavior() const { return FStream.DateNameOpenBehavior(); }
+    virtual void SetDateNameOpenBehavior(tQxOpenBehaviors value) { FStream.SetDateNameOpenBehavior(value); }
+    TDataSource *DateNameSource() const { return FStream.DateNameSource(); }
+    virtual void SetDateNameSource(TDataSource *value) { FStream.SetDateNameSource(value); }
+    QString DateNameField() const { return FStream.DateNameField(); }
+    virtual void SetDateNameField(const QString &value) { FStream.SetDateNameField(value); }
+    QString DateNameLookupField() const { return FStream.DateNameLookupField(); }
+    virtual void SetDateNameLookupField(const QString &value) { FStream.SetDateNameLookupField(value); }
+
+    virtual QString GetVersionNo() const { return ::QxVersion(); }
+    virtual void SetVersionNo(const QString &) { } // the version is the library's, not the template's
+    virtual bool StoreDateRange() const { return FStream.StoreDateRange(); }
+
+protected:
+    TQxCalendarSettings(TComponent *server, TQxCalendarRecordStream::TGuardError guardError)
+        : FStream(server, guardError)
+    {
+    }
+    virtual ~TQxCalendarSettings() = default;
+
+    // FirstMonth and LastMonth are written to templates only when StoreDateRange says so.
+    static bool IsDateRangeProperty(const char *propertyName);
+
+    // FirstMonth and LastMonth as templates hold them, a day count.
+    double firstMonthDays() const { return FirstMonth().value; }
+    void setFirstMonthDays(double days) { SetFirstMonth(TDateTime(days)); }
+    double lastMonthDays() const { return LastMonth().value; }
+    void setLastMonthDays(double days) { SetLastMonth(TDateTime(days)); }
+
+    TQxCalendarRecordStream FStream;
+};
+
 // The configuration both calendar servers publish, in their published order. Dates are stored in
 // templates as the class library stores them, a day count. The range has no fixed default (it is the
 // month current when an object is made), so each server lists FirstMonth and LastMonth as stored
@@ -141,7 +190,7 @@ private:
 // A value of zero reads as null, as the record buffer it stands for has no other way to say "none": an
 // out-of-month "In Month", an empty name, a list-order index, a hidden "Visible Date". A day's name is
 // determined once per opening, when the cursor first reaches its record (or a filter first reads it).
-class TQxCalendarDataSet : public TDataSet
+class TQxCalendarDataSet : public TDataSet, public TQxCalendarSettings
 {
     Q_OBJECT
     VANDREL_PUBLISH_CALENDAR_PROPERTIES
@@ -152,29 +201,7 @@ public:
     explicit TQxCalendarDataSet(TComponent *owner = nullptr);
     ~TQxCalendarDataSet() override;
 
-    // Guarded setters raise "Cannot set while open." while the data set is open.
-    TDateTime FirstMonth() const { return FStream.FirstMonth(); }
-    void SetFirstMonth(TDateTime value) { FStream.SetFirstMonth(value); }
-    TDateTime LastMonth() const { return FStream.LastMonth(); }
-    void SetLastMonth(TDateTime value) { FStream.SetLastMonth(value); }
-    tQxCalendarWeekDays FirstDayOfWeek() const { return FStream.FirstDayOfWeek(); }
-    void SetFirstDayOfWeek(tQxCalendarWeekDays value) { FStream.SetFirstDayOfWeek(value); }
-    tQxCalendarTraversalMethod TraversalMethod() const { return FStream.TraversalMethod(); }
-    void SetTraversalMethod(tQxCalendarTraversalMethod value);
-    bool ShowNonMonthDays() const { return FStream.ShowNonMonthDays(); }
-    void SetShowNonMonthDays(bool value) { FStream.SetShowNonMonthDays(value); }
-    tQxOpenBehaviors DateNameOpenBehavior() const { return FStream.DateNameOpenBehavior(); }
-    virtual void SetDateNameOpenBehavior(tQxOpenBehaviors value) { FStream.SetDateNameOpenBehavior(value); }
-    TDataSource *DateNameSource() const { return FStream.DateNameSource(); }
-    virtual void SetDateNameSource(TDataSource *value) { FStream.SetDateNameSource(value); }
-    QString DateNameField() const { return FStream.DateNameField(); }
-    virtual void SetDateNameField(const QString &value) { FStream.SetDateNameField(value); }
-    QString DateNameLookupField() const { return FStream.DateNameLookupField(); }
-    virtual void SetDateNameLookupField(const QString &value) { FStream.SetDateNameLookupField(value); }
-
-    virtual QString GetVersionNo() const { return ::QxVersion(); }
-    virtual void SetVersionNo(const QString &) { } // the version is the library's, not the template's
-    virtual bool StoreDateRange() const { return FStream.StoreDateRange(); }
+    void SetTraversalMethod(tQxCalendarTraversalMethod value) override;
     bool IsPropertyStored(const char *propertyName) const override;
 
     // Asked for the name of each day whose name is being determined.
@@ -213,12 +240,6 @@ private:
     void buildRecords();
     void determineName(int recordIndex);
 
-    double firstMonthDays() const { return FirstMonth().value; }
-    void setFirstMonthDays(double days) { SetFirstMonth(TDateTime(days)); }
-    double lastMonthDays() const { return LastMonth().value; }
-    void setLastMonthDays(double days) { SetLastMonth(TDateTime(days)); }
-
-    TQxCalendarRecordStream FStream;
     std::vector<CalendarRecord> FRecords;
 };
 

@@ -10,6 +10,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -247,4 +248,11 @@ QString TQxCalendarRecordStream::DetermineDateName(TDateTime date, bool inMonth,
     if (handler)
         handler(FServer, date, inMonth, name);
     return name;
+}
+
+// ---- TQxCalendarSettings
+
+bool TQxCalendarSettings::IsDateRangeProperty(const char *propertyName)
+{
+    return std::strcmp(propertyName, "FirstMonth") == 0 || std::strcmp(propertyName, "LastMonth") == 0;
 }

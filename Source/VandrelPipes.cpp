@@ -8,8 +8,6 @@
 #include "Host/FormatSettings.h"
 #include "Source/VandrelStrings.h"
 
-#include <cstring>
-
 namespace {
 
 int unitStartCount = 0;
@@ -28,7 +26,8 @@ constexpr int dateNameDefaultDisplayWidth = 30;
 } // namespace
 
 TQxCalendarPipeline::TQxCalendarPipeline(TComponent *owner)
-    : TppCustomDataPipeline(owner), FStream(this, TQxCalendarRecordStream::TGuardError::VandrelException)
+    : TppCustomDataPipeline(owner),
+      TQxCalendarSettings(this, TQxCalendarRecordStream::TGuardError::VandrelException)
 {
 }
 
@@ -40,7 +39,7 @@ TQxCalendarPipeline::~TQxCalendarPipeline()
 
 bool TQxCalendarPipeline::IsPropertyStored(const char *propertyName) const
 {
-    if (std::strcmp(propertyName, "FirstMonth") == 0 || std::strcmp(propertyName, "LastMonth") == 0)
+    if (IsDateRangeProperty(propertyName))
         return StoreDateRange();
     return TppCustomDataPipeline::IsPropertyStored(propertyName);
 }

@@ -17,7 +17,7 @@
 //
 // Reading a field, moving, testing an end or taking a bookmark opens a closed pipeline. A day's name is
 // determined again each time the pipeline moves onto its record. Off the records every value is null.
-class TQxCalendarPipeline : public TppCustomDataPipeline
+class TQxCalendarPipeline : public TppCustomDataPipeline, public TQxCalendarSettings
 {
     Q_OBJECT
     VANDREL_PUBLISH_CALENDAR_PROPERTIES
@@ -28,31 +28,6 @@ public:
     explicit TQxCalendarPipeline(TComponent *owner = nullptr);
     ~TQxCalendarPipeline() override;
 
-    // Guarded setters raise "Cannot set while open." (VandrelException) while the pipeline is open.
-    TDateTime FirstMonth() const { return FStream.FirstMonth(); }
-    void SetFirstMonth(TDateTime value) { FStream.SetFirstMonth(value); }
-    TDateTime LastMonth() const { return FStream.LastMonth(); }
-    void SetLastMonth(TDateTime value) { FStream.SetLastMonth(value); }
-    tQxCalendarWeekDays FirstDayOfWeek() const { return FStream.FirstDayOfWeek(); }
-    void SetFirstDayOfWeek(tQxCalendarWeekDays value) { FStream.SetFirstDayOfWeek(value); }
-    // Not guarded: a change made while open takes effect at the next opening; the records of this one
-    // keep the order they were built in.
-    tQxCalendarTraversalMethod TraversalMethod() const { return FStream.TraversalMethod(); }
-    void SetTraversalMethod(tQxCalendarTraversalMethod value) { FStream.SetTraversalMethod(value); }
-    bool ShowNonMonthDays() const { return FStream.ShowNonMonthDays(); }
-    void SetShowNonMonthDays(bool value) { FStream.SetShowNonMonthDays(value); }
-    tQxOpenBehaviors DateNameOpenBehavior() const { return FStream.DateNameOpenBehavior(); }
-    virtual void SetDateNameOpenBehavior(tQxOpenBehaviors value) { FStream.SetDateNameOpenBehavior(value); }
-    TDataSource *DateNameSource() const { return FStream.DateNameSource(); }
-    virtual void SetDateNameSource(TDataSource *value) { FStream.SetDateNameSource(value); }
-    QString DateNameField() const { return FStream.DateNameField(); }
-    virtual void SetDateNameField(const QString &value) { FStream.SetDateNameField(value); }
-    QString DateNameLookupField() const { return FStream.DateNameLookupField(); }
-    virtual void SetDateNameLookupField(const QString &value) { FStream.SetDateNameLookupField(value); }
-
-    virtual QString GetVersionNo() const { return ::QxVersion(); }
-    virtual void SetVersionNo(const QString &) { } // the version is the library's, not the template's
-    virtual bool StoreDateRange() const { return FStream.StoreDateRange(); }
     bool IsPropertyStored(const char *propertyName) const override;
 
     // Asked for the name of each day the pipeline moves onto.
@@ -126,12 +101,6 @@ private:
     MonthBounds monthAt(int index) const;
     bool inMonthAt(int index) const;
 
-    double firstMonthDays() const { return FirstMonth().value; }
-    void setFirstMonthDays(double days) { SetFirstMonth(TDateTime(days)); }
-    double lastMonthDays() const { return LastMonth().value; }
-    void setLastMonthDays(double days) { SetLastMonth(TDateTime(days)); }
-
-    TQxCalendarRecordStream FStream;
     int FCurrentIndex = -1;
     QString FCurrentDateName;
     // The field names of this opening, in the order offered; read afresh at each opening so that a
