@@ -15,6 +15,7 @@
 #include "Host/Scripting.h"
 #include "Host/Template.h"
 #include "tests/support/PrintedReport.h"
+#include "tests/support/RecordEcho.h"
 
 #include <QMetaProperty>
 #include <QRegularExpression>
@@ -54,23 +55,6 @@ QList<Sale> standardSales()
     return ::testing::AssertionFailure() << "no line \"" << words.join(' ').toStdString() << "\" in\n"
                                          << printed.toStdString();
 }
-
-// Announces every record to the engine's listeners a second time, as a second source of the event would.
-class RecordEcho : public TppCommunicator
-{
-public:
-    void EventNotify(TppCommunicator *sender, int eventId, void *) override
-    {
-        if (eventId != ciEngineTraverse || FEchoing)
-            return;
-        FEchoing = true;
-        sender->SendEventNotify(ciEngineTraverse);
-        FEchoing = false;
-    }
-
-private:
-    bool FEchoing = false;
-};
 
 // A report of sales grouped by region: each sale in the detail band, "Total" and the region in the
 // group footer, "Grand" in the summary. Calculations are added beside them.

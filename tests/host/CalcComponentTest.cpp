@@ -14,6 +14,7 @@
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/PrintedReport.h"
+#include "tests/support/RecordEcho.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -189,23 +190,6 @@ TEST_F(CalcComponentTest, EveryRecordCountsOnceWhateverThePassesAndCopies)
         << all.toStdString();
     EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Grand\\s+30\\s+465\\b"))), 2) << all.toStdString();
 }
-
-// Announces every record to the engine's listeners a second time, as a second source of the event would.
-class RecordEcho : public TppCommunicator
-{
-public:
-    void EventNotify(TppCommunicator *sender, int eventId, void *) override
-    {
-        if (eventId != ciEngineTraverse || FEchoing)
-            return;
-        FEchoing = true;
-        sender->SendEventNotify(ciEngineTraverse);
-        FEchoing = false;
-    }
-
-private:
-    bool FEchoing = false;
-};
 
 TEST_F(CalcComponentTest, ARecordAnnouncedTwiceCountsOnce)
 {
