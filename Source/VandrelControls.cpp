@@ -23,30 +23,6 @@
 
 namespace {
 
-QString errorPrefix()
-{
-    return rsError.text();
-}
-
-QStringList splitAtLineBreaks(const QString &text)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    return text.split(lineBreak);
-}
-
-QList<int> tabStopPositions(const QStringList &tabStopsMMThou)
-{
-    QList<int> positions;
-    positions.reserve(tabStopsMMThou.size());
-    for (const QString &line : tabStopsMMThou) {
-        bool ok = false;
-        const int position = line.trimmed().toInt(&ok);
-        if (ok)
-            positions.append(position);
-    }
-    return positions;
-}
-
 // The display format used when a component has none of its own.
 QString defaultFormatFor(TppDataType dataType)
 {
@@ -74,6 +50,30 @@ bool atFirstRecord(TppDataPipeline *pipeline)
 }
 
 } // namespace
+
+QString qxErrorText(const QString &message)
+{
+    return rsError.text() + message;
+}
+
+QStringList qxSplitAtLineBreaks(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    return text.split(lineBreak);
+}
+
+QList<int> qxTabStopPositions(const QStringList &tabStopsMMThou)
+{
+    QList<int> positions;
+    positions.reserve(tabStopsMMThou.size());
+    for (const QString &line : tabStopsMMThou) {
+        bool ok = false;
+        const int position = line.trimmed().toInt(&ok);
+        if (ok)
+            positions.append(position);
+    }
+    return positions;
+}
 
 bool QxIsZeroValue(const Variant &value)
 {
@@ -398,7 +398,7 @@ QString TVandrelCustomComponent::GetText()
         }
         DoGetText(text);
     } catch (const Exception &error) {
-        text = errorPrefix() + QLatin1Char(' ') + error.Message();
+        text = qxErrorText(QLatin1Char(' ') + error.Message());
     }
     return text;
 }
@@ -422,26 +422,21 @@ void TVandrelCustomComponent::DoFormat(const Variant &aValue, QString &aText)
     TppDataType dataType = dtString;
     if (DataPipeline() && !DataField().isEmpty())
         dataType = DataPipeline()->GetFieldDataType(DataField());
-    try {
-        if (!FDisplayFormat.isEmpty()) {
-            aText = QxFormat(FDisplayFormat, dataType, aValue);
-        } else {
-            try {
-                aText = QxFormat(defaultFormatFor(dataType), dataType, aValue);
-            } catch (const Exception &error) {
-                aText = errorPrefix() + error.Message();
-            }
+    formatText(dataType, aValue, aText, [&] {
+        if (!FDisplayFormat.isEmpty())
+            return QxFormat(FDisplayFormat, dataType, aValue);
+        try {
+            return QxFormat(defaultFormatFor(dataType), dataType, aValue);
+        } catch (const Exception &error) {
+            return qxErrorText(error.Message());
         }
-        if (OnFormat)
-            OnFormat(this, FDisplayFormat, dataType, aValue, aText);
-        raiseFormatEvent(dataType, aValue, aText);
-    } catch (const std::exception &) {
-        aText = errorPrefix() + UserName();
-    }
+    });
 }
 
-void TVandrelCustomComponent::raiseFormatEvent(TppDataType dataType, const Variant &value, QString &text)
+void TVandrelCustomComponent::raiseFormatEvents(TppDataType dataType, const Variant &value, QString &text)
 {
+    if (OnFormat)
+        OnFormat(this, FDisplayFormat, dataType, value, text);
     QString displayFormat = FDisplayFormat;
     Variant valueCopy = value;
     sendScriptEvent(raEventId::OnFormat, QStringLiteral("OnFormat"), &displayFormat, &dataType, &valueCopy,
@@ -551,11 +546,12 @@ void TVandrelCustomComponent::CalcSpaceUsed()
         printRect.setHeight(std::min(printRect.height(), Height())); // only a stretching text grows
     const int startPosition = FTextPosition < 0 ? 0 : FTextPosition;
     if (AutoSize() || !WordWrap()) {
-        FLines = splitAtLineBreaks(text);
+        FLines = qxSplitAtLineBreaks(text);
         FTextPosition = -1;
     } else {
-        const TppPlainText::WrapResult wrap = TppPlainText::WordWrap(
-            text, startPosition, printRect, *Font(), TextAlignment(), FLeading, tabStopPositions(FTabStops));
+        const TppPlainText::WrapResult wrap
+            = TppPlainText::WordWrap(text, startPosition, printRect, *Font(), TextAlignment(), FLeading,
+                                     qxTabStopPositions(FTabStops));
         FLines = wrap.lines;
         FTextPosition = wrap.nextPosition;
     }

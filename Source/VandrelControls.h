@@ -9,6 +9,7 @@
 #include "Host/DrawCommand.h"
 #include "Host/ReportComponent.h"
 #include "Host/Scripting.h"
+#include "Source/VandrelStrings.h"
 #include "Source/VandrelTypes.h"
 
 #include <QPointer>
@@ -164,9 +165,13 @@ public:
 
 protected:
     virtual void InternalInitialize();
-    // Raises the scripting event "OnFormat" with the component's display format, the value's data type,
-    // the value and the text (which a handler may change).
-    void raiseFormatEvent(TppDataType dataType, const Variant &value, QString &text);
+    // How every DoFormat ends: text := format(); then OnFormat and the scripting event "OnFormat" may
+    // change it. Any exception on the way prints "ERROR: " and the user name instead.
+    template<typename Format>
+    void formatText(TppDataType dataType, const Variant &aValue, QString &aText, const Format &format);
+    // Raises OnFormat, then the scripting event "OnFormat", with the component's display format, the
+    // value's data type, the value and the text (which either may change).
+    void raiseFormatEvents(TppDataType dataType, const Variant &value, QString &text);
     // Sends one of the component's scripting events with its parameters pointed at the given variables;
     // nothing is built when no handler is bound to the event.
     template<typename... Values>
@@ -215,6 +220,18 @@ inline void TVandrelCustomComponent::sendScriptEvent(int eventId, const QString 
     int index = 0;
     (params.SetParamValue(index++, static_cast<void *>(values)), ...);
     ::SendEventNotify(this, eventId, &params);
+}
+
+template<typename Format>
+inline void TVandrelCustomComponent::formatText(TppDataType dataType, const Variant &aValue, QString &aText,
+                                                const Format &format)
+{
+    try {
+        aText = format();
+        raiseFormatEvents(dataType, aValue, aText);
+    } catch (const std::exception &) {
+        aText = rsError.text() + UserName();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // field and starts again with its reset group, and the coded field, which prints the text a list of
 // codes gives a numeric value.
 #include "Source/VandrelControls.h"
+#include "Source/VandrelControls_p.h"
 
 #include "Host/Band.h"
 #include "Host/ClassRegistry.h"
@@ -156,7 +157,7 @@ void TQxDBCalc::GetFieldValue(Variant &aValue)
     }
     if (!FError.isEmpty()) {
         // Printed as it is: the running value is wrong until the next reset, and the error says why.
-        aValue = Variant(rsError.text() + FError);
+        aValue = Variant(qxErrorText(FError));
         FUsingPlaceholder = true;
         return;
     }
@@ -205,15 +206,10 @@ void TQxDBCalc::DoFormat(const Variant &aValue, QString &aText)
         dataType = dtDouble;
     else if (DataPipeline() && !DataField().isEmpty())
         dataType = DataPipeline()->GetFieldDataType(DataField());
-    try {
-        // No default format by type: without a display format a result prints as its plain value.
-        aText = DisplayFormat().isEmpty() ? aValue.toString() : QxFormat(DisplayFormat(), dataType, aValue);
-        if (OnFormat)
-            OnFormat(this, DisplayFormat(), dataType, aValue, aText);
-        raiseFormatEvent(dataType, aValue, aText);
-    } catch (const std::exception &) {
-        aText = rsError.text() + UserName();
-    }
+    // No default format by type: without a display format a result prints as its plain value.
+    formatText(dataType, aValue, aText, [&] {
+        return DisplayFormat().isEmpty() ? aValue.toString() : QxFormat(DisplayFormat(), dataType, aValue);
+    });
 }
 
 TQxDBCalc::CalcState TQxDBCalc::calcState() const

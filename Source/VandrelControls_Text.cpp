@@ -4,6 +4,7 @@
 // values (scanning each value again, so fields may hold references themselves), leading and tab stops
 // in users' units, alternate row backgrounds, odd/even pages, the draw command and design painting.
 #include "Source/VandrelControls.h"
+#include "Source/VandrelControls_p.h"
 
 #include "Host/Band.h"
 #include "Host/ClassRegistry.h"
@@ -17,35 +18,11 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-QString errorText(const QString &message)
-{
-    return rsError.text() + message;
-}
-
-QStringList splitAtLineBreaks(const QString &text)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    return text.split(lineBreak);
-}
-
-QList<int> numbersOf(const QStringList &lines)
-{
-    QList<int> numbers;
-    for (const QString &line : lines) {
-        bool ok = false;
-        const int number = line.trimmed().toInt(&ok);
-        if (ok)
-            numbers.append(number);
-    }
-    return numbers;
-}
 
 // A null value printed with a format stands for its type's empty value, so "{Amount:#,0.00}" of a
 // missing amount prints 0.00.
@@ -263,7 +240,7 @@ QString TQxCustomText::GetText()
         return ProcessMergeBuffer(text);
     } catch (const Exception &error) {
         // A value that cannot take its format (a cheque option on a name) must not stop the report.
-        return rsError.text() + QLatin1Char(' ') + error.Message();
+        return qxErrorText(QLatin1Char(' ') + error.Message());
     }
 }
 
@@ -280,7 +257,7 @@ QString TQxCustomText::ProcessMergeBuffer(const QString &text)
         QxMergeFieldBreakIntoConstituents(scan.reference(), mainPipeline, pipelineName, fieldName, format);
         const QString key = pipelineName.toCaseFolded() + QLatin1Char('.') + fieldName.toCaseFolded();
         if (scan.isInsideItself(key) || scan.replacements() >= MaxReplacementsPerText) {
-            scan.emitInsteadOfReference(errorText(rsMFErrInfiniteRecursion.text()));
+            scan.emitInsteadOfReference(qxErrorText(rsMFErrInfiniteRecursion.text()));
             continue;
         }
         const QString replacement = ResolveFieldReference(pipelineName, fieldName, format);
@@ -315,11 +292,11 @@ QString TQxCustomText::ResolveFieldReference(const QString &pipelineName, const 
                 pipeline = qobject_cast<TppDataPipeline *>(pipelines.Objects(i));
     }
     if (!pipeline)
-        return errorText(rsMFErrBadPipe.text());
+        return qxErrorText(rsMFErrBadPipe.text());
 
     TppField *field = fieldName.isEmpty() ? nullptr : pipeline->FieldObjectForFieldName(fieldName);
     if (!field)
-        return errorText(rsMFErrBadField.text());
+        return qxErrorText(rsMFErrBadField.text());
 
     const TppDataType dataType = field->DataType();
     Variant value = dataType == dtBLOB ? Variant(pipeline->GetFieldAsString(field->FieldName()))
@@ -384,7 +361,7 @@ void TQxCustomText::PropertiesToDrawCommand(TppDrawCommand *command)
     drawText->SetWordWrap(WordWrap() || text.contains(QLatin1Char('\n')));
     drawText->SetLeading(FLeading);
     drawText->Font()->Assign(Font());
-    drawText->SetTabStopPositions(numbersOf(FTabStops));
+    drawText->SetTabStopPositions(qxTabStopPositions(FTabStops));
     drawText->SetBandSave(Band() && Band()->Save());
     drawText->SetBandSaveNo(Report() ? Report()->BandCount() : 0);
 }
@@ -399,9 +376,10 @@ QStringList TQxCustomText::designLines()
 {
     const QString text = GetText();
     if (AutoSize() || !WordWrap())
-        return splitAtLineBreaks(text);
+        return qxSplitAtLineBreaks(text);
     const QRect rect(0, 0, Width(), Height());
-    return TppPlainText::WordWrap(text, 0, rect, *Font(), TextAlignment(), FLeading, numbersOf(FTabStops))
+    return TppPlainText::WordWrap(text, 0, rect, *Font(), TextAlignment(), FLeading,
+                                  qxTabStopPositions(FTabStops))
         .lines;
 }
 
@@ -424,7 +402,7 @@ void TQxCustomText::PaintDesignControl(QPainter &painter)
     const QFontMetrics metrics(font, painter.device());
 
     const QList<int> tabPixels
-        = TppPlainText::ConvertTabStopPos(numbersOf(FTabStops).mid(0, 100), ppScreenPixelsPerInch);
+        = TppPlainText::ConvertTabStopPos(qxTabStopPositions(FTabStops).mid(0, 100), ppScreenPixelsPerInch);
     const int leadingPixels = static_cast<int>(ppFromMMThousandths(FLeading, utScreenPixels));
     const int lineHeight = metrics.height() + leadingPixels;
     const QChar paragraphMark = TppPlainText::EndOfParagraphMark;
@@ -590,25 +568,20 @@ QString TQxDBFieldName::GetText()
         }
         DoGetText(text);
     } catch (const Exception &error) {
-        text = rsError.text() + QLatin1Char(' ') + error.Message();
+        text = qxErrorText(QLatin1Char(' ') + error.Message());
     }
     return text;
 }
 
 void TQxDBFieldName::DoFormat(const Variant &aValue, QString &aText)
 {
-    try {
+    formatText(dtString, aValue, aText, [&] {
         try {
-            aText = QxFormat(QString(), dtString, aValue);
+            return QxFormat(QString(), dtString, aValue);
         } catch (const Exception &error) {
-            aText = errorText(error.Message());
+            return qxErrorText(error.Message());
         }
-        if (OnFormat)
-            OnFormat(this, DisplayFormat(), dtString, aValue, aText);
-        raiseFormatEvent(dtString, aValue, aText);
-    } catch (const std::exception &) {
-        aText = errorText(UserName());
-    }
+    });
 }
 
 void VandrelRegisterTextClasses()
