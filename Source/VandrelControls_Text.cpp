@@ -527,7 +527,8 @@ void TQxText::BeforePrint()
 {
     FSavedVisible = Visible();
     if (Visible() && !(FPrintOnOddPages && FPrintOnEvenPages)) {
-        const TppReport *report = mainReportOf(Report());
+        // A child report answers with its main report's page.
+        const TppReport *report = Report();
         const int pageNo = report ? report->AbsolutePageNo() : 1;
         const bool even = pageNo % 2 == 0;
         TppStretchable::SetVisible((FPrintOnEvenPages && even) || (FPrintOnOddPages && !even));
