@@ -540,7 +540,8 @@ void TVandrelCustomComponent::CalcSpaceUsed()
     }
 
     FLines.clear();
-    const QString text = GetText();
+    FPreparedText = GetText();
+    const QString &text = FPreparedText;
     QRect printRect = PrintRectMMThou();
     if (!(GetStretch() && ParentStretch()))
         printRect.setHeight(std::min(printRect.height(), Height())); // only a stretching text grows

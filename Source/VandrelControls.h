@@ -190,6 +190,8 @@ protected:
     qint32 FLastPageNo = -1;
     QString FLastText;
     QStringList FLines;
+    // The text the last CalcSpaceUsed laid out into FLines: what the draw command of this print shows.
+    QString FPreparedText;
     QStringList FTabStopsInUnits;
     QStringList FTabStops;
     bool FUsingPlaceholder = false;

@@ -353,7 +353,7 @@ void TQxCustomText::PropertiesToDrawCommand(TppDrawCommand *command)
     if (FKeepTogetherPending) {
         drawText->SetTransparent(true); // the text waits for the next page: nothing shows here
     } else {
-        text = GetText();
+        text = FPreparedText; // measured and wrapped on this print: not worked out again
         drawText->SetText(text);
         drawText->SetWrappedText(FLines);
         drawText->SetTransparent(Transparent());
