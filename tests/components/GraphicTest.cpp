@@ -371,18 +371,6 @@ QStringList objectBlock(const QString &templateText, const QString &objectName)
     return block;
 }
 
-TComponent *findOwned(TComponent *root, const QString &name)
-{
-    for (int i = 0; i < root->ComponentCount(); ++i) {
-        TComponent *child = root->Components(i);
-        if (child->Name() == name)
-            return child;
-        if (TComponent *found = findOwned(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 TEST_F(GraphicTest, TemplatesKeepChangedPropertiesAndOmitDefaults)
 {
     TppReport *report = newReport(100 * mm, 100 * mm, 50 * mm);

@@ -61,18 +61,6 @@ std::string inPagesOf(int records, int perPage)
     return pages.join(QStringLiteral(" | ")).toStdString();
 }
 
-TComponent *findOwned(TComponent *root, const QString &name)
-{
-    for (int i = 0; i < root->ComponentCount(); ++i) {
-        TComponent *child = root->Components(i);
-        if (child->Name() == name)
-            return child;
-        if (TComponent *found = findOwned(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // Reports on 100 by 100 mm paper with 10 mm margins, so 80 mm of body, and a dynamic detail band of
 // 10 mm per record: without a break 8 records fit a page. The record's name prints 1 mm down the band.
 class PageBreakTest : public PrintedReportTest

@@ -161,6 +161,19 @@ inline TppDBText *addDBText(TppBand *band, TppDataPipeline *pipeline, const QStr
     return text;
 }
 
+// The component named name anywhere below root (a report read back from a template); nullptr when none.
+inline TComponent *findOwned(TComponent *root, const QString &name)
+{
+    for (int i = 0; i < root->ComponentCount(); ++i) {
+        TComponent *child = root->Components(i);
+        if (child->Name() == name)
+            return child;
+        if (TComponent *found = findOwned(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // Base of the fixtures that build reports in code: an owner for them, a folder for their output, and
 // printing or regenerating a page into that folder.
 class PrintedReportTest : public ::testing::Test
