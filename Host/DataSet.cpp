@@ -727,6 +727,11 @@ TDataSetState TDataSet::State() const
     return d->state;
 }
 
+bool TDataSet::StoredActive() const
+{
+    return Active() || d->openWhenLoaded;
+}
+
 void TDataSet::SetActive(bool active)
 {
     if (active)
@@ -740,9 +745,10 @@ void TDataSet::Open()
     if (Active())
         return;
     if (IsLoading()) {
-        d->openWhenLoaded = true; // the master source or the database may not be read yet
+        d->openWhenLoaded = true;
         return;
     }
+    d->openWhenLoaded = false;
     d->fire(BeforeOpen);
     InternalOpen();
     try {
@@ -780,15 +786,6 @@ void TDataSet::Close()
     d->landOn(0, true, true);
     d->notify(TDataSource::Event::ActiveChanged);
     d->fire(AfterClose);
-}
-
-void TDataSet::Loaded()
-{
-    TComponent::Loaded();
-    if (d->openWhenLoaded) {
-        d->openWhenLoaded = false;
-        Open();
-    }
 }
 
 void TDataSet::Notification(TComponent *component, TOperation operation)

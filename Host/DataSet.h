@@ -177,7 +177,7 @@ using TFilterRecordEvent = std::function<void(TDataSet *dataSet, bool &accept)>;
 class TDataSet : public TComponent
 {
     Q_OBJECT
-    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_PROPERTY(bool Active READ StoredActive WRITE SetActive)
     Q_PROPERTY(QString Filter READ Filter WRITE SetFilter)
     Q_PROPERTY(bool Filtered READ Filtered WRITE SetFiltered)
     Q_PROPERTY(QString IndexFieldNames READ IndexFieldNames WRITE SetIndexFieldNames)
@@ -190,8 +190,13 @@ public:
     ~TDataSet() override;
 
     bool Active() const { return State() != dsInactive; }
-    // While a template is loading, opening waits for Loaded.
+    // While a template is loading, opening is only noted, and Loaded leaves it so: loading a module
+    // must never run one of its queries (a DELETE ... RETURNING would empty a table) before whoever
+    // prints it has made the connections read-only. The set opens when its owner opens it; a pipeline
+    // does when printing starts.
     void SetActive(bool active);
+    // What a template stores for Active: open, or noted to be opened.
+    bool StoredActive() const;
     void Open();
     // Discards an unposted edit.
     void Close();
@@ -278,7 +283,6 @@ public:
     // Called for each record while the view is built; the fields read the record being decided on.
     TFilterRecordEvent OnFilterRecord;
 
-    void Loaded() override;
     void Notification(TComponent *component, TOperation operation) override;
 
 protected:

@@ -430,6 +430,15 @@ void TSqlDatabase::SetConnected(bool connected)
         Close();
 }
 
+void TSqlDatabase::SetReadOnly(bool readOnly)
+{
+    if (readOnly == FReadOnly)
+        return;
+    if (FConnected)
+        Close();
+    FReadOnly = readOnly;
+}
+
 void TSqlDatabase::Open()
 {
     if (FConnected)
@@ -438,10 +447,11 @@ void TSqlDatabase::Open()
         FConnectWhenLoaded = true;
         return;
     }
+    FConnectWhenLoaded = false;
     if (FDatabaseName.trimmed().isEmpty())
         raiseError(QStringLiteral("No database file name given"));
     // SQLite creates a missing file on opening; a mistyped path must not leave an empty database behind.
-    if (!FCreateIfMissing && !QFileInfo::exists(FDatabaseName))
+    if ((FReadOnly || !FCreateIfMissing) && !QFileInfo::exists(FDatabaseName))
         raiseError(QStringLiteral("Database file '%1' not found").arg(FDatabaseName));
     if (!QSqlDatabase::isDriverAvailable(sqliteDriver))
         raiseError(QStringLiteral("The SQLite driver of QtSql is not installed"));
@@ -450,12 +460,29 @@ void TSqlDatabase::Open()
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(sqliteDriver, FConnectionName);
         database.setDatabaseName(FDatabaseName);
-        if (!database.open())
-            failure = sqlErrorText(database.lastError());
+        // Read-only at SQLite's level: writes, attached files and file creation are all refused,
+        // whatever a statement says; query_only also keeps temporary tables from being written.
+        if (FReadOnly)
+            database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!database.open()) {
+            failure = QStringLiteral("Cannot open database '%1': %2")
+                          .arg(FDatabaseName, sqlErrorText(database.lastError()));
+        } else {
+            // SQLite opens any file lazily; the first read tells whether it is a database at all.
+            QSqlQuery probe(database);
+            if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+                failure = QStringLiteral("'%1' is not an SQLite database: %2")
+                              .arg(FDatabaseName, sqlErrorText(probe.lastError()));
+            else if (FReadOnly && !probe.exec(QStringLiteral("PRAGMA query_only = 1")))
+                failure = QStringLiteral("Cannot open '%1' for reading only: %2")
+                              .arg(FDatabaseName, sqlErrorText(probe.lastError()));
+        }
+        if (!failure.isNull())
+            database.close();
     }
     if (!failure.isNull()) {
         QSqlDatabase::removeDatabase(FConnectionName);
-        raiseError(QStringLiteral("Cannot open database '%1': %2").arg(FDatabaseName, failure));
+        raiseError(failure);
     }
     FConnected = true;
 }
@@ -484,15 +511,6 @@ QStringList TSqlDatabase::TableNames()
     while (query.next())
         names.append(query.value(0).toString());
     return names;
-}
-
-void TSqlDatabase::Loaded()
-{
-    TComponent::Loaded();
-    if (FConnectWhenLoaded) {
-        FConnectWhenLoaded = false;
-        Open();
-    }
 }
 
 // ---- TSqlDataSet -----------------------------------------------------------------------------------------

@@ -18,14 +18,17 @@ struct TSqlColumnType
 TSqlColumnType FieldTypeFromSqlType(const QString &declaredType);
 
 // An SQLite database file, opened through QtSql on a connection of its own. Opening never creates a
-// file unless CreateIfMissing is set: a mistyped path raises "Database file '...' not found".
+// file unless CreateIfMissing is set: a mistyped path raises "Database file '...' not found", a file
+// that is not an SQLite database says so. A ReadOnly database is opened by SQLite for reading only,
+// whoever connects it: no statement can change it and no file is ever created.
 // Closing the connection leaves open data sets as they are: they hold their rows in memory.
 class TSqlDatabase : public TComponent
 {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
     Q_PROPERTY(bool CreateIfMissing READ CreateIfMissing WRITE SetCreateIfMissing)
-    Q_PROPERTY(bool Connected READ Connected WRITE SetConnected)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool Connected READ StoredConnected WRITE SetConnected)
 
 public:
     explicit TSqlDatabase(TComponent *owner = nullptr);
@@ -37,9 +40,16 @@ public:
     bool CreateIfMissing() const { return FCreateIfMissing; }
     void SetCreateIfMissing(bool createIfMissing) { FCreateIfMissing = createIfMissing; }
 
+    // Takes effect at the next connection; changing it closes the connection.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool readOnly);
+
     bool Connected() const { return FConnected; }
-    // While a template is loading, connecting waits for Loaded.
+    // While a template is loading, connecting is only noted, and stays so after Loaded: a loaded module
+    // connects nothing until its owner opens it (or a data set on it opens).
     void SetConnected(bool connected);
+    // What a template stores for Connected: connected, or noted to be.
+    bool StoredConnected() const { return FConnected || FConnectWhenLoaded; }
     void Open();
     void Close();
 
@@ -48,14 +58,13 @@ public:
     // Tables and views, sorted by name. Connects when needed.
     QStringList TableNames();
 
-    void Loaded() override;
-
 private:
     [[noreturn]] void raiseError(const QString &message) const;
 
     QString FDatabaseName;
     QString FConnectionName;
     bool FCreateIfMissing = false;
+    bool FReadOnly = false;
     bool FConnected = false;
     bool FConnectWhenLoaded = false;
 };

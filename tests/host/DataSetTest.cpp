@@ -258,16 +258,24 @@ TEST(DataSetEvents, AFailingBeforeHandlerCancelsTheOperation)
     EXPECT_FALSE(customers->Active());
 }
 
-TEST(DataSetEvents, OpeningWaitsForTheEndOfLoading)
+TEST(DataSetEvents, ALoadedActiveIsNotedAndOpensOnlyWhenAsked)
 {
     auto customers = makeCustomers();
     customers->Close();
+    int opened = 0;
+    customers->BeforeOpen = [&](TDataSet *) { ++opened; };
     customers->SetLoadingState(true);
     customers->SetActive(true);
-    EXPECT_FALSE(customers->Active());
     customers->Loaded();
-    EXPECT_TRUE(customers->Active());
+    EXPECT_FALSE(customers->Active());
+    EXPECT_EQ(opened, 0) << "loading runs nothing";
+    EXPECT_TRUE(customers->property("Active").toBool()) << "a template written now keeps Active = True";
+
+    customers->Open();
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(customers->RecordCount(), 5);
+    customers->Close();
+    EXPECT_FALSE(customers->property("Active").toBool());
 }
 
 // ---- Fields ----------------------------------------------------------------------------------------------

@@ -182,8 +182,8 @@ TEST_F(SqlData, TemplatesCreateTheClassesByNameAndLinkThem)
     ASSERT_TRUE(qobject_cast<TMemDataSet *>(ppCreateObject(QStringLiteral("TMemDataSet"), &owner)));
     ASSERT_TRUE(qobject_cast<TDataSource *>(ppCreateObject(QStringLiteral("TDataSource"), &owner)));
 
-    // As a template reader sets them, in whatever order it stored them; connecting and opening wait for
-    // Loaded.
+    // As a template reader sets them, in whatever order it stored them; connecting and opening are only
+    // noted, and Loaded leaves them so: a loaded module runs nothing until its owner opens it.
     shop->SetLoadingState(true);
     EXPECT_TRUE(shop->setProperty("Connected", true));
     EXPECT_TRUE(shop->setProperty("DatabaseName", path));
@@ -192,12 +192,14 @@ TEST_F(SqlData, TemplatesCreateTheClassesByNameAndLinkThem)
     EXPECT_TRUE(customers->setProperty("TableName", QStringLiteral("Customers")));
     EXPECT_TRUE(customers->setProperty("Database", QVariant::fromValue(shop)));
     EXPECT_EQ(customers->Database(), shop);
-    EXPECT_FALSE(customers->Active());
-    EXPECT_FALSE(shop->Connected());
     shop->Loaded();
-    EXPECT_TRUE(shop->Connected());
     customers->Loaded();
-    EXPECT_TRUE(customers->Active());
+    EXPECT_FALSE(shop->Connected());
+    EXPECT_FALSE(customers->Active());
+    EXPECT_TRUE(shop->property("Connected").toBool() && customers->property("Active").toBool())
+        << "written back as they were read";
+    customers->Open();
+    EXPECT_TRUE(shop->Connected());
     EXPECT_EQ(customers->RecordCount(), 3);
 }
 
@@ -217,6 +219,64 @@ TEST_F(SqlData, AMissingFileIsNeverCreated)
     EXPECT_TRUE(other.Connected());
     EXPECT_TRUE(QFile::exists(missing));
     EXPECT_EQ(database->TableNames(), QStringList({"Customers", "Orders"}));
+}
+
+TEST_F(SqlData, AReadOnlyDatabaseRefusesEveryWriteAndCreatesNoFile)
+{
+    database->SetReadOnly(true);
+    const QString attached = directory.filePath(QStringLiteral("attached.db"));
+    const QString statements[] = {
+        QStringLiteral("DELETE FROM Orders RETURNING OrderNo"),
+        QStringLiteral("INSERT INTO Orders VALUES (104, 1, 5) RETURNING OrderNo"),
+        QStringLiteral("UPDATE Customers SET Name = 'x' RETURNING CustNo"),
+        QStringLiteral("CREATE TABLE Extra AS SELECT * FROM Orders"),
+        QStringLiteral("DROP TABLE Orders"),
+        QStringLiteral("ATTACH DATABASE '%1' AS other").arg(attached),
+        QStringLiteral("CREATE TEMP TABLE Scratch (x)"),
+    };
+    for (const QString &sql : statements) {
+        auto *query = new TSqlQuery(&owner);
+        query->SetDatabase(database);
+        query->SetSQL(sql);
+        EXPECT_FALSE(errorOf([&] { query->Open(); }).isEmpty()) << sql.toStdString();
+        EXPECT_FALSE(errorOf([&] { query->ExecSQL(); }).isEmpty()) << sql.toStdString();
+        delete query;
+    }
+    EXPECT_EQ(countRows(path, QStringLiteral("Orders")), 3);
+    EXPECT_EQ(countRows(path, QStringLiteral("Customers")), 3);
+    EXPECT_FALSE(QFile::exists(attached));
+
+    // Reading still works, and a missing file stays missing even when creating was allowed.
+    TSqlTable *orders = table("Orders");
+    orders->Open();
+    EXPECT_EQ(orders->RecordCount(), 3);
+    const QString missing = directory.filePath(QStringLiteral("missing.db"));
+    TSqlDatabase other;
+    other.SetReadOnly(true);
+    other.SetCreateIfMissing(true);
+    other.SetDatabaseName(missing);
+    EXPECT_EQ(errorOf([&] { other.Open(); }),
+              QStringLiteral("TSqlDatabase: Database file '%1' not found").arg(missing));
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(SqlData, AFileThatIsNoDatabaseSaysSo)
+{
+    const QString text = directory.filePath(QStringLiteral("notes.txt"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    for (const bool readOnly : {false, true}) {
+        TSqlDatabase other;
+        other.SetReadOnly(readOnly);
+        other.SetDatabaseName(text);
+        EXPECT_EQ(
+            errorOf([&] { other.Open(); }),
+            QStringLiteral("TSqlDatabase: '%1' is not an SQLite database: file is not a database").arg(text))
+            << readOnly;
+        EXPECT_FALSE(other.Connected());
+    }
 }
 
 TEST_F(SqlData, TablesReadEachColumnAsItsDeclaredType)
