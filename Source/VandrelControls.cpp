@@ -510,10 +510,19 @@ void TVandrelCustomComponent::CalcSpaceUsed()
         return;
     }
 
-    // Whether the value prints in this pass, decided on the state of the previous record.
+    // A new print of the band starts the text from its beginning; only a band going on over the page
+    // continues a text that overflowed, wherever its last print left off.
+    if (!ParentOverflow())
+        FTextPosition = 0;
+    const bool continuesOwnText = ParentOverflow() && FTextPosition > 0;
+
+    // Whether the value prints in this pass, decided on the state of the previous record. The rules for
+    // repeated values decide whether a value starts printing, never whether a started one ends.
     bool prints;
     TppDataPipeline *pipeline = DataPipeline();
-    if (!FRepeated) {
+    if (continuesOwnText) {
+        prints = true;
+    } else if (!FRepeated) {
         prints = true;
     } else if (atFirstRecord(pipeline) && !FPrinted) {
         prints = true;

@@ -11,6 +11,7 @@
 #include "tests/support/PrintedReport.h"
 
 #include <QImage>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -351,6 +352,51 @@ TEST_F(TextComponentTest, KeepTogetherTextLongerThanAPageStillPrintsEveryWordOnc
     const QString all = print(report).allText();
     for (const QString &word : {QStringLiteral("k0000"), QStringLiteral("k1250"), QStringLiteral("k2499")})
         EXPECT_EQ(all.count(word), 1) << word.toStdString();
+}
+
+TEST_F(TextComponentTest, EveryRecordsOverflowingTextPrintsWholeWhetherOrNotItRepeats)
+{
+    // Notes of 1,500 words (over a page each) under a record number; every word of every record's note
+    // must print exactly once, also when the note is the same for every record.
+    const auto note = [](const QString &prefix) {
+        QStringList words;
+        for (int i = 0; i < 1500; ++i)
+            words.append(prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')));
+        return words.join(QLatin1Char(' '));
+    };
+    const struct
+    {
+        const char *what;
+        bool sameNote;
+    } cases[] = {{"the same note for every record", true}, {"a note of its own for each record", false}};
+    for (const auto &c : cases) {
+        QList<Customer> rows;
+        for (int record = 0; record < 5; ++record) {
+            const QString prefix = c.sameNote ? QStringLiteral("n") : QStringLiteral("n%1x").arg(record);
+            rows.append({QStringLiteral("record%1").arg(record), money("1"), note(prefix), 1, {}});
+        }
+        TppJITPipeline *pipeline = customers(rows);
+        TppReport *report = reportOver(pipeline, 12 * mm, phDynamic);
+        dbText(pipeline, QStringLiteral("Name"), 0);
+        TQxDBText *text = dbText(pipeline, QStringLiteral("Note"), 0, 7 * mm);
+        text->SetWidth(180 * mm);
+        text->SetWordWrap(true);
+        text->SetStretch(true);
+
+        const QString all = print(report).allText();
+        for (int record = 0; record < 5; ++record) {
+            EXPECT_EQ(all.count(QStringLiteral("record%1").arg(record)), 1) << c.what << " " << record;
+            const QString prefix = c.sameNote ? QStringLiteral("n") : QStringLiteral("n%1x").arg(record);
+            for (const char *number : {"0000", "0750", "1499"}) {
+                const QString word = prefix + QLatin1String(number);
+                EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(word))),
+                          c.sameNote ? 5 : 1)
+                    << c.what << " " << word.toStdString();
+            }
+        }
+        delete report; // the next case names its pipeline alike
+        delete pipeline;
+    }
 }
 
 // ---- Alternate row backgrounds -------------------------------------------------------------------
