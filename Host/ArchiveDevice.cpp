@@ -216,6 +216,8 @@ std::string pageRecordBody(const TppPage &page, StoredPropertyCache &cache)
 }
 
 // A record's kind and length, then its body.
+constexpr qint64 recordHeadBytes = 1 + 4;
+
 bool writeRecord(QIODevice &file, RecordKind kind, const std::string &body)
 {
     ArchiveWriter head;
@@ -470,6 +472,7 @@ struct TppArchiveDevice::Job
 {
     QSaveFile file;
     quint32 pageCount = 0;
+    qint64 bytesWritten = 0;
     StoredPropertyCache storedProperties;
 };
 
@@ -497,17 +500,25 @@ void TppArchiveDevice::startJob(const QString &documentName)
         || job->file.write(header.data().data(), headerSize) != headerSize)
         throw Exception(
             QStringLiteral("Cannot write the archive %1: %2").arg(FFileName, job->file.errorString()));
+    job->bytesWritten = qint64(sizeof archiveMagic) + headerSize;
     FJob = std::move(job);
 }
 
 void TppArchiveDevice::receivePage(const TppPage &page)
 {
     const std::string body = pageRecordBody(page, FJob->storedProperties);
-    if (qint64(body.size()) > TppArchiveReader::MaxArchiveBytes)
-        throw Exception(QStringLiteral("Page %1 is too large for an archive").arg(page.AbsolutePageNo()));
+    // The whole file must stay readable, the end record included.
+    const qint64 bytesAfter = FJob->bytesWritten + 2 * recordHeadBytes + qint64(body.size()) + 4;
+    if (bytesAfter > TppArchiveReader::MaxArchiveBytes)
+        throw Exception(QStringLiteral("The archive %1 would grow past %2 MB at page %3, more than an "
+                                       "archive can hold")
+                            .arg(FFileName)
+                            .arg(TppArchiveReader::MaxArchiveBytes >> 20)
+                            .arg(page.AbsolutePageNo()));
     if (!writeRecord(FJob->file, recordPage, body))
         throw Exception(
             QStringLiteral("Cannot write the archive %1: %2").arg(FFileName, FJob->file.errorString()));
+    FJob->bytesWritten += recordHeadBytes + qint64(body.size());
     ++FJob->pageCount;
 }
 
@@ -515,7 +526,11 @@ void TppArchiveDevice::endJob()
 {
     ArchiveWriter count;
     count.u32(FJob->pageCount);
-    if (!writeRecord(FJob->file, recordEnd, count.data()) || !FJob->file.commit())
+    if (!writeRecord(FJob->file, recordEnd, count.data()))
+        throw Exception(
+            QStringLiteral("Cannot write the archive %1: %2").arg(FFileName, FJob->file.errorString()));
+    ppWriteOutToDisk(FJob->file, QStringLiteral("the archive %1").arg(FFileName));
+    if (!FJob->file.commit())
         throw Exception(
             QStringLiteral("Cannot write the archive %1: %2").arg(FFileName, FJob->file.errorString()));
     FJob.reset();
@@ -649,6 +664,9 @@ void TppArchiveReader::PrintToDevice(TppDevice &device) const
 {
     if (!FOpen)
         throw Exception(QStringLiteral("No archive is open"));
+    // A job without pages would print one blank page as though it were the archive's.
+    if (PageCount() == 0)
+        throw Exception(QStringLiteral("The archive %1 holds no pages").arg(FSourceName));
     device.StartJob(FDocumentName);
     try {
         for (int i = 0; i < PageCount(); ++i)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTransform>
 
+class QFileDevice;
 class QPainter;
 class TppDrawLine;
 class TppDrawRichText;
@@ -69,6 +70,11 @@ private:
     TppPageRenderer *FRenderer = nullptr;
     const TppPage *FCurrentPage = nullptr;
 };
+
+// Pushes what was written to file out to the disk and raises "Cannot write <what>: <reason>" unless all
+// of it got there. A full disk or a file-size limit shows up here at the latest; QSaveFile::commit
+// alone does not notice a failed final flush and would put the short file in place of the earlier one.
+void ppWriteOutToDisk(QFileDevice &file, const QString &what);
 
 // Paints draw commands on any painter the way every device shows them. While it lives, the painter's
 // coordinates are thousandths of a millimetre from the page's top-left corner; its destructor gives

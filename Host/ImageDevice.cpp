@@ -102,21 +102,79 @@ void TppImageDevice::receivePage(const TppPage &page)
     // Temporary files are private to their owner; a page image is an ordinary document.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
-    if (!image.save(&file, "PNG") || !file.flush())
+    if (!image.save(&file, "PNG"))
         throw Exception(QStringLiteral("Cannot write the page image %1: %2").arg(target, file.errorString()));
+    ppWriteOutToDisk(file, QStringLiteral("the page image %1").arg(target));
     file.close();
 }
 
+namespace {
+
+bool replaceFile(const QString &from, const QString &to)
+{
+    // rename() replaces an existing file in one step; QFile::rename would refuse to.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A hidden name beside path, free at the moment it is made.
+QString hiddenNameBeside(const QString &path, const char *kind)
+{
+    const QFileInfo info(path);
+    QTemporaryFile reserved(
+        info.dir().filePath(QStringLiteral(".%1-%2-XXXXXX").arg(info.fileName(), QLatin1String(kind))));
+    reserved.setAutoRemove(false);
+    if (!reserved.open())
+        return QString();
+    return reserved.fileName();
+}
+
+} // namespace
+
 void TppImageDevice::endJob()
 {
-    QStringList written;
+    // All pages take their places or none does: each earlier page is set aside first, and put back
+    // when a later one cannot be placed.
+    struct Placed
+    {
+        QString target;
+        QString setAside; // empty when no earlier file was there
+    };
+    QList<Placed> placed;
+    const auto putBack = [&] {
+        for (auto it = placed.crbegin(); it != placed.crend(); ++it) {
+            if (it->setAside.isEmpty())
+                QFile::remove(it->target);
+            else
+                replaceFile(it->setAside, it->target);
+        }
+    };
     for (const Job::WrittenPage &page : std::as_const(FJob->pages)) {
-        // rename() replaces an existing file in one step; QFile::rename would refuse to.
-        if (std::rename(QFile::encodeName(page.temporaryPath).constData(),
-                        QFile::encodeName(page.targetPath).constData())
-            != 0)
+        Placed step {page.targetPath, QString()};
+        if (QFileInfo::exists(page.targetPath)) {
+            step.setAside = hiddenNameBeside(page.targetPath, "earlier");
+            if (step.setAside.isEmpty() || !replaceFile(page.targetPath, step.setAside)) {
+                QFile::remove(step.setAside);
+                putBack();
+                throw Exception(QStringLiteral("Cannot replace the page image %1").arg(page.targetPath));
+            }
+        }
+        placed.append(step);
+        if (!replaceFile(page.temporaryPath, page.targetPath)) {
+            putBack();
             throw Exception(QStringLiteral("Cannot write the page image %1").arg(page.targetPath));
-        written.append(page.targetPath);
+        }
+    }
+    QStringList written;
+    for (const Placed &step : std::as_const(placed)) {
+        if (!step.setAside.isEmpty())
+            QFile::remove(step.setAside);
+        written.append(step.target);
+    }
+    // Pages of a longer earlier job under the same name would read as part of this one.
+    for (int pageNumber = int(written.size()) + 1;; ++pageNumber) {
+        const QString stale = PageFileName(FFileName, pageNumber);
+        if (!QFileInfo::exists(stale) || !QFile::remove(stale))
+            break;
     }
     FJob->pages.clear();
     FJob.reset();

@@ -9,7 +9,8 @@
 
 // Prints each page of a job to a PNG file at a chosen resolution: base-1.png, base-2.png, ... Pages are
 // written under temporary names as they arrive and take their real names together when the job ends,
-// so a failed or cancelled job leaves the earlier files of those names untouched.
+// all or none of them, so a failed or cancelled job leaves the earlier files of those names untouched.
+// Pages of an earlier, longer job under the same name that follow the new last page are removed.
 class TppImageDevice : public TppDevice
 {
     Q_OBJECT

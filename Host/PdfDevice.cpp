@@ -65,6 +65,7 @@ void TppPdfDevice::endJob()
         throw Exception(QStringLiteral("Cannot start drawing the PDF file %1").arg(FFileName));
     FJob->painter.end();
     FJob->writer.reset();
+    ppWriteOutToDisk(FJob->file, QStringLiteral("the PDF file %1").arg(FFileName));
     if (!FJob->file.commit())
         throw Exception(
             QStringLiteral("Cannot write the PDF file %1: %2").arg(FFileName, FJob->file.errorString()));
