@@ -17,6 +17,7 @@
 #include "Host/Page.h"
 #include "Host/Region.h"
 #include "Host/Report.h"
+#include "Host/ReportCheck.h"
 #include "Host/ReportComponent.h"
 #include "Host/SubReport.h"
 
@@ -189,8 +190,12 @@ bool shiftsBelow(const TppStretchable *stretchable, const TppComponent *target)
     return false;
 }
 
-// A run far beyond any real report means a band that never finishes.
-constexpr int maxPagesPerRun = 100000;
+[[noreturn]] void refuseTooManyCopies(const TppReport &report)
+{
+    throw Exception(QStringLiteral("Report '%1' would print more than %2 pages in all its copies")
+                        .arg(report.Name())
+                        .arg(ppMaxPagesPerJob));
+}
 
 } // namespace
 
@@ -230,7 +235,9 @@ struct TppEngine::Private
     void prepareRun();
     QList<TppDataPipeline *> openPipelines();
     void startRunState();
-    void runPass(TppDevice *device);
+    // Lays out every page once, sending them to device when given; pageBudget is how many pages the
+    // job may still print.
+    void runPass(TppDevice *device, int pageBudget);
     bool generatePage(TppPage &target, int index);
     void saveState(int index);
     void restoreState(int index);
@@ -363,7 +370,7 @@ QList<TppDataPipeline *> TppEngine::Private::openPipelines()
     return opened;
 }
 
-void TppEngine::Private::runPass(TppDevice *device)
+void TppEngine::Private::runPass(TppDevice *device, int pageBudget)
 {
     startRunState();
     pageStates.clear();
@@ -376,8 +383,11 @@ void TppEngine::Private::runPass(TppDevice *device)
     int index = 0;
     bool more = true;
     while (more) {
-        if (index >= maxPagesPerRun)
-            throw Exception(QStringLiteral("Report '%1' does not end").arg(report->Name()));
+        if (index >= pageBudget) {
+            if (pageBudget == ppMaxPagesPerJob)
+                throw Exception(QStringLiteral("Report '%1' does not end").arg(report->Name()));
+            refuseTooManyCopies(*report);
+        }
         TppPage target;
         more = generatePage(target, index);
         if (device)
@@ -1192,6 +1202,7 @@ TppEngine::~TppEngine() = default;
 
 void TppEngine::Print(TppDevice *device)
 {
+    ppCheckReportCanPrint(*FReport);
     d->prepareRun();
     d->nested = false;
     const QList<TppDataPipeline *> opened = d->openPipelines();
@@ -1206,14 +1217,20 @@ void TppEngine::Print(TppDevice *device)
     FReport->SetPrinting(true);
     try {
         if (FReport->PassSetting() == psTwoPass) {
-            d->runPass(nullptr);
+            d->runPass(nullptr, ppMaxPagesPerJob);
             d->absolutePageCount = d->pagesGenerated;
             d->totalsKnown = true;
+            // Known now, so refused before a page is sent.
+            if (qint64(d->pagesGenerated) * FReport->PrinterSetup()->Copies() > ppMaxPagesPerJob)
+                refuseTooManyCopies(*FReport);
         }
         if (device)
             device->StartJob(FReport->PrinterSetup()->DocumentName());
-        for (int copy = 0; copy < FReport->PrinterSetup()->Copies(); ++copy)
-            d->runPass(device);
+        int pagesPrinted = 0;
+        for (int copy = 0; copy < FReport->PrinterSetup()->Copies(); ++copy) {
+            d->runPass(device, ppMaxPagesPerJob - pagesPrinted);
+            pagesPrinted += d->pagesGenerated;
+        }
         if (device)
             device->EndJob();
     } catch (...) {
