@@ -552,13 +552,30 @@ QString TSqlDataSet::OpenConnection()
 void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
 {
     const int columnCount = static_cast<int>(columns.size());
+    // What the rows will take in memory, both as read and as values, counted as they arrive: a query
+    // without end (a view that recurses for ever) stops at the limit instead of taking all memory.
+    const qint64 maxBytes = qint64(FMaxResultMB) * 1024 * 1024;
+    const qint64 bytesPerCell = qint64(sizeof(QVariant) + sizeof(Variant));
+    qint64 bytes = 0;
     QList<QVariantList> stored;
     while (query.next()) {
         QVariantList row;
         row.reserve(columnCount);
-        for (int column = 0; column < columnCount; ++column)
+        for (int column = 0; column < columnCount; ++column) {
             row.append(query.value(column));
+            const QVariant &value = row.constLast();
+            bytes += bytesPerCell;
+            if (value.typeId() == QMetaType::QString)
+                bytes += qint64(value.toString().size()) * 2;
+            else if (value.typeId() == QMetaType::QByteArray)
+                bytes += value.toByteArray().size();
+        }
         stored.append(std::move(row));
+        if (bytes > maxBytes)
+            RaiseError(
+                QStringLiteral("The result takes more than %1 MB of memory (MaxResultMB); ask for fewer "
+                               "rows")
+                    .arg(FMaxResultMB));
     }
     if (query.lastError().isValid())
         RaiseError(sqlErrorText(query.lastError()));

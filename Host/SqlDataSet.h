@@ -85,6 +85,7 @@ class TSqlDataSet : public TDataSet
 {
     Q_OBJECT
     Q_PROPERTY(TSqlDatabase *Database READ Database WRITE SetDatabase)
+    Q_PROPERTY(int MaxResultMB READ MaxResultMB WRITE SetMaxResultMB)
 
 public:
     ~TSqlDataSet() override;
@@ -92,6 +93,10 @@ public:
     TSqlDatabase *Database() const { return FDatabase; }
     // Closes the data set.
     void SetDatabase(TSqlDatabase *database);
+
+    // The most memory, in megabytes, the rows of a result may take; opening a larger result raises.
+    int MaxResultMB() const { return FMaxResultMB; }
+    void SetMaxResultMB(int megabytes) { FMaxResultMB = megabytes < 1 ? 1 : megabytes; }
 
     void Notification(TComponent *component, TOperation operation) override;
 
@@ -112,6 +117,7 @@ protected:
 
 private:
     TSqlDatabase *FDatabase = nullptr;
+    int FMaxResultMB = 1024;
     QList<TFieldDef> FColumns;
     QList<QList<Variant>> FRows;
     bool FCursorOpen = false;

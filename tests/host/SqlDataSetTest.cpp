@@ -260,6 +260,24 @@ TEST_F(SqlData, AReadOnlyDatabaseRefusesEveryWriteAndCreatesNoFile)
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+TEST_F(SqlData, AResultWithoutEndStopsAtTheMemoryLimit)
+{
+    execute(path,
+            {"CREATE VIEW Endless AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+             "SELECT x, 'some text' AS Label FROM n"});
+    TSqlQuery *endless = query(QStringLiteral("SELECT * FROM Endless"));
+    endless->SetMaxResultMB(1);
+    EXPECT_EQ(
+        errorOf([&] { endless->Open(); }),
+        QStringLiteral("Query: The result takes more than 1 MB of memory (MaxResultMB); ask for fewer rows"));
+    EXPECT_FALSE(endless->Active());
+
+    // Below the limit a result reads whole.
+    endless->SetSQL(QStringLiteral("SELECT * FROM Endless LIMIT 1000"));
+    endless->Open();
+    EXPECT_EQ(endless->RecordCount(), 1000);
+}
+
 TEST_F(SqlData, AFileThatIsNoDatabaseSaysSo)
 {
     const QString text = directory.filePath(QStringLiteral("notes.txt"));
