@@ -19,6 +19,14 @@ qint32 dayNumberOf(TDateTime date)
     return static_cast<qint32>(std::floor(date.value));
 }
 
+QString yearAndMonth(TDateTime date)
+{
+    const TDateTimeParts parts = DecodeDateTime(date);
+    return QStringLiteral("%1-%2")
+        .arg(parts.year, 4, 10, QLatin1Char('0'))
+        .arg(parts.month, 2, 10, QLatin1Char('0'));
+}
+
 TDateTime today()
 {
     return DateTimeFromQDate(QDate::currentDate());
@@ -43,10 +51,9 @@ TDateTime TQxCalendarRecordStream::FirstOfMonth(TDateTime date)
 TDateTime TQxCalendarRecordStream::LastOfMonth(TDateTime date)
 {
     const TDateTimeParts parts = DecodeDateTime(date);
-    const bool december = parts.month == 12;
-    const TDateTime firstOfNext
-        = EncodeDate(december ? parts.year + 1 : parts.year, december ? 1 : parts.month + 1, 1);
-    return TDateTime(firstOfNext.value - 1);
+    if (parts.month == 12) // also for December 9999, whose next month cannot be written
+        return EncodeDate(parts.year, 12, 31);
+    return TDateTime(EncodeDate(parts.year, parts.month + 1, 1).value - 1);
 }
 
 TDateTime TQxCalendarRecordStream::GridStart(TDateTime firstOfMonth, tQxCalendarWeekDays firstDayOfWeek)
@@ -195,6 +202,15 @@ void TQxCalendarRecordStream::buildRecordList()
             FDays.push_back(day);
         return;
     }
+    // The weeks of the first and last month reach into the neighbouring months; every day of them
+    // must be a date, or the records would fail halfway through.
+    const qint32 firstGridDay = dayNumberOf(GridStart(FirstOfMonth(FFirstMonth), FFirstDayOfWeek));
+    const qint32 lastGridDay
+        = dayNumberOf(GridStart(FirstOfMonth(FLastMonth), FFirstDayOfWeek)) + CellsPerMonth - 1;
+    if (firstGridDay < dayNumberOf(EncodeDate(1, 1, 1))
+        || lastGridDay > dayNumberOf(EncodeDate(9999, 12, 31)))
+        raise(QStringLiteral("The weeks of the months from %1 to %2 reach outside the years 1 to 9999")
+                  .arg(yearAndMonth(FFirstMonth), yearAndMonth(FLastMonth)));
     const TDateTimeParts first = DecodeDateTime(FFirstMonth);
     const TDateTimeParts last = DecodeDateTime(FLastMonth);
     const int monthCount = (last.year - first.year) * 12 + last.month - first.month + 1;

@@ -174,13 +174,13 @@ void printPipeline(const CalendarRequest &request, QTextStream &out)
 {
     TQxCalendarPipeline calendar;
     configure(calendar, request);
+    calendar.Open(); // a range it cannot print fails before any output
     QStringList names;
     calendar.GetFieldNames(names);
     QStringList header;
     for (const QString &name : std::as_const(names))
         header.append(csvField(name));
     writeRow(out, header);
-    calendar.Open();
     for (calendar.First(); !calendar.Eof(); calendar.Next()) {
         QStringList cells;
         for (const QString &name : std::as_const(names))

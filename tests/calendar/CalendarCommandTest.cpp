@@ -191,6 +191,10 @@ TEST(CalendarCommand, RejectsBadArguments)
         {{"--first", "2000-11", "--last", "2000-11", "--source", "table"}, "table"},
         {{"--first", "2000-11", "--last", "2000-11", "--colour"}, "--colour"},
         {{"--first", "2000-11", "--last"}, "needs a value"},
+        // Weeks that would reach before the year 1 or after 9999, through either source.
+        {{"--first", "0001-01", "--last", "0001-02"}, "outside the years 1 to 9999"},
+        {{"--first", "9999-11", "--last", "9999-12", "--source", "dataset"}, "outside the years 1 to 9999"},
+        {{"--first", "9999-12", "--last", "9999-12", "--traversal", "row"}, "outside the years 1 to 9999"},
     };
     for (const auto &c : cases) {
         const ProgramRun run = vandrelCalendar(c.arguments);
