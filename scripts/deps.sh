@@ -4,7 +4,7 @@
 VANDREL_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev util-linux
     libpoppler-qt6-dev
     fonts-dejavu-core fonts-liberation2
 )

@@ -42,6 +42,7 @@ mkdir -p out
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR="$(mktemp -d)"
 fi
+rm -f out/demo.db # the sample database is written anew each run; demo-db replaces no file
 "$vandrel" demo-db out/demo.db
 "$vandrel" print Demo/listing.rtm --db out/demo.db --out out/demo.pdf
 "$vandrel" print Demo/letter.rtm --db out/demo.db --out out/letter.pdf

@@ -13,14 +13,13 @@
 #include "Host/PdfDevice.h"
 #include "Host/Report.h"
 #include "Host/SqlDataSet.h"
+#include "Host/SubReport.h"
 #include "Host/Template.h"
+#include "tools/Interruption.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <functional>
 #include <limits>
@@ -113,9 +112,12 @@ CommandLine parseCommandLine(QStringList arguments, const QStringList &allowed, 
         const QString value = arguments.takeFirst();
         if (argument == QLatin1String("--out"))
             line.output = value;
-        else if (argument == QLatin1String("--db"))
+        else if (argument == QLatin1String("--db")) {
+            // An empty name would quietly leave the module's own database in place.
+            if (value.trimmed().isEmpty())
+                fail(QStringLiteral("--db needs a database file name\n%1").arg(QLatin1String(usage)));
             line.database = value;
-        else if (argument == QLatin1String("--pages"))
+        } else if (argument == QLatin1String("--pages"))
             line.pages = parsePageRange(value);
         else if (argument == QLatin1String("--copies"))
             line.copies = parsePositive(value, "--copies");
@@ -170,8 +172,8 @@ std::unique_ptr<TppDevice> createOutputDevice(const QString &path, bool archiveA
     return nullptr;
 }
 
-// Stands between the engine and the output: passes on only the pages of the range, and says which page
-// is done while someone watches.
+// Stands between the engine (or an archive) and the output: passes on only the pages of the range,
+// says which page is done while someone watches, and stops the job when the user interrupts it.
 class PageSelectionDevice : public TppDevice
 {
 public:
@@ -185,10 +187,12 @@ protected:
     void startJob(const QString &documentName) override
     {
         FPagesPassedOn = 0;
+        InterruptionGuard::SetWriting(true);
         FTarget.StartJob(documentName);
     }
     void receivePage(const TppPage &page) override
     {
+        InterruptionGuard::ThrowIfInterrupted();
         if (FProgress)
             *FProgress << "page " << page.AbsolutePageNo() << Qt::endl;
         if (!FRange.contains(page.AbsolutePageNo()))
@@ -200,9 +204,15 @@ protected:
     {
         if (FPagesPassedOn == 0)
             fail(QStringLiteral("The report has no page %1-%2").arg(FRange.first).arg(FRange.last));
+        InterruptionGuard::ThrowIfInterrupted();
         FTarget.EndJob();
+        InterruptionGuard::SetWriting(false);
     }
-    void cancelJob() override { FTarget.Cancel(); }
+    void cancelJob() override
+    {
+        FTarget.Cancel();
+        InterruptionGuard::SetWriting(false);
+    }
 
 private:
     TppDevice &FTarget;
@@ -213,11 +223,16 @@ private:
 
 // ---- Modules ------------------------------------------------------------------------------------
 
+// The module's one report; the child reports of its subreports print as part of it.
 TppReport *findTheReport(TComponent *root, const QString &modulePath)
 {
-    QList<TppReport *> reports = root->findChildren<TppReport *>();
+    QList<TppReport *> reports;
     if (auto *report = qobject_cast<TppReport *>(root))
-        reports.prepend(report);
+        reports.append(report);
+    for (TppReport *report : root->findChildren<TppReport *>()) {
+        if (!qobject_cast<TppChildReport *>(report))
+            reports.append(report);
+    }
     if (reports.isEmpty())
         fail(QStringLiteral("The module %1 holds no report").arg(modulePath));
     if (reports.size() > 1)
@@ -227,26 +242,30 @@ TppReport *findTheReport(TComponent *root, const QString &modulePath)
     return reports.first();
 }
 
-// Points every database of the module at its file and opens it for reading only. A module's relative
-// file name is taken from the module's folder; databasePath, when given, replaces every file name.
+// Points every database of the module at its file and opens it for reading only, before any of the
+// module's queries runs (loading ran none). A module's relative file name is taken from the module's
+// folder; databasePath, when given, replaces every file name.
 void openDatabases(TComponent *root, const QString &modulePath, const QString &databasePath)
 {
     const QDir moduleDir = QFileInfo(modulePath).absoluteDir();
     for (TSqlDatabase *database : root->findChildren<TSqlDatabase *>()) {
         database->Close();
-        // A module may not create files: a database that is not there is an error.
+        // Neither may a module change its data or create files: SQLite itself refuses both on these
+        // connections, whichever component connects them.
         database->SetCreateIfMissing(false);
+        database->SetReadOnly(true);
         if (!databasePath.isEmpty())
             database->SetDatabaseName(QFileInfo(databasePath).absoluteFilePath());
         else if (QFileInfo(database->DatabaseName()).isRelative())
             database->SetDatabaseName(moduleDir.absoluteFilePath(database->DatabaseName()));
         database->Open();
-        // Nor may its queries change the data: SQLite itself refuses every write on this connection.
-        QSqlQuery readOnly(QSqlDatabase::database(database->ConnectionName(), false));
-        if (!readOnly.exec(QStringLiteral("PRAGMA query_only = 1")))
-            fail(QStringLiteral("Cannot open '%1' for reading only: %2")
-                     .arg(database->DatabaseName(), readOnly.lastError().text()));
     }
+}
+
+// Page progress goes to a terminal only; a script reading the errors gets the errors alone.
+QTextStream *progressStream(QTextStream &err)
+{
+    return isatty(STDERR_FILENO) != 0 ? &err : nullptr;
 }
 
 void printModule(const CommandLine &line, QTextStream &err)
@@ -261,8 +280,7 @@ void printModule(const CommandLine &line, QTextStream &err)
     if (line.copies > 0)
         report->PrinterSetup()->SetCopies(line.copies);
 
-    const bool watched = isatty(STDERR_FILENO) != 0;
-    PageSelectionDevice selection(*output, line.pages.value_or(PageRange {}), watched ? &err : nullptr);
+    PageSelectionDevice selection(*output, line.pages.value_or(PageRange {}), progressStream(err));
     report->Print(&selection);
 }
 
@@ -283,6 +301,7 @@ int reportErrors(QTextStream &err, const std::function<void()> &job)
 
 int runPrintCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
 {
+    const InterruptionGuard interruptions;
     return reportErrors(err, [&] {
         const CommandLine line = parseCommandLine(arguments,
                                                   {QStringLiteral("--out"), QStringLiteral("--db"),
@@ -295,13 +314,15 @@ int runPrintCommand(const QStringList &arguments, QTextStream &, QTextStream &er
 
 int runRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
 {
+    const InterruptionGuard interruptions;
     return reportErrors(err, [&] {
         const CommandLine line = parseCommandLine(arguments, {QStringLiteral("--out")}, renderUsage);
         const auto application = startGuiApplication();
         std::unique_ptr<TppDevice> output = createOutputDevice(line.output, false);
         TppArchiveReader reader;
         reader.Open(line.input);
-        reader.PrintToDevice(*output);
+        PageSelectionDevice selection(*output, PageRange {}, progressStream(err));
+        reader.PrintToDevice(selection);
     });
 }
 
@@ -310,6 +331,10 @@ int runDemoDatabaseCommand(const QStringList &arguments, QTextStream &out, QText
     return reportErrors(err, [&] {
         if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--")))
             fail(QLatin1String(demoDatabaseUsage));
+        // The path may be someone's own database: it is never replaced.
+        if (QFileInfo::exists(arguments.first()))
+            fail(
+                QStringLiteral("'%1' exists already; demo-db writes a new file only").arg(arguments.first()));
         vdCreateDemoDatabase(arguments.first());
         out << "Wrote " << vdDemoCustomerCount << " customers and " << vdDemoOrderCount << " orders to "
             << arguments.first() << Qt::endl;

@@ -5,6 +5,7 @@
 #include "Host/ImageDevice.h"
 
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/OutputFiles.h"
 #include "tests/support/ProgramRun.h"
 
 #include <QDir>
@@ -32,32 +33,6 @@ ProgramRun vandrel(const QStringList &arguments)
     return runVandrel(arguments);
 }
 
-QStringList pdfPages(const QString &path)
-{
-    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(path));
-    if (!document) {
-        ADD_FAILURE() << "no PDF at " << path.toStdString();
-        return {};
-    }
-    QStringList pages;
-    for (int page = 0; page < document->numPages(); ++page)
-        pages.append(document->page(page)->text(QRectF()));
-    return pages;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // What one city's orders add up to, computed by the database itself.
 struct CityTotal
 {
@@ -71,28 +46,6 @@ QString moneyText(qint64 cents)
 {
     return QLocale(QLocale::English).toString(cents / 100)
         + QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
-// Runs one query against the database on a connection of its own.
-QList<QList<QVariant>> queryRows(const QString &databasePath, const QString &sql)
-{
-    QList<QList<QVariant>> rows;
-    const QString connection = QStringLiteral("expected");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(databasePath);
-        EXPECT_TRUE(db.open());
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
-        while (query.next()) {
-            QList<QVariant> row;
-            for (int column = 0; column < query.record().count(); ++column)
-                row.append(query.value(column));
-            rows.append(row);
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return rows;
 }
 
 QList<CityTotal> cityTotals(const QString &databasePath)
