@@ -13,7 +13,9 @@
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <QSaveFile>
+
 #include <QtEndian>
+#include <algorithm>
 
 #include <cmath>
 #include <cstring>
@@ -476,7 +478,15 @@ struct TppArchiveDevice::Job
     StoredPropertyCache storedProperties;
 };
 
-TppArchiveDevice::TppArchiveDevice(TComponent *owner) : TppDevice(owner) { }
+TppArchiveDevice::TppArchiveDevice(TComponent *owner)
+    : TppDevice(owner), FMaxFileBytes(TppArchiveReader::MaxArchiveBytes)
+{
+}
+
+void TppArchiveDevice::SetMaxFileBytes(qint64 bytes)
+{
+    FMaxFileBytes = std::clamp<qint64>(bytes, 0, TppArchiveReader::MaxArchiveBytes);
+}
 
 TppArchiveDevice::~TppArchiveDevice()
 {
@@ -509,11 +519,11 @@ void TppArchiveDevice::receivePage(const TppPage &page)
     const std::string body = pageRecordBody(page, FJob->storedProperties);
     // The whole file must stay readable, the end record included.
     const qint64 bytesAfter = FJob->bytesWritten + 2 * recordHeadBytes + qint64(body.size()) + 4;
-    if (bytesAfter > TppArchiveReader::MaxArchiveBytes)
-        throw Exception(QStringLiteral("The archive %1 would grow past %2 MB at page %3, more than an "
-                                       "archive can hold")
+    if (bytesAfter > FMaxFileBytes)
+        throw Exception(QStringLiteral("The archive %1 would grow past %2 bytes at page %3, more than an "
+                                       "archive may hold")
                             .arg(FFileName)
-                            .arg(TppArchiveReader::MaxArchiveBytes >> 20)
+                            .arg(FMaxFileBytes)
                             .arg(page.AbsolutePageNo()));
     if (!writeRecord(FJob->file, recordPage, body))
         throw Exception(

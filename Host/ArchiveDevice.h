@@ -30,6 +30,10 @@ public:
 
     QString FileName() const { return FFileName; }
     void SetFileName(const QString &fileName) { FFileName = fileName; }
+    // The largest archive the device writes, counted over the whole file: by default, and at most, what
+    // a reader accepts. A job that would grow past it fails at the page that would.
+    qint64 MaxFileBytes() const { return FMaxFileBytes; }
+    void SetMaxFileBytes(qint64 bytes);
 
 protected:
     void startJob(const QString &documentName) override;
@@ -40,6 +44,7 @@ protected:
 private:
     struct Job;
     QString FFileName;
+    qint64 FMaxFileBytes;
     std::unique_ptr<Job> FJob;
 };
 

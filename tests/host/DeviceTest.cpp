@@ -11,6 +11,7 @@
 #include "Host/ScreenDevice.h"
 
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/OutputFiles.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
@@ -1027,6 +1028,42 @@ QByteArray archiveWithCommand(const QByteArray &command)
 QByteArray textCommand(const QByteArray &property)
 {
     return ArchiveBytes().str("TppDrawText").u32(1).raw(property).data();
+}
+
+TEST_F(Archive, AJobStopsWhereTheWholeFileWouldOutgrowWhatAReaderAccepts)
+{
+    // Many small pages: each is far below the limit, together they are not.
+    Pages pages;
+    for (int pageNo = 1; pageNo <= 40; ++pageNo) {
+        pages.push_back(newPage(pageNo));
+        addText(*pages.back(), QStringLiteral("Page %1 of a long archive").arg(pageNo),
+                QRect(20000, 20000, 150000, 9000));
+    }
+    const QByteArray whole = writeArchive(pages, path("whole.arc"));
+    ASSERT_FALSE(whole.isEmpty());
+
+    for (const qint64 limit : {whole.size() - 1, whole.size() / 2}) {
+        testing_support::writeFile(path("limited.arc"), "an earlier archive");
+        TppArchiveDevice device;
+        device.SetFileName(path("limited.arc"));
+        device.SetMaxFileBytes(limit);
+        try {
+            printJob(device, pages, QStringLiteral("Archived job"));
+            ADD_FAILURE() << "a " << whole.size() << "-byte archive was written under a limit of " << limit;
+        } catch (const Exception &error) {
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("would grow past %1 bytes").arg(limit)))
+                << error.what();
+        }
+        EXPECT_EQ(testing_support::fileBytes(path("limited.arc")), QByteArray("an earlier archive")) << limit;
+    }
+    // Exactly as large as it may be, it is written and reads back whole.
+    TppArchiveDevice device;
+    device.SetFileName(path("exact.arc"));
+    device.SetMaxFileBytes(whole.size());
+    printJob(device, pages, QStringLiteral("Archived job"));
+    TppArchiveReader reader;
+    reader.Open(path("exact.arc"));
+    EXPECT_EQ(reader.PageCount(), 40);
 }
 
 TEST_F(Archive, DamagedOrHostileArchivesRaiseAClearError)
