@@ -146,28 +146,32 @@ private:
     int writeToken(PictureState &state, int index, char16_t letter)
     {
         state.index = index;
-        const int count = runLength(state.picture, index);
+        // Measured only for the letters that use their whole run, so that reading a run costs no more
+        // than writing it: c, a and letters that are no token are read one at a time.
+        const auto run = [&state, index] { return runLength(state.picture, index); };
         switch (letter) {
         case u'c':
             return writeNested(state, 1, [this, &state] { writeFullDateTime(state.depth + 1); });
         case u'd':
-            return writeDayToken(state, count);
-        case u'm':
+            return writeDayToken(state, run());
+        case u'm': {
+            const int count = run();
             if (state.lastTokenWasHour && count <= 2)
                 return writeNumber(FParts.minute, count);
             return writeMonthToken(count);
+        }
         case u'y':
-            return writeYear(count);
+            return writeYear(run());
         case u'h':
-            return writeNumber(displayedHour(state), count);
+            return writeNumber(displayedHour(state), run());
         case u'n':
-            return writeNumber(FParts.minute, count);
+            return writeNumber(FParts.minute, run());
         case u's':
-            return writeNumber(FParts.second, count);
+            return writeNumber(FParts.second, run());
         case u'z':
-            return writeMilliseconds(count);
+            return writeMilliseconds(run());
         case u't':
-            return writeTimeToken(state, count);
+            return writeTimeToken(state, run());
         case u'a':
             return writeAmPm(state.picture, index);
         }

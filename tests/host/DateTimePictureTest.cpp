@@ -175,6 +175,9 @@ TEST(DateTimePictureTest, LocalePicturesPrintTheLocaleLettersTheyHoldAsTheyStand
          manyC + QLatin1Char(' ') + manyC},
         {QStringLiteral("c c"), manyC, QStringLiteral("h"), QStringLiteral("t"), EncodeDate(2026, 3, 5),
          manyC + QLatin1Char(' ') + manyC},
+        // A long picture of c's is read one letter at a time, not its whole run again for every letter.
+        {QStringLiteral("c").repeated(30000), QStringLiteral("d"), QStringLiteral("h"), QStringLiteral("t"),
+         EncodeDate(2026, 3, 5), QStringLiteral("5").repeated(30000)},
     };
     for (const auto &c : cases) {
         TFormatSettings settings;
