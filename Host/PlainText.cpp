@@ -161,6 +161,19 @@ public:
         return width;
     }
 
+    // The advance of text, or some width beyond limit as soon as the text is known to pass it: a word
+    // many lines long is measured only as far as a line reaches.
+    double advanceWithin(QStringView text, double limit) const
+    {
+        double width = 0.0;
+        for (qsizetype start = 0; start < text.size() && width <= limit;) {
+            const qsizetype end = shapingPieceEnd(text, start);
+            width += advance(text.mid(start, end - start));
+            start = end;
+        }
+        return width;
+    }
+
     // The font data of font, shared until the thread ends or the application goes away.
     static std::shared_ptr<const FontData> of(const TFont &font);
 
@@ -335,6 +348,7 @@ public:
     const std::shared_ptr<const FontData> &sharedFont() const { return FFont; }
 
     double advance(QStringView text) const { return FFont->advance(text); }
+    double advanceWithin(QStringView text, double limit) const { return FFont->advanceWithin(text, limit); }
 
     // The first stop strictly right of x (both measured from the line's left edge).
     double nextTabStop(double x) const
@@ -391,7 +405,7 @@ public:
 
     // The longest run of whole words from lineStart that fits; a first word too long for a line is
     // broken between characters instead.
-    LineBreak fit(qsizetype lineStart, qsizetype paragraphEnd) const
+    LineBreak fit(qsizetype lineStart, qsizetype paragraphEnd)
     {
         qsizetype fittedEnd = -1;
         LineWidth width(*this, lineStart);
@@ -401,12 +415,17 @@ public:
             while (i < paragraphEnd && isBlank(FText[i]))
                 ++i;
             const qsizetype wordStart = i;
-            while (i < paragraphEnd && !isBlank(FText[i]))
-                ++i;
-            const qsizetype wordEnd = i;
+            const qsizetype wordEnd = wordEndFrom(wordStart, paragraphEnd);
+            i = wordEnd;
 
             if (wordEnd == wordStart) // only blanks were left: they end the paragraph unseen
                 return {std::max(blanksStart, lineStart), paragraphEnd};
+            if (!longWordFits(wordStart, wordEnd)) {
+                if (fittedEnd > lineStart)
+                    return {fittedEnd, wordStart};
+                const qsizetype split = characterBreak(lineStart, wordEnd);
+                return {split, split};
+            }
             if (width.extendTo(wordEnd)) {
                 fittedEnd = wordEnd;
                 if (wordEnd == paragraphEnd)
@@ -455,6 +474,32 @@ private:
         bool FTabbed = false;
     };
 
+    // Where the word through position at ends. Remembered: a word broken over many lines is met again
+    // at the start of each of them, and finding its end each time would read it once per line.
+    qsizetype wordEndFrom(qsizetype at, qsizetype paragraphEnd)
+    {
+        if (at >= FWordStart && at < FWordEnd)
+            return FWordEnd;
+        qsizetype end = at;
+        while (end < paragraphEnd && !isBlank(FText[end]))
+            ++end;
+        FWordStart = at;
+        FWordEnd = end;
+        return end;
+    }
+
+    // A word longer than a line is wider than the line on its own, whatever precedes it: that is found
+    // out from as much of it as a line holds, where measuring the line up to its end would take as long
+    // as the word is, for every line the word is broken into. Shorter words are measured as they are.
+    bool longWordFits(qsizetype wordStart, qsizetype wordEnd) const
+    {
+        if (wordEnd - wordStart <= shapingPieceLength)
+            return true;
+        const QStringView word = QStringView(FText).mid(wordStart, wordEnd - wordStart);
+        return FMeasure.advanceWithin(word, FAvailable + widthTolerancePixels)
+            <= FAvailable + widthTolerancePixels;
+    }
+
     bool fits(qsizetype start, qsizetype end) const
     {
         return FMeasure.tabbedWidth(QStringView(FText).mid(start, end - start))
@@ -484,6 +529,8 @@ private:
     const QString &FText;
     const TextMeasure &FMeasure;
     double FAvailable;
+    qsizetype FWordStart = 0; // the last word found, [FWordStart, FWordEnd)
+    qsizetype FWordEnd = 0;
 };
 
 qsizetype paragraphEndFrom(const QString &text, qsizetype from)
@@ -756,7 +803,7 @@ TppPlainText::WrapResult TppPlainText::WordWrap(const QString &text, int startPo
 
     const int maxLines = MaxLinesFit(font, leadingMMThou, rectMMThou.height());
     const TextMeasure measure(font, tabStopsMMThou);
-    const LineBreaker breaker(text, measure, availableWidthPixels(rectMMThou.width(), printerPixelsPerInch));
+    LineBreaker breaker(text, measure, availableWidthPixels(rectMMThou.width(), printerPixelsPerInch));
 
     while (position < text.size()) {
         const qsizetype paragraphEnd = paragraphEndFrom(text, position);
