@@ -11,9 +11,15 @@
 
 namespace {
 
-// Locale pictures may name each other ("c" inside the short date picture); past this depth the
-// letters print as they stand instead of recursing for ever.
-constexpr int MaxNestedPictures = 4;
+// A picture may name the locale's pictures (c, ddddd, dddddd, t, tt), but a locale picture that names
+// one in turn prints those letters as they stand: expanding them again would multiply the text by the
+// locale picture's length at every level, so that a short date picture of n c's wrote n^4 letters
+// in four levels.
+constexpr int MaxNestedPictures = 1;
+
+// Whatever the pictures and the locale's names, one value writes no more than this; a picture that
+// would write more is refused.
+constexpr qsizetype MaxWrittenCharacters = 64 * 1024;
 
 bool isQuote(QChar c)
 {
@@ -74,21 +80,29 @@ bool hasTimeOfDay(const TDateTimeParts &parts)
 class DateTimeWriter
 {
 public:
-    DateTimeWriter(const TDateTimeParts &parts, const TFormatSettings &settings)
-        : FParts(parts), FSettings(settings)
+    DateTimeWriter(const QString &picture, const TDateTimeParts &parts, const TFormatSettings &settings)
+        : FPicture(picture), FParts(parts), FSettings(settings)
     {
     }
 
-    void write(const QString &picture, int depth)
-    {
-        PictureState state {picture, depth, usesTwelveHourClock(picture)};
-        for (int i = 0; i < picture.size();)
-            i += writeElementAt(state, i);
-    }
+    void write() { write(FPicture, 0); }
 
     QString result() const { return FOut; }
 
 private:
+    void write(const QString &picture, int depth)
+    {
+        PictureState state {picture, depth, usesTwelveHourClock(picture)};
+        for (int i = 0; i < picture.size();) {
+            i += writeElementAt(state, i);
+            if (FOut.size() > MaxWrittenCharacters)
+                throw Exception(
+                    QStringLiteral("Invalid display format '%1': it writes more than %2 characters")
+                        .arg(FPicture)
+                        .arg(MaxWrittenCharacters));
+        }
+    }
+
     struct PictureState
     {
         const QString &picture;
@@ -132,28 +146,32 @@ private:
     int writeToken(PictureState &state, int index, char16_t letter)
     {
         state.index = index;
-        const int count = runLength(state.picture, index);
+        // Measured only for the letters that use their whole run, so that reading a run costs no more
+        // than writing it: c, a and letters that are no token are read one at a time.
+        const auto run = [&state, index] { return runLength(state.picture, index); };
         switch (letter) {
         case u'c':
             return writeNested(state, 1, [this, &state] { writeFullDateTime(state.depth + 1); });
         case u'd':
-            return writeDayToken(state, count);
-        case u'm':
+            return writeDayToken(state, run());
+        case u'm': {
+            const int count = run();
             if (state.lastTokenWasHour && count <= 2)
                 return writeNumber(FParts.minute, count);
             return writeMonthToken(count);
+        }
         case u'y':
-            return writeYear(count);
+            return writeYear(run());
         case u'h':
-            return writeNumber(displayedHour(state), count);
+            return writeNumber(displayedHour(state), run());
         case u'n':
-            return writeNumber(FParts.minute, count);
+            return writeNumber(FParts.minute, run());
         case u's':
-            return writeNumber(FParts.second, count);
+            return writeNumber(FParts.second, run());
         case u'z':
-            return writeMilliseconds(count);
+            return writeMilliseconds(run());
         case u't':
-            return writeTimeToken(state, count);
+            return writeTimeToken(state, run());
         case u'a':
             return writeAmPm(state.picture, index);
         }
@@ -265,6 +283,7 @@ private:
         FOut += QString::number(value).rightJustified(width, QLatin1Char('0'));
     }
 
+    const QString FPicture;
     const TDateTimeParts FParts;
     const TFormatSettings &FSettings;
     QString FOut;
@@ -274,7 +293,7 @@ private:
 
 QString FormatDateTimePicture(const QString &picture, TDateTime value, const TFormatSettings &settings)
 {
-    DateTimeWriter writer(DecodeDateTime(value), settings);
-    writer.write(picture.isEmpty() ? QStringLiteral("c") : picture, 0);
+    DateTimeWriter writer(picture.isEmpty() ? QStringLiteral("c") : picture, DecodeDateTime(value), settings);
+    writer.write();
     return writer.result();
 }

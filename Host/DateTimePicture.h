@@ -21,9 +21,10 @@
 //   /  :     the locale's date and time separators
 //   '…' "…"  literal text; any other character is printed as it stands
 // A run longer than a token's longest form reads as that form ("hhh" is "hh", "ddddddd" is "dddddd").
-// An empty picture reads as "c". Locale pictures that name each other stop after a few levels, where
-// the letters print as they stand.
-// An unterminated quote raises Exception with a message naming the picture; a value outside the years
-// 1 to 9999 raises the Exception of DecodeDateTime.
+// An empty picture reads as "c". Inside a locale picture, letters naming a locale picture print as they
+// stand.
+// An unterminated quote, or a picture that would write more than 65,536 characters, raises Exception
+// with a message naming the picture; a value outside the years 1 to 9999 raises the Exception of
+// DecodeDateTime.
 QString FormatDateTimePicture(const QString &picture, TDateTime value,
                               const TFormatSettings &settings = FormatSettings());

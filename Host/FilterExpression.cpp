@@ -7,7 +7,10 @@
 
 #include "Host/Exception.h"
 
+#include <QScopedValueRollback>
+
 #include <memory>
+#include <vector>
 
 namespace DataSetFilter {
 
@@ -196,10 +199,12 @@ struct FilterOperand
     Variant literal;
 };
 
+// And and Or hold every operand of a chain ("a and b and c") side by side, so the tree is only as deep
+// as the filter's parentheses, however long the chains: evaluating it and freeing it recurse no deeper.
 struct FilterNode
 {
     enum Kind { And, Or, Not, Compare, IsNull, IsTrue } kind = IsTrue;
-    std::unique_ptr<FilterNode> left, right;
+    std::vector<std::unique_ptr<FilterNode>> operands; // of And, Or and Not
     FilterOperand first, second;
     CompareOp op = CompareOp::Equal;
     bool negated = false; // "is not null"
@@ -233,6 +238,7 @@ private:
         QList<FilterToken> tokens;
         const FieldIndexResolver &resolve;
         int index = 0;
+        int depth = 0; // parentheses open around the token being read
 
         const FilterToken &peek() const { return tokens[index]; }
         FilterToken take()
@@ -281,43 +287,55 @@ private:
             return true;
         }
 
-        static std::unique_ptr<FilterNode> join(FilterNode::Kind kind, std::unique_ptr<FilterNode> left,
-                                                std::unique_ptr<FilterNode> right)
+        static std::unique_ptr<FilterNode> over(FilterNode::Kind kind, std::unique_ptr<FilterNode> operand)
         {
             auto node = std::make_unique<FilterNode>();
             node->kind = kind;
-            node->left = std::move(left);
-            node->right = std::move(right);
+            node->operands.push_back(std::move(operand));
             return node;
+        }
+
+        // One node for a whole chain of the keyword; a single operand stands alone.
+        template<typename ParseOperand>
+        std::unique_ptr<FilterNode> parseChain(const char *keyword, FilterNode::Kind kind,
+                                               ParseOperand parseOperand)
+        {
+            auto first = parseOperand();
+            if (!isKeyword(keyword))
+                return first;
+            auto chain = over(kind, std::move(first));
+            while (acceptKeyword(keyword))
+                chain->operands.push_back(parseOperand());
+            return chain;
         }
 
         std::unique_ptr<FilterNode> parseOr()
         {
-            auto node = parseAnd();
-            while (acceptKeyword("or"))
-                node = join(FilterNode::Or, std::move(node), parseAnd());
-            return node;
+            return parseChain("or", FilterNode::Or, [this] { return parseAnd(); });
         }
 
         std::unique_ptr<FilterNode> parseAnd()
         {
-            auto node = parseNot();
-            while (acceptKeyword("and"))
-                node = join(FilterNode::And, std::move(node), parseNot());
-            return node;
+            return parseChain("and", FilterNode::And, [this] { return parseNot(); });
         }
 
+        // "not not x" is x, unknown included, so a run of nots is counted rather than nested.
         std::unique_ptr<FilterNode> parseNot()
         {
-            if (acceptKeyword("not"))
-                return join(FilterNode::Not, parseNot(), nullptr);
-            return parseCondition();
+            bool negate = false;
+            while (acceptKeyword("not"))
+                negate = !negate;
+            auto condition = parseCondition();
+            return negate ? over(FilterNode::Not, std::move(condition)) : std::move(condition);
         }
 
         std::unique_ptr<FilterNode> parseCondition()
         {
             if (peek().kind == FilterToken::LeftParen) {
+                if (depth >= MaxNestingDepth)
+                    fail(QStringLiteral("parentheses nested more than %1 levels deep").arg(MaxNestingDepth));
                 take();
+                const QScopedValueRollback<int> nested(depth, depth + 1);
                 auto inner = parseOr();
                 if (peek().kind != FilterToken::RightParen)
                     fail(QStringLiteral("expected ) instead of %1").arg(describe(peek())));
@@ -447,26 +465,22 @@ private:
     static Truth evaluate(const FilterNode &node, const FieldValueReader &read)
     {
         switch (node.kind) {
-        case FilterNode::And: {
-            const Truth left = evaluate(*node.left, read);
-            if (left == Truth::False)
-                return Truth::False;
-            const Truth right = evaluate(*node.right, read);
-            if (right == Truth::False)
-                return Truth::False;
-            return left == Truth::True && right == Truth::True ? Truth::True : Truth::Unknown;
-        }
+        case FilterNode::And:
         case FilterNode::Or: {
-            const Truth left = evaluate(*node.left, read);
-            if (left == Truth::True)
-                return Truth::True;
-            const Truth right = evaluate(*node.right, read);
-            if (right == Truth::True)
-                return Truth::True;
-            return left == Truth::False && right == Truth::False ? Truth::False : Truth::Unknown;
+            // Operands are read in order until one decides the chain: False for and, True for or.
+            const Truth decisive = node.kind == FilterNode::And ? Truth::False : Truth::True;
+            Truth result = node.kind == FilterNode::And ? Truth::True : Truth::False;
+            for (const auto &operand : node.operands) {
+                const Truth truth = evaluate(*operand, read);
+                if (truth == decisive)
+                    return decisive;
+                if (truth == Truth::Unknown)
+                    result = Truth::Unknown;
+            }
+            return result;
         }
         case FilterNode::Not: {
-            const Truth inner = evaluate(*node.left, read);
+            const Truth inner = evaluate(*node.operands.front(), read);
             return inner == Truth::Unknown ? Truth::Unknown : truthOf(inner == Truth::False);
         }
         case FilterNode::Compare:

@@ -14,6 +14,10 @@ namespace DataSetFilter {
 // Comparisons with a null are unknown, as in SQL; a record is shown only when its filter is True.
 enum class Truth { False, True, Unknown };
 
+// Parentheses nested deeper than this are refused: parsing and evaluating recurse once per level, and a
+// hostile filter must not run them off the end of the stack.
+inline constexpr int MaxNestingDepth = 64;
+
 using FieldValueReader = std::function<Variant(int fieldIndex)>;
 using FieldIndexResolver = std::function<int(const QString &fieldName)>; // -1 for an unknown name
 
@@ -29,7 +33,8 @@ class CompiledFilter;
 class FilterExpression
 {
 public:
-    // Raises Exception "<what> at position n" for bad syntax, or UnknownFilterField.
+    // Raises Exception "<what> at position n" for bad syntax or nesting past MaxNestingDepth, or
+    // UnknownFilterField.
     static FilterExpression compile(const QString &text, const FieldIndexResolver &resolve);
 
     // Raises Exception for values that cannot be compared ("abc" with 5).

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,32 @@ bool isBlank(QChar c)
 bool isLineBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
+}
+
+// Text that needs shaping is measured and drawn a piece of about this many characters at a time: the
+// shaper holds several times the text's size for its glyphs, and a line many pages long must not need
+// that all at once.
+constexpr qsizetype shapingPieceLength = 4096;
+
+// Where the piece of text that starts at start ends: after a blank in the second half of the piece
+// when there is one, otherwise between characters, never inside a surrogate pair and, within reason,
+// not before a combining mark.
+qsizetype shapingPieceEnd(QStringView text, qsizetype start)
+{
+    constexpr qsizetype maxMarksKept = 32;
+    if (text.size() - start <= shapingPieceLength)
+        return text.size();
+    qsizetype end = start + shapingPieceLength;
+    for (qsizetype blank = end - 1; blank > start + shapingPieceLength / 2; --blank) {
+        if (text[blank] == u' ')
+            return blank + 1;
+    }
+    for (qsizetype kept = 0; end < text.size() && kept < maxMarksKept; ++end, ++kept) {
+        const QChar c = text[end];
+        if (!c.isLowSurrogate() && !c.isMark() && c != QChar(0x200d) && c != QChar(0x200c))
+            break;
+    }
+    return end;
 }
 
 // What the text services derive from one font, computed once per thread and kept: building a font
@@ -119,11 +146,31 @@ public:
     {
         if (text.isEmpty())
             return 0.0;
-        if (!isFast(text))
-            return FMetrics.horizontalAdvance(text.toString());
+        if (!isFast(text)) {
+            double width = 0.0;
+            for (qsizetype start = 0; start < text.size();) {
+                const qsizetype end = shapingPieceEnd(text, start);
+                width += FMetrics.horizontalAdvance(text.mid(start, end - start).toString());
+                start = end;
+            }
+            return width;
+        }
         double width = 0.0;
         for (const QChar c : text)
             width += FGlyphs[c.unicode()].advance;
+        return width;
+    }
+
+    // The advance of text, or some width beyond limit as soon as the text is known to pass it: a word
+    // many lines long is measured only as far as a line reaches.
+    double advanceWithin(QStringView text, double limit) const
+    {
+        double width = 0.0;
+        for (qsizetype start = 0; start < text.size() && width <= limit;) {
+            const qsizetype end = shapingPieceEnd(text, start);
+            width += advance(text.mid(start, end - start));
+            start = end;
+        }
         return width;
     }
 
@@ -301,6 +348,7 @@ public:
     const std::shared_ptr<const FontData> &sharedFont() const { return FFont; }
 
     double advance(QStringView text) const { return FFont->advance(text); }
+    double advanceWithin(QStringView text, double limit) const { return FFont->advanceWithin(text, limit); }
 
     // The first stop strictly right of x (both measured from the line's left edge).
     double nextTabStop(double x) const
@@ -357,7 +405,7 @@ public:
 
     // The longest run of whole words from lineStart that fits; a first word too long for a line is
     // broken between characters instead.
-    LineBreak fit(qsizetype lineStart, qsizetype paragraphEnd) const
+    LineBreak fit(qsizetype lineStart, qsizetype paragraphEnd)
     {
         qsizetype fittedEnd = -1;
         LineWidth width(*this, lineStart);
@@ -367,12 +415,17 @@ public:
             while (i < paragraphEnd && isBlank(FText[i]))
                 ++i;
             const qsizetype wordStart = i;
-            while (i < paragraphEnd && !isBlank(FText[i]))
-                ++i;
-            const qsizetype wordEnd = i;
+            const qsizetype wordEnd = wordEndFrom(wordStart, paragraphEnd);
+            i = wordEnd;
 
             if (wordEnd == wordStart) // only blanks were left: they end the paragraph unseen
                 return {std::max(blanksStart, lineStart), paragraphEnd};
+            if (!longWordFits(wordStart, wordEnd)) {
+                if (fittedEnd > lineStart)
+                    return {fittedEnd, wordStart};
+                const qsizetype split = characterBreak(lineStart, wordEnd);
+                return {split, split};
+            }
             if (width.extendTo(wordEnd)) {
                 fittedEnd = wordEnd;
                 if (wordEnd == paragraphEnd)
@@ -421,6 +474,32 @@ private:
         bool FTabbed = false;
     };
 
+    // Where the word through position at ends. Remembered: a word broken over many lines is met again
+    // at the start of each of them, and finding its end each time would read it once per line.
+    qsizetype wordEndFrom(qsizetype at, qsizetype paragraphEnd)
+    {
+        if (at >= FWordStart && at < FWordEnd)
+            return FWordEnd;
+        qsizetype end = at;
+        while (end < paragraphEnd && !isBlank(FText[end]))
+            ++end;
+        FWordStart = at;
+        FWordEnd = end;
+        return end;
+    }
+
+    // A word longer than a line is wider than the line on its own, whatever precedes it: that is found
+    // out from as much of it as a line holds, where measuring the line up to its end would take as long
+    // as the word is, for every line the word is broken into. Shorter words are measured as they are.
+    bool longWordFits(qsizetype wordStart, qsizetype wordEnd) const
+    {
+        if (wordEnd - wordStart <= shapingPieceLength)
+            return true;
+        const QStringView word = QStringView(FText).mid(wordStart, wordEnd - wordStart);
+        return FMeasure.advanceWithin(word, FAvailable + widthTolerancePixels)
+            <= FAvailable + widthTolerancePixels;
+    }
+
     bool fits(qsizetype start, qsizetype end) const
     {
         return FMeasure.tabbedWidth(QStringView(FText).mid(start, end - start))
@@ -450,6 +529,8 @@ private:
     const QString &FText;
     const TextMeasure &FMeasure;
     double FAvailable;
+    qsizetype FWordStart = 0; // the last word found, [FWordStart, FWordEnd)
+    qsizetype FWordEnd = 0;
 };
 
 qsizetype paragraphEndFrom(const QString &text, qsizetype from)
@@ -502,10 +583,22 @@ int countBlankRunsBetweenWords(QStringView line)
 // text again and without a change of transformation per text. Glyph positions are whole thousandths of
 // a millimetre, far finer than any device shows, which keeps the numbers a PDF stores short. Lines that
 // need shaping are drawn with drawText at the reference resolution.
+//
+// With a clip, only what can show is kept: glyphs whose ink lies wholly outside the clip, and pieces of
+// shaped text that lie wholly outside it, are left out, with a margin of a line's height for what
+// smoothing or overhanging letters could still bring inside. A line far longer than its rectangle then
+// costs memory and output for what shows, not for every character.
 class TextPlacement
 {
 public:
-    TextPlacement(const FontData &font, const QPoint &originMMThou) : FFont(font), FOrigin(originMMThou) { }
+    TextPlacement(const FontData &font, const QPoint &originMMThou, std::optional<QRect> clipMMThou)
+        : FFont(font), FOrigin(originMMThou)
+    {
+        if (clipMMThou) {
+            const double margin = FFont.height() * mmThouPerReferencePixel;
+            FKeepMMThou = QRectF(*clipMMThou).adjusted(-margin, -margin, margin, margin);
+        }
+    }
 
     bool isFast(QStringView line) const
     {
@@ -525,16 +618,19 @@ public:
     void add(QStringView text, double x, double baseline, bool fast)
     {
         if (!fast) {
-            FShaped.push_back({QPointF(x, baseline), text.toString()});
+            addShaped(text, x, baseline);
             return;
         }
         const double y = std::round(FOrigin.y() + baseline * mmThouPerReferencePixel);
         for (const QChar c : text) {
             const QPointF at(std::round(FOrigin.x() + x * mmThouPerReferencePixel), y);
+            x += FFont.glyphAdvance(c);
+            const QRectF ink = FFont.glyphInkMMThou(c).translated(at);
+            if (FKeepMMThou && !(ink.isEmpty() ? FKeepMMThou->contains(at) : FKeepMMThou->intersects(ink)))
+                continue;
             FIndexes.append(FFont.glyphIndex(c));
             FPositions.append(at);
-            FInkMMThou |= FFont.glyphInkMMThou(c).translated(at);
-            x += FFont.glyphAdvance(c);
+            FInkMMThou |= ink;
         }
     }
 
@@ -584,8 +680,30 @@ private:
         QString text;
     };
 
+    // Without a clip, or when short, the text is one piece, shaped whole as drawText shapes it.
+    void addShaped(QStringView text, double x, double baseline)
+    {
+        if (!FKeepMMThou || text.size() <= shapingPieceLength) {
+            FShaped.push_back({QPointF(x, baseline), text.toString()});
+            return;
+        }
+        for (qsizetype start = 0; start < text.size();) {
+            const qsizetype end = shapingPieceEnd(text, start);
+            const QStringView piece = text.mid(start, end - start);
+            const double width = FFont.advance(piece);
+            const QRectF lineBox(FOrigin.x() + x * mmThouPerReferencePixel,
+                                 FOrigin.y() + (baseline - FFont.ascent()) * mmThouPerReferencePixel,
+                                 width * mmThouPerReferencePixel, FFont.height() * mmThouPerReferencePixel);
+            if (FKeepMMThou->intersects(lineBox))
+                FShaped.push_back({QPointF(x, baseline), piece.toString()});
+            x += width;
+            start = end;
+        }
+    }
+
     const FontData &FFont;
     QPoint FOrigin;
+    std::optional<QRectF> FKeepMMThou;
     QList<quint32> FIndexes;
     QList<QPointF> FPositions;
     QRectF FInkMMThou;
@@ -685,7 +803,7 @@ TppPlainText::WrapResult TppPlainText::WordWrap(const QString &text, int startPo
 
     const int maxLines = MaxLinesFit(font, leadingMMThou, rectMMThou.height());
     const TextMeasure measure(font, tabStopsMMThou);
-    const LineBreaker breaker(text, measure, availableWidthPixels(rectMMThou.width(), printerPixelsPerInch));
+    LineBreaker breaker(text, measure, availableWidthPixels(rectMMThou.width(), printerPixelsPerInch));
 
     while (position < text.size()) {
         const qsizetype paragraphEnd = paragraphEndFrom(text, position);
@@ -787,13 +905,15 @@ void TppTextPainter::DrawLines(const QStringList &lines, const QRect &rectMMThou
     if (lines.isEmpty())
         return;
     const TextMeasure measure(font, tabStopsMMThou);
-    TextPlacement placement(measure.font(), rectMMThou.topLeft());
+    const bool clipping = clip == TppPlainText::TextClip::ToRect;
+    TextPlacement placement(measure.font(), rectMMThou.topLeft(),
+                            clipping ? std::optional<QRect>(rectMMThou) : std::nullopt);
     placeLines(placement, measure, lines, rectMMThou.width(),
                toReferencePixels(TppPlainText::LineHeightMMThou(font, leadingMMThou)), alignment,
                justifyParagraphEnds);
 
     const QColor colour = ppColorToQColor(font.Color());
-    const bool clipped = clip == TppPlainText::TextClip::ToRect && !placement.liesInside(rectMMThou);
+    const bool clipped = clipping && !placement.liesInside(rectMMThou);
     if (!clipped && !placement.hasShapedText()) {
         if (FPending->font != measure.sharedFont() || FPending->colour != colour) {
             Flush();

@@ -77,8 +77,10 @@ public:
     // Paints lines as WordWrap produced them, top down from the top of rectMMThou, on a painter whose
     // coordinates are thousandths of a millimetre, in the font's colour; the painter keeps that pen.
     // Fully justified lines are stretched to the width, except those ending a paragraph unless
-    // justifyParagraphEnds is set. With TextClip::ToRect, ink outside rectMMThou is cut off; text whose
-    // glyphs all lie inside is drawn without a clip, which keeps a PDF small and quick to write.
+    // justifyParagraphEnds is set. With TextClip::ToRect, ink outside rectMMThou is cut off, and text
+    // lying wholly outside is not drawn at all, so a line far wider than its rectangle costs only what
+    // shows; text whose glyphs all lie inside is drawn without a clip, which keeps a PDF small and quick
+    // to write.
     static void DrawLines(QPainter &painter, const QStringList &lines, const QRect &rectMMThou,
                           const TFont &font, TppTextAlignment alignment, int leadingMMThou,
                           const QList<int> &tabStopsMMThou, bool justifyParagraphEnds = false,

@@ -18,7 +18,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,52 +50,66 @@ Variant nullReplacement(TppDataType dataType)
     }
 }
 
-// The engine's working state: a copy of the text that grows and shrinks as references are replaced,
-// the position being scanned, and the output. Each replacement is remembered until the scan has passed
-// it, so a reference met inside its own value (directly or through other fields) is recognised.
+// The engine's working state: the text still to scan and the output. The text still to scan is a stack
+// of pieces, the value being scanned on top of the text that followed its reference, so a replacement
+// costs the length of its value and never the length of the text behind it. Each replacement is
+// remembered until the scan has passed it, so a reference met inside its own value (directly or through
+// other fields) is recognised.
 class MergeScanner
 {
 public:
-    explicit MergeScanner(const QString &text) : FWork(text) { FOutput.reserve(4 * text.size() + 1024); }
+    explicit MergeScanner(const QString &text)
+    {
+        FOutput.reserve(text.size());
+        push(text);
+    }
 
     // Copies text up to the next "{"; false when the text has been used up.
     bool copyUpToNextReference()
     {
-        const qsizetype brace = FWork.indexOf(QLatin1Char('{'), FPosition);
-        const qsizetype end = brace < 0 ? FWork.size() : brace;
-        FOutput.append(QStringView(FWork).mid(FPosition, end - FPosition));
-        FPosition = end;
+        bool found = false;
+        while (!FPieces.empty() && !found) {
+            const Piece &top = FPieces.back();
+            const qsizetype brace = top.text.indexOf(QLatin1Char('{'), top.position);
+            found = brace >= 0;
+            const qsizetype end = found ? brace : top.text.size();
+            FOutput.append(QStringView(top.text).mid(top.position, end - top.position));
+            consume(end - top.position);
+        }
         forgetPassedExpansions();
-        return brace >= 0;
+        return found;
     }
 
-    // The reference at the scan position, up to its "}" or to the end of the text.
+    // The reference at the scan position, up to its "}" or to the end of the text. A reference may
+    // begin in a value and end in the text that follows it.
     QString reference()
     {
-        const qsizetype close = FWork.indexOf(QLatin1Char('}'), FPosition + 1);
-        FReferenceEnd = close < 0 ? FWork.size() : close + 1;
-        return FWork.mid(FPosition, FReferenceEnd - FPosition);
+        QString text;
+        for (auto piece = FPieces.crbegin(); piece != FPieces.crend(); ++piece) {
+            const qsizetype searchFrom = piece == FPieces.crbegin() ? piece->position + 1 : piece->position;
+            const qsizetype close = piece->text.indexOf(QLatin1Char('}'), searchFrom);
+            const qsizetype end = close < 0 ? piece->text.size() : close + 1;
+            text.append(QStringView(piece->text).mid(piece->position, end - piece->position));
+            if (close >= 0)
+                break;
+        }
+        FReferenceLength = text.size();
+        return text;
     }
 
     // Whether replacing the reference named key would put it inside its own value.
-    bool isInsideItself(const QString &key) const
-    {
-        for (const Expansion &expansion : FExpansions)
-            if (expansion.key == key)
-                return true;
-        return false;
-    }
+    bool isInsideItself(const QString &key) const { return FOpenKeys.contains(key); }
 
-    void skipReference() { FPosition = FReferenceEnd; }
+    void skipReference() { consume(FReferenceLength); }
 
     // Replaces the reference by its value and scans the value next.
     void replaceReference(const QString &key, const QString &value)
     {
-        const qsizetype change = value.size() - (FReferenceEnd - FPosition);
-        FWork.replace(FPosition, FReferenceEnd - FPosition, value);
-        for (Expansion &expansion : FExpansions)
-            expansion.end += change; // every open expansion encloses the replaced reference
-        FExpansions.push_back({key, FPosition + value.size()});
+        Q_ASSERT(!FOpenKeys.contains(key));
+        consume(FReferenceLength);
+        FExpansions.push_back({key, FRemaining});
+        FOpenKeys.insert(key);
+        push(value);
         ++FReplacements;
     }
 
@@ -101,30 +117,61 @@ public:
     void emitInsteadOfReference(const QString &text)
     {
         FOutput.append(text);
-        FPosition = FReferenceEnd;
+        consume(FReferenceLength);
     }
 
     int replacements() const { return FReplacements; }
     QString output() const { return FOutput; }
 
 private:
+    struct Piece
+    {
+        QString text;
+        qsizetype position; // what comes before has been scanned
+    };
+
     struct Expansion
     {
         QString key;
-        qsizetype end; // the scan has left the value once it reaches this position
+        qsizetype remainingAfter; // the scan has left the value once no more text than this remains
     };
+
+    void push(const QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        FPieces.push_back({text, 0});
+        FRemaining += text.size();
+    }
+
+    // Moves the scan position count characters on, through as many pieces as that takes.
+    void consume(qsizetype count)
+    {
+        FRemaining -= count;
+        while (count > 0) {
+            Piece &top = FPieces.back();
+            const qsizetype taken = std::min(count, top.text.size() - top.position);
+            top.position += taken;
+            count -= taken;
+            if (top.position == top.text.size())
+                FPieces.pop_back();
+        }
+    }
 
     void forgetPassedExpansions()
     {
-        while (!FExpansions.empty() && FExpansions.back().end <= FPosition)
+        while (!FExpansions.empty() && FRemaining <= FExpansions.back().remainingAfter) {
+            FOpenKeys.remove(FExpansions.back().key);
             FExpansions.pop_back();
+        }
     }
 
-    QString FWork;
+    std::vector<Piece> FPieces;
+    qsizetype FRemaining = 0; // characters left in all pieces
     QString FOutput;
-    qsizetype FPosition = 0;
-    qsizetype FReferenceEnd = 0;
+    qsizetype FReferenceLength = 0;
     std::vector<Expansion> FExpansions;
+    QSet<QString> FOpenKeys; // the keys of FExpansions
     int FReplacements = 0;
 };
 

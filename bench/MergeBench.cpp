@@ -1,7 +1,8 @@
 // bench/MergeBench.cpp
 //
 // The merge engine's throughput: a 1 KB letter with 10 references of mixed types (text, currency with a
-// format, date, integer, a value that is itself a reference) resolved over an in-memory pipeline.
+// format, date, integer, a value that is itself a reference) resolved over an in-memory pipeline, and one
+// text holding thousands of references, whose cost must grow with the text and no faster.
 // items_per_second counts references resolved.
 #include "Host/Band.h"
 #include "Host/JITPipeline.h"
@@ -81,6 +82,38 @@ void BM_MergeLetter(benchmark::State &state)
         = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MergeLetter);
+
+// One caption of state.range(0) references, each "{Customer.Name} " naming the pipeline.
+void BM_MergeManyFieldsInOneText(benchmark::State &state)
+{
+    TComponent owner;
+    auto *pipeline = new TppJITPipeline(&owner);
+    pipeline->SetName(QStringLiteral("Customer"));
+    pipeline->DefineField(QStringLiteral("Name"), dtString, 30);
+    pipeline->SetRecordCount(1);
+    pipeline->OnGetFieldValue
+        = [](const QString &, int) -> Variant { return Variant(QStringLiteral("Acme")); };
+    auto *report = new TppReport(&owner);
+    report->SetDataPipeline(pipeline);
+    auto *text = new TQxText(new TppDetailBand(report));
+    text->SetMergeEnabled(true);
+    const int references = static_cast<int>(state.range(0));
+    const QString caption = QStringLiteral("{Customer.Name} ").repeated(references);
+    pipeline->Open();
+    pipeline->First();
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text->ProcessMergeBuffer(caption));
+    state.SetItemsProcessed(state.iterations() * references);
+    state.SetComplexityN(references);
+}
+BENCHMARK(BM_MergeManyFieldsInOneText)
+    ->Arg(1250)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

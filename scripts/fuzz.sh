@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the template reader with libFuzzer: scripts/fuzz.sh [SECONDS] (default 300).
+# Fuzzes with libFuzzer: scripts/fuzz.sh [SECONDS] [template|filter] (default 300 s, the template reader;
+# "filter" fuzzes the data-set filter language). Findings land in build/fuzz/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -7,10 +8,17 @@ VANDREL_PACKAGES+=(clang)
 vandrel_install_packages
 
 seconds="${1:-300}"
+target="${2:-template}"
+if [ "$target" != template ] && [ "$target" != filter ]; then
+    echo "ERROR: unknown fuzz target '$target' (template or filter)" >&2
+    exit 2
+fi
+
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVANDREL_SANITIZE=ON -DVANDREL_BUILD_FUZZ=ON -DVANDREL_BUILD_TESTS=OFF -DVANDREL_BUILD_BENCH=OFF
-cmake --build build/fuzz --target template_fuzz
-mkdir -p build/fuzz/corpus
-cp -n tests/fuzz/corpus/* build/fuzz/corpus/ 2>/dev/null || true
-QT_QPA_PLATFORM=offscreen build/fuzz/bin/template_fuzz -max_total_time="$seconds" -max_len=4096 \
-    -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ build/fuzz/corpus
+cmake --build build/fuzz --target "${target}_fuzz"
+corpus="build/fuzz/corpus/$target"
+mkdir -p "$corpus" "build/fuzz/$target"
+cp -n "tests/fuzz/corpus/$target"/* "$corpus"/ 2>/dev/null || true
+QT_QPA_PLATFORM=offscreen "build/fuzz/bin/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
+    -timeout=10 -rss_limit_mb=2048 -artifact_prefix="build/fuzz/$target/" "$corpus"

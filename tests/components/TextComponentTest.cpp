@@ -11,6 +11,7 @@
 #include "tests/support/PrintedReport.h"
 
 #include <QImage>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <functional>
@@ -168,6 +169,62 @@ TEST_F(TextComponentTest, ReferencesThatReferToEachOtherStop)
     const QString text = print(report).allText();
     EXPECT_EQ(text.count(QStringLiteral("a[b[ERROR: Cannot embed merge field in itself]]")), 2)
         << text.toStdString();
+}
+
+// Values that hold part of a reference, a reference to themselves split over value and text, or a
+// reference running to the end of the text: the scan reads the value and the text after it as one.
+TEST_F(TextComponentTest, ReferencesMayBeginInAValueAndEndInTheTextAfterIt)
+{
+    auto *pipeline = new TppJITPipeline(&FOwner);
+    pipeline->SetName(QStringLiteral("Parts"));
+    const QMap<QString, QString> values = {
+        {"Name", "N"},           {"Open", "x {Parts"},        {"Self", "{Parts"},
+        {"Tail", "{Parts.Name"}, {"Chain", "<{Parts.Name}>"}, {"Empty", ""},
+        {"Brace", "}{"},
+    };
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        pipeline->DefineField(it.key(), dtString, 40);
+    pipeline->SetRecordCount(1);
+    pipeline->OnGetFieldValue
+        = [values](const QString &field, int) -> Variant { return Variant(values[field]); };
+    reportOver(pipeline);
+    TQxText *text = mergeText(QString());
+    pipeline->Open();
+    pipeline->First();
+
+    const struct
+    {
+        const char *caption;
+        const char *merged;
+    } cases[] = {
+        {"[{Parts.Open}.Name}]", "[x N]"},
+        {"{Parts.Self}.Self}", "ERROR: Cannot embed merge field in itself"},
+        {"a {Parts.Tail} b", "a ERROR: Unknown field name"},
+        {"a {Parts.Tail}} b", "a N b"},
+        {"{Parts.Chain}{Parts.Chain}", "<N><N>"},
+        {"a{Parts.Empty}b{Parts.Name", "abERROR: Unknown field name"},
+        {"{Parts.Brace}Parts.Name}", "}N"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(text->ProcessMergeBuffer(QString::fromLatin1(c.caption)), QString::fromLatin1(c.merged))
+            << c.caption;
+}
+
+// Each replacement costs the length of its value, not of the text behind it: twenty thousand references
+// in one caption merge at once.
+TEST_F(TextComponentTest, ACaptionOfManyReferencesMergesEveryOne)
+{
+    TppJITPipeline *pipeline
+        = customers({{QStringLiteral("Smith"), money("1"), {}, 7, QStringLiteral("Rome")}});
+    reportOver(pipeline);
+    TQxText *text = mergeText(QString());
+    pipeline->Open();
+    pipeline->First();
+
+    constexpr int references = 20000;
+    const QString merged
+        = text->ProcessMergeBuffer(QStringLiteral("{Customer.Name} {Qty}|").repeated(references));
+    EXPECT_EQ(merged, QStringLiteral("Smith 7|").repeated(references));
 }
 
 TEST_F(TextComponentTest, DataTextFormatsItsValueAndReportsFormatErrorsInTheText)

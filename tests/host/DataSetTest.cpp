@@ -526,6 +526,64 @@ TEST(DataSetFilter, BadFiltersRaiseAndChangeNothing)
     }
 }
 
+TEST(DataSetFilter, NestingPastTheLimitIsRefusedWhereItStarts)
+{
+    const auto nested = [](const QString &opening, int levels) {
+        return opening.repeated(levels) + QStringLiteral("Active") + QStringLiteral(")").repeated(levels);
+    };
+    const struct
+    {
+        QString filter;
+        const char *error; // what the message ends with
+    } cases[] = {
+        {nested(QStringLiteral("("), 65), "parentheses nested more than 64 levels deep at position 65"},
+        {nested(QStringLiteral("("), 100000), "parentheses nested more than 64 levels deep at position 65"},
+        {nested(QStringLiteral("not ("), 65), "parentheses nested more than 64 levels deep at position 325"},
+        {nested(QStringLiteral("(CustNo > 0 and "), 30000),
+         "parentheses nested more than 64 levels deep at position 1025"},
+    };
+    for (const auto &c : cases) {
+        auto customers = makeCustomers();
+        const QString error = errorOf([&] {
+            customers->SetFilter(c.filter);
+            customers->SetFiltered(true);
+        });
+        EXPECT_TRUE(error.endsWith(QLatin1String(c.error))) << error.right(100).toStdString();
+        EXPECT_EQ(customers->RecordCount(), 5) << c.error;
+    }
+}
+
+TEST(DataSetFilter, LongChainsAndDeepNestingWithinTheLimitEvaluate)
+{
+    const QStringList active = {"Acme", "O'Brien", "acme east"};
+    const QStringList inactive = {"Bolt & Co", "Zeta"};
+    const struct
+    {
+        QString filter;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("(").repeated(64) + QStringLiteral("Active") + QStringLiteral(")").repeated(64),
+         active},
+        {QStringLiteral("not ").repeated(100000) + QStringLiteral("Active"), active},
+        {QStringLiteral("not ").repeated(100001) + QStringLiteral("Active"), inactive},
+        {QStringLiteral("CustNo > 0 and ").repeated(50000) + QStringLiteral("Active"), active},
+        {QStringLiteral("CustNo = 0 or ").repeated(50000) + QStringLiteral("CustNo = 2"), {"Bolt & Co"}},
+        // A null city leaves its comparison unknown: a later true operand still decides an or, but an and
+        // with nothing false stays unknown.
+        {QStringLiteral("City = 'Berlin' or City = 'Rome' or Active"),
+         {"Acme", "O'Brien", "acme east", "Zeta"}},
+        {QStringLiteral("Active and City <> 'Paris' and CustNo < 4"), {"Acme"}},
+        {QStringLiteral("not not (City = 'Rome')"), {"Zeta"}},
+        {QStringLiteral("not not not (City = 'Rome')"), {"Acme", "Bolt & Co", "acme east"}},
+    };
+    for (const auto &c : cases) {
+        auto customers = makeCustomers();
+        customers->SetFilter(c.filter);
+        customers->SetFiltered(true);
+        EXPECT_EQ(column(*customers, "Name"), c.expected) << c.filter.left(60).toStdString();
+    }
+}
+
 TEST(DataSetFilter, OnFilterRecordReadsTheRecordBeingDecided)
 {
     auto customers = makeCustomers();

@@ -2,6 +2,7 @@
 // Date-time display pictures: tokens, the 12-hour clock, locale pictures and separators, bad input.
 #include "Host/DateTimePicture.h"
 #include "Host/Exception.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -149,17 +150,77 @@ TEST(DateTimePictureTest, TakesNamesAndSeparatorsFromTheSettings)
     expectFormats(afternoon(), cases, german);
 }
 
-TEST(DateTimePictureTest, StopsLocalePicturesThatNameThemselves)
+TEST(DateTimePictureTest, LocalePicturesPrintTheLocaleLettersTheyHoldAsTheyStand)
 {
-    TFormatSettings selfReferring;
-    selfReferring.ShortDateFormat = QStringLiteral("c");
-    EXPECT_EQ(FormatDateTimePicture(QStringLiteral("c"), EncodeDate(2026, 3, 5), selfReferring),
-              QStringLiteral("c"));
+    const QString manyC = QStringLiteral("c").repeated(200);
+    const struct
+    {
+        QString picture;
+        QString shortDate;
+        QString longTime;
+        QString shortTime;
+        TDateTime value;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("c"), QStringLiteral("c"), QStringLiteral("h:nn"), QStringLiteral("t"),
+         EncodeDate(2026, 3, 5), QStringLiteral("c")},
+        {QStringLiteral("ddddd"), QStringLiteral("t"), QStringLiteral("h:nn"), QStringLiteral("ddddd"),
+         afternoon(), QStringLiteral("t")},
+        {QStringLiteral("t"), QStringLiteral("t"), QStringLiteral("h:nn"), QStringLiteral("'at' h ddddd tt"),
+         afternoon(), QStringLiteral("at 14 ddddd tt")},
+        {QStringLiteral("c"), QStringLiteral("dd/mm cccc"), QStringLiteral("hh:nn c"), QStringLiteral("t"),
+         afternoon(), QStringLiteral("05/03 cccc 14:07 c")},
+        // The locale pictures' c's print as letters; expanded, they would write 200^4 of them.
+        {QStringLiteral("c"), manyC, manyC, QStringLiteral("t"), afternoon(),
+         manyC + QLatin1Char(' ') + manyC},
+        {QStringLiteral("c c"), manyC, QStringLiteral("h"), QStringLiteral("t"), EncodeDate(2026, 3, 5),
+         manyC + QLatin1Char(' ') + manyC},
+        // A long picture of c's is read one letter at a time, not its whole run again for every letter.
+        {QStringLiteral("c").repeated(30000), QStringLiteral("d"), QStringLiteral("h"), QStringLiteral("t"),
+         EncodeDate(2026, 3, 5), QStringLiteral("5").repeated(30000)},
+    };
+    for (const auto &c : cases) {
+        TFormatSettings settings;
+        settings.ShortDateFormat = c.shortDate;
+        settings.LongTimeFormat = c.longTime;
+        settings.ShortTimeFormat = c.shortTime;
+        EXPECT_EQ(FormatDateTimePicture(c.picture, c.value, settings), c.expected)
+            << c.picture.left(20).toStdString() << " with short date " << c.shortDate.left(20).toStdString();
+    }
+}
 
-    TFormatSettings mutual;
-    mutual.ShortDateFormat = QStringLiteral("t");
-    mutual.ShortTimeFormat = QStringLiteral("ddddd");
-    EXPECT_EQ(FormatDateTimePicture(QStringLiteral("ddddd"), afternoon(), mutual), QStringLiteral("ddddd"));
+TEST(DateTimePictureTest, RefusesPicturesThatWriteMoreThanAnyValueNeeds)
+{
+    TFormatSettings longNames;
+    longNames.LongMonthNames[2] = QStringLiteral("March").repeated(200); // 1,000 characters
+    longNames.ShortDateFormat = QStringLiteral("mmmm ").repeated(100);
+    const TFormatSettings plain;
+    const struct
+    {
+        QString picture;
+        const TFormatSettings &settings;
+        qsizetype written; // -1 when the picture is refused
+    } cases[] = {
+        {QStringLiteral("mmmm ").repeated(65), longNames, 65 * 1001},
+        {QStringLiteral("mmmm ").repeated(66), longNames, -1},
+        {QStringLiteral("ddddd"), longNames, -1},
+        {QStringLiteral("x").repeated(64 * 1024), plain, 64 * 1024},
+        {QStringLiteral("x").repeated(64 * 1024 + 1), plain, -1},
+        {QStringLiteral("'") + QStringLiteral("x").repeated(70000) + QStringLiteral("'"), plain, -1},
+    };
+    for (const auto &c : cases) {
+        const std::string what = QStringLiteral("%1... (%2 characters)")
+                                     .arg(c.picture.left(12))
+                                     .arg(c.picture.size())
+                                     .toStdString();
+        if (c.written >= 0)
+            EXPECT_EQ(FormatDateTimePicture(c.picture, afternoon(), c.settings).size(), c.written) << what;
+        else
+            EXPECT_EQ(messageOf(c.picture, afternoon(), c.settings),
+                      QStringLiteral("Invalid display format '%1': it writes more than 65536 characters")
+                          .arg(c.picture))
+                << what;
+    }
 }
 
 TEST(DateTimePictureTest, KeepsQuotedTextAndOtherCharacters)

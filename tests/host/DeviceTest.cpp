@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaProperty>
@@ -274,6 +275,41 @@ TEST_F(PdfDevice, PrintsEachPageWithItsOwnTextAndPaper)
         EXPECT_NEAR(pdf.sizePoints(i).height(), expectedPoints[i].height(), 1.0) << "page " << i + 1;
     }
     EXPECT_EQ(filesIn(dir), QStringList {"report.pdf"});
+}
+
+// A one-line text far wider than its box is cut off at the box: what lies beyond shows nothing and is
+// neither kept glyph by glyph nor written to the file, so the PDF of a line a hundred times longer is
+// no larger. Latin text is drawn glyph by glyph, Cyrillic text is shaped.
+TEST_F(PdfDevice, ALineFarWiderThanItsBoxCostsOnlyWhatShows)
+{
+    const struct
+    {
+        const char *script;
+        QString words;
+    } cases[] = {
+        {"Latin", QStringLiteral("word ")},
+        {"Cyrillic", QStringLiteral("слово ")},
+    };
+    const auto printLine = [&](const QString &line, const char *name) {
+        auto page = newPage(1);
+        addText(*page, line, QRect(20000, 20000, 120000, 8000));
+        TppPdfDevice device;
+        device.SetFileName(path(name));
+        printJob(device, onePage(std::move(page)));
+        return QFileInfo(path(name)).size();
+    };
+    for (const auto &c : cases) {
+        const QString shortLine = c.words.repeated(2000); // some 10,000 characters, 90 or so of them show
+        const QString longLine = c.words.repeated(200000);
+        const qint64 shortSize = printLine(shortLine, "short.pdf");
+        const qint64 longSize = printLine(longLine, "long.pdf");
+        EXPECT_LT(longSize, shortSize + shortSize / 10)
+            << c.script << ": " << shortSize << " then " << longSize;
+        // What shows is still all there.
+        const QString shown = PrintedPdf(path("long.pdf")).text(0);
+        EXPECT_TRUE(shown.startsWith(c.words.repeated(10).simplified()))
+            << c.script << ": " << shown.left(80).toStdString();
+    }
 }
 
 TEST_F(PdfDevice, AFailedJobLeavesTheEarlierFileIntact)

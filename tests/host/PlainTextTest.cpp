@@ -81,6 +81,43 @@ TEST_F(PlainText, BreaksAWordLongerThanALineBetweenCharacters)
     EXPECT_EQ(wrap(QStringLiteral("abc"), QRect(0, 0, 1, 100000)), (QStringList {"a", "b", "c"}));
 }
 
+// A word hundreds of lines long, alone, after a short word, and as shaped (Cyrillic) text: broken
+// between characters into lines that each fill the width, none measured to the end of the word, which
+// would make the work grow with the square of the word's length.
+TEST_F(PlainText, BreaksAWordHundredsOfLinesLongIntoFullLines)
+{
+    const struct
+    {
+        const char *what;
+        QString before;
+        QString letters;
+        int repeats; // shaping every line's candidates is slow; a few hundred lines show the breaks
+    } cases[] = {
+        {"alone", QString(), QStringLiteral("abcdefghij"), 10000},
+        {"after a short word", QStringLiteral("xy "), QStringLiteral("abcdefghij"), 10000},
+        {"shaped", QString(), QStringLiteral("абвгдежзий"), 500},
+    };
+    for (const auto &c : cases) {
+        const QString word = c.letters.repeated(c.repeats);
+        const QRect rect = rectFitting(c.letters.repeated(3), 100000);
+        const QStringList lines = wrap(c.before + word, rect);
+
+        const qsizetype first = c.before.isEmpty() ? 0 : 1;
+        ASSERT_GT(lines.size(), first + 100) << c.what;
+        if (first > 0) {
+            EXPECT_EQ(lines.first(), c.before.trimmed()) << c.what;
+        }
+        EXPECT_EQ(lines.mid(first).join(QString()), word) << c.what;
+        // Every line but the last is as full as the width allows: one more letter would not fit.
+        for (qsizetype i = first; i + 1 < lines.size(); ++i) {
+            const QString &line = lines[i];
+            ASSERT_LE(TppPlainText::TextWidthMMThou(line, font), rect.width()) << c.what << " line " << i;
+            ASSERT_GT(TppPlainText::TextWidthMMThou(line + lines[i + 1].front(), font), rect.width())
+                << c.what << " line " << i;
+        }
+    }
+}
+
 TEST_F(PlainText, TextThatDoesNotFitVerticallyContinuesExactlyWhereItStopped)
 {
     const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog.\r\n"
