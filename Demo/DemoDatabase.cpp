@@ -4,7 +4,7 @@
 // than a random generator, so every build of the demonstration prints the same pages.
 #include "Demo/DemoDatabase.h"
 
-#include "Host/Exception.h"
+#include "Host/core/Exception.h"
 
 #include <QDate>
 #include <QFile>

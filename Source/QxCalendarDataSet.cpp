@@ -4,7 +4,7 @@
 // record stream, and named the first time the cursor (or a reader such as a filter) reaches it.
 #include "Source/QxCalendarDataSet.h"
 
-#include "Host/ClassRegistry.h"
+#include "Host/model/ClassRegistry.h"
 #include "Source/VandrelStrings.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Source/QxCalendarDataSet.h
 #pragma once
-#include "Host/DataSet.h"
-#include "Host/DateTime.h"
+#include "Host/core/DateTime.h"
+#include "Host/data/DataSet.h"
 #include "Source/VandrelTypes.h"
 
 #include <QList>

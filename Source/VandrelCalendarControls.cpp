@@ -5,8 +5,8 @@
 // designer back the working one.
 #include "Source/VandrelCalendarControls.h"
 
-#include "Host/ClassRegistry.h"
-#include "Host/DateTime.h"
+#include "Host/core/DateTime.h"
+#include "Host/model/ClassRegistry.h"
 #include "Source/VandrelStrings.h"
 
 #include <QScopedValueRollback>

@@ -6,8 +6,8 @@
 // weekday, in and out of the month — and takes the current cell's appearance from a calendar pipeline
 // before it prints.
 #pragma once
-#include "Host/DataPipeline.h"
-#include "Host/Graphics.h"
+#include "Host/data/DataPipeline.h"
+#include "Host/model/Graphics.h"
 #include "Source/VandrelControls.h"
 #include "Source/VandrelTypes.h"
 

@@ -5,10 +5,10 @@
 // editor base form with the registry that pairs component classes with their editors, and the text
 // components with the merge engine.
 #pragma once
-#include "Host/Component.h"
-#include "Host/DrawCommand.h"
-#include "Host/ReportComponent.h"
-#include "Host/Scripting.h"
+#include "Host/events/Scripting.h"
+#include "Host/model/Component.h"
+#include "Host/output/DrawCommand.h"
+#include "Host/report/ReportComponent.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelTypes.h"
 

@@ -6,10 +6,10 @@
 #include "Source/VandrelControls.h"
 #include "Source/VandrelControls_p.h"
 
-#include "Host/Band.h"
-#include "Host/ClassRegistry.h"
-#include "Host/DataPipeline.h"
-#include "Host/Exception.h"
+#include "Host/core/Exception.h"
+#include "Host/data/DataPipeline.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/report/Band.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
 

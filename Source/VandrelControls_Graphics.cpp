@@ -5,9 +5,9 @@
 // brush keep the designer informed.
 #include "Source/VandrelControls.h"
 
-#include "Host/ClassRegistry.h"
-#include "Host/DrawCommand.h"
-#include "Host/Units.h"
+#include "Host/core/Units.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/output/DrawCommand.h"
 #include "Source/VandrelStrings.h"
 
 #include <QPainter>

@@ -5,8 +5,8 @@
 // units and templates.
 #include "Source/VandrelControls.h"
 
-#include "Host/PopupMenu.h"
-#include "Host/Units.h"
+#include "Host/core/Units.h"
+#include "Host/report/PopupMenu.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -4,8 +4,8 @@
 // works out a cell's month, index and flags when they are read.
 #include "Source/VandrelPipes.h"
 
-#include "Host/ClassRegistry.h"
-#include "Host/FormatSettings.h"
+#include "Host/core/FormatSettings.h"
+#include "Host/model/ClassRegistry.h"
 #include "Source/VandrelStrings.h"
 
 namespace {

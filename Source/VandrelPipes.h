@@ -1,6 +1,6 @@
 // Source/VandrelPipes.h
 #pragma once
-#include "Host/DataPipeline.h"
+#include "Host/data/DataPipeline.h"
 #include "Source/QxCalendarDataSet.h"
 #include "Source/VandrelTypes.h"
 

@@ -1,8 +1,11 @@
 // Source/VandrelRT.cpp
 //
-// The library's start and end: every unit that keeps state is started here in dependency order when
-// the shared library is loaded, and ended in reverse order when it is unloaded.
+// The library's start and end: every unit that keeps state is started here in dependency order, and
+// ended in reverse order. Nothing starts when the library is loaded: a program that links it starts it,
+// and the host starts it when it loads the library as a package.
 #include "Source/VandrelRT.h"
+
+#include "Host/report/HostUnits.h"
 
 #include "Source/QxCalendarDataSet.h"
 #include "Source/VandrelCalendarControls.h"
@@ -13,6 +16,7 @@
 
 void VandrelRTStartUnits()
 {
+    ppHostStartUnits(); // the set's registrations go into the host's registries
     VandrelTypesInitialization();
     VandrelUtilityInitialization();
     VandrelControlsInitialization();
@@ -29,15 +33,5 @@ void VandrelRTEndUnits()
     VandrelControlsFinalization();
     VandrelUtilityFinalization();
     VandrelTypesFinalization();
+    ppHostEndUnits();
 }
-
-namespace {
-struct LibraryLifetime
-{
-    LibraryLifetime() { VandrelRTStartUnits(); }
-    ~LibraryLifetime() { VandrelRTEndUnits(); }
-};
-// Constructed when the library is loaded. The units keep their state in function-local statics, so it
-// exists whenever this runs and outlives the end of the units.
-const LibraryLifetime lifetime;
-} // namespace

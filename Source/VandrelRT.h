@@ -1,8 +1,9 @@
 // Source/VandrelRT.h
 #pragma once
 
-// Starts the library's units in their fixed order (strings, vocabulary, utilities, ...) and ends them in
-// reverse. Loading the library starts them; programs call these only to restart after an explicit end.
-// Each unit runs its start and end once however often they are called.
+// Starts the library's units in their fixed order (strings, vocabulary, utilities, ...), the host first,
+// and ends them in reverse. A program that links the library calls VandrelRTStartUnits before it uses
+// it and VandrelRTEndUnits when done; the host calls them when it loads and unloads the library as a
+// package. They keep count, like each unit's own start and end.
 void VandrelRTStartUnits();
 void VandrelRTEndUnits();

@@ -1,9 +1,9 @@
 // Source/VandrelTypes.h
 #pragma once
-#include "Host/DataType.h"
-#include "Host/Exception.h"
-#include "Host/Set.h"
-#include "Host/Variant.h"
+#include "Host/core/DataType.h"
+#include "Host/core/Exception.h"
+#include "Host/core/Set.h"
+#include "Host/core/Variant.h"
 
 #include <QObject>
 #include <QString>

@@ -4,7 +4,7 @@
 // VandrelUtility_Format.cpp, cheque amounts in VandrelUtility_Cheque.cpp.
 #include "Source/VandrelUtility.h"
 
-#include "Host/Units.h"
+#include "Host/core/Units.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // Source/VandrelUtility.h
 #pragma once
-#include "Host/Currency.h"
-#include "Host/DataType.h"
-#include "Host/Strings.h"
-#include "Host/Variant.h"
+#include "Host/core/Currency.h"
+#include "Host/core/DataType.h"
+#include "Host/core/Variant.h"
+#include "Host/model/Strings.h"
 #include "Source/VandrelTypes.h"
 
 #include <QRect>

@@ -4,7 +4,7 @@
 // for the amount box, so that nothing can be written in front of or behind either.
 #include "Source/VandrelUtility.h"
 
-#include "Host/FormatSettings.h"
+#include "Host/core/FormatSettings.h"
 #include "Source/VandrelStrings.h"
 
 #include <array>

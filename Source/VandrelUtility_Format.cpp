@@ -4,8 +4,8 @@
 // nested display format, and the list of formats a designer offers.
 #include "Source/VandrelUtility.h"
 
-#include "Host/DisplayFormat.h"
-#include "Host/Exception.h"
+#include "Host/core/Exception.h"
+#include "Host/model/DisplayFormat.h"
 #include "Source/VandrelStrings.h"
 
 namespace {

@@ -4,10 +4,10 @@
 // pipelines and fields.
 #include "Source/VandrelUtility.h"
 
-#include "Host/CustomReport.h"
-#include "Host/DataModule.h"
-#include "Host/DataPipeline.h"
-#include "Host/Field.h"
+#include "Host/data/DataModule.h"
+#include "Host/data/DataPipeline.h"
+#include "Host/data/Field.h"
+#include "Host/report/CustomReport.h"
 
 QString QxMakeMergeField(const TppDataPipeline *mainPipeline, const TppDataPipeline *pipeline,
                          const TppField *field, const QString &format)

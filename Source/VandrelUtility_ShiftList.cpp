@@ -1,9 +1,9 @@
 // Source/VandrelUtility_ShiftList.cpp
 //
 // The list from which a designer picks the component another one shifts below.
-#include "Host/Band.h"
-#include "Host/Engine.h"
-#include "Host/ReportComponent.h"
+#include "Host/report/Band.h"
+#include "Host/report/Engine.h"
+#include "Host/report/ReportComponent.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
 

@@ -58,5 +58,3 @@ void BM_CalendarDataSet(benchmark::State &state)
 BENCHMARK(BM_CalendarDataSet)->Arg(tmColumnMajor)->Arg(tmList)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

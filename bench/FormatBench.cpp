@@ -1,7 +1,7 @@
 // bench/FormatBench.cpp
 //
 // Formats per second through QxFormat: number pictures, a date picture and cheque words.
-#include "Host/Variant.h"
+#include "Host/core/Variant.h"
 #include "Source/VandrelUtility.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 // format, date, integer, a value that is itself a reference) resolved over an in-memory pipeline, and one
 // text holding thousands of references, whose cost must grow with the text and no faster.
 // items_per_second counts references resolved.
-#include "Host/Band.h"
-#include "Host/JITPipeline.h"
-#include "Host/Report.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/report/Band.h"
+#include "Host/report/Report.h"
 #include "Source/VandrelControls.h"
 
 #include <QCoreApplication>
@@ -116,12 +116,3 @@ BENCHMARK(BM_MergeManyFieldsInOneText)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,10 +1,10 @@
 // bench/PipelineBench.cpp
 //
 // Records per second through a database pipeline over SQLite: 10,000 rows, 8 fields read per row.
-#include "Host/DBPipeline.h"
-#include "Host/DataModule.h"
-#include "Host/DataSet.h"
-#include "Host/SqlDataSet.h"
+#include "Host/data/DBPipeline.h"
+#include "Host/data/DataModule.h"
+#include "Host/data/DataSet.h"
+#include "Host/data/SqlDataSet.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -5,14 +5,14 @@
 // header, a summary with the grand total and a "Page N of M" footer (two passes), A4, the engine's own
 // components over an in-memory pipeline; printed to an archive, to PDF and with layout only. Reports
 // records per second, pages and peak memory.
-#include "Host/ArchiveDevice.h"
-#include "Host/Band.h"
-#include "Host/CalcComponents.h"
-#include "Host/Group.h"
-#include "Host/HostComponents.h"
-#include "Host/JITPipeline.h"
-#include "Host/PdfDevice.h"
-#include "Host/Report.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/output/ArchiveDevice.h"
+#include "Host/output/PdfDevice.h"
+#include "Host/report/Band.h"
+#include "Host/report/CalcComponents.h"
+#include "Host/report/Group.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Report.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -192,14 +192,3 @@ void ToPdf(benchmark::State &state)
 BENCHMARK(ToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv); // fonts need it
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

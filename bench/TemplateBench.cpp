@@ -1,9 +1,9 @@
 // bench/TemplateBench.cpp
 //
 // Template write and read of a 500-component report-sized tree.
-#include "Host/ClassRegistry.h"
-#include "Host/Graphics.h"
-#include "Host/Template.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/model/Graphics.h"
+#include "Host/template/Template.h"
 
 #include <benchmark/benchmark.h>
 

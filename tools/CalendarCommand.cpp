@@ -4,8 +4,8 @@
 // prints every record as a CSV row, so the calendar's records can be seen without a report.
 #include "tools/CalendarCommand.h"
 
-#include "Host/DateTime.h"
-#include "Host/Exception.h"
+#include "Host/core/DateTime.h"
+#include "Host/core/Exception.h"
 #include "Source/QxCalendarDataSet.h"
 #include "Source/VandrelPipes.h"
 

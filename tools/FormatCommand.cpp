@@ -4,10 +4,10 @@
 // through QxFormat, so display formats and format options can be tried without a report.
 #include "tools/FormatCommand.h"
 
-#include "Host/DataType.h"
-#include "Host/Exception.h"
-#include "Host/FormatSettings.h"
-#include "Host/Variant.h"
+#include "Host/core/DataType.h"
+#include "Host/core/Exception.h"
+#include "Host/core/FormatSettings.h"
+#include "Host/core/Variant.h"
 #include "Source/VandrelUtility.h"
 
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 // outside of writing, give the signal its default action again and raise it: all safe in a handler.
 #include "tools/Interruption.h"
 
-#include "Host/Exception.h"
+#include "Host/core/Exception.h"
 
 #include <atomic>
 #include <csignal>

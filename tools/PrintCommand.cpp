@@ -7,14 +7,14 @@
 #include "tools/PrintCommand.h"
 
 #include "Demo/DemoDatabase.h"
-#include "Host/ArchiveDevice.h"
-#include "Host/Exception.h"
-#include "Host/ImageDevice.h"
-#include "Host/PdfDevice.h"
-#include "Host/Report.h"
-#include "Host/SqlDataSet.h"
-#include "Host/SubReport.h"
-#include "Host/Template.h"
+#include "Host/core/Exception.h"
+#include "Host/data/SqlDataSet.h"
+#include "Host/output/ArchiveDevice.h"
+#include "Host/output/ImageDevice.h"
+#include "Host/output/PdfDevice.h"
+#include "Host/report/Report.h"
+#include "Host/report/SubReport.h"
+#include "Host/template/Template.h"
 #include "tools/Interruption.h"
 
 #include <QDir>

@@ -5,13 +5,27 @@
 #include "tools/FormatCommand.h"
 #include "tools/PrintCommand.h"
 
+#include "Source/VandrelRT.h"
+
 #include <QStringList>
 #include <QTextStream>
 
 #include <cstdio>
 
+namespace {
+
+// The component set, started for the commands that use it and ended before the program ends.
+struct ComponentSetStarted
+{
+    ComponentSetStarted() { VandrelRTStartUnits(); }
+    ~ComponentSetStarted() { VandrelRTEndUnits(); }
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    const ComponentSetStarted componentSet;
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -5,10 +5,10 @@
 // over the appearances, and what a printed calendar shows, read back from the PDF's words and pixels.
 #include "Source/VandrelCalendarControls.h"
 
-#include "Host/DBPipeline.h"
-#include "Host/DataSet.h"
-#include "Host/Report.h"
-#include "Host/Template.h"
+#include "Host/data/DBPipeline.h"
+#include "Host/data/DataSet.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
 #include "Source/QxCalendarDataSet.h"
 #include "Source/VandrelPipes.h"
 

@@ -2,9 +2,9 @@
 // refuses, when it names days, bookmarks, templates and master-detail links on "Date".
 #include "tests/calendar/CalendarTestSupport.h"
 
-#include "Host/DBPipeline.h"
-#include "Host/MemDataSet.h"
-#include "Host/Template.h"
+#include "Host/data/DBPipeline.h"
+#include "Host/data/MemDataSet.h"
+#include "Host/template/Template.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // reading, field descriptions, implicit opening, bookmarks and naming on every move.
 #include "tests/calendar/CalendarTestSupport.h"
 
-#include "Host/FormatSettings.h"
-#include "Host/MemDataSet.h"
+#include "Host/core/FormatSettings.h"
+#include "Host/data/MemDataSet.h"
 
 #include <gtest/gtest.h>
 

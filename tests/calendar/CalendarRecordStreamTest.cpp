@@ -2,8 +2,8 @@
 // share: the month range, the grids, the guarded setters, day names and the date-name source.
 #include "tests/calendar/CalendarTestSupport.h"
 
-#include "Host/MemDataSet.h"
-#include "Host/Template.h"
+#include "Host/data/MemDataSet.h"
+#include "Host/template/Template.h"
 #include "Source/VandrelStrings.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // tests/calendar/CalendarTestSupport.h — reading a calendar's records the same way from either server.
 #pragma once
-#include "Host/DateTime.h"
-#include "Host/Variant.h"
+#include "Host/core/DateTime.h"
+#include "Host/core/Variant.h"
 #include "Source/QxCalendarDataSet.h"
 #include "Source/VandrelPipes.h"
 

@@ -6,14 +6,14 @@
 // what the designer shows, and templates.
 #include "Source/VandrelControls.h"
 
-#include "Host/Band.h"
-#include "Host/ClassRegistry.h"
-#include "Host/Engine.h"
-#include "Host/Group.h"
-#include "Host/JITPipeline.h"
-#include "Host/Region.h"
-#include "Host/Scripting.h"
-#include "Host/Template.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/events/Scripting.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/report/Band.h"
+#include "Host/report/Engine.h"
+#include "Host/report/Group.h"
+#include "Host/report/Region.h"
+#include "Host/template/Template.h"
 #include "tests/support/PrintedReport.h"
 #include "tests/support/RecordEcho.h"
 

@@ -4,8 +4,8 @@
 // exclude each other, and the editor and menu hooks.
 #include "Source/VandrelControls.h"
 
-#include "Host/Currency.h"
-#include "Host/DateTime.h"
+#include "Host/core/Currency.h"
+#include "Host/core/DateTime.h"
 
 #include <gtest/gtest.h>
 

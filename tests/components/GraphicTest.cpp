@@ -5,10 +5,10 @@
 // templates keep of them.
 #include "Source/VandrelControls.h"
 
-#include "Host/Band.h"
-#include "Host/ImageDevice.h"
-#include "Host/Report.h"
-#include "Host/Template.h"
+#include "Host/output/ImageDevice.h"
+#include "Host/report/Band.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
 #include "Source/VandrelStrings.h"
 
 #include "tests/support/GuiTestApplication.h"

@@ -5,13 +5,13 @@
 // how the page break shows in the designer.
 #include "Source/VandrelControls.h"
 
-#include "Host/Band.h"
-#include "Host/Group.h"
-#include "Host/JITPipeline.h"
-#include "Host/PopupMenu.h"
-#include "Host/Report.h"
-#include "Host/Scripting.h"
-#include "Host/Template.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/events/Scripting.h"
+#include "Host/report/Band.h"
+#include "Host/report/Group.h"
+#include "Host/report/PopupMenu.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/PrintedReport.h"

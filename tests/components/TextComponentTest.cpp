@@ -4,10 +4,10 @@
 // behaviours, repeated values, odd and even pages, keep-together and alternate row backgrounds.
 #include "Source/VandrelControls.h"
 
-#include "Host/Engine.h"
-#include "Host/ImageDevice.h"
-#include "Host/JITPipeline.h"
-#include "Host/Scripting.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/events/Scripting.h"
+#include "Host/output/ImageDevice.h"
+#include "Host/report/Engine.h"
 #include "tests/support/PrintedReport.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
 // tests/foundation/ChequeAmountTest.cpp — amounts in figures, padded with fill for the cheque's amount box.
-#include "Host/FormatSettings.h"
+#include "Host/core/FormatSettings.h"
 #include "Source/VandrelUtility.h"
 
 #include "tests/support/QtPrinters.h"

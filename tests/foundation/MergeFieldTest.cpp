@@ -1,8 +1,8 @@
 // tests/foundation/MergeFieldTest.cpp — merge-field references built and split, and the pipeline and
 // field lists designers pick from.
-#include "Host/CustomReport.h"
-#include "Host/DataModule.h"
-#include "Host/JITPipeline.h"
+#include "Host/data/DataModule.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/report/CustomReport.h"
 #include "Source/VandrelTypes.h"
 #include "Source/VandrelUtility.h"
 #include "tests/support/QtPrinters.h"

@@ -1,7 +1,7 @@
 // tests/foundation/QxFormatTest.cpp — display formats, format options and the format list.
-#include "Host/DisplayFormat.h"
-#include "Host/Exception.h"
-#include "Host/FormatSettings.h"
+#include "Host/core/Exception.h"
+#include "Host/core/FormatSettings.h"
+#include "Host/model/DisplayFormat.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
 

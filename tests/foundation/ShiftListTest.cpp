@@ -1,9 +1,9 @@
 // tests/foundation/ShiftListTest.cpp — the list a designer picks a component's ShiftRelativeTo from:
 // which components of the band it offers, in what order, under what text, with what object.
-#include "Host/Band.h"
-#include "Host/HostComponents.h"
-#include "Host/JITPipeline.h"
-#include "Host/Region.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/report/Band.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Region.h"
 #include "Source/VandrelUtility.h"
 #include "tests/support/GuiTestApplication.h"
 

@@ -3,11 +3,11 @@
 // Any input must either filter the records or raise Exception: never crash, hang, leak or trip a
 // sanitizer. The data set has a column of every kind a filter compares, with nulls among the values.
 // A filter that works must also agree with its own negation: no record is shown by both.
-#include "Host/DataSet.h"
-#include "Host/DateTime.h"
-#include "Host/Exception.h"
-#include "Host/Field.h"
-#include "Host/MemDataSet.h"
+#include "Host/core/DateTime.h"
+#include "Host/core/Exception.h"
+#include "Host/data/DataSet.h"
+#include "Host/data/Field.h"
+#include "Host/data/MemDataSet.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,11 @@
 //
 // Any input must either build a component tree or raise Exception: never crash, hang, leak or trip a
 // sanitizer. The sample class gives the reader one property of every kind to get wrong.
-#include "Host/ClassRegistry.h"
-#include "Host/Collection.h"
-#include "Host/Exception.h"
-#include "Host/Graphics.h"
-#include "Host/Template.h"
+#include "Host/core/Exception.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/model/Collection.h"
+#include "Host/model/Graphics.h"
+#include "Host/template/Template.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,9 +49,8 @@ private:
 
 public:
     explicit TFuzzSample(TComponent *owner = nullptr)
-        : TComponent(owner)
-        , FFont(new TFont(this))
-        , FItems(new TCollection([](TCollection *c) { return new TFuzzItem(c); }, this))
+        : TComponent(owner), FFont(new TFont(this)),
+          FItems(new TCollection([](TCollection *c) { return new TFuzzItem(c); }, this))
     {
     }
 
@@ -96,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }();
     (void)registered;
 
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const QString text
+        = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     try {
         TComponent *root = ppReadComponent(text);
         // Whatever was read must write back and read again.

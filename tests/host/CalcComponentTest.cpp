@@ -1,16 +1,16 @@
 // tests/host/CalcComponentTest.cpp — running calculations printed in group footers and the summary,
 // read back from the PDF: each group's result, the grand result, errors that do not stop the report,
 // and a page printed again alone.
-#include "Host/Band.h"
-#include "Host/CalcComponents.h"
-#include "Host/ClassRegistry.h"
-#include "Host/Engine.h"
-#include "Host/Group.h"
-#include "Host/HostComponents.h"
-#include "Host/JITPipeline.h"
-#include "Host/PdfDevice.h"
-#include "Host/Report.h"
-#include "Host/Template.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/output/PdfDevice.h"
+#include "Host/report/Band.h"
+#include "Host/report/CalcComponents.h"
+#include "Host/report/Engine.h"
+#include "Host/report/Group.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/PrintedReport.h"

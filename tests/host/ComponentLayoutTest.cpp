@@ -1,11 +1,11 @@
 // tests/host/ComponentLayoutTest.cpp — components sized and placed by their band: parent width and
 // height, stretching and shifting with a band that grows, and text that sizes its box. Each sized box
 // is filled with a colour and found again in the page drawn from the PDF.
-#include "Host/Band.h"
-#include "Host/HostComponents.h"
-#include "Host/JITPipeline.h"
-#include "Host/Region.h"
-#include "Host/Report.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/report/Band.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Region.h"
+#include "Host/report/Report.h"
 
 #include "tests/support/PrintedReport.h"
 

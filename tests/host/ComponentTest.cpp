@@ -1,8 +1,8 @@
 // tests/host/ComponentTest.cpp — ownership, names, removal notices, the class registry and graphics.
-#include "Host/Component.h"
-#include "Host/ClassRegistry.h"
-#include "Host/Exception.h"
-#include "Host/Graphics.h"
+#include "Host/model/Component.h"
+#include "Host/core/Exception.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/model/Graphics.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QPointer>

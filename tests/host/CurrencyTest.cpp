@@ -1,8 +1,8 @@
 // tests/host/CurrencyTest.cpp
 // The fixed-point currency value: exact parsing, rounding from doubles, text and checked arithmetic.
-#include "Host/Currency.h"
-#include "Host/Exception.h"
-#include "Host/FormatSettings.h"
+#include "Host/core/Currency.h"
+#include "Host/core/Exception.h"
+#include "Host/core/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

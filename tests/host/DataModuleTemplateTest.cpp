@@ -1,11 +1,11 @@
 // tests/host/DataModuleTemplateTest.cpp — a data module over SQLite, written as a template and read back,
 // serves the same master and detail records through its pipelines.
-#include "Host/DBPipeline.h"
-#include "Host/DataModule.h"
-#include "Host/DataSet.h"
-#include "Host/Exception.h"
-#include "Host/SqlDataSet.h"
-#include "Host/Template.h"
+#include "Host/core/Exception.h"
+#include "Host/data/DBPipeline.h"
+#include "Host/data/DataModule.h"
+#include "Host/data/DataSet.h"
+#include "Host/data/SqlDataSet.h"
+#include "Host/template/Template.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QSqlDatabase>

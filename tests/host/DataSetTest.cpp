@@ -1,8 +1,8 @@
 // tests/host/DataSetTest.cpp — the data-set cursor, filters, searching, editing, master-detail and data
 // sources, exercised over in-memory data sets.
-#include "Host/DataSet.h"
-#include "Host/Exception.h"
-#include "Host/MemDataSet.h"
+#include "Host/data/DataSet.h"
+#include "Host/core/Exception.h"
+#include "Host/data/MemDataSet.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QMetaProperty>

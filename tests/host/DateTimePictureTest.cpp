@@ -1,7 +1,7 @@
 // tests/host/DateTimePictureTest.cpp
 // Date-time display pictures: tokens, the 12-hour clock, locale pictures and separators, bad input.
-#include "Host/DateTimePicture.h"
-#include "Host/Exception.h"
+#include "Host/core/DateTimePicture.h"
+#include "Host/core/Exception.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // tests/host/DateTimeTest.cpp
 // Date-time values: encoding and decoding calendar parts, the range, rounding, weekdays and Qt conversions.
-#include "Host/DateTime.h"
-#include "Host/Exception.h"
+#include "Host/core/DateTime.h"
+#include "Host/core/Exception.h"
 
 #include <gtest/gtest.h>
 

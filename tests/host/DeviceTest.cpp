@@ -1,14 +1,14 @@
 // tests/host/DeviceTest.cpp — pages printed to PDF, PNG, printer, screen and archive, read back from
 // the output itself: PDF text and page sizes through poppler, pixels through QImage.
-#include "Host/ArchiveDevice.h"
-#include "Host/ClassRegistry.h"
-#include "Host/DrawCommand.h"
-#include "Host/Exception.h"
-#include "Host/ImageDevice.h"
-#include "Host/Page.h"
-#include "Host/PdfDevice.h"
-#include "Host/PrinterDevice.h"
-#include "Host/ScreenDevice.h"
+#include "Host/core/Exception.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/output/ArchiveDevice.h"
+#include "Host/output/DrawCommand.h"
+#include "Host/output/ImageDevice.h"
+#include "Host/output/Page.h"
+#include "Host/output/PdfDevice.h"
+#include "Host/output/PrinterDevice.h"
+#include "Host/output/ScreenDevice.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/OutputFiles.h"

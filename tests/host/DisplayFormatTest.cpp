@@ -1,9 +1,9 @@
 // tests/host/DisplayFormatTest.cpp
 // Display formatting by data type (numbers, currency, dates, booleans, string masks, variants) and the
 // display formats offered per data type.
-#include "Host/DisplayFormat.h"
-#include "Host/Exception.h"
-#include "Host/FormatSettings.h"
+#include "Host/model/DisplayFormat.h"
+#include "Host/core/Exception.h"
+#include "Host/core/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // tests/host/EditMaskTest.cpp
 // Edit masks for display: literal insertion, saved literals, case changes, blanks and bad masks.
-#include "Host/EditMask.h"
-#include "Host/Exception.h"
+#include "Host/core/EditMask.h"
+#include "Host/core/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // tests/host/FormatSettingsTest.cpp
 // The locale override file (values, comments, errors naming the line) and ScopedFormatSettings.
-#include "Host/FormatSettings.h"
-#include "Host/Exception.h"
+#include "Host/core/FormatSettings.h"
+#include "Host/core/Exception.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // tests/host/NumberPictureTest.cpp
 // Number display pictures: digit placement, grouping, rounding, sections, exponents and bad pictures.
-#include "Host/NumberPicture.h"
-#include "Host/Exception.h"
+#include "Host/core/NumberPicture.h"
+#include "Host/core/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // tests/host/PipelineTest.cpp — pipelines: moving, bookmarks, fields, values, master-detail, listeners,
 // data modules, the report's pipelines and templates of pipelines.
-#include "Host/ClassRegistry.h"
-#include "Host/CustomReport.h"
-#include "Host/DBPipeline.h"
-#include "Host/DataModule.h"
-#include "Host/DataPipeline.h"
-#include "Host/Exception.h"
-#include "Host/JITPipeline.h"
-#include "Host/MemDataSet.h"
-#include "Host/Template.h"
+#include "Host/core/Exception.h"
+#include "Host/data/DBPipeline.h"
+#include "Host/data/DataModule.h"
+#include "Host/data/DataPipeline.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/data/MemDataSet.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/report/CustomReport.h"
+#include "Host/template/Template.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
 // tests/host/PlainTextTest.cpp — word wrap, line fitting and tab stops of plain text.
-#include "Host/PlainText.h"
+#include "Host/text/PlainText.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/QtPrinters.h"

@@ -1,7 +1,8 @@
 // tests/host/PopupMenuTest.cpp — a component's pop-up menu: item order, separators, items that show
 // and toggle a boolean property by their name alone, and the real menu the designer shows.
-#include "Host/PopupMenu.h"
-#include "Host/Component.h"
+#include "Host/report/PopupMenu.h"
+#include "Host/designer/PopupMenuWidget.h"
+#include "Host/model/Component.h"
 #include "tests/support/GuiTestApplication.h"
 
 #include <QAction>
@@ -174,7 +175,7 @@ TEST_F(PopupMenu, BuildsTheMenuTheDesignerShows)
     menu.AddItem(20, "Delete", "Delete", (Qt::CTRL | Qt::Key_Delete).toCombined());
 
     QWidget parent;
-    QMenu *shown = menu.BuildMenu(&parent);
+    QMenu *shown = ppBuildPopupMenu(menu, &parent);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->parent(), &parent);
 

@@ -1,17 +1,17 @@
 // tests/host/ReportEngineTest.cpp — reports built in code over a JIT pipeline, printed to PDF and read
 // back page by page with poppler: bands, page numbers, groups, stretching memos, keep-together,
 // shifting, the page cache and template round trips.
-#include "Host/Band.h"
-#include "Host/Communicator.h"
-#include "Host/Engine.h"
-#include "Host/Exception.h"
-#include "Host/Group.h"
-#include "Host/HostComponents.h"
-#include "Host/JITPipeline.h"
-#include "Host/PdfDevice.h"
-#include "Host/Region.h"
-#include "Host/Report.h"
-#include "Host/Template.h"
+#include "Host/core/Exception.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/events/Communicator.h"
+#include "Host/output/PdfDevice.h"
+#include "Host/report/Band.h"
+#include "Host/report/Engine.h"
+#include "Host/report/Group.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Region.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/PrintedReport.h"

@@ -1,13 +1,13 @@
 // tests/host/ReportTemplateTest.cpp — a report saved to its template file or table row and loaded back
 // in place: what prints afterwards is what was stored, and a load that fails changes nothing.
-#include "Host/ReportTemplate.h"
-#include "Host/Band.h"
-#include "Host/Exception.h"
-#include "Host/HostComponents.h"
-#include "Host/JITPipeline.h"
-#include "Host/Report.h"
-#include "Host/Template.h"
-#include "Host/TemplateTable.h"
+#include "Host/report/ReportTemplate.h"
+#include "Host/core/Exception.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/report/Band.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
+#include "Host/template/TemplateTable.h"
 
 #include "tests/support/PrintedReport.h"
 

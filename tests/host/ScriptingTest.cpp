@@ -1,8 +1,8 @@
 // tests/host/ScriptingTest.cpp — event parameters over live variables, class descriptions and bound handlers.
-#include "Host/Scripting.h"
-#include "Host/ClassRegistry.h"
-#include "Host/Exception.h"
-#include "Host/HostComponents.h"
+#include "Host/events/Scripting.h"
+#include "Host/core/Exception.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/report/HostComponents.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QPointer>

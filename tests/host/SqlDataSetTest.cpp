@@ -1,9 +1,9 @@
 // tests/host/SqlDataSetTest.cpp — SQLite files written with QtSql directly, as another program would, then
 // read through TSqlDatabase, TSqlTable and TSqlQuery.
-#include "Host/SqlDataSet.h"
-#include "Host/ClassRegistry.h"
-#include "Host/Exception.h"
-#include "Host/MemDataSet.h"
+#include "Host/data/SqlDataSet.h"
+#include "Host/core/Exception.h"
+#include "Host/data/MemDataSet.h"
+#include "Host/model/ClassRegistry.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // tests/host/StringsTest.cpp
 // The string list: editing with attached objects, index checks, lookup, text splitting and change notices.
-#include "Host/Strings.h"
-#include "Host/Exception.h"
+#include "Host/model/Strings.h"
+#include "Host/core/Exception.h"
 
 #include <QObject>
 

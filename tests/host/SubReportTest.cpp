@@ -2,13 +2,13 @@
 // customer's orders (a detail pipeline linked on CustNo), printed to PDF and read back page by page:
 // every order once under its own customer, continuation below the page header, the page cache and
 // the template round trip.
-#include "Host/SubReport.h"
-#include "Host/Band.h"
-#include "Host/HostComponents.h"
-#include "Host/JITPipeline.h"
-#include "Host/PdfDevice.h"
-#include "Host/Report.h"
-#include "Host/Template.h"
+#include "Host/report/SubReport.h"
+#include "Host/data/JITPipeline.h"
+#include "Host/output/PdfDevice.h"
+#include "Host/report/Band.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/PrintedReport.h"

@@ -1,10 +1,10 @@
 // tests/host/TemplateTableTest.cpp — templates kept as rows of an SQLite table, saved and read back.
-#include "Host/TemplateTable.h"
-#include "Host/Band.h"
-#include "Host/Exception.h"
-#include "Host/HostComponents.h"
-#include "Host/Report.h"
-#include "Host/Template.h"
+#include "Host/template/TemplateTable.h"
+#include "Host/core/Exception.h"
+#include "Host/report/Band.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

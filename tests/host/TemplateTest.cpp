@@ -1,9 +1,9 @@
 // tests/host/TemplateTest.cpp — writing component trees as template text and reading them back.
-#include "Host/Template.h"
-#include "Host/ClassRegistry.h"
-#include "Host/Collection.h"
-#include "Host/Exception.h"
-#include "Host/Graphics.h"
+#include "Host/template/Template.h"
+#include "Host/core/Exception.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/model/Collection.h"
+#include "Host/model/Graphics.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // tests/host/UnitsTest.cpp
 // Length units: converting to and from thousandths of a millimetre and round trips through each unit.
-#include "Host/Units.h"
+#include "Host/core/Units.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 // tests/host/VariantTest.cpp
 // Field values: text of every type, conversions and their errors, addition, division and comparison.
-#include "Host/Variant.h"
-#include "Host/Exception.h"
-#include "Host/FormatSettings.h"
+#include "Host/core/Variant.h"
+#include "Host/core/Exception.h"
+#include "Host/core/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

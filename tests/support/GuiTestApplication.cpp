@@ -1,6 +1,8 @@
 // tests/support/GuiTestApplication.cpp — the shared application of the test programs.
 #include "tests/support/GuiTestApplication.h"
 
+#include "Host/report/HostUnits.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -17,11 +19,20 @@ std::unique_ptr<QApplication> &ownApplication()
 
 // One application for every test, with widgets, made before the first test: an application without
 // widgets could not become one with them later in the same program.
+// The host is started for every test, as a program starts it.
 class GuiApplicationEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { ensureGuiTestApplication(); }
-    void TearDown() override { ownApplication().reset(); }
+    void SetUp() override
+    {
+        ensureGuiTestApplication();
+        ppHostStartUnits();
+    }
+    void TearDown() override
+    {
+        ppHostEndUnits();
+        ownApplication().reset();
+    }
 };
 
 [[maybe_unused]] ::testing::Environment *const guiEnvironment

@@ -1,10 +1,10 @@
 // tests/support/PrintedReport.h — reports built in code for tests, printed to PDF and read back.
 #pragma once
-#include "Host/Band.h"
-#include "Host/HostComponents.h"
-#include "Host/Page.h"
-#include "Host/PdfDevice.h"
-#include "Host/Report.h"
+#include "Host/output/Page.h"
+#include "Host/output/PdfDevice.h"
+#include "Host/report/Band.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Report.h"
 #include "tests/support/GuiTestApplication.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 // tests/support/RecordEcho.h — a second source of the engine's record event, for tests that check a
 // record is taken once however often it is announced.
 #pragma once
-#include "Host/Communicator.h"
+#include "Host/events/Communicator.h"
 
 namespace testing_support {
 

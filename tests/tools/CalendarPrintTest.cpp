@@ -2,8 +2,8 @@
 // prints it: every date in its weekday's column and week's row, the day names the database holds in
 // their cells, and the colours of Sundays and of other months' days read back from the PNG pixels.
 #include "Demo/DemoDatabase.h"
-#include "Host/DateTime.h"
-#include "Host/ImageDevice.h"
+#include "Host/core/DateTime.h"
+#include "Host/output/ImageDevice.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/ProgramRun.h"

@@ -3,8 +3,8 @@
 // are interrupted: each is refused with a clear error, the databases stay as they were and no earlier
 // output is replaced.
 #include "Demo/DemoDatabase.h"
-#include "Host/ArchiveDevice.h"
-#include "Host/ImageDevice.h"
+#include "Host/output/ArchiveDevice.h"
+#include "Host/output/ImageDevice.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/OutputFiles.h"

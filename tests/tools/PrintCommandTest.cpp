@@ -2,7 +2,7 @@
 // the demo listing printed from the sample database and read back from the PDF, PNG and archive
 // outputs, and the failures that must leave earlier output alone and the database unchanged.
 #include "Demo/DemoDatabase.h"
-#include "Host/ImageDevice.h"
+#include "Host/output/ImageDevice.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/OutputFiles.h"

@@ -1,0 +1,45 @@
+// Host/core/DateTime.h
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+// A date-time as the class library keeps it: days since 1899-12-30 with the time of day as the
+// fraction. Before the epoch the whole part counts backwards while the fraction still counts forwards
+// from midnight, so -1.25 is 1899-12-29 06:00.
+struct TDateTime
+{
+    double value = 0.0;
+
+    constexpr TDateTime() = default;
+    constexpr explicit TDateTime(double days) : value(days) { }
+
+    friend constexpr bool operator==(TDateTime a, TDateTime b) { return a.value == b.value; }
+    friend constexpr auto operator<=>(TDateTime a, TDateTime b) { return a.value <=> b.value; }
+};
+
+// Raise Exception for a date or time that does not exist (month 13, 25:00 ...).
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
+
+struct TDateTimeParts
+{
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    int dayOfWeek = 7; // 1 = Sunday ... 7 = Saturday
+};
+
+// Splits a date-time into its calendar parts, rounding to the nearest millisecond.
+// Raises Exception when the value lies outside the years 1 to 9999.
+TDateTimeParts DecodeDateTime(TDateTime dateTime);
+
+// 1 = Sunday ... 7 = Saturday.
+int DayOfWeek(TDateTime dateTime);
+
+TDateTime DateOf(TDateTime dateTime);
+TDateTime TimeOf(TDateTime dateTime);
+
+TDateTime DateTimeFromQDateTime(const QDateTime &dateTime);
+TDateTime DateTimeFromQDate(const QDate &date);
+QDateTime QDateTimeFromDateTime(TDateTime dateTime);

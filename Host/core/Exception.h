@@ -1,0 +1,20 @@
+// Host/core/Exception.h
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+// The base of every error the engine and the component set raise. It carries one user-facing message;
+// callers that print turn it into "ERROR: " text, callers at design time show it.
+class Exception : public std::exception
+{
+public:
+    explicit Exception(const QString &message);
+
+    const QString &Message() const noexcept { return FMessage; }
+    const char *what() const noexcept override { return FUtf8.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};

@@ -1,0 +1,52 @@
+// Host/core/FormatSettings.h
+#pragma once
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+// The locale every formatter reads: date and time pictures, separators and the currency layout.
+// The defaults are US English; applications and tests set what they need.
+struct TFormatSettings
+{
+    QString ShortDateFormat = QStringLiteral("M/d/yyyy");
+    QString LongDateFormat = QStringLiteral("dddd, MMMM d, yyyy");
+    QString ShortTimeFormat = QStringLiteral("h:nn AMPM");
+    QString LongTimeFormat = QStringLiteral("h:nn:ss AMPM");
+    QString TimeAMString = QStringLiteral("AM");
+    QString TimePMString = QStringLiteral("PM");
+    QChar DateSeparator = QLatin1Char('/');
+    QChar TimeSeparator = QLatin1Char(':');
+    QChar DecimalSeparator = QLatin1Char('.');
+    QChar ThousandSeparator = QLatin1Char(',');
+    QString CurrencyString = QStringLiteral("$");
+    // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    int CurrencyFormat = 0;
+    int CurrencyDecimals = 2;
+    QStringList ShortMonthNames
+        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    QStringList LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+    QStringList ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    QStringList LongDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+};
+
+// The process-wide settings. Formatting runs on the user-interface thread only, so one instance is enough.
+TFormatSettings &FormatSettings();
+
+// Overrides settings from a small key=value file: one "Name=value" per line, names as the members above
+// (ShortMonthNames and the other lists take comma-separated names), blank lines and lines starting with
+// '#' ignored. An unreadable file, an unknown name or a bad value raises Exception naming file and line.
+void ReadFormatSettingsFile(const QString &path, TFormatSettings &settings);
+
+// Restores the settings it found when it goes out of scope; tests and one-off jobs use it.
+class ScopedFormatSettings
+{
+public:
+    ScopedFormatSettings();
+    ~ScopedFormatSettings();
+    ScopedFormatSettings(const ScopedFormatSettings &) = delete;
+    ScopedFormatSettings &operator=(const ScopedFormatSettings &) = delete;
+
+private:
+    TFormatSettings FSaved;
+};

@@ -1,0 +1,46 @@
+// Host/core/Set.h
+#pragma once
+#include <QtGlobal>
+
+#include <initializer_list>
+
+// A set of enumeration values stored as a bit mask, bit n for ordinal n, as templates store sets.
+template<typename Enum, int MemberCount> class TSet
+{
+    static_assert(MemberCount > 0 && MemberCount <= 32, "a set is stored in four bytes");
+
+public:
+    constexpr TSet() = default;
+    constexpr TSet(std::initializer_list<Enum> members)
+    {
+        for (Enum member : members)
+            FBits |= bit(member);
+    }
+    static constexpr TSet fromRaw(quint32 bits)
+    {
+        TSet set;
+        set.FBits = bits & allBits();
+        return set;
+    }
+
+    constexpr bool contains(Enum member) const { return (FBits & bit(member)) != 0; }
+    constexpr void include(Enum member) { FBits |= bit(member); }
+    constexpr void exclude(Enum member) { FBits &= ~bit(member); }
+    constexpr bool isEmpty() const { return FBits == 0; }
+    constexpr quint32 raw() const { return FBits; }
+
+    friend constexpr bool operator==(TSet a, TSet b) { return a.FBits == b.FBits; }
+    friend constexpr TSet operator+(TSet a, TSet b) { return fromRaw(a.FBits | b.FBits); }
+    friend constexpr TSet operator-(TSet a, TSet b) { return fromRaw(a.FBits & ~b.FBits); }
+    friend constexpr TSet operator*(TSet a, TSet b) { return fromRaw(a.FBits & b.FBits); }
+
+private:
+    static constexpr quint32 allBits() { return MemberCount == 32 ? ~0u : (1u << MemberCount) - 1u; }
+    static constexpr quint32 bit(Enum member)
+    {
+        const int ordinal = static_cast<int>(member);
+        return ordinal >= 0 && ordinal < MemberCount ? 1u << ordinal : 0u;
+    }
+
+    quint32 FBits = 0;
+};

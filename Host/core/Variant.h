@@ -1,0 +1,70 @@
+// Host/core/Variant.h
+#pragma once
+#include "Host/core/Currency.h"
+#include "Host/core/DateTime.h"
+
+#include <QString>
+
+#include <variant>
+
+enum class TVarType { Empty, Null, Boolean, Int32, Int64, Double, Currency, DateTime, String };
+
+// A field value of any engine type. Empty is "never assigned"; Null is "no value" (a database null).
+// Conversions and operators follow the class library: a value converts when it can be read as the
+// target type and raises Exception otherwise ("Could not convert variant of type (String) into type
+// (Double)"); Null takes part in no arithmetic (the result is Null) and sorts before every value.
+class Variant
+{
+public:
+    Variant() = default; // Empty
+    Variant(bool value) : FValue(value) { }
+    Variant(qint32 value) : FValue(value) { }
+    Variant(qint64 value) : FValue(value) { }
+    Variant(double value) : FValue(value) { }
+    Variant(Currency value) : FValue(value) { }
+    Variant(TDateTime value) : FValue(value) { }
+    Variant(const QString &value) : FValue(value) { }
+    Variant(const char *value) : FValue(QString::fromUtf8(value)) { }
+
+    static Variant Null();
+
+    TVarType type() const { return static_cast<TVarType>(FValue.index()); }
+    bool isNull() const { return type() == TVarType::Null; }
+    bool isEmpty() const { return type() == TVarType::Empty; }
+    bool isNullOrEmpty() const { return isNull() || isEmpty(); }
+    bool isNumeric() const; // an integer, double or currency (not a date, not a numeric string)
+    QString typeName() const;
+
+    // Null and Empty give the empty string; booleans "True"/"False"; numbers and dates use FormatSettings.
+    QString toString() const;
+    double toDouble() const;
+    Currency toCurrency() const;
+    qint64 toInt64() const;
+    qint32 toInt32() const;
+    bool toBool() const;
+    TDateTime toDateTime() const;
+
+    friend Variant operator+(const Variant &a, const Variant &b);
+    friend Variant operator/(const Variant &a, const Variant &b);
+    friend bool operator<(const Variant &a, const Variant &b) { return compare(a, b) < 0; }
+    friend bool operator>(const Variant &a, const Variant &b) { return compare(a, b) > 0; }
+    friend bool operator==(const Variant &a, const Variant &b) { return compare(a, b) == 0; }
+
+    // -1, 0 or 1. Numbers (and dates, booleans) compare by value, strings by character code, a string
+    // with a number as numbers; a string that is not a number raises Exception.
+    static int compare(const Variant &a, const Variant &b);
+
+private:
+    struct NullTag
+    {
+        friend bool operator==(NullTag, NullTag) { return true; }
+    };
+    std::variant<std::monostate, NullTag, bool, qint32, qint64, double, Currency, TDateTime, QString> FValue;
+
+    template<typename T> const T &as() const { return std::get<T>(FValue); }
+    [[noreturn]] void throwCannotConvert(const char *targetType) const;
+};
+
+// Reads a number written with the locale's decimal separator (or '.'), as StrToFloat does:
+// blanks around it allowed, sign, digits, decimals, exponent. False when the text is not a number.
+bool ppTryStrToFloat(const QString &text, double &value);

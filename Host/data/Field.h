@@ -1,0 +1,77 @@
+// Host/data/Field.h
+#pragma once
+#include "Host/core/DataType.h"
+#include "Host/core/Variant.h"
+#include "Host/model/Component.h"
+
+#include <QString>
+
+class TppDataPipeline;
+
+// How a field's values line up in a column: numbers to the right, text to the left.
+namespace TppFieldEnums {
+Q_NAMESPACE
+enum TppFieldAlignment { taLeftJustify, taRightJustify, taCenter };
+Q_ENUM_NS(TppFieldAlignment)
+} // namespace TppFieldEnums
+using namespace TppFieldEnums;
+
+// One column of a data pipeline, owned by that pipeline. It describes the column (name, type, sizes,
+// alignment) and reads the column's value of the pipeline's current record; it holds no value itself.
+class TppField : public TComponent
+{
+    Q_OBJECT
+    Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
+    Q_PROPERTY(QString FieldAlias READ FieldAlias WRITE SetFieldAlias)
+    // Stored as the type's ordinal, as templates store every TppDataType.
+    Q_PROPERTY(int DataType READ DataTypeOrdinal WRITE SetDataTypeOrdinal)
+    Q_PROPERTY(int DisplayWidth READ DisplayWidth WRITE SetDisplayWidth)
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_PROPERTY(TppFieldEnums::TppFieldAlignment Alignment READ Alignment WRITE SetAlignment)
+
+public:
+    explicit TppField(TComponent *owner = nullptr);
+    ~TppField() override;
+
+    QString FieldName() const { return FFieldName; }
+    void SetFieldName(const QString &fieldName);
+
+    // The name a designer shows; the field name until one is given.
+    QString FieldAlias() const { return FFieldAlias.isEmpty() ? FFieldName : FFieldAlias; }
+    void SetFieldAlias(const QString &fieldAlias);
+
+    TppDataType DataType() const { return FDataType; }
+    void SetDataType(TppDataType dataType) { FDataType = dataType; }
+    int DataTypeOrdinal() const { return FDataType; }
+    void SetDataTypeOrdinal(int ordinal); // an ordinal outside the types reads as dtNotKnown
+
+    // Characters a column of this field needs, and bytes one value takes (0 when not fixed).
+    int DisplayWidth() const { return FDisplayWidth; }
+    void SetDisplayWidth(int displayWidth) { FDisplayWidth = displayWidth; }
+    int Size() const { return FSize; }
+    void SetSize(int size) { FSize = size; }
+
+    TppFieldAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TppFieldAlignment alignment) { FAlignment = alignment; }
+
+    // The pipeline that owns this field; nullptr for a field no pipeline owns.
+    TppDataPipeline *DataPipeline() const;
+
+    // The value of this field in the pipeline's current record: Null without a pipeline, while the
+    // pipeline is closed, or when it has no current record.
+    Variant GetFieldValue() const;
+    QString GetFieldAsString() const;
+
+    bool IsPropertyStored(const char *propertyName) const override;
+
+private:
+    QString FFieldName;
+    QString FFieldAlias;
+    TppDataType FDataType = dtString;
+    int FDisplayWidth = 10;
+    int FSize = 0;
+    TppFieldAlignment FAlignment = taLeftJustify;
+};
+
+// The alignment a column of this type takes unless told otherwise: numbers right, everything else left.
+TppFieldAlignment ppDefaultAlignmentFor(TppDataType dataType);

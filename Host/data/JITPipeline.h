@@ -1,0 +1,59 @@
+// Host/data/JITPipeline.h
+#pragma once
+#include "Host/data/DataPipeline.h"
+
+#include <functional>
+
+// A pipeline whose records exist only as a count and whose values are asked for "just in time" from
+// code: programs that compute their data and tests use it instead of a database. Its fields are the
+// ones DefineField creates.
+class TppJITPipeline : public TppCustomDataPipeline
+{
+    Q_OBJECT
+    Q_PROPERTY(int RecordCount READ RecordCount WRITE SetRecordCount)
+
+public:
+    explicit TppJITPipeline(TComponent *owner = nullptr);
+
+    // Records the pipeline offers; OnGetRecordCount, when assigned, replaces it each time it opens.
+    int RecordCount() const { return FRecordCount; }
+    void SetRecordCount(int recordCount);
+
+    // Adds a field with this name, or redefines the field that already has it.
+    TppField *DefineField(const QString &fieldName, TppDataType dataType, int size = 0);
+
+    std::function<int()> OnGetRecordCount;
+    // The value of a field in a record; recordIndex counts from 0 over all records, whatever the master.
+    std::function<Variant(const QString &fieldName, int recordIndex)> OnGetFieldValue;
+
+    TppBookmark GetBookmark() override;
+    void GotoBookmark(TppBookmark bookmark) override;
+    void FreeBookmark(TppBookmark bookmark) override;
+    // Raises for an unknown field; Null without a current record or without OnGetFieldValue.
+    Variant GetFieldValue(const QString &fieldName) override;
+
+    // The record under the cursor, counted from 0 over all records; -1 before the first.
+    int CurrentRecord() const { return FPosition; }
+
+protected:
+    bool CheckBOF() override { return FRecordCount == 0 || FPosition < 0; }
+    bool CheckEOF() override { return FRecordCount == 0 || FPosition >= FRecordCount; }
+    void OpenDataSet() override;
+    void CloseDataSet() override;
+    void GotoFirstRecord() override { FPosition = 0; }
+    void GotoLastRecord() override { FPosition = FRecordCount - 1; }
+    void TraverseBy(int count) override;
+    int GetRecordCount() override { return FRecordCount; }
+
+private:
+    struct Mark
+    {
+        int position;
+        TppRecordState state;
+    };
+
+    int FRecordCount = 0;
+    int FPosition = -1;
+    QHash<TppBookmark, Mark> FBookmarks;
+    TppBookmark FLastBookmark = 0;
+};

@@ -1,0 +1,804 @@
+// Host/data/SqlDataSet.cpp
+//
+// SQLite databases, tables and queries read through QtSql into memory.
+//
+// QtSql tells neither the declared type of a result column nor the parameter names SQLite parsed out of
+// a statement; both come from the statement handle the QtSql driver exposes, through the SQLite library
+// that driver uses (the system one).
+#include "Host/data/SqlDataSet.h"
+
+#include "Host/core/Exception.h"
+#include "Host/data/MemDataSet.h"
+#include "Host/model/ClassRegistry.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QString sqliteDriver = QStringLiteral("QSQLITE");
+
+// SQLite's own words when it has any; "not an error" is what it says when the driver refused the statement.
+QString sqlErrorText(const QSqlError &error)
+{
+    const QString database = error.databaseText();
+    if (!database.isEmpty() && database != QLatin1String("not an error"))
+        return database;
+    return error.driverText().isEmpty() ? error.text() : error.driverText();
+}
+
+// A name from the schema, quoted so that SQLite reads it as an identifier whatever it contains.
+QString quotedIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+sqlite3_stmt *statementOf(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+bool containsAny(const QString &text, std::initializer_list<const char *> words)
+{
+    for (const char *word : words) {
+        if (text.contains(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+bool fitsInt32(qint64 value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+Variant smallestInteger(qint64 value)
+{
+    return fitsInt32(value) ? Variant(static_cast<qint32>(value)) : Variant(value);
+}
+
+bool isIntegerStorage(const QVariant &raw)
+{
+    return raw.typeId() == QMetaType::LongLong || raw.typeId() == QMetaType::Int;
+}
+
+// The value as SQLite stored it: integer, real, text, or a blob as one character per byte.
+Variant storedVariant(const QVariant &raw)
+{
+    if (raw.isNull())
+        return Variant::Null();
+    switch (raw.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return smallestInteger(raw.toLongLong());
+    case QMetaType::Double:
+        return Variant(raw.toDouble());
+    case QMetaType::QByteArray:
+        return Variant(QString::fromLatin1(raw.toByteArray()));
+    default:
+        return Variant(raw.toString());
+    }
+}
+
+TDateTime dateTimeFromParts(const QDate &date, const QTime &time)
+{
+    const TDateTime day = date.isValid() ? DateTimeFromQDate(date) : TDateTime();
+    const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
+    return TDateTime(day.value + (day.value < 0 ? -fraction : fraction));
+}
+
+// ISO text as SQLite's date functions write it: a date, a date and time (with 'T' or a blank, any zone
+// suffix ignored: the wall-clock time is what a report shows), or a time alone.
+std::optional<TDateTime> dateTimeFromText(const QString &stored)
+{
+    QString text = stored.trimmed();
+    if (text.size() > 10 && text[10] == QLatin1Char(' '))
+        text[10] = QLatin1Char('T');
+    for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
+        const QDateTime dateTime = QDateTime::fromString(text, format);
+        if (dateTime.isValid())
+            return dateTimeFromParts(dateTime.date(), dateTime.time());
+    }
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (date.isValid())
+        return dateTimeFromParts(date, QTime());
+    for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
+        const QTime time = QTime::fromString(text, format);
+        if (time.isValid())
+            return dateTimeFromParts(QDate(), time);
+    }
+    return std::nullopt;
+}
+
+// A number in a date column, told apart by magnitude: below a million it is the class library's own
+// day count (what programs of that heritage store), up to ten million a Julian day number (SQLite's
+// julianday()), beyond that Unix seconds (SQLite's unixepoch()).
+TDateTime dateTimeFromNumber(double number)
+{
+    constexpr double julianDayOfEpoch = 2415018.5; // 1899-12-30 00:00
+    constexpr double unixEpoch = 25569.0; // 1970-01-01 in days since 1899-12-30
+    if (std::fabs(number) < 1e6)
+        return TDateTime(number);
+    if (number < 1e7)
+        return TDateTime(number - julianDayOfEpoch);
+    return TDateTime(unixEpoch + number / 86400.0);
+}
+
+std::optional<Variant> dateTimeFromStored(const Variant &stored, TFieldType type)
+{
+    std::optional<TDateTime> value;
+    if (stored.type() == TVarType::String)
+        value = dateTimeFromText(stored.toString());
+    else if (stored.isNumeric())
+        value = dateTimeFromNumber(stored.toDouble());
+    if (!value)
+        return std::nullopt;
+    if (type == ftDate)
+        return Variant(DateOf(*value));
+    if (type == ftTime)
+        return Variant(TimeOf(*value));
+    return Variant(*value);
+}
+
+// The stored value as the column's field type reads it. SQLite keeps whatever it was given, so a value
+// that does not convert (text in a number column) is kept as it is rather than lost.
+Variant fieldValueFromStored(const QVariant &raw, TFieldType type)
+{
+    const Variant stored = storedVariant(raw);
+    if (stored.isNull())
+        return stored;
+    try {
+        switch (type) {
+        case ftString:
+        case ftFixedChar:
+        case ftWideString:
+        case ftMemo:
+        case ftWideMemo:
+            return Variant(raw.typeId() == QMetaType::QByteArray ? QString::fromUtf8(raw.toByteArray())
+                                                                 : stored.toString());
+        case ftBlob:
+        case ftGraphic:
+            return raw.typeId() == QMetaType::QByteArray
+                ? stored
+                : Variant(QString::fromLatin1(raw.toString().toUtf8()));
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftAutoInc:
+        case ftLargeint:
+            if (stored.type() == TVarType::Double && stored.toDouble() != std::trunc(stored.toDouble()))
+                return stored; // a fraction SQLite could not store as an integer stays
+            return type == ftLargeint ? Variant(stored.toInt64()) : smallestInteger(stored.toInt64());
+        case ftBoolean:
+            return Variant(stored.toBool());
+        case ftFloat:
+            return Variant(stored.toDouble());
+        case ftCurrency:
+        case ftBCD:
+            return Variant(stored.toCurrency());
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
+            return dateTimeFromStored(stored, type).value_or(stored);
+        case ftUnknown:
+            break;
+        }
+    } catch (const Exception &) {
+    }
+    return stored;
+}
+
+// For a column without a usable declared type: what its stored values are.
+TSqlColumnType columnTypeFromValues(const QList<QVariantList> &rows, int column)
+{
+    bool anyInteger = false, anyReal = false, anyText = false, anyBlob = false, beyond32Bits = false;
+    for (const QVariantList &row : rows) {
+        const QVariant &raw = row[column];
+        if (raw.isNull())
+            continue;
+        if (isIntegerStorage(raw)) {
+            anyInteger = true;
+            beyond32Bits = beyond32Bits || !fitsInt32(raw.toLongLong());
+        } else if (raw.typeId() == QMetaType::Double) {
+            anyReal = true;
+        } else if (raw.typeId() == QMetaType::QByteArray) {
+            anyBlob = true;
+        } else {
+            anyText = true;
+        }
+    }
+    if (anyBlob)
+        return {ftBlob, 0};
+    if (anyText || (!anyInteger && !anyReal))
+        return {ftString, 0};
+    if (anyReal)
+        return {ftFloat, 0};
+    return {beyond32Bits ? ftLargeint : ftInteger, 0};
+}
+
+bool anyBeyond32Bits(const QList<QVariantList> &rows, int column)
+{
+    for (const QVariantList &row : rows) {
+        if (isIntegerStorage(row[column]) && !fitsInt32(row[column].toLongLong()))
+            return true;
+    }
+    return false;
+}
+
+// Result columns may repeat a name (SELECT a.Id, b.Id); fields may not, so later ones get a suffix.
+QString uniqueFieldName(const QString &name, const QList<TFieldDef> &taken, int column)
+{
+    const QString base = name.trimmed().isEmpty() ? QStringLiteral("Column%1").arg(column + 1) : name;
+    const auto isTaken = [&](const QString &candidate) {
+        for (const TFieldDef &definition : taken) {
+            if (definition.Name.compare(candidate, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    QString candidate = base;
+    for (int suffix = 1; isTaken(candidate); ++suffix)
+        candidate = QStringLiteral("%1_%2").arg(base).arg(suffix);
+    return candidate;
+}
+
+QVariant boundValue(const Variant &value)
+{
+    switch (value.type()) {
+    case TVarType::Empty:
+    case TVarType::Null:
+        return QVariant();
+    case TVarType::Boolean:
+        return QVariant(qlonglong(value.toBool() ? 1 : 0));
+    case TVarType::Int32:
+    case TVarType::Int64:
+        return QVariant(qlonglong(value.toInt64()));
+    case TVarType::Double:
+    case TVarType::Currency:
+        return QVariant(value.toDouble());
+    case TVarType::DateTime: {
+        const TDateTime dateTime = value.toDateTime();
+        const QDateTime moment = QDateTimeFromDateTime(dateTime);
+        if (dateTime.value == std::trunc(dateTime.value))
+            return QVariant(moment.date().toString(Qt::ISODate));
+        const QString format = moment.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        return QVariant(moment.toString(format));
+    }
+    case TVarType::String:
+        return QVariant(value.toString());
+    }
+    return QVariant();
+}
+
+// A statement as it goes to the driver, with comments blanked: QtSql looks for placeholders inside
+// comments and SQLite does not, and the two would then disagree on how many there are. names are its
+// :name placeholders, each once, in order of first appearance; otherPlaceholder is the first one of a
+// kind this data set does not bind (?, ?1, @name, $name). Literals and quoted identifiers are copied
+// untouched, as SQLite's own parser skips them.
+struct ParsedStatement
+{
+    QString text;
+    QStringList names;
+    QString otherPlaceholder;
+};
+
+ParsedStatement parseStatement(const QString &sql)
+{
+    ParsedStatement parsed;
+    const auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    const qsizetype length = sql.size();
+    qsizetype i = 0;
+    while (i < length) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < length ? sql[i + 1] : QChar();
+        const bool afterName = i > 0 && (isNameChar(sql[i - 1]) || sql[i - 1] == QLatin1Char('$'));
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')
+            || c == QLatin1Char('[')) {
+            // A doubled quote ends one run and starts the next, with the same effect as an escape.
+            const qsizetype close = sql.indexOf(c == QLatin1Char('[') ? QLatin1Char(']') : c, i + 1);
+            const qsizetype stop = close < 0 ? length : close + 1;
+            parsed.text += QStringView(sql).mid(i, stop - i);
+            i = stop;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            const qsizetype newline = sql.indexOf(QLatin1Char('\n'), i);
+            parsed.text += QLatin1Char(' ');
+            i = newline < 0 ? length : newline;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            parsed.text += QLatin1Char(' ');
+            i = close < 0 ? length : close + 2;
+        } else if ((c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$')) && !afterName
+                   && isNameChar(next)) {
+            qsizetype stop = i + 1;
+            while (stop < length && isNameChar(sql[stop]))
+                ++stop;
+            const QString placeholder = sql.mid(i, stop - i);
+            if (c != QLatin1Char(':')) {
+                if (parsed.otherPlaceholder.isEmpty())
+                    parsed.otherPlaceholder = placeholder;
+            } else if (!parsed.names.contains(placeholder.mid(1), Qt::CaseInsensitive)) {
+                parsed.names.append(placeholder.mid(1));
+            }
+            parsed.text += placeholder;
+            i = stop;
+        } else {
+            if (c == QLatin1Char('?') && parsed.otherPlaceholder.isEmpty())
+                parsed.otherPlaceholder = QStringLiteral("?");
+            parsed.text += c;
+            ++i;
+        }
+    }
+    return parsed;
+}
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter {0};
+    return QStringLiteral("Vandrel.TSqlDatabase.%1").arg(++counter);
+}
+
+} // namespace
+
+TSqlColumnType FieldTypeFromSqlType(const QString &declaredType)
+{
+    const QString type = declaredType.trimmed().toUpper();
+    TSqlColumnType result;
+    const qsizetype open = type.indexOf(QLatin1Char('('));
+    const QString base = (open < 0 ? type : type.left(open)).trimmed();
+    if (open >= 0) {
+        const qsizetype close = type.indexOf(QLatin1Char(')'), open);
+        const QString arguments = type.mid(open + 1, close < 0 ? -1 : close - open - 1);
+        result.size = arguments.section(QLatin1Char(','), 0, 0).trimmed().toInt();
+    }
+    // The order matters: DATETIME contains TIME, BIGINT contains INT.
+    if (base.contains(QLatin1String("BOOL")))
+        result.dataType = ftBoolean;
+    else if (containsAny(base, {"DATETIME", "TIMESTAMP"}))
+        result.dataType = ftDateTime;
+    else if (base.contains(QLatin1String("DATE")))
+        result.dataType = ftDate;
+    else if (base.contains(QLatin1String("TIME")))
+        result.dataType = ftTime;
+    else if (containsAny(base, {"BIGINT", "INT8", "INT64", "LARGEINT"}))
+        result.dataType = ftLargeint;
+    else if (containsAny(base, {"SMALLINT", "TINYINT", "INT2"}))
+        result.dataType = ftSmallint;
+    else if (base.contains(QLatin1String("INT")))
+        result.dataType = ftInteger;
+    else if (containsAny(base, {"MONEY", "CURRENCY", "DECIMAL", "NUMERIC"}))
+        result.dataType = ftCurrency;
+    else if (containsAny(base, {"REAL", "FLOA", "DOUB"}))
+        result.dataType = ftFloat;
+    else if (containsAny(base, {"MEMO", "CLOB"}))
+        result.dataType = ftMemo;
+    else if (containsAny(base, {"GRAPHIC", "IMAGE", "PICTURE"}))
+        result.dataType = ftGraphic;
+    else if (base.contains(QLatin1String("BLOB")))
+        result.dataType = ftBlob;
+    else if (containsAny(base, {"CHAR", "TEXT", "STRING"}))
+        result.dataType = ftString;
+    if (result.dataType != ftString)
+        result.size = 0;
+    return result;
+}
+
+// ---- TSqlDatabase ----------------------------------------------------------------------------------------
+
+TSqlDatabase::TSqlDatabase(TComponent *owner) : TComponent(owner), FConnectionName(nextConnectionName()) { }
+
+TSqlDatabase::~TSqlDatabase()
+{
+    Close();
+}
+
+void TSqlDatabase::raiseError(const QString &message) const
+{
+    throw Exception(QStringLiteral("%1: %2").arg(Name().isEmpty() ? ClassName() : Name(), message));
+}
+
+void TSqlDatabase::SetDatabaseName(const QString &databaseName)
+{
+    if (databaseName == FDatabaseName)
+        return;
+    if (FConnected) // while a template loads, a Connected read earlier still stands
+        Close();
+    FDatabaseName = databaseName;
+}
+
+void TSqlDatabase::SetConnected(bool connected)
+{
+    if (connected)
+        Open();
+    else
+        Close();
+}
+
+void TSqlDatabase::SetReadOnly(bool readOnly)
+{
+    if (readOnly == FReadOnly)
+        return;
+    if (FConnected)
+        Close();
+    FReadOnly = readOnly;
+}
+
+void TSqlDatabase::Open()
+{
+    if (FConnected)
+        return;
+    if (IsLoading()) {
+        FConnectWhenLoaded = true;
+        return;
+    }
+    FConnectWhenLoaded = false;
+    if (FDatabaseName.trimmed().isEmpty())
+        raiseError(QStringLiteral("No database file name given"));
+    // SQLite creates a missing file on opening; a mistyped path must not leave an empty database behind.
+    if ((FReadOnly || !FCreateIfMissing) && !QFileInfo::exists(FDatabaseName))
+        raiseError(QStringLiteral("Database file '%1' not found").arg(FDatabaseName));
+    if (!QSqlDatabase::isDriverAvailable(sqliteDriver))
+        raiseError(QStringLiteral("The SQLite driver of QtSql is not installed"));
+
+    QString failure;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(sqliteDriver, FConnectionName);
+        database.setDatabaseName(FDatabaseName);
+        // Read-only at SQLite's level: writes, attached files and file creation are all refused,
+        // whatever a statement says; query_only also keeps temporary tables from being written.
+        if (FReadOnly)
+            database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!database.open()) {
+            failure = QStringLiteral("Cannot open database '%1': %2")
+                          .arg(FDatabaseName, sqlErrorText(database.lastError()));
+        } else {
+            // SQLite opens any file lazily; the first read tells whether it is a database at all.
+            QSqlQuery probe(database);
+            if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+                failure = QStringLiteral("'%1' is not an SQLite database: %2")
+                              .arg(FDatabaseName, sqlErrorText(probe.lastError()));
+            else if (FReadOnly && !probe.exec(QStringLiteral("PRAGMA query_only = 1")))
+                failure = QStringLiteral("Cannot open '%1' for reading only: %2")
+                              .arg(FDatabaseName, sqlErrorText(probe.lastError()));
+        }
+        if (!failure.isNull())
+            database.close();
+    }
+    if (!failure.isNull()) {
+        QSqlDatabase::removeDatabase(FConnectionName);
+        raiseError(failure);
+    }
+    FConnected = true;
+}
+
+void TSqlDatabase::Close()
+{
+    FConnectWhenLoaded = false;
+    if (!FConnected)
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(FConnectionName);
+    FConnected = false;
+}
+
+QStringList TSqlDatabase::TableNames()
+{
+    Open();
+    QSqlQuery query(QSqlDatabase::database(FConnectionName, false));
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                   "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name")))
+        raiseError(sqlErrorText(query.lastError()));
+    QStringList names;
+    while (query.next())
+        names.append(query.value(0).toString());
+    return names;
+}
+
+// ---- TSqlDataSet -----------------------------------------------------------------------------------------
+
+TSqlDataSet::TSqlDataSet(TComponent *owner) : TDataSet(owner) { }
+
+TSqlDataSet::~TSqlDataSet() = default;
+
+void TSqlDataSet::SetDatabase(TSqlDatabase *database)
+{
+    if (database == FDatabase)
+        return;
+    if (Active()) // while a template loads, an Active read earlier still stands
+        Close();
+    if (FDatabase)
+        RemoveFreeNotification(FDatabase);
+    FDatabase = database;
+    if (database)
+        FreeNotification(database);
+}
+
+void TSqlDataSet::Notification(TComponent *component, TOperation operation)
+{
+    TDataSet::Notification(component, operation);
+    if (operation == opRemove && component && component == FDatabase) {
+        FDatabase = nullptr;
+        Close();
+    }
+}
+
+QString TSqlDataSet::OpenConnection()
+{
+    if (!FDatabase)
+        RaiseError(QStringLiteral("No database assigned"));
+    FDatabase->Open();
+    return FDatabase->ConnectionName();
+}
+
+void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
+{
+    const int columnCount = static_cast<int>(columns.size());
+    // What the rows will take in memory, both as read and as values, counted as they arrive: a query
+    // without end (a view that recurses for ever) stops at the limit instead of taking all memory.
+    const qint64 maxBytes = qint64(FMaxResultMB) * 1024 * 1024;
+    const qint64 bytesPerCell = qint64(sizeof(QVariant) + sizeof(Variant));
+    qint64 bytes = 0;
+    QList<QVariantList> stored;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columnCount);
+        for (int column = 0; column < columnCount; ++column) {
+            row.append(query.value(column));
+            const QVariant &value = row.constLast();
+            bytes += bytesPerCell;
+            if (value.typeId() == QMetaType::QString)
+                bytes += qint64(value.toString().size()) * 2;
+            else if (value.typeId() == QMetaType::QByteArray)
+                bytes += value.toByteArray().size();
+        }
+        stored.append(std::move(row));
+        if (bytes > maxBytes)
+            RaiseError(
+                QStringLiteral("The result takes more than %1 MB of memory (MaxResultMB); ask for fewer "
+                               "rows")
+                    .arg(FMaxResultMB));
+    }
+    if (query.lastError().isValid())
+        RaiseError(sqlErrorText(query.lastError()));
+
+    QList<TFieldDef> definitions;
+    for (int column = 0; column < columnCount; ++column) {
+        TSqlColumnType type = FieldTypeFromSqlType(columns[column].declaredType);
+        if (type.dataType == ftUnknown)
+            type = columnTypeFromValues(stored, column);
+        else if (type.dataType == ftInteger && anyBeyond32Bits(stored, column))
+            type.dataType = ftLargeint;
+        definitions.append(TFieldDef {uniqueFieldName(columns[column].name, definitions, column),
+                                      type.dataType, type.size, columns[column].notNull});
+    }
+
+    QList<QList<Variant>> rows;
+    rows.reserve(stored.size());
+    for (const QVariantList &storedRow : stored) {
+        QList<Variant> row;
+        row.reserve(columnCount);
+        for (int column = 0; column < columnCount; ++column)
+            row.append(fieldValueFromStored(storedRow[column], definitions[column].DataType));
+        rows.append(std::move(row));
+    }
+    FColumns = definitions;
+    FRows = std::move(rows);
+    FCursorOpen = true;
+}
+
+void TSqlDataSet::InternalClose()
+{
+    FRows.clear();
+    FCursorOpen = false;
+}
+
+void TSqlDataSet::InternalInitFieldDefs()
+{
+    SetFieldDefs(FColumns);
+}
+
+Variant TSqlDataSet::InternalGetFieldValue(int recordIndex, int fieldIndex) const
+{
+    return FRows.at(recordIndex).at(fieldIndex);
+}
+
+// ---- TSqlTable -------------------------------------------------------------------------------------------
+
+TSqlTable::TSqlTable(TComponent *owner) : TSqlDataSet(owner) { }
+
+TSqlTable::~TSqlTable()
+{
+    Close();
+}
+
+void TSqlTable::SetTableName(const QString &tableName)
+{
+    if (tableName == FTableName)
+        return;
+    if (Active())
+        RaiseError(QStringLiteral("Cannot change the table of an open data set"));
+    FTableName = tableName;
+}
+
+void TSqlTable::InternalOpen()
+{
+    const QSqlDatabase database = QSqlDatabase::database(OpenConnection(), false);
+
+    // The name is only ever compared as a bound value; what reaches the SQL text is the schema's own name.
+    QSqlQuery lookup(database);
+    lookup.prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? "
+                       "COLLATE NOCASE"));
+    lookup.addBindValue(FTableName.trimmed());
+    if (!lookup.exec())
+        RaiseError(sqlErrorText(lookup.lastError()));
+    if (!lookup.next())
+        RaiseError(
+            QStringLiteral("Table '%1' not found in '%2'").arg(FTableName, Database()->DatabaseName()));
+    const QString table = lookup.value(0).toString();
+
+    QSqlQuery describe(database);
+    describe.prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"));
+    describe.addBindValue(table);
+    if (!describe.exec())
+        RaiseError(sqlErrorText(describe.lastError()));
+    QList<TSqlColumn> columns;
+    QStringList selectList;
+    while (describe.next()) {
+        columns.append(TSqlColumn {describe.value(0).toString(), describe.value(1).toString(),
+                                   describe.value(2).toBool()});
+        selectList.append(quotedIdentifier(columns.last().name));
+    }
+
+    QSqlQuery rows(database);
+    rows.setForwardOnly(true);
+    const QString select = QStringLiteral("SELECT %1 FROM %2")
+                               .arg(selectList.join(QLatin1String(", ")), quotedIdentifier(table));
+    if (!rows.exec(select))
+        RaiseError(sqlErrorText(rows.lastError()));
+    LoadResult(rows, columns);
+}
+
+// ---- TSqlQuery -------------------------------------------------------------------------------------------
+
+TSqlQuery::TSqlQuery(TComponent *owner) : TSqlDataSet(owner) { }
+
+TSqlQuery::~TSqlQuery()
+{
+    Close();
+}
+
+void TSqlQuery::SetSQL(const QString &sql)
+{
+    if (sql == FSQL)
+        return;
+    if (Active()) // while a template loads, an Active read earlier still stands
+        Close();
+    FSQL = sql;
+    const ParsedStatement parsed = parseStatement(sql);
+    FStatement = parsed.text;
+    FOtherPlaceholder = parsed.otherPlaceholder;
+    std::vector<std::unique_ptr<TParam>> params;
+    for (const QString &name : parsed.names) {
+        auto kept = std::find_if(FParams.begin(), FParams.end(), [&](const std::unique_ptr<TParam> &param) {
+            return param && param->Name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        params.push_back(kept != FParams.end() ? std::move(*kept) : std::make_unique<TParam>(name));
+    }
+    FParams = std::move(params);
+}
+
+TParam &TSqlQuery::Params(int index) const
+{
+    if (index < 0 || index >= ParamCount())
+        RaiseError(QStringLiteral("Parameter index %1 out of range").arg(index));
+    return *FParams[index];
+}
+
+TParam *TSqlQuery::FindParam(const QString &name) const
+{
+    const QString wanted = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+    for (const auto &param : FParams) {
+        if (param->Name().compare(wanted, Qt::CaseInsensitive) == 0)
+            return param.get();
+    }
+    return nullptr;
+}
+
+TParam &TSqlQuery::ParamByName(const QString &name) const
+{
+    TParam *param = FindParam(name);
+    if (!param)
+        RaiseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    return *param;
+}
+
+void TSqlQuery::prepareAndBind(QSqlQuery &query, bool expectRows)
+{
+    if (FStatement.trimmed().isEmpty())
+        RaiseError(QStringLiteral("No SQL statement given"));
+    if (!FOtherPlaceholder.isEmpty())
+        RaiseError(QStringLiteral("Only :name parameters are supported, not '%1'").arg(FOtherPlaceholder));
+    if (!query.prepare(FStatement))
+        RaiseError(sqlErrorText(query.lastError()));
+    sqlite3_stmt *statement = statementOf(query);
+    if (!statement)
+        RaiseError(QStringLiteral("The database driver is not SQLite"));
+    if (expectRows && sqlite3_column_count(statement) == 0)
+        RaiseError(QStringLiteral("The SQL statement returns no rows; run it with ExecSQL"));
+
+    // SQLite's parse of the statement decides which placeholders there are.
+    const int placeholderCount = sqlite3_bind_parameter_count(statement);
+    for (int i = 1; i <= placeholderCount; ++i) {
+        const char *rawName = sqlite3_bind_parameter_name(statement, i);
+        const QString placeholder = rawName ? QString::fromUtf8(rawName) : QStringLiteral("?");
+        if (!placeholder.startsWith(QLatin1Char(':')) || placeholder.size() < 2)
+            RaiseError(QStringLiteral("Only :name parameters are supported, not '%1'").arg(placeholder));
+        const TParam &param = ParamByName(placeholder.mid(1));
+        if (param.Value().isEmpty())
+            RaiseError(QStringLiteral("No value for parameter '%1'").arg(param.Name()));
+        query.bindValue(placeholder, boundValue(param.Value()));
+    }
+}
+
+void TSqlQuery::InternalOpen()
+{
+    QSqlQuery query(QSqlDatabase::database(OpenConnection(), false));
+    query.setForwardOnly(true);
+    prepareAndBind(query, true);
+
+    QList<TSqlColumn> columns;
+    sqlite3_stmt *statement = statementOf(query);
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        const char *declaredType = sqlite3_column_decltype(statement, column);
+        columns.append(TSqlColumn {QString::fromUtf8(sqlite3_column_name(statement, column)),
+                                   declaredType ? QString::fromUtf8(declaredType) : QString(), false});
+    }
+    if (!query.exec())
+        RaiseError(sqlErrorText(query.lastError()));
+    LoadResult(query, columns);
+}
+
+void TSqlQuery::ExecSQL()
+{
+    QSqlQuery query(QSqlDatabase::database(OpenConnection(), false));
+    prepareAndBind(query, false);
+    if (!query.exec())
+        RaiseError(sqlErrorText(query.lastError()));
+    FRowsAffected = query.numRowsAffected();
+}
+
+// ---- Registration ----------------------------------------------------------------------------------------
+
+namespace {
+using DataSetClasses = TppClassList<TDataSource, TMemDataSet, TSqlDatabase, TSqlTable, TSqlQuery>;
+} // namespace
+
+void ppRegisterDataSetClasses()
+{
+    DataSetClasses::Register();
+}
+
+void ppUnRegisterDataSetClasses()
+{
+    DataSetClasses::UnRegister();
+}

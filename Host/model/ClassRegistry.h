@@ -1,0 +1,40 @@
+// Host/model/ClassRegistry.h
+#pragma once
+#include "Host/model/Component.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <type_traits>
+
+// Creates registered classes by name: the template reader builds objects from the class names it
+// reads, and the archive reader its draw commands. One registry per process, kept in vandrel_host.
+using TPersistentFactory = std::function<TPersistent *(TComponent *owner)>;
+
+void ppRegisterClass(const QMetaObject *metaObject, TPersistentFactory factory);
+void ppUnregisterClass(const QMetaObject *metaObject);
+
+template<typename T> void ppRegisterClass()
+{
+    static_assert(std::is_base_of_v<TPersistent, T>, "only persistent classes can be created by name");
+    // Components are owned by owner; other persistent objects are parented to it.
+    ppRegisterClass(&T::staticMetaObject, [](TComponent *owner) -> TPersistent * { return new T(owner); });
+}
+
+// Classes registered and unregistered together: a layer's start and its end use the one list.
+template<typename... Classes> struct TppClassList
+{
+    static void Register() { (ppRegisterClass<Classes>(), ...); }
+    static void UnRegister() { (ppUnregisterClass(&Classes::staticMetaObject), ...); }
+};
+
+// The registered class with this name (exact case, as class names are); nullptr when none.
+const QMetaObject *ppFindClass(const QString &className);
+QStringList ppRegisteredClassNames();
+
+// A new object of the named class; raises Exception "Class TFoo not found" for an unregistered name.
+TPersistent *ppCreateObject(const QString &className, TComponent *owner);
+
+// The class chain from the object's class up to TPersistent: "TQxText", "TQxCustomText", ...
+QStringList ppClassChain(const QMetaObject *metaObject);

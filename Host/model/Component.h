@@ -1,0 +1,121 @@
+// Host/model/Component.h
+#pragma once
+#include <QFlags>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// Objects with published properties that templates store: fonts, pens, brushes, collections and
+// every component. Published properties are Q_PROPERTYs; the template writer stores each one whose
+// value differs from a newly created object of the same class, when IsPropertyStored allows it.
+class TPersistent : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TPersistent(QObject *parent = nullptr);
+
+    // Copies the state of source into this object. Classes that can copy override it; the default asks
+    // source to AssignTo this object and raises "Cannot assign a TFont to a TPen" when neither can.
+    virtual void Assign(const TPersistent *source);
+
+    // Whether the template writer stores the property now, for properties whose storage depends on the
+    // object's state. Properties not named here are stored when they differ from their default.
+    virtual bool IsPropertyStored(const char *propertyName) const;
+
+    QString ClassName() const { return QString::fromLatin1(metaObject()->className()); }
+    bool InheritsFrom(const QMetaObject *ancestor) const;
+
+protected:
+    virtual void AssignTo(TPersistent *destination) const;
+};
+
+// Copies every published property of source into destination, which must be of the same class:
+// sub-objects (a font, a pen) are assigned in place, other writable properties — references to
+// components among them — are written. What Assign does for objects that are plain published state.
+void ppAssignPublishedProperties(TPersistent *destination, const TPersistent *source);
+
+enum TComponentStateFlag {
+    csLoading = 0x01, // between the start of reading a template and Loaded
+    csReading = 0x02, // while its own properties are read
+    csWriting = 0x04, // while it is written to a template
+    csDesigning = 0x08, // owned by a designer
+    csDestroying = 0x10, // its destructor has started
+};
+Q_DECLARE_FLAGS(TComponentState, TComponentStateFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TComponentState)
+
+enum TOperation { opInsert, opRemove };
+
+// A named object that owns the components created with it as owner and frees them with itself.
+// Components that refer to each other learn of a removal through Notification: every component of the
+// same owner is told, and so is every component that asked for FreeNotification.
+class TComponent : public TPersistent
+{
+    Q_OBJECT
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+
+public:
+    explicit TComponent(TComponent *owner = nullptr);
+    ~TComponent() override;
+
+    // A name is empty or an identifier (a letter or '_', then letters, digits, '_') that no other
+    // component of the same owner has, compared without regard to case; otherwise Exception.
+    QString Name() const { return objectName(); }
+    void SetName(const QString &name);
+    static bool IsValidIdent(const QString &name);
+
+    int Tag() const { return FTag; }
+    void SetTag(int tag) { FTag = tag; }
+
+    TComponent *Owner() const { return FOwner; }
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent *Components(int index) const { return FComponents.at(index); }
+    int ComponentIndex() const;
+    // Moves this component to position index among its owner's components (0 is first, printed and
+    // painted first, so behind the others); the index is clamped to the list.
+    void SetComponentIndex(int index);
+    // The owned component with this name, ignoring case; nullptr when none.
+    TComponent *FindComponent(const QString &name) const;
+
+    // Moves a component into this owner (removing it from its previous one).
+    void InsertComponent(TComponent *component);
+    void RemoveComponent(TComponent *component);
+    // Frees every owned component, last first.
+    void DestroyComponents();
+
+    TComponentState ComponentState() const { return FComponentState; }
+    bool IsLoading() const { return FComponentState.testFlag(csLoading); }
+    bool IsDesigning() const { return FComponentState.testFlag(csDesigning); }
+    bool IsDestroying() const { return FComponentState.testFlag(csDestroying); }
+    bool IsWriting() const { return FComponentState.testFlag(csWriting); }
+    // The designer marks what it edits, with everything it owns.
+    void SetDesigning(bool designing, bool includeOwned = true);
+    // Used by the template reader; Loaded clears csLoading.
+    void SetLoadingState(bool loading);
+    void SetReadingState(bool reading);
+    void SetWritingState(bool writing);
+
+    // Asks to be told (through Notification) when component is freed, whoever owns it.
+    void FreeNotification(TComponent *component);
+    void RemoveFreeNotification(TComponent *component);
+
+    // Called once every component of a template has been read and every reference resolved.
+    virtual void Loaded();
+
+    // A component of the same owner, or one this component asked about, was inserted or is being removed.
+    virtual void Notification(TComponent *component, TOperation operation);
+
+    // "Owner.Name" path used in messages and references across owners.
+    QString NamePath() const;
+
+private:
+    void notifyOwnerTree(TComponent *component, TOperation operation);
+
+    TComponent *FOwner = nullptr;
+    QList<TComponent *> FComponents;
+    QList<TComponent *> FFreeNotifies;
+    quint64 FRemovals = 0; // lets notifyOwnerTree skip re-checking siblings when none went away
+    TComponentState FComponentState;
+    int FTag = 0;
+};

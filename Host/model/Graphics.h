@@ -1,0 +1,211 @@
+// Host/model/Graphics.h
+#pragma once
+#include "Host/model/Component.h"
+
+#include <QColor>
+#include <QFlags>
+#include <QFont>
+#include <QMetaProperty>
+#include <QString>
+
+#include <functional>
+
+// Colours as templates store them: $00BBGGRR, or a system colour with the high byte set.
+using TColor = qint32;
+
+namespace ppColors {
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clOlive = 0x008080;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clFuchsia = 0xFF00FF;
+inline constexpr TColor clAqua = 0xFFFF00;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clDefault = 0x20000000;
+// System colours: the palette entry in the low byte.
+inline constexpr TColor clScrollBar = qint32(0xFF000000);
+inline constexpr TColor clBackground = qint32(0xFF000001);
+inline constexpr TColor clWindow = qint32(0xFF000005);
+inline constexpr TColor clWindowText = qint32(0xFF000008);
+inline constexpr TColor clBtnFace = qint32(0xFF00000F);
+inline constexpr TColor clBtnShadow = qint32(0xFF000010);
+inline constexpr TColor clGrayText = qint32(0xFF000011);
+inline constexpr TColor clBtnText = qint32(0xFF000012);
+inline constexpr TColor clHighlight = qint32(0xFF00000D);
+inline constexpr TColor clHighlightText = qint32(0xFF00000E);
+} // namespace ppColors
+using namespace ppColors;
+
+// The colour to draw with; system colours resolve to the application palette's, clNone to transparent.
+QColor ppColorToQColor(TColor color);
+TColor ppQColorToColor(const QColor &color);
+// "clRed" for the named colours, otherwise "$00BBGGRR"; and back (also decimal). False when unreadable.
+QString ppColorToString(TColor color);
+bool ppStringToColor(const QString &text, TColor &color);
+
+// Whether a published property holds a TColor: an int property whose name ends in "Color" (TColor is an
+// int to the meta-object system). Templates write such values as colour names.
+bool ppIsColorProperty(const QMetaProperty &property);
+
+namespace ppGraphicsEnums {
+Q_NAMESPACE
+
+enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
+Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
+Q_FLAG_NS(TFontStyles)
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+Q_ENUM_NS(TPenStyle)
+
+enum TPenMode {
+    pmBlack,
+    pmWhite,
+    pmNop,
+    pmNot,
+    pmCopy,
+    pmNotCopy,
+    pmMergePenNot,
+    pmMaskPenNot,
+    pmMergeNotPen,
+    pmMaskNotPen,
+    pmMerge,
+    pmNotMerge,
+    pmMask,
+    pmNotMask,
+    pmXor,
+    pmNotXor,
+};
+Q_ENUM_NS(TPenMode)
+
+enum TBrushStyle {
+    bsSolid,
+    bsClear,
+    bsHorizontal,
+    bsVertical,
+    bsFDiagonal,
+    bsBDiagonal,
+    bsCross,
+    bsDiagCross
+};
+Q_ENUM_NS(TBrushStyle)
+
+} // namespace ppGraphicsEnums
+using namespace ppGraphicsEnums;
+
+// The Qt styles the styles draw with (an inside-frame pen draws solid, a clear one not at all).
+Qt::PenStyle ppPenStyleToQt(ppGraphicsEnums::TPenStyle style);
+Qt::BrushStyle ppBrushStyleToQt(ppGraphicsEnums::TBrushStyle style);
+Q_DECLARE_OPERATORS_FOR_FLAGS(ppGraphicsEnums::TFontStyles)
+
+// Base of the drawing attributes: tells its owner of every change through OnChange.
+class TGraphicsObject : public TPersistent
+{
+    Q_OBJECT
+
+public:
+    using TPersistent::TPersistent;
+    std::function<void(TGraphicsObject *)> OnChange;
+
+protected:
+    void changed();
+};
+
+class TFont : public TGraphicsObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(ppGraphicsEnums::TFontStyles Style READ Style WRITE SetStyle)
+    Q_PROPERTY(int Charset READ Charset WRITE SetCharset)
+
+public:
+    explicit TFont(QObject *parent = nullptr);
+
+    QString Name() const { return FName; }
+    void SetName(const QString &name);
+    int Size() const { return FSize; } // points
+    void SetSize(int points);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles style);
+    int Charset() const { return FCharset; }
+    void SetCharset(int charset);
+
+    void Assign(const TPersistent *source) override;
+    bool operator==(const TFont &other) const;
+
+    // The font to draw with at the given resolution; sizes are kept in points so output at every
+    // resolution measures the same.
+    QFont toQFont() const;
+
+private:
+    QString FName = QStringLiteral("Arial");
+    int FSize = 10;
+    TColor FColor = clBlack;
+    TFontStyles FStyle;
+    int FCharset = 1; // the default character set
+};
+
+class TPen : public TGraphicsObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(ppGraphicsEnums::TPenStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(ppGraphicsEnums::TPenMode Mode READ Mode WRITE SetMode)
+
+public:
+    explicit TPen(QObject *parent = nullptr);
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    int Width() const { return FWidth; }
+    void SetWidth(int width);
+    TPenStyle Style() const { return FStyle; }
+    void SetStyle(TPenStyle style);
+    TPenMode Mode() const { return FMode; }
+    void SetMode(TPenMode mode);
+
+    void Assign(const TPersistent *source) override;
+    bool operator==(const TPen &other) const;
+
+private:
+    TColor FColor = clBlack;
+    int FWidth = 1;
+    TPenStyle FStyle = psSolid;
+    TPenMode FMode = pmCopy;
+};
+
+class TBrush : public TGraphicsObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(ppGraphicsEnums::TBrushStyle Style READ Style WRITE SetStyle)
+
+public:
+    explicit TBrush(QObject *parent = nullptr);
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    TBrushStyle Style() const { return FStyle; }
+    void SetStyle(TBrushStyle style);
+
+    void Assign(const TPersistent *source) override;
+    bool operator==(const TBrush &other) const;
+
+private:
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = bsSolid;
+};

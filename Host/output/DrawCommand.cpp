@@ -1,0 +1,138 @@
+// Host/output/DrawCommand.cpp
+//
+// The draw commands pages are made of. Their state is only published properties, which lets one
+// generic Assign copy any of them for the page cache and lets the archive store them by name.
+#include "Host/output/DrawCommand.h"
+
+#include "Host/core/Exception.h"
+#include "Host/model/ClassRegistry.h"
+
+#include <QMetaProperty>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+} // namespace
+
+// ---- TppDrawCommand -----------------------------------------------------------------------------
+
+TppDrawCommand::TppDrawCommand(QObject *parent) : TPersistent(parent) { }
+
+void TppDrawCommand::SetBoundsMMThou(const QRect &boundsMMThou)
+{
+    FLeft = boundsMMThou.left();
+    FTop = boundsMMThou.top();
+    FWidth = boundsMMThou.width();
+    FHeight = boundsMMThou.height();
+}
+
+QRect TppDrawCommand::BoundsMMThou() const
+{
+    // Far beyond any paper (half a kilometre), yet no sum of two of them overflows an int.
+    static constexpr int limit = 1 << 29;
+    const auto held = [](int value) { return std::clamp(value, -limit, limit); };
+    return QRect(held(FLeft), held(FTop), held(FWidth), held(FHeight));
+}
+
+bool TppDrawCommand::Draw(TppDevice *)
+{
+    return false;
+}
+
+void TppDrawCommand::Assign(const TPersistent *source)
+{
+    if (!source || source->metaObject() != metaObject()) {
+        TPersistent::Assign(source);
+        return;
+    }
+    ppAssignPublishedProperties(this, source);
+}
+
+TppDrawCommand *TppDrawCommand::Clone() const
+{
+    std::unique_ptr<TPersistent> object(ppCreateObject(ClassName(), nullptr));
+    auto *command = qobject_cast<TppDrawCommand *>(object.get());
+    if (!command)
+        throw Exception(QStringLiteral("%1 is not a draw command").arg(ClassName()));
+    command->Assign(this);
+    object.release();
+    return command;
+}
+
+// ---- TppDrawText --------------------------------------------------------------------------------
+
+TppDrawText::TppDrawText(QObject *parent) : TppDrawCommand(parent), FFont(new TFont(this)) { }
+
+void TppDrawText::SetDataTypeOrdinal(int ordinal)
+{
+    FDataType = ordinal >= 0 && ordinal < ppDataTypeCount ? static_cast<TppDataType>(ordinal) : dtNotKnown;
+}
+
+QStringList TppDrawText::TabStopPositionsText() const
+{
+    QStringList positions;
+    for (const int position : FTabStopPositions)
+        positions.append(QString::number(position));
+    return positions;
+}
+
+void TppDrawText::SetTabStopPositionsText(const QStringList &positions)
+{
+    FTabStopPositions.clear();
+    for (const QString &text : positions) {
+        bool ok = false;
+        const int position = text.trimmed().toInt(&ok);
+        if (ok)
+            FTabStopPositions.append(position);
+    }
+}
+
+QStringList TppDrawText::LinesToDraw() const
+{
+    if (!FWrappedText.isEmpty())
+        return FWrappedText;
+    if (FIsMemo || FWordWrap) {
+        // Text the engine did not wrap is wrapped to the rectangle; what does not fit is not shown.
+        return TppPlainText::WordWrap(FText, 0, BoundsMMThou(), *FFont, FTextAlignment, FLeading,
+                                      FTabStopPositions)
+            .lines;
+    }
+    QString line = FText;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return {line};
+}
+
+// ---- TppDrawShape -------------------------------------------------------------------------------
+
+TppDrawShape::TppDrawShape(QObject *parent)
+    : TppDrawCommand(parent), FBrush(new TBrush(this)), FPen(new TPen(this))
+{
+}
+
+// ---- TppDrawLine --------------------------------------------------------------------------------
+
+TppDrawLine::TppDrawLine(QObject *parent) : TppDrawCommand(parent), FPen(new TPen(this)) { }
+
+// ---- TppDrawRichText ----------------------------------------------------------------------------
+
+TppDrawRichText::TppDrawRichText(QObject *parent) : TppDrawCommand(parent) { }
+
+// ---- Registration -------------------------------------------------------------------------------
+
+namespace {
+using DrawCommandClasses = TppClassList<TppDrawText, TppDrawShape, TppDrawLine, TppDrawRichText>;
+} // namespace
+
+void ppRegisterDrawCommandClasses()
+{
+    DrawCommandClasses::Register();
+}
+
+void ppUnRegisterDrawCommandClasses()
+{
+    DrawCommandClasses::UnRegister();
+}

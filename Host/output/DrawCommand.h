@@ -1,0 +1,262 @@
+// Host/output/DrawCommand.h
+#pragma once
+#include "Host/core/DataType.h"
+#include "Host/model/Component.h"
+#include "Host/model/Graphics.h"
+#include "Host/text/PlainText.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class TppDevice;
+
+namespace ppDrawEnums {
+Q_NAMESPACE
+enum TppShapeType { stRectangle, stRoundRect, stEllipse };
+Q_ENUM_NS(TppShapeType)
+enum TppLineStyle { lsSingle, lsDouble };
+Q_ENUM_NS(TppLineStyle)
+enum TppLinePosition { lpTop, lpBottom, lpLeft, lpRight };
+Q_ENUM_NS(TppLinePosition)
+} // namespace ppDrawEnums
+using namespace ppDrawEnums;
+
+// One thing printed on a page, placed in thousandths of a millimetre from the paper's top-left corner.
+// Pages hold these and devices draw them; the archive stores them by class name and published
+// properties, so every state a command has must be a published property.
+class TppDrawCommand : public TPersistent
+{
+    Q_OBJECT
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+
+public:
+    explicit TppDrawCommand(QObject *parent = nullptr);
+
+    int Left() const { return FLeft; }
+    void SetLeft(int leftMMThou) { FLeft = leftMMThou; }
+    int Top() const { return FTop; }
+    void SetTop(int topMMThou) { FTop = topMMThou; }
+    int Width() const { return FWidth; }
+    void SetWidth(int widthMMThou) { FWidth = widthMMThou; }
+    int Height() const { return FHeight; }
+    void SetHeight(int heightMMThou) { FHeight = heightMMThou; }
+
+    // The command's rectangle; coordinates beyond any paper are held to a range QRect can represent.
+    QRect BoundsMMThou() const;
+    void SetBoundsMMThou(const QRect &boundsMMThou);
+
+    // Lets a command draw itself on device->Canvas() (coordinates in thousandths of a millimetre).
+    // Returns false to have the device draw it the way it draws every command of its class.
+    virtual bool Draw(TppDevice *device);
+
+    // Copies every published property of a command of the same class, sub-objects included, so a
+    // page cache can keep copies that no longer depend on the report that made them.
+    void Assign(const TPersistent *source) override;
+
+    // A new command of the same class with the same properties, created by class name.
+    TppDrawCommand *Clone() const;
+
+private:
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+};
+
+class TppDrawText : public TppDrawCommand
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QStringList WrappedText READ WrappedText WRITE SetWrappedText)
+    Q_PROPERTY(TFont *Font READ Font)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(ppTextEnums::TppTextAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(ppTextEnums::TppTextAlignment TextAlignment READ TextAlignment WRITE SetTextAlignment)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(bool IsMemo READ IsMemo WRITE SetIsMemo)
+    // Stored as the type's ordinal, as templates store every TppDataType.
+    Q_PROPERTY(int DataType READ DataTypeOrdinal WRITE SetDataTypeOrdinal)
+    Q_PROPERTY(bool ForceJustifyLastLine READ ForceJustifyLastLine WRITE SetForceJustifyLastLine)
+    Q_PROPERTY(int Leading READ Leading WRITE SetLeading)
+    // Positions in thousandths of a millimetre from the text's left edge, one number per item.
+    Q_PROPERTY(QStringList TabStopPositions READ TabStopPositionsText WRITE SetTabStopPositionsText)
+    // For text output: whether the band it printed in is saved as text, and which band print it was.
+    Q_PROPERTY(bool BandSave READ BandSave WRITE SetBandSave)
+    Q_PROPERTY(int BandSaveNo READ BandSaveNo WRITE SetBandSaveNo)
+
+public:
+    explicit TppDrawText(QObject *parent = nullptr);
+
+    bool BandSave() const { return FBandSave; }
+    void SetBandSave(bool save) { FBandSave = save; }
+    int BandSaveNo() const { return FBandSaveNo; }
+    void SetBandSaveNo(int bandPrintNo) { FBandSaveNo = bandPrintNo; }
+
+    QString Text() const { return FText; }
+    // A new text drops lines wrapped from the old one (set WrappedText after the text).
+    void SetText(const QString &text)
+    {
+        if (text != FText)
+            FWrappedText.clear();
+        FText = text;
+    }
+    // The lines as the engine wrapped them; when empty, memo and word-wrapped text is wrapped at drawing.
+    QStringList WrappedText() const { return FWrappedText; }
+    void SetWrappedText(const QStringList &lines) { FWrappedText = lines; }
+    TFont *Font() const { return FFont; }
+    // The background, painted unless Transparent.
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color) { FColor = color; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool transparent) { FTransparent = transparent; }
+    // Alignment places single-line text (full justification reads as left); TextAlignment places
+    // memo and word-wrapped lines.
+    TppTextAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TppTextAlignment alignment) { FAlignment = alignment; }
+    TppTextAlignment TextAlignment() const { return FTextAlignment; }
+    void SetTextAlignment(TppTextAlignment alignment) { FTextAlignment = alignment; }
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool autoSize) { FAutoSize = autoSize; }
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool wordWrap) { FWordWrap = wordWrap; }
+    bool IsMemo() const { return FIsMemo; }
+    void SetIsMemo(bool isMemo) { FIsMemo = isMemo; }
+    TppDataType DataType() const { return FDataType; }
+    void SetDataType(TppDataType dataType) { FDataType = dataType; }
+    int DataTypeOrdinal() const { return FDataType; }
+    void SetDataTypeOrdinal(int ordinal); // an ordinal outside the types reads as dtNotKnown
+    bool ForceJustifyLastLine() const { return FForceJustifyLastLine; }
+    void SetForceJustifyLastLine(bool force) { FForceJustifyLastLine = force; }
+    int Leading() const { return FLeading; }
+    void SetLeading(int leadingMMThou) { FLeading = leadingMMThou; }
+    QList<int> TabStopPositions() const { return FTabStopPositions; }
+    void SetTabStopPositions(const QList<int> &positionsMMThou) { FTabStopPositions = positionsMMThou; }
+    QStringList TabStopPositionsText() const;
+    void SetTabStopPositionsText(const QStringList &positions); // items that are not numbers are dropped
+
+    // The lines drawing shows: WrappedText, or the text wrapped to the command's rectangle.
+    QStringList LinesToDraw() const;
+
+private:
+    QString FText;
+    QStringList FWrappedText;
+    TFont *FFont;
+    TColor FColor = clWhite;
+    bool FTransparent = true;
+    TppTextAlignment FAlignment = taLeftJustified;
+    TppTextAlignment FTextAlignment = taLeftJustified;
+    bool FAutoSize = false;
+    bool FWordWrap = false;
+    bool FIsMemo = false;
+    TppDataType FDataType = dtString;
+    bool FBandSave = false;
+    int FBandSaveNo = 0;
+    bool FForceJustifyLastLine = false;
+    int FLeading = 0;
+    QList<int> FTabStopPositions;
+};
+
+class TppDrawShape : public TppDrawCommand
+{
+    Q_OBJECT
+    Q_PROPERTY(ppDrawEnums::TppShapeType ShapeType READ ShapeType WRITE SetShapeType)
+    Q_PROPERTY(TBrush *Brush READ Brush)
+    Q_PROPERTY(TPen *Pen READ Pen)
+    Q_PROPERTY(int XCornerRound READ XCornerRound WRITE SetXCornerRound)
+    Q_PROPERTY(int YCornerRound READ YCornerRound WRITE SetYCornerRound)
+
+public:
+    explicit TppDrawShape(QObject *parent = nullptr);
+
+    TppShapeType ShapeType() const { return FShapeType; }
+    void SetShapeType(TppShapeType shapeType) { FShapeType = shapeType; }
+    TBrush *Brush() const { return FBrush; }
+    TPen *Pen() const { return FPen; }
+    // Width and height of the ellipse that rounds each corner of stRoundRect.
+    int XCornerRound() const { return FXCornerRound; }
+    void SetXCornerRound(int cornerMMThou) { FXCornerRound = cornerMMThou; }
+    int YCornerRound() const { return FYCornerRound; }
+    void SetYCornerRound(int cornerMMThou) { FYCornerRound = cornerMMThou; }
+
+private:
+    TppShapeType FShapeType = stRectangle;
+    TBrush *FBrush;
+    TPen *FPen;
+    int FXCornerRound = 0;
+    int FYCornerRound = 0;
+};
+
+// A line along one edge of the command's rectangle, as thick as Weight; a double line is two such
+// lines with a gap of the same thickness between them.
+class TppDrawLine : public TppDrawCommand
+{
+    Q_OBJECT
+    Q_PROPERTY(TPen *Pen READ Pen)
+    Q_PROPERTY(ppDrawEnums::TppLineStyle LineStyle READ LineStyle WRITE SetLineStyle)
+    Q_PROPERTY(ppDrawEnums::TppLinePosition LinePosition READ LinePosition WRITE SetLinePosition)
+    Q_PROPERTY(double Weight READ Weight WRITE SetWeight)
+
+public:
+    explicit TppDrawLine(QObject *parent = nullptr);
+
+    TPen *Pen() const { return FPen; }
+    TppLineStyle LineStyle() const { return FLineStyle; }
+    void SetLineStyle(TppLineStyle lineStyle) { FLineStyle = lineStyle; }
+    TppLinePosition LinePosition() const { return FLinePosition; }
+    void SetLinePosition(TppLinePosition linePosition) { FLinePosition = linePosition; }
+    // Thickness in points; 0 draws with the pen's width.
+    double Weight() const { return FWeight; }
+    void SetWeight(double weightPoints) { FWeight = weightPoints; }
+
+private:
+    TPen *FPen;
+    TppLineStyle FLineStyle = lsSingle;
+    TppLinePosition FLinePosition = lpTop;
+    double FWeight = 0.75;
+};
+
+// Rich text as a stream of the rich text format, printed from StartCharPos to EndCharPos. Drawing the
+// text is the business of a Draw override that knows the format; by default only the background shows.
+class TppDrawRichText : public TppDrawCommand
+{
+    Q_OBJECT
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(int StartCharPos READ StartCharPos WRITE SetStartCharPos)
+    Q_PROPERTY(int EndCharPos READ EndCharPos WRITE SetEndCharPos)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(QByteArray RichTextStream READ RichTextStream WRITE SetRichTextStream)
+
+public:
+    explicit TppDrawRichText(QObject *parent = nullptr);
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color) { FColor = color; }
+    int StartCharPos() const { return FStartCharPos; }
+    void SetStartCharPos(int position) { FStartCharPos = position; }
+    int EndCharPos() const { return FEndCharPos; }
+    void SetEndCharPos(int position) { FEndCharPos = position; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool transparent) { FTransparent = transparent; }
+    QByteArray RichTextStream() const { return FRichTextStream; }
+    void SetRichTextStream(const QByteArray &stream) { FRichTextStream = stream; }
+
+private:
+    TColor FColor = clWhite;
+    int FStartCharPos = 0;
+    int FEndCharPos = -1;
+    bool FTransparent = true;
+    QByteArray FRichTextStream;
+};
+
+// Registers the draw command classes with the class registry, and takes them back. Part of the host's
+// start and end (ppHostStartUnits).
+void ppRegisterDrawCommandClasses();
+void ppUnRegisterDrawCommandClasses();

@@ -1,0 +1,76 @@
+// Host/output/Page.h
+#pragma once
+#include "Host/output/DrawCommand.h"
+
+#include <QObject>
+#include <QPageLayout>
+
+#include <memory>
+#include <vector>
+
+namespace ppPageEnums {
+Q_NAMESPACE
+enum TppPrinterOrientation { poPortrait, poLandscape };
+Q_ENUM_NS(TppPrinterOrientation)
+} // namespace ppPageEnums
+using namespace ppPageEnums;
+
+// One printed page: its paper, its numbers and the draw commands on it, which it owns. Devices receive
+// pages one at a time; whoever keeps a page (a preview, the page cache) keeps a copy made by Assign.
+class TppPage
+{
+public:
+    TppPage();
+    ~TppPage();
+    TppPage(const TppPage &) = delete;
+    TppPage &operator=(const TppPage &) = delete;
+
+    // The page's number within its report section (reset by groups) and within the whole job.
+    int PageNo() const { return FPageNo; }
+    void SetPageNo(int pageNo) { FPageNo = pageNo; }
+    int AbsolutePageNo() const { return FAbsolutePageNo; }
+    void SetAbsolutePageNo(int pageNo) { FAbsolutePageNo = pageNo; }
+
+    // The paper as it is sized when held upright; Orientation turns it.
+    int PaperWidth() const { return FPaperWidth; }
+    int PaperHeight() const { return FPaperHeight; }
+    void SetPaperSize(int widthMMThou, int heightMMThou);
+    TppPrinterOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TppPrinterOrientation orientation) { FOrientation = orientation; }
+    // The page as drawn: the paper's size with the orientation applied.
+    int PageWidth() const { return FOrientation == poLandscape ? FPaperHeight : FPaperWidth; }
+    int PageHeight() const { return FOrientation == poLandscape ? FPaperWidth : FPaperHeight; }
+    // The paper as Qt's paged devices take it, without margins: draw commands are placed from the
+    // paper's edge. Raises Exception for a paper size no device could use.
+    QPageLayout PageLayout() const;
+
+    // Margins of the printable area as the report laid it out; draw commands are placed from the
+    // paper's corner regardless, so devices use these only to describe the page.
+    int MarginLeft() const { return FMarginLeft; }
+    int MarginTop() const { return FMarginTop; }
+    int MarginRight() const { return FMarginRight; }
+    int MarginBottom() const { return FMarginBottom; }
+    void SetMargins(int leftMMThou, int topMMThou, int rightMMThou, int bottomMMThou);
+
+    // Takes ownership of command (taking it from any QObject parent it had). Commands draw in order.
+    TppDrawCommand *AddDrawCommand(TppDrawCommand *command);
+    template<typename T> T *AddDrawCommand() { return static_cast<T *>(AddDrawCommand(new T)); }
+    int DrawCommandCount() const { return static_cast<int>(FDrawCommands.size()); }
+    TppDrawCommand *DrawCommands(int index) const { return FDrawCommands.at(index).get(); }
+    void ClearDrawCommands();
+
+    // Makes this page a copy of source, with copies of its draw commands.
+    void Assign(const TppPage &source);
+
+private:
+    int FPageNo = 1;
+    int FAbsolutePageNo = 1;
+    int FPaperWidth = 210000; // A4
+    int FPaperHeight = 297000;
+    TppPrinterOrientation FOrientation = poPortrait;
+    int FMarginLeft = 6350;
+    int FMarginTop = 6350;
+    int FMarginRight = 6350;
+    int FMarginBottom = 6350;
+    std::vector<std::unique_ptr<TppDrawCommand>> FDrawCommands;
+};

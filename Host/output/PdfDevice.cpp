@@ -1,0 +1,83 @@
+// Host/output/PdfDevice.cpp
+//
+// The PDF device: a QPdfWriter on a QSaveFile, so the finished file replaces the target in one rename
+// when the job ends and an unfinished one is thrown away.
+#include "Host/output/PdfDevice.h"
+
+#include "Host/core/Exception.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+// Members are destroyed painter first, then the writer, then the file, the order they depend on each other.
+struct TppPdfDevice::Job
+{
+    QSaveFile file;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+};
+
+TppPdfDevice::TppPdfDevice(TComponent *owner) : TppDevice(owner) { }
+
+TppPdfDevice::~TppPdfDevice()
+{
+    CancelUnfinishedJob();
+}
+
+void TppPdfDevice::startJob(const QString &documentName)
+{
+    if (FFileName.isEmpty())
+        throw Exception(QStringLiteral("No file name was given for the PDF file"));
+    auto job = std::make_unique<Job>();
+    job->file.setFileName(FFileName);
+    if (!job->file.open(QIODevice::WriteOnly))
+        throw Exception(
+            QStringLiteral("Cannot write the PDF file %1: %2").arg(FFileName, job->file.errorString()));
+    job->writer = std::make_unique<QPdfWriter>(&job->file);
+    job->writer->setResolution(FPixelsPerInch > 0 ? FPixelsPerInch : 1200);
+    job->writer->setTitle(documentName);
+    job->writer->setCreator(QStringLiteral("Vandrel"));
+    FJob = std::move(job);
+}
+
+void TppPdfDevice::receivePage(const TppPage &page)
+{
+    const QPageLayout layout = page.PageLayout();
+    // A new page takes the layout set before it starts; the first one before painting begins.
+    if (!FJob->writer->setPageLayout(layout))
+        throw Exception(
+            QStringLiteral("The PDF writer refused the paper of page %1").arg(page.AbsolutePageNo()));
+    if (!FJob->painter.isActive()) {
+        if (!FJob->painter.begin(FJob->writer.get()))
+            throw Exception(QStringLiteral("Cannot start drawing the PDF file %1").arg(FFileName));
+    } else if (!FJob->writer->newPage()) {
+        throw Exception(
+            QStringLiteral("Cannot start page %1 of the PDF file %2").arg(PagesReceived()).arg(FFileName));
+    }
+    DrawPage(FJob->painter, page, FJob->writer->resolution());
+}
+
+void TppPdfDevice::endJob()
+{
+    // A job without pages still gives a readable file: one blank page.
+    if (!FJob->painter.isActive() && !FJob->painter.begin(FJob->writer.get()))
+        throw Exception(QStringLiteral("Cannot start drawing the PDF file %1").arg(FFileName));
+    FJob->painter.end();
+    FJob->writer.reset();
+    ppWriteOutToDisk(FJob->file, QStringLiteral("the PDF file %1").arg(FFileName));
+    if (!FJob->file.commit())
+        throw Exception(
+            QStringLiteral("Cannot write the PDF file %1: %2").arg(FFileName, FJob->file.errorString()));
+    FJob.reset();
+}
+
+void TppPdfDevice::cancelJob()
+{
+    if (!FJob)
+        return;
+    if (FJob->painter.isActive())
+        FJob->painter.end();
+    FJob->file.cancelWriting();
+    FJob.reset(); // an uncommitted save file removes its temporary file
+}

@@ -1,0 +1,182 @@
+// Host/report/HostComponents.h
+#pragma once
+#include "Host/model/Graphics.h"
+#include "Host/output/DrawCommand.h"
+#include "Host/report/ReportComponent.h"
+
+#include <QString>
+#include <QStringList>
+
+class TppDataPipeline;
+Q_MOC_INCLUDE("Host/data/DataPipeline.h")
+
+// What the text components share: the font and how the text sits in the component. A text that does
+// not word-wrap prints as one line at the component's height; a word-wrapping one takes the lines
+// that fit, and with Stretch on a dynamic band grows and continues on the next page.
+class TppCustomText : public TppStretchable
+{
+    Q_OBJECT
+    Q_PROPERTY(TFont *Font READ Font)
+    Q_PROPERTY(TppFieldEnums::TppFieldAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(ppTextEnums::TppTextAlignment TextAlignment READ TextAlignment WRITE SetTextAlignment)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(bool ParentHeight READ ParentHeight WRITE SetParentHeight)
+    Q_PROPERTY(bool ParentWidth READ ParentWidth WRITE SetParentWidth)
+
+public:
+    explicit TppCustomText(TComponent *owner = nullptr);
+
+    void CalcSpaceUsed() override;
+    TppDrawCommand *CreateDrawCommand() const override;
+    void PropertiesToDrawCommand(TppDrawCommand *command) override;
+
+protected:
+    // The lines the last CalcSpaceUsed prepared, and the text they came from.
+    QStringList PreparedLines() const { return FLines; }
+
+private:
+    void fitWidthToText();
+
+    QString FText;
+    QStringList FLines;
+};
+
+class TppLabel : public TppCustomText
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+
+public:
+    explicit TppLabel(TComponent *owner = nullptr);
+};
+
+// The value of a field of the current record, formatted by DisplayFormat (ppFormat).
+class TppDBText : public TppCustomText
+{
+    Q_OBJECT
+    Q_PROPERTY(TppDataPipeline *DataPipeline READ DataPipeline WRITE SetDataPipeline)
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+    Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
+
+public:
+    explicit TppDBText(TComponent *owner = nullptr);
+    QString DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
+
+    QString GetText() override;
+    bool IsDataAware() const override { return true; }
+
+private:
+    QString FDisplayFormat;
+};
+
+// Text of several lines that word-wraps; with Stretch it grows with its text and continues on the next
+// page, and with KeepTogether a text that does not fit below other content starts on the next page.
+class TppMemo : public TppCustomText
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
+
+public:
+    explicit TppMemo(TComponent *owner = nullptr);
+    QStringList Lines() const { return FLines; }
+    void SetLines(const QStringList &lines) { FLines = lines; }
+    QString GetText() override { return FLines.join(QLatin1Char('\n')); }
+    void PropertiesToDrawCommand(TppDrawCommand *command) override;
+
+private:
+    QStringList FLines;
+};
+
+namespace ppSystemVariableEnums {
+Q_NAMESPACE
+enum TppVarType {
+    vtPageNo, // "7"
+    vtPageNoDesc, // "Page 7"
+    vtPageSetDesc, // "Page 7 of 12"
+    vtPageCount, // "12"
+    vtPrintDateTime,
+    vtDate,
+    vtTime,
+    vtDocumentName,
+};
+Q_ENUM_NS(TppVarType)
+} // namespace ppSystemVariableEnums
+using namespace ppSystemVariableEnums;
+
+// A value of the report while it prints: page numbers (reset by groups), the print date and time, the
+// document name. Page counts are known in two-pass runs.
+class TppSystemVariable : public TppCustomText
+{
+    Q_OBJECT
+    Q_PROPERTY(ppSystemVariableEnums::TppVarType VarType READ VarType WRITE SetVarType)
+    Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
+
+public:
+    explicit TppSystemVariable(TComponent *owner = nullptr);
+    TppVarType VarType() const { return FVarType; }
+    void SetVarType(TppVarType varType) { FVarType = varType; }
+    QString DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
+    QString GetText() override;
+
+private:
+    TppVarType FVarType = vtPageNo;
+    QString FDisplayFormat;
+};
+
+class TppShape : public TppComponent
+{
+    Q_OBJECT
+    Q_PROPERTY(ppDrawEnums::TppShapeType Shape READ Shape WRITE SetShape)
+    Q_PROPERTY(TBrush *Brush READ Brush)
+    Q_PROPERTY(TPen *Pen READ Pen)
+    Q_PROPERTY(bool ParentHeight READ ParentHeight WRITE SetParentHeight)
+    Q_PROPERTY(bool ParentWidth READ ParentWidth WRITE SetParentWidth)
+
+public:
+    explicit TppShape(TComponent *owner = nullptr);
+    TppShapeType Shape() const { return FShape; }
+    void SetShape(TppShapeType shape) { FShape = shape; }
+    TBrush *Brush() const { return FBrush; }
+    TPen *Pen() const { return FPen; }
+    TppDrawCommand *CreateDrawCommand() const override;
+    void PropertiesToDrawCommand(TppDrawCommand *command) override;
+
+private:
+    TppShapeType FShape = stRectangle;
+    TBrush *FBrush;
+    TPen *FPen;
+};
+
+class TppLine : public TppComponent
+{
+    Q_OBJECT
+    Q_PROPERTY(TPen *Pen READ Pen)
+    Q_PROPERTY(ppDrawEnums::TppLinePosition Position READ Position WRITE SetPosition)
+    Q_PROPERTY(ppDrawEnums::TppLineStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(double Weight READ Weight WRITE SetWeight)
+    Q_PROPERTY(bool ParentHeight READ ParentHeight WRITE SetParentHeight)
+    Q_PROPERTY(bool ParentWidth READ ParentWidth WRITE SetParentWidth)
+
+public:
+    explicit TppLine(TComponent *owner = nullptr);
+    TPen *Pen() const { return FPen; }
+    TppLinePosition Position() const { return FPosition; }
+    void SetPosition(TppLinePosition position) { FPosition = position; }
+    TppLineStyle Style() const { return FStyle; }
+    void SetStyle(TppLineStyle style) { FStyle = style; }
+    double Weight() const { return FWeight; }
+    void SetWeight(double weightPoints) { FWeight = weightPoints; }
+    TppDrawCommand *CreateDrawCommand() const override;
+    void PropertiesToDrawCommand(TppDrawCommand *command) override;
+
+private:
+    TPen *FPen;
+    TppLinePosition FPosition = lpTop;
+    TppLineStyle FStyle = lsSingle;
+    double FWeight = 0.75;
+};

@@ -1,0 +1,68 @@
+// Host/report/HostUnits.cpp
+//
+// The host's start and end, layer by layer from the bottom, ended in reverse. Nothing registers itself
+// when the library loads, so a program decides when the host starts and can end it again.
+#include "Host/report/HostUnits.h"
+
+#include "Host/data/DataPipeline.h"
+#include "Host/data/SqlDataSet.h"
+#include "Host/events/Scripting.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/output/DrawCommand.h"
+#include "Host/report/Band.h"
+#include "Host/report/CalcComponents.h"
+#include "Host/report/CustomReport.h"
+#include "Host/report/Group.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Region.h"
+#include "Host/report/Report.h"
+#include "Host/report/SubReport.h"
+
+namespace {
+
+using ReportClasses
+    = TppClassList<TppReportDataModule, TppCustomReport, TppReport, TppTitleBand, TppHeaderBand,
+                   TppDetailBand, TppFooterBand, TppSummaryBand, TppGroupHeaderBand, TppGroupFooterBand,
+                   TppGroup, TppRegion, TppSubReport, TppChildReport, TppLabel, TppDBText, TppMemo,
+                   TppSystemVariable, TppShape, TppLine, TppDBCalc>;
+
+int startCount = 0;
+
+} // namespace
+
+void ppRegisterReportClasses()
+{
+    ReportClasses::Register();
+}
+
+void ppUnRegisterReportClasses()
+{
+    ReportClasses::UnRegister();
+}
+
+void ppHostStartUnits()
+{
+    if (startCount++ > 0)
+        return;
+    raRegisterHostRTTI();
+    ppRegisterDataSetClasses();
+    ppRegisterPipelineClasses();
+    ppRegisterDrawCommandClasses();
+    ppRegisterReportClasses();
+}
+
+void ppHostEndUnits()
+{
+    if (startCount == 0 || --startCount > 0)
+        return;
+    ppUnRegisterReportClasses();
+    ppUnRegisterDrawCommandClasses();
+    ppUnRegisterPipelineClasses();
+    ppUnRegisterDataSetClasses();
+    raUnRegisterHostRTTI();
+}
+
+bool ppHostStarted()
+{
+    return startCount > 0;
+}

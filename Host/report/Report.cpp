@@ -1,0 +1,192 @@
+// Host/report/Report.cpp
+//
+// The report: its paper, its bands and groups found among what it owns, and the page numbers its
+// components read while the engine prints it.
+#include "Host/report/Report.h"
+
+#include "Host/core/Exception.h"
+#include "Host/report/Band.h"
+#include "Host/report/Engine.h"
+#include "Host/report/Group.h"
+#include "Host/report/ReportComponent.h"
+#include "Host/report/ReportTemplate.h"
+
+TppPrinterSetup::TppPrinterSetup(QObject *parent) : TPersistent(parent) { }
+
+void TppPrinterSetup::Assign(const TPersistent *source)
+{
+    const auto *setup = qobject_cast<const TppPrinterSetup *>(source);
+    if (!setup) {
+        TPersistent::Assign(source);
+        return;
+    }
+    FPaperWidth = setup->FPaperWidth;
+    FPaperHeight = setup->FPaperHeight;
+    FMarginLeft = setup->FMarginLeft;
+    FMarginTop = setup->FMarginTop;
+    FMarginRight = setup->FMarginRight;
+    FMarginBottom = setup->FMarginBottom;
+    FOrientation = setup->FOrientation;
+    FCopies = setup->FCopies;
+    FDocumentName = setup->FDocumentName;
+    FPrinterName = setup->FPrinterName;
+}
+
+TppReport::TppReport(TComponent *owner)
+    : TppCustomReport(owner), FPrinterSetup(new TppPrinterSetup(this)), FTemplate(new TppTemplate(this)),
+      FEngine(std::make_unique<TppEngine>(this))
+{
+}
+
+TppReport::~TppReport()
+{
+    // The engine goes first: the components it tells of events are owned by the bands freed after.
+    FEngine.reset();
+}
+
+bool TppReport::IsPropertyStored(const char *propertyName) const
+{
+    if (FSavingTemplate && qstrcmp(propertyName, "Template") == 0)
+        return false;
+    return TppCustomReport::IsPropertyStored(propertyName);
+}
+
+void TppReport::TakeOverContents(TppReport *source)
+{
+    if (FPrinting)
+        throw Exception(QStringLiteral("Report '%1' is printing").arg(Name()));
+    if (!source || source == this)
+        return;
+    // The pages of the last run refer to what is about to go.
+    FEngine->ForgetLastRun();
+
+    TppTemplate keptTemplate;
+    keptTemplate.Assign(FTemplate);
+    ppAssignPublishedProperties(this, source);
+    FTemplate->Assign(&keptTemplate);
+
+    TDataModule *ownModule = DataModule();
+    for (int i = ComponentCount() - 1; i >= 0; --i) {
+        if (Components(i) != ownModule)
+            delete Components(i);
+    }
+    if (ownModule) {
+        ownModule->DestroyComponents();
+        if (TDataModule *sourceModule = source->DataModule()) {
+            while (sourceModule->ComponentCount() > 0)
+                ownModule->InsertComponent(sourceModule->Components(0));
+        }
+    }
+    QList<TComponent *> moving;
+    for (int i = 0; i < source->ComponentCount(); ++i) {
+        if (source->Components(i) != source->DataModule())
+            moving.append(source->Components(i));
+    }
+    for (TComponent *component : std::as_const(moving))
+        InsertComponent(component);
+}
+
+template<typename BandClass> BandClass *TppReport::findBand() const
+{
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto *band = qobject_cast<BandClass *>(Components(i)))
+            return band;
+    }
+    return nullptr;
+}
+
+TppTitleBand *TppReport::TitleBand() const
+{
+    return findBand<TppTitleBand>();
+}
+
+TppHeaderBand *TppReport::HeaderBand() const
+{
+    return findBand<TppHeaderBand>();
+}
+
+TppDetailBand *TppReport::DetailBand() const
+{
+    return findBand<TppDetailBand>();
+}
+
+TppFooterBand *TppReport::FooterBand() const
+{
+    return findBand<TppFooterBand>();
+}
+
+TppSummaryBand *TppReport::SummaryBand() const
+{
+    return findBand<TppSummaryBand>();
+}
+
+QList<TppBand *> TppReport::Bands() const
+{
+    QList<TppBand *> bands;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto *band = qobject_cast<TppBand *>(Components(i)))
+            bands.append(band);
+    }
+    return bands;
+}
+
+QList<TppGroup *> TppReport::Groups() const
+{
+    QList<TppGroup *> groups;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        if (auto *group = qobject_cast<TppGroup *>(Components(i)))
+            groups.append(group);
+    }
+    return groups;
+}
+
+QList<TppComponent *> TppReport::AllComponents() const
+{
+    QList<TppComponent *> components;
+    for (TppBand *band : Bands())
+        components.append(band->Objects());
+    return components;
+}
+
+void TppReport::Print(TppDevice *device)
+{
+    if (FPrinting)
+        throw Exception(QStringLiteral("Report '%1' is already printing").arg(Name()));
+    FPrintDateTime = QDateTime::currentDateTime();
+    FEngine->Print(device);
+}
+
+void TppReport::RegeneratePage(int absolutePageNo, TppPage &page)
+{
+    if (FPrinting)
+        throw Exception(QStringLiteral("Report '%1' is already printing").arg(Name()));
+    FEngine->RegeneratePage(absolutePageNo - 1, page);
+}
+
+int TppReport::AbsolutePageNo() const
+{
+    if (const TppReport *parent = ParentReport())
+        return parent->AbsolutePageNo();
+    return FEngine->AbsolutePageNo();
+}
+
+int TppReport::AbsolutePageCount() const
+{
+    if (const TppReport *parent = ParentReport())
+        return parent->AbsolutePageCount();
+    return FEngine->AbsolutePageCount();
+}
+
+int TppReport::PageNo() const
+{
+    if (const TppReport *parent = ParentReport())
+        return parent->PageNo();
+    return FEngine->PageNo();
+}
+
+int TppReport::PageCount() const
+{
+    if (const TppReport *parent = ParentReport())
+        return parent->PageCount();
+    return FEngine->PageCount();
+}

@@ -1,0 +1,215 @@
+// Host/report/Report.h
+#pragma once
+#include "Host/output/Page.h"
+#include "Host/report/CustomReport.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class TppBand;
+class TppComponent;
+class TppDetailBand;
+class TppDevice;
+class TppEngine;
+class TppFooterBand;
+class TppGroup;
+class TppHeaderBand;
+class TppSummaryBand;
+class TppTemplate;
+class TppTitleBand;
+Q_MOC_INCLUDE("Host/report/ReportTemplate.h")
+
+// The engine's version, as reports and the system information show it.
+inline constexpr char ppHostVersion[] = "Vandrel Host 1.0";
+
+namespace ppReportEnums {
+Q_NAMESPACE
+// A two-pass run lays the report out once without output to learn its page totals, then prints.
+enum TppPassSettingType { psOnePass, psTwoPass };
+Q_ENUM_NS(TppPassSettingType)
+} // namespace ppReportEnums
+using namespace ppReportEnums;
+
+// The paper and the printer a report is laid out for. Lengths in thousandths of a millimetre; the
+// paper as held upright, Orientation turning it.
+class TppPrinterSetup : public TPersistent
+{
+    Q_OBJECT
+    Q_PROPERTY(int PaperWidth READ PaperWidth WRITE SetPaperWidth)
+    Q_PROPERTY(int PaperHeight READ PaperHeight WRITE SetPaperHeight)
+    Q_PROPERTY(int MarginLeft READ MarginLeft WRITE SetMarginLeft)
+    Q_PROPERTY(int MarginTop READ MarginTop WRITE SetMarginTop)
+    Q_PROPERTY(int MarginRight READ MarginRight WRITE SetMarginRight)
+    Q_PROPERTY(int MarginBottom READ MarginBottom WRITE SetMarginBottom)
+    Q_PROPERTY(ppPageEnums::TppPrinterOrientation Orientation READ Orientation WRITE SetOrientation)
+    Q_PROPERTY(int Copies READ Copies WRITE SetCopies)
+    Q_PROPERTY(QString DocumentName READ DocumentName WRITE SetDocumentName)
+    Q_PROPERTY(QString PrinterName READ PrinterName WRITE SetPrinterName)
+
+public:
+    explicit TppPrinterSetup(QObject *parent = nullptr);
+
+    int PaperWidth() const { return FPaperWidth; }
+    void SetPaperWidth(int widthMMThou) { FPaperWidth = widthMMThou; }
+    int PaperHeight() const { return FPaperHeight; }
+    void SetPaperHeight(int heightMMThou) { FPaperHeight = heightMMThou; }
+    int MarginLeft() const { return FMarginLeft; }
+    void SetMarginLeft(int marginMMThou) { FMarginLeft = marginMMThou; }
+    int MarginTop() const { return FMarginTop; }
+    void SetMarginTop(int marginMMThou) { FMarginTop = marginMMThou; }
+    int MarginRight() const { return FMarginRight; }
+    void SetMarginRight(int marginMMThou) { FMarginRight = marginMMThou; }
+    int MarginBottom() const { return FMarginBottom; }
+    void SetMarginBottom(int marginMMThou) { FMarginBottom = marginMMThou; }
+    TppPrinterOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TppPrinterOrientation orientation) { FOrientation = orientation; }
+    int Copies() const { return FCopies; }
+    void SetCopies(int copies) { FCopies = copies < 1 ? 1 : copies; }
+    QString DocumentName() const { return FDocumentName; }
+    void SetDocumentName(const QString &name) { FDocumentName = name; }
+    QString PrinterName() const { return FPrinterName; }
+    void SetPrinterName(const QString &name) { FPrinterName = name; }
+
+    // The page as printed, orientation applied.
+    int PageWidth() const { return FOrientation == poLandscape ? FPaperHeight : FPaperWidth; }
+    int PageHeight() const { return FOrientation == poLandscape ? FPaperWidth : FPaperHeight; }
+
+    void Assign(const TPersistent *source) override;
+
+private:
+    int FPaperWidth = 210000; // A4
+    int FPaperHeight = 297000;
+    int FMarginLeft = 6350;
+    int FMarginTop = 6350;
+    int FMarginRight = 6350;
+    int FMarginBottom = 6350;
+    TppPrinterOrientation FOrientation = poPortrait;
+    int FCopies = 1;
+    QString FDocumentName = QStringLiteral("Report");
+    QString FPrinterName;
+};
+
+// A banded report: the bands and groups it owns, the pipeline whose records drive it, its paper, and
+// while it prints the page numbers its components show. Bands of each kind are found among the
+// components the report owns (the first of each class); groups nest in the order the report owns them.
+class TppReport : public TppCustomReport
+{
+    Q_OBJECT
+    Q_PROPERTY(TppPrinterSetup *PrinterSetup READ PrinterSetup)
+    Q_PROPERTY(ppReportEnums::TppPassSettingType PassSetting READ PassSetting WRITE SetPassSetting)
+    // The unit designers show lengths in, as a TppUnitType ordinal; lengths are stored in mm-thou.
+    Q_PROPERTY(int Units READ Units WRITE SetUnits)
+    Q_PROPERTY(TppTemplate *Template READ Template)
+    Q_PROPERTY(QString ArchiveFileName READ ArchiveFileName WRITE SetArchiveFileName)
+    Q_PROPERTY(QString TextFileName READ TextFileName WRITE SetTextFileName)
+    Q_PROPERTY(bool AllowPrintToArchive READ AllowPrintToArchive WRITE SetAllowPrintToArchive)
+    Q_PROPERTY(QString DeviceType READ DeviceType WRITE SetDeviceType)
+    Q_PROPERTY(QString Version READ Version)
+    Q_PROPERTY(bool TitleBeforeHeader READ TitleBeforeHeader WRITE SetTitleBeforeHeader)
+
+public:
+    explicit TppReport(TComponent *owner = nullptr);
+    ~TppReport() override;
+
+    // Where the report's template is kept, and loading and saving it.
+    TppTemplate *Template() const { return FTemplate; }
+    // The archive file a print to the archive device writes, and whether the user may choose that device.
+    QString ArchiveFileName() const { return FArchiveFileName; }
+    void SetArchiveFileName(const QString &fileName) { FArchiveFileName = fileName; }
+    bool AllowPrintToArchive() const { return FAllowPrintToArchive; }
+    void SetAllowPrintToArchive(bool allow) { FAllowPrintToArchive = allow; }
+    // The text file a print to the text-file device writes (the components of bands marked Save).
+    QString TextFileName() const { return FTextFileName; }
+    void SetTextFileName(const QString &fileName) { FTextFileName = fileName; }
+    // The device a print goes to when the application does not give one: "Screen", "Printer",
+    // "PDF", "Archive", ...
+    QString DeviceType() const { return FDeviceType; }
+    void SetDeviceType(const QString &deviceType) { FDeviceType = deviceType; }
+    // The version of the engine that prints the report.
+    static QString Version() { return QString::fromLatin1(ppHostVersion); }
+    // On the first page the title prints above the page header; false puts the header on top, as on
+    // every other page.
+    bool TitleBeforeHeader() const { return FTitleBeforeHeader; }
+    void SetTitleBeforeHeader(bool titleFirst) { FTitleBeforeHeader = titleFirst; }
+
+    // Takes over the bands, groups, components, own pipelines and settings of source (a report read
+    // from a template), discarding its own; where its template is kept stays as it is. source is left
+    // empty. Raises Exception while the report prints.
+    void TakeOverContents(TppReport *source);
+
+    // While it lives the report writes its template without the Template settings: where a template
+    // is kept is no part of it, and the database they name may not exist where the template is read.
+    class SavingTemplate
+    {
+    public:
+        explicit SavingTemplate(TppReport *report) : FReport(report) { FReport->FSavingTemplate = true; }
+        ~SavingTemplate() { FReport->FSavingTemplate = false; }
+        SavingTemplate(const SavingTemplate &) = delete;
+        SavingTemplate &operator=(const SavingTemplate &) = delete;
+
+    private:
+        TppReport *FReport;
+    };
+    bool IsPropertyStored(const char *propertyName) const override;
+
+    TppPrinterSetup *PrinterSetup() const { return FPrinterSetup; }
+    TppPassSettingType PassSetting() const { return FPassSetting; }
+    void SetPassSetting(TppPassSettingType passSetting) { FPassSetting = passSetting; }
+    int Units() const { return FUnits; }
+    void SetUnits(int unitType) { FUnits = unitType; }
+
+    TppTitleBand *TitleBand() const;
+    TppHeaderBand *HeaderBand() const;
+    TppDetailBand *DetailBand() const;
+    TppFooterBand *FooterBand() const;
+    TppSummaryBand *SummaryBand() const;
+    QList<TppBand *> Bands() const;
+    QList<TppGroup *> Groups() const;
+    // Every component of every band.
+    QList<TppComponent *> AllComponents() const;
+
+    TppEngine *Engine() const { return FEngine.get(); }
+    // The report this one prints inside (a subreport's child report); nullptr for a report of its own.
+    // Page numbers and counts are the parent's.
+    virtual TppReport *ParentReport() const { return nullptr; }
+
+    // Lays the report out and sends its pages to device, once per copy.
+    void Print(TppDevice *device);
+    // Lays out page absolutePageNo (from 1) of the last run again, alone, into page.
+    void RegeneratePage(int absolutePageNo, TppPage &page);
+
+    // ---- While printing (and after: the values of the last page).
+    // The number of the band print under way in this run, 1 for the first; a band continued over
+    // pages keeps its number. Text output groups draw commands by it.
+    int BandCount() const { return FBandCount; }
+    void SetBandCount(int bandPrintNo) { FBandCount = bandPrintNo; }
+    bool Printing() const { return FPrinting; }
+    void SetPrinting(bool printing) { FPrinting = printing; }
+    QDateTime PrintDateTime() const { return FPrintDateTime; }
+    void SetPrintDateTime(const QDateTime &dateTime) { FPrintDateTime = dateTime; }
+    int AbsolutePageNo() const;
+    int AbsolutePageCount() const; // 0 while not known (the first pass, or a one-pass run)
+    // The page number and count within the pages of a group value that resets page numbers.
+    int PageNo() const;
+    int PageCount() const;
+
+private:
+    template<typename BandClass> BandClass *findBand() const;
+
+    TppPrinterSetup *FPrinterSetup;
+    TppTemplate *FTemplate;
+    TppPassSettingType FPassSetting = psOnePass;
+    int FUnits = 0;
+    int FBandCount = 0;
+    QString FArchiveFileName;
+    QString FTextFileName;
+    bool FAllowPrintToArchive = false;
+    QString FDeviceType = QStringLiteral("Screen");
+    bool FTitleBeforeHeader = true;
+    bool FSavingTemplate = false;
+    bool FPrinting = false;
+    QDateTime FPrintDateTime;
+    std::unique_ptr<TppEngine> FEngine;
+};

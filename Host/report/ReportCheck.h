@@ -1,0 +1,22 @@
+// Host/report/ReportCheck.h
+#pragma once
+
+class TppReport;
+
+// The largest length, in mm-thou, a report may give a page side, a band or a component's place and
+// size: 5080 mm, the largest page a PDF can hold. Keeping every length below it keeps the engine's
+// sums of lengths far from the limits of int.
+constexpr int ppMaxLengthMMThou = 5'080'000;
+// The most columns a detail band may have.
+constexpr int ppMaxColumns = 1000;
+// The most pages one print job may have, every copy counted: far beyond any real report, so a run
+// that reaches it has a band that never finishes or a copy count no one meant.
+constexpr int ppMaxPagesPerJob = 100'000;
+
+// Refuses, before anything prints, a report whose page or bands cannot print: more copies than a job
+// may have pages, paper too small or too large, negative margins, margins or header and footer that leave no
+// room, band heights, component places and column settings outside what a page can hold, a visible detail
+// band without height, and a subreport whose child report prints from a pipeline an enclosing report already
+// traverses (it would never end). Raises Exception naming the setting, band or component; child reports are
+// checked with their parent.
+void ppCheckReportCanPrint(const TppReport &report);

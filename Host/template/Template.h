@@ -1,0 +1,48 @@
+// Host/template/Template.h
+#pragma once
+#include "Host/model/Component.h"
+
+#include <QString>
+
+#include <functional>
+
+// Report templates in a readable text form:
+//
+//   object Report1: TppReport
+//     Caption = 'Invoice'#13#10'Copy'      strings in quotes, '' for a quote, #nn for a character code
+//     Tag = 5                              integers; floats 1.5; booleans True/False
+//     Font.Style = [fsBold, fsItalic]      enumerations by name, sets in [ ], nested objects by path
+//     Font.Color = clRed                   colours by name or $00BBGGRR
+//     DataSource = Source1                 component references by name ("Module.Name" across owners)
+//     Lines.Strings = ( 'one' 'two' )      string lists
+//     Picture = { 0A1B2C }                 binary data in hexadecimal
+//     Groups = < item ... end >            collections
+//     object Band1: TppDetailBand ... end  owned components, nested
+//   end
+//
+// Properties are written in declaration order, only where they differ from a newly created object of
+// the same class and the object says they are stored. References are resolved once the whole tree is
+// read; Loaded is then called on every component in the order they were read.
+
+// The template text of root and everything it owns.
+QString ppWriteComponent(TComponent *root);
+
+// Writes the template to path through a temporary file that replaces the old one only once complete,
+// so a failed save never destroys the previous template. Raises Exception on failure.
+void ppSaveComponentToFile(TComponent *root, const QString &path);
+
+// Builds the component tree a template describes, owned by owner (may be nullptr). Any error — bad
+// syntax, an unknown class or property, a wrong value type, a missing referenced component, input
+// nested too deeply or too large — raises Exception naming the line; nothing that was built survives.
+TComponent *ppReadComponent(const QString &text, TComponent *owner = nullptr);
+TComponent *ppLoadComponentFromFile(const QString &path, TComponent *owner = nullptr);
+
+// Limits that keep a damaged or hostile template from exhausting the stack or memory.
+inline constexpr int ppMaxTemplateDepth = 64;
+inline constexpr qsizetype ppMaxTemplateSize = 64 * 1024 * 1024;
+
+// Resolves "Module.Name" references to components outside the template being read (data modules of the
+// application); installed by whoever keeps such components.
+using TppGlobalComponentResolver = std::function<TComponent *(const QString &name)>;
+void ppSetGlobalComponentResolver(TppGlobalComponentResolver resolver);
+TComponent *ppResolveGlobalComponent(const QString &name);

@@ -1,0 +1,54 @@
+// Host/template/TemplateTable.h
+#pragma once
+#include "Host/data/SqlDataSet.h"
+#include "Host/model/Component.h"
+
+#include <QPointer>
+#include <QString>
+
+// Where a template is kept in a database: the row of TableName whose NameField holds Name, the template
+// text in TemplateField. The table and field names are checked against the database's schema before any
+// statement uses them; the name and the text only ever reach SQLite as bound values.
+class TppTemplateDatabaseSettings : public TPersistent
+{
+    Q_OBJECT
+    Q_PROPERTY(TSqlDatabase *Database READ Database WRITE SetDatabase)
+    Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
+    Q_PROPERTY(QString NameField READ NameField WRITE SetNameField)
+    Q_PROPERTY(QString TemplateField READ TemplateField WRITE SetTemplateField)
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+
+public:
+    explicit TppTemplateDatabaseSettings(QObject *parent = nullptr);
+
+    // Becomes nullptr when the database is freed.
+    TSqlDatabase *Database() const { return FDatabase; }
+    void SetDatabase(TSqlDatabase *database) { FDatabase = database; }
+    QString TableName() const { return FTableName; }
+    void SetTableName(const QString &tableName) { FTableName = tableName; }
+    QString NameField() const { return FNameField; }
+    void SetNameField(const QString &nameField) { FNameField = nameField; }
+    QString TemplateField() const { return FTemplateField; }
+    void SetTemplateField(const QString &templateField) { FTemplateField = templateField; }
+    QString Name() const { return FName; }
+    void SetName(const QString &name) { FName = name; }
+
+    void Assign(const TPersistent *source) override;
+
+private:
+    QPointer<TSqlDatabase> FDatabase;
+    QString FTableName;
+    QString FNameField;
+    QString FTemplateField;
+    QString FName;
+};
+
+// Stores the template text of root in the row named settings.Name(): the row is updated when it exists
+// and added otherwise, in one transaction, so a failure leaves the row as it was. Opens a closed
+// database. Raises Exception naming an unknown table or field, or with SQLite's words.
+void ppSaveComponentToTable(TComponent *root, const TppTemplateDatabaseSettings &settings);
+
+// Builds the component tree of the template in the row named settings.Name(), owned by owner (may be
+// nullptr); raises "Template 'X' not found in table T" when there is no such row. Opens a closed database.
+TComponent *ppLoadComponentFromTable(const TppTemplateDatabaseSettings &settings,
+                                     TComponent *owner = nullptr);

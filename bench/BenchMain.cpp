@@ -1,0 +1,30 @@
+// bench/BenchMain.cpp — the main of every benchmark program: a GUI application without windows (fonts
+// need one), the host started, and the component set where the program links it.
+#include "Host/report/HostUnits.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#ifdef VANDREL_BENCH_COMPONENT_SET
+#include "Source/VandrelRT.h"
+#endif
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    ppHostStartUnits();
+#ifdef VANDREL_BENCH_COMPONENT_SET
+    VandrelRTStartUnits();
+#endif
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+#ifdef VANDREL_BENCH_COMPONENT_SET
+    VandrelRTEndUnits();
+#endif
+    ppHostEndUnits();
+    return 0;
+}

@@ -1,0 +1,19 @@
+// tests/support/ComponentSetEnvironment.cpp — starts the component set for the suites that test it, as a
+// program that links the set starts it.
+#include "Source/VandrelRT.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ComponentSetEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { VandrelRTStartUnits(); }
+    void TearDown() override { VandrelRTEndUnits(); }
+};
+
+[[maybe_unused]] ::testing::Environment *const componentSetEnvironment
+    = ::testing::AddGlobalTestEnvironment(new ComponentSetEnvironment);
+
+} // namespace
