@@ -7,6 +7,7 @@
 
 #include "Host/core/DateTime.h"
 #include "Host/model/ClassRegistry.h"
+#include "Host/model/ComponentToolbars.h"
 #include "Source/VandrelStrings.h"
 
 #include <QScopedValueRollback>
@@ -472,6 +473,25 @@ TQxCalendarLine::TQxCalendarLine(TComponent *owner) : tQxCalendarComponent<TQxLi
 // Library start and end
 // ---------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The toolbar "VandrelCalendar" in button order.
+struct ToolButton
+{
+    const QMetaObject *componentClass;
+    TQxResourceString hint;
+};
+const ToolButton calendarToolButtons[] = {
+    {&TQxCalendarText::staticMetaObject, rsCalTextToolHint},
+    {&TQxCalendarDBText::staticMetaObject, rsCalDBTextToolHint},
+    {&TQxCalendarCodedField::staticMetaObject, rsCalCodedFieldToolHint},
+    {&TQxCalendarDBCalc::staticMetaObject, rsCalDBCalcToolHint},
+    {&TQxCalendarShape::staticMetaObject, rsCalShapeToolHint},
+    {&TQxCalendarLine::staticMetaObject, rsCalLineToolHint},
+};
+
+} // namespace
+
 void VandrelCalendarControlsInitialization()
 {
     if (unitStartCount++ != 0)
@@ -482,12 +502,18 @@ void VandrelCalendarControlsInitialization()
     ppRegisterClass<TQxCalendarCodedField>();
     ppRegisterClass<TQxCalendarShape>();
     ppRegisterClass<TQxCalendarLine>();
+    int position = 0;
+    for (const ToolButton &button : calendarToolButtons)
+        ppRegisterComponent(button.componentClass, QString(rsCalendarToolPage), position++,
+                            VandrelImageFolder(), QString(button.hint), 0);
 }
 
 void VandrelCalendarControlsFinalization()
 {
     if (unitStartCount == 0 || --unitStartCount != 0)
         return;
+    for (auto it = std::rbegin(calendarToolButtons); it != std::rend(calendarToolButtons); ++it)
+        ppUnRegisterComponent(it->componentClass);
     ppUnregisterClass(&TQxCalendarLine::staticMetaObject);
     ppUnregisterClass(&TQxCalendarShape::staticMetaObject);
     ppUnregisterClass(&TQxCalendarCodedField::staticMetaObject);

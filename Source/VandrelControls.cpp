@@ -9,6 +9,7 @@
 #include "Host/core/Exception.h"
 #include "Host/core/FormatSettings.h"
 #include "Host/data/DataPipeline.h"
+#include "Host/model/ComponentToolbars.h"
 #include "Host/report/Band.h"
 #include "Host/report/Engine.h"
 #include "Host/report/Group.h"
@@ -780,17 +781,61 @@ void tVandrelCustomComponentRTTI::addComponentEvents()
 // Unit start and end
 // ---------------------------------------------------------------------------------------------------
 
+QString VandrelImageFolder()
+{
+    return QStringLiteral(":/VandrelRT/icons");
+}
+
+namespace {
+
+int unitStartCount = 0;
+
+// The toolbar "Vandrel" in button order. The rich text components take positions 1 and 4 when they
+// arrive; position 20 is kept for the colour holder.
+struct ToolButton
+{
+    const QMetaObject *componentClass;
+    int position;
+    TQxResourceString hint;
+};
+const ToolButton toolButtons[] = {
+    {&TQxText::staticMetaObject, 0, rsTextToolHint},
+    {&TQxDBText::staticMetaObject, 2, rsDBTextToolHint},
+    {&TQxCodedField::staticMetaObject, 3, rsCodedFieldToolHint},
+    {&TQxDBCalc::staticMetaObject, 5, rsDBCalcToolHint},
+    {&TQxPageBreak::staticMetaObject, 6, rsPageBreakToolHint},
+    {&TQxShape::staticMetaObject, 7, rsShapeToolHint},
+    {&TQxLine::staticMetaObject, 8, rsLineToolHint},
+    {&TQxDBFieldName::staticMetaObject, 9, rsDBFieldNameToolHint},
+};
+
+} // namespace
+
 void VandrelControlsInitialization()
 {
-    qxStartEditorRegistry();
+    if (unitStartCount++ != 0)
+        return;
     VandrelRegisterTextClasses();
     VandrelRegisterCalcClasses();
     VandrelRegisterGraphicClasses();
+    // Texts are read from the string table now, so an installed translation names the buttons.
+    for (const ToolButton &button : toolButtons)
+        ppRegisterComponent(button.componentClass, QString(rsToolPage), button.position, VandrelImageFolder(),
+                            QString(button.hint), 0);
     raRegisterRTTI(new tVandrelCustomComponentRTTI);
+    qxStartEditorRegistry();
 }
 
 void VandrelControlsFinalization()
 {
-    // The scripting descriptions stay registered: scripts may still refer to them.
+    if (unitStartCount == 0 || --unitStartCount != 0)
+        return;
+    for (auto it = std::rbegin(toolButtons); it != std::rend(toolButtons); ++it)
+        ppUnRegisterComponent(it->componentClass);
+    // The scripting descriptions stay registered: scripts may still refer to them, and the package's
+    // code stays mapped after its end.
     qxEndEditorRegistry();
+    VandrelUnRegisterGraphicClasses();
+    VandrelUnRegisterCalcClasses();
+    VandrelUnRegisterTextClasses();
 }

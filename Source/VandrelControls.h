@@ -375,8 +375,9 @@ public:
     void DoFormat(const Variant &aValue, QString &aText) override;
 };
 
-// Registers the text classes with the class registry so templates can hold them.
+// Registers the text classes with the class registry so templates can hold them, and takes them back.
 void VandrelRegisterTextClasses();
+void VandrelUnRegisterTextClasses();
 
 // Whether a value counts as zero for the zero behaviours: null, empty, a number, date or boolean equal
 // to 0, or an empty string. A string holding "0" is not zero.
@@ -525,8 +526,9 @@ public:
 };
 
 // Registers the calculation and the coded field with the class registry so templates can hold them,
-// and the calculation's scripting description.
+// and the calculation's scripting description; the unregistering takes the classes back.
 void VandrelRegisterCalcClasses();
+void VandrelUnRegisterCalcClasses();
 
 // ---------------------------------------------------------------------------------------------------
 // Shapes and lines
@@ -714,13 +716,19 @@ public:
 };
 
 // Registers the shape, line and page break classes with the class registry so templates can hold
-// them, and the page break's scripting description.
+// them, and the page break's scripting description; the unregistering takes the classes back.
 void VandrelRegisterGraphicClasses();
+void VandrelUnRegisterGraphicClasses();
 
 // ---------------------------------------------------------------------------------------------------
 // Unit start and end
 // ---------------------------------------------------------------------------------------------------
 
-// Library start and end of this unit: the end frees the editor registry.
+// Library start and end of this unit: the start registers the classes, puts the components on the
+// toolbar "Vandrel" and registers the scripting descriptions; the end takes the buttons and classes
+// back and frees the editor registry.
 void VandrelControlsInitialization();
 void VandrelControlsFinalization();
+
+// Where the package keeps its toolbar images (one PNG per component class, named in upper case).
+QString VandrelImageFolder();

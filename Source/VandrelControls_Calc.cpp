@@ -306,3 +306,9 @@ void VandrelRegisterCalcClasses()
     ppRegisterClass<TQxCodedField>();
     raRegisterRTTI(new tQxDBCalcRTTI);
 }
+
+void VandrelUnRegisterCalcClasses()
+{
+    ppUnregisterClass(&TQxCodedField::staticMetaObject);
+    ppUnregisterClass(&TQxDBCalc::staticMetaObject);
+}

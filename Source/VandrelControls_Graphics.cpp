@@ -359,3 +359,12 @@ void VandrelRegisterGraphicClasses()
     ppRegisterClass<TQxLine>();
     raRegisterRTTI(new tQxCustomPagerRTTI);
 }
+
+void VandrelUnRegisterGraphicClasses()
+{
+    ppUnregisterClass(&TQxLine::staticMetaObject);
+    ppUnregisterClass(&TQxShape::staticMetaObject);
+    ppUnregisterClass(&TQxCustomGraphic::staticMetaObject);
+    ppUnregisterClass(&TQxPageBreak::staticMetaObject);
+    ppUnregisterClass(&TQxCustomPager::staticMetaObject);
+}

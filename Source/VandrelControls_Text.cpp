@@ -639,3 +639,11 @@ void VandrelRegisterTextClasses()
     ppRegisterClass<TQxDBText>();
     ppRegisterClass<TQxDBFieldName>();
 }
+
+void VandrelUnRegisterTextClasses()
+{
+    ppUnregisterClass(&TQxDBFieldName::staticMetaObject);
+    ppUnregisterClass(&TQxDBText::staticMetaObject);
+    ppUnregisterClass(&TQxText::staticMetaObject);
+    ppUnregisterClass(&TQxCustomText::staticMetaObject);
+}

@@ -1,8 +1,10 @@
 // Source/VandrelRT.cpp
 //
-// The library's start and end: every unit that keeps state is started here in dependency order, and
-// ended in reverse order. Nothing starts when the library is loaded: a program that links it starts it,
-// and the host starts it when it loads the library as a package.
+// The library's start and end, and its entry as a package. The units that keep state start in a fixed
+// order, each guarded by a counter of its own, and end in the reverse order; the host is started first
+// and ended last, since every registration goes into its registries. Nothing starts when the library is
+// loaded: a program that links it calls VandrelRTStartUnits, and the host calls the package entry points
+// when it loads the library as a package.
 #include "Source/VandrelRT.h"
 
 #include "Host/report/HostUnits.h"
@@ -14,24 +16,65 @@
 #include "Source/VandrelTypes.h"
 #include "Source/VandrelUtility.h"
 
+#include <iterator>
+
+namespace {
+
+struct Unit
+{
+    const char *name;
+    void (*start)();
+    void (*end)();
+};
+
+// The order every editor and registry needs: the vocabulary before what uses it, every editor class
+// before VandrelControls registers it, the editor registry before VandrelCalendarControls adds to it.
+// Units that keep no state (VandrelStrings) have no place here.
+const Unit units[] = {
+    {"VandrelTypes", VandrelTypesInitialization, VandrelTypesFinalization},
+    {"VandrelUtility", VandrelUtilityInitialization, VandrelUtilityFinalization},
+    {"VandrelControls", VandrelControlsInitialization, VandrelControlsFinalization},
+    {"VandrelCalendarControls", VandrelCalendarControlsInitialization, VandrelCalendarControlsFinalization},
+    {"VandrelPipes", VandrelPipesInitialization, VandrelPipesFinalization},
+    {"QxCalendarDataSet", QxCalendarDataSetInitialization, QxCalendarDataSetFinalization},
+};
+
+int startCount = 0;
+
+} // namespace
+
 void VandrelRTStartUnits()
 {
-    ppHostStartUnits(); // the set's registrations go into the host's registries
-    VandrelTypesInitialization();
-    VandrelUtilityInitialization();
-    VandrelControlsInitialization();
-    VandrelCalendarControlsInitialization();
-    VandrelPipesInitialization();
-    QxCalendarDataSetInitialization();
+    if (startCount++ != 0)
+        return;
+    ppHostStartUnits();
+    for (const Unit &unit : units)
+        unit.start();
 }
 
 void VandrelRTEndUnits()
 {
-    QxCalendarDataSetFinalization();
-    VandrelPipesFinalization();
-    VandrelCalendarControlsFinalization();
-    VandrelControlsFinalization();
-    VandrelUtilityFinalization();
-    VandrelTypesFinalization();
+    if (startCount == 0 || --startCount != 0)
+        return;
+    for (auto it = std::rbegin(units); it != std::rend(units); ++it)
+        it->end();
     ppHostEndUnits();
+}
+
+QStringList VandrelRTUnitNames()
+{
+    QStringList names;
+    for (const Unit &unit : units)
+        names.append(QLatin1String(unit.name));
+    return names;
+}
+
+extern "C" VANDREL_PACKAGE_EXPORT void vandrelPackageStart()
+{
+    VandrelRTStartUnits();
+}
+
+extern "C" VANDREL_PACKAGE_EXPORT void vandrelPackageEnd()
+{
+    VandrelRTEndUnits();
 }

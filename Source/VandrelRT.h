@@ -1,9 +1,17 @@
 // Source/VandrelRT.h
 #pragma once
+#include <QStringList>
 
-// Starts the library's units in their fixed order (strings, vocabulary, utilities, ...), the host first,
-// and ends them in reverse. A program that links the library calls VandrelRTStartUnits before it uses
-// it and VandrelRTEndUnits when done; the host calls them when it loads and unloads the library as a
-// package. They keep count, like each unit's own start and end.
+// Starts the library's units in their fixed order (vocabulary, utilities, components, calendar, pipes,
+// data sets), the host first, and ends them in reverse. A program that links the library calls
+// VandrelRTStartUnits before it uses it and VandrelRTEndUnits when done; the host calls them through
+// the package entry points (vandrelPackageStart, vandrelPackageEnd) when it loads and unloads the
+// library as a package. They keep count, like each unit's own start and end.
 void VandrelRTStartUnits();
 void VandrelRTEndUnits();
+// The units that start, in their order.
+QStringList VandrelRTUnitNames();
+
+#define VANDREL_PACKAGE_EXPORT __attribute__((visibility("default")))
+extern "C" VANDREL_PACKAGE_EXPORT void vandrelPackageStart();
+extern "C" VANDREL_PACKAGE_EXPORT void vandrelPackageEnd();

@@ -9,9 +9,11 @@
 #include "Demo/DemoDatabase.h"
 #include "Host/core/Exception.h"
 #include "Host/data/SqlDataSet.h"
+#include "Host/model/Packages.h"
 #include "Host/output/ArchiveDevice.h"
 #include "Host/output/ImageDevice.h"
 #include "Host/output/PdfDevice.h"
+#include "Host/report/HostUnits.h"
 #include "Host/report/Report.h"
 #include "Host/report/SubReport.h"
 #include "Host/template/Template.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
 #include <functional>
 #include <limits>
@@ -30,8 +33,9 @@
 
 namespace {
 
-const char printUsage[] = "usage: vandrel print MODULE --out FILE [--db DATABASE] [--pages A-B] [--copies N]";
-const char renderUsage[] = "usage: vandrel render ARCHIVE --out FILE";
+const char printUsage[]
+    = "usage: vandrel print MODULE --out FILE [--db DATABASE] [--pages A-B] [--copies N] [--package FILE]...";
+const char renderUsage[] = "usage: vandrel render ARCHIVE --out FILE [--package FILE]...";
 const char demoDatabaseUsage[] = "usage: vandrel demo-db PATH";
 
 [[noreturn]] void fail(const QString &message)
@@ -69,6 +73,7 @@ struct CommandLine
     QString database;
     std::optional<PageRange> pages;
     int copies = 0; // 0: as the report says
+    QStringList packages; // empty: those found beside the program
 };
 
 int parsePositive(const QString &text, const char *what)
@@ -121,6 +126,8 @@ CommandLine parseCommandLine(QStringList arguments, const QStringList &allowed, 
             line.pages = parsePageRange(value);
         else if (argument == QLatin1String("--copies"))
             line.copies = parsePositive(value, "--copies");
+        else if (argument == QLatin1String("--package"))
+            line.packages.append(value);
     }
     if (line.input.isEmpty() || line.output.isEmpty())
         fail(QLatin1String(usage));
@@ -221,6 +228,35 @@ private:
     int FPagesPassedOn = 0;
 };
 
+// ---- Packages -----------------------------------------------------------------------------------
+
+// The host started and the component packages loaded for as long as it lives: the packages the command
+// line names, or else every package found where the host looks for them. Ended in reverse.
+class PackagesLoaded
+{
+public:
+    explicit PackagesLoaded(const QStringList &packages)
+    {
+        ppHostStartUnits();
+        auto undo = qScopeGuard(&PackagesLoaded::end); // a package that fails to load ends what started
+        if (packages.isEmpty())
+            ppLoadPackagesFrom(ppPackageFolders());
+        for (const QString &package : packages)
+            ppLoadPackage(package);
+        undo.dismiss();
+    }
+    ~PackagesLoaded() { end(); }
+    PackagesLoaded(const PackagesLoaded &) = delete;
+    PackagesLoaded &operator=(const PackagesLoaded &) = delete;
+
+private:
+    static void end()
+    {
+        ppUnloadPackages();
+        ppHostEndUnits();
+    }
+};
+
 // ---- Modules ------------------------------------------------------------------------------------
 
 // The module's one report; the child reports of its subreports print as part of it.
@@ -303,11 +339,13 @@ int runPrintCommand(const QStringList &arguments, QTextStream &, QTextStream &er
 {
     const InterruptionGuard interruptions;
     return reportErrors(err, [&] {
-        const CommandLine line = parseCommandLine(arguments,
-                                                  {QStringLiteral("--out"), QStringLiteral("--db"),
-                                                   QStringLiteral("--pages"), QStringLiteral("--copies")},
-                                                  printUsage);
+        const CommandLine line
+            = parseCommandLine(arguments,
+                               {QStringLiteral("--out"), QStringLiteral("--db"), QStringLiteral("--pages"),
+                                QStringLiteral("--copies"), QStringLiteral("--package")},
+                               printUsage);
         const auto application = startGuiApplication();
+        const PackagesLoaded packages(line.packages);
         printModule(line, err);
     });
 }
@@ -316,8 +354,10 @@ int runRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
 {
     const InterruptionGuard interruptions;
     return reportErrors(err, [&] {
-        const CommandLine line = parseCommandLine(arguments, {QStringLiteral("--out")}, renderUsage);
+        const CommandLine line = parseCommandLine(
+            arguments, {QStringLiteral("--out"), QStringLiteral("--package")}, renderUsage);
         const auto application = startGuiApplication();
+        const PackagesLoaded packages(line.packages);
         std::unique_ptr<TppDevice> output = createOutputDevice(line.output, false);
         TppArchiveReader reader;
         reader.Open(line.input);

@@ -14,7 +14,8 @@
 
 namespace {
 
-// The component set, started for the commands that use it and ended before the program ends.
+// The component set, started for the commands that call it directly (print and render load it as a
+// package instead).
 struct ComponentSetStarted
 {
     ComponentSetStarted() { VandrelRTStartUnits(); }
@@ -25,7 +26,6 @@ struct ComponentSetStarted
 
 int main(int argc, char **argv)
 {
-    const ComponentSetStarted componentSet;
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -33,25 +33,31 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QString command = arguments.isEmpty() ? QString() : arguments.takeFirst();
-    if (command == QLatin1String("format"))
+    if (command == QLatin1String("format")) {
+        const ComponentSetStarted componentSet;
         return runFormatCommand(arguments, out, err);
+    }
     if (command == QLatin1String("print"))
         return runPrintCommand(arguments, out, err);
     if (command == QLatin1String("render"))
         return runRenderCommand(arguments, out, err);
     if (command == QLatin1String("demo-db"))
         return runDemoDatabaseCommand(arguments, out, err);
-    if (command == QLatin1String("calendar"))
+    if (command == QLatin1String("calendar")) {
+        const ComponentSetStarted componentSet;
         return runCalendarCommand(arguments, out, err);
+    }
 
     err << "usage: vandrel COMMAND [ARGUMENTS]\n"
            "commands:\n"
            "  format [--type TYPE] [--null] [--locale-file FILE] FORMAT [VALUE]\n"
            "      print VALUE formatted with a display format or format option\n"
-           "  print MODULE --out FILE [--db DATABASE] [--pages A-B] [--copies N]\n"
+           "  print MODULE --out FILE [--db DATABASE] [--pages A-B] [--copies N] [--package FILE]...\n"
            "      print the report of a module template to FILE.pdf, FILE.png (a file per page) or FILE.vra\n"
-           "  render ARCHIVE --out FILE\n"
+           "  render ARCHIVE --out FILE [--package FILE]...\n"
            "      print the pages of an archive to FILE.pdf or FILE.png\n"
+           "      (both load the component packages found in lib/vandrel/packages beside the program,\n"
+           "      or only the packages --package names)\n"
            "  demo-db PATH\n"
            "      write the sample database of customers and orders\n"
            "  calendar --first YYYY-MM --last YYYY-MM [--first-day DAY] [--traversal column|row|list]\n"

@@ -54,7 +54,7 @@ TPersistent *ppCreateObject(const QString &className, TComponent *owner)
 {
     const auto found = registry().constFind(className);
     if (found == registry().constEnd())
-        throw Exception(QStringLiteral("Class %1 not found").arg(className));
+        throw Exception(QStringLiteral("Class %1 not found: no loaded package provides it").arg(className));
     return found->factory(owner);
 }
 

@@ -331,3 +331,30 @@ TEST_F(PrintCommandTest, FormLettersMergeEachCustomersFiguresIntoTheirOwnPage)
         EXPECT_FALSE(page.contains(QLatin1Char('{'))) << page.toStdString();
     }
 }
+
+TEST_F(PrintCommandTest, TheComponentSetComesFromThePackageBesideTheProgramOrTheOneNamed)
+{
+    const QString letters = QStringLiteral(VANDREL_LETTER_MODULE);
+    const struct
+    {
+        QStringList extra;
+        int exitCode;
+        const char *message;
+    } cases[] = {
+        {{}, 0, ""}, // found in lib/vandrel/packages beside the program
+        {{QStringLiteral("--package"), QStringLiteral(VANDREL_PACKAGE)}, 0, ""},
+        {{QStringLiteral("--package"), QStringLiteral(VANDREL_HOST_LIBRARY)}, 1, "is not a Vandrel package"},
+        {{QStringLiteral("--package"), path("none.so")}, 1, "none.so' not found"},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.extra.join(QLatin1Char(' ')).toStdString();
+        QFile::remove(path("letters.pdf"));
+        const ProgramRun run = vandrel(QStringList {QStringLiteral("print"), letters, QStringLiteral("--db"),
+                                                    FDatabase, QStringLiteral("--out"), path("letters.pdf")}
+                                       + c.extra);
+        EXPECT_EQ(run.exitCode, c.exitCode) << what << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << what << run.err.toStdString();
+        if (c.exitCode == 0)
+            EXPECT_FALSE(pdfPages(path("letters.pdf")).isEmpty()) << what;
+    }
+}

@@ -1,0 +1,37 @@
+// Host/model/ComponentToolbars.h
+#pragma once
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct QMetaObject;
+
+// The designer's component toolbars, as packages fill them: each registered component class is one
+// button on a named toolbar, at a position, with a hint and an icon. The icon is looked up by the
+// upper-case class name in the folder the package names for its images (TQXTEXT.png in
+// ":/VandrelRT/icons"). One registry per process, kept in vandrel_host, so every program sees what a
+// loaded package registers and loses it when the package ends.
+struct TppToolbarButton
+{
+    const QMetaObject *componentClass = nullptr;
+    QString toolbarName;
+    int position = 0;
+    QString hint;
+    QString imageFolder;
+
+    QString ClassName() const;
+    // The button image: <imageFolder>/<CLASS NAME>.png; a null icon when the package has none.
+    QIcon Icon() const;
+};
+
+// Puts componentClass on toolbarName at position (a class registered again moves to its new place).
+// imageFolder stands for the package module the images come from; reserved is always 0.
+void ppRegisterComponent(const QMetaObject *componentClass, const QString &toolbarName, int position,
+                         const QString &imageFolder, const QString &hint, int reserved = 0);
+void ppUnRegisterComponent(const QMetaObject *componentClass);
+
+// Toolbars that have buttons, in the order their first button was registered.
+QStringList ppToolbarNames();
+// The buttons of one toolbar by position.
+QList<TppToolbarButton> ppToolbarButtons(const QString &toolbarName);

@@ -1,0 +1,31 @@
+// Host/model/Packages.h
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Component packages: shared libraries the host loads at run time, whose start registers their classes,
+// toolbar buttons and editors with the host, and whose end takes them back. A package exports
+//
+//   extern "C" void vandrelPackageStart();   extern "C" void vandrelPackageEnd();
+//
+// Loading runs the start once per package (loading it again does nothing more); unloading runs the
+// end. The package's code stays mapped after its end: Qt keeps the meta-types a package registered for
+// the life of the process, so the library must outlive them; everything the package registered with the
+// host is gone all the same, and loading it again starts it again.
+
+// Loads and starts the package in file. Raises Exception saying why when the file is no library or
+// not a package.
+void ppLoadPackage(const QString &file);
+// Ends the package loaded from file, if it is loaded.
+void ppUnloadPackage(const QString &file);
+// Ends every loaded package, the last loaded first.
+void ppUnloadPackages();
+// Absolute paths of the loaded packages, in the order they were loaded.
+QStringList ppLoadedPackages();
+
+// Where packages are looked for: the folder lib/vandrel/packages beside the program's folder (as the
+// build and an installed tree lay it out), then the installed folder the host was built for.
+QStringList ppPackageFolders();
+// Loads every package found in folders (shared libraries that export the package start); returns the
+// files loaded. Libraries without the start are passed over.
+QStringList ppLoadPackagesFrom(const QStringList &folders);
