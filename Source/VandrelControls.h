@@ -292,7 +292,7 @@ public:
     void AdjustBounds() override;
     void BeforePrint() override;
     void AfterPrint() override;
-    TppDrawCommand *CreateDrawCommand() const override;
+    std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
 
 private:
@@ -605,7 +605,7 @@ public:
     virtual TQxShapeDimensions CalculateDimensions(const QRect &rect, TShapeType shape, int penWidth) const;
 
     void PaintDesignControl(QPainter &painter) override;
-    TppDrawCommand *CreateDrawCommand() const override;
+    std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
     void GetDefaultPropEnumNames(QStringList &names) const override;
 
@@ -635,7 +635,7 @@ public:
     // A white line cannot be seen on the designer's white page, so the designer must not skip it.
     bool CanOptimizeDesignPainting() const override;
     void PaintDesignControl(QPainter &painter) override;
-    TppDrawCommand *CreateDrawCommand() const override;
+    std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
     void GetDefaultPropEnumNames(QStringList &names) const override;
 

@@ -220,9 +220,9 @@ void TQxShape::PaintDesignControl(QPainter &painter)
         DrawFrameRectangle(painter);
 }
 
-TppDrawCommand *TQxShape::CreateDrawCommand() const
+std::unique_ptr<TppDrawCommand> TQxShape::CreateDrawCommand() const
 {
-    return new TppDrawShape;
+    return std::make_unique<TppDrawShape>();
 }
 
 void TQxShape::PropertiesToDrawCommand(TppDrawCommand *command)
@@ -322,9 +322,9 @@ void TQxLine::PaintDesignControl(QPainter &painter)
         DrawFrameRectangle(painter);
 }
 
-TppDrawCommand *TQxLine::CreateDrawCommand() const
+std::unique_ptr<TppDrawCommand> TQxLine::CreateDrawCommand() const
 {
-    return new TppDrawLine;
+    return std::make_unique<TppDrawLine>();
 }
 
 void TQxLine::PropertiesToDrawCommand(TppDrawCommand *command)

@@ -376,9 +376,9 @@ void TQxCustomText::AfterPrint()
     TVandrelCustomComponent::AfterPrint();
 }
 
-TppDrawCommand *TQxCustomText::CreateDrawCommand() const
+std::unique_ptr<TppDrawCommand> TQxCustomText::CreateDrawCommand() const
 {
-    return new TppDrawText;
+    return std::make_unique<TppDrawText>();
 }
 
 void TQxCustomText::PropertiesToDrawCommand(TppDrawCommand *command)

@@ -13,6 +13,7 @@
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <QtEndian>
 #include <algorithm>
@@ -678,12 +679,9 @@ void TppArchiveReader::PrintToDevice(TppDevice &device) const
     if (PageCount() == 0)
         throw Exception(QStringLiteral("The archive %1 holds no pages").arg(FSourceName));
     device.StartJob(FDocumentName);
-    try {
-        for (int i = 0; i < PageCount(); ++i)
-            device.ReceivePage(*ReadPage(i));
-        device.EndJob();
-    } catch (...) {
-        device.Cancel();
-        throw;
-    }
+    auto cancel = qScopeGuard([&device] { device.Cancel(); }); // a damaged page cancels the job
+    for (int i = 0; i < PageCount(); ++i)
+        device.ReceivePage(*ReadPage(i));
+    device.EndJob();
+    cancel.dismiss();
 }

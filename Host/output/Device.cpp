@@ -9,6 +9,7 @@
 
 #include <QFileDevice>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -59,12 +60,9 @@ void TppDevice::StartJob(const QString &documentName)
     FDocumentName = documentName;
     FPagesReceived = 0;
     FJobActive = true;
-    try {
-        startJob(documentName);
-    } catch (...) {
-        Cancel();
-        throw;
-    }
+    auto cancel = qScopeGuard([this] { Cancel(); }); // a job that fails is cancelled
+    startJob(documentName);
+    cancel.dismiss();
 }
 
 void TppDevice::ReceivePage(const TppPage &page)
@@ -72,24 +70,18 @@ void TppDevice::ReceivePage(const TppPage &page)
     if (!FJobActive)
         throw Exception(QStringLiteral("No print job has been started on this device"));
     ++FPagesReceived;
-    try {
-        receivePage(page);
-    } catch (...) {
-        Cancel();
-        throw;
-    }
+    auto cancel = qScopeGuard([this] { Cancel(); });
+    receivePage(page);
+    cancel.dismiss();
 }
 
 void TppDevice::EndJob()
 {
     if (!FJobActive)
         throw Exception(QStringLiteral("No print job has been started on this device"));
-    try {
-        endJob();
-    } catch (...) {
-        Cancel();
-        throw;
-    }
+    auto cancel = qScopeGuard([this] { Cancel(); });
+    endJob();
+    cancel.dismiss();
     FJobActive = false;
 }
 

@@ -22,6 +22,7 @@
 #include "Host/report/SubReport.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -189,6 +190,30 @@ bool shiftsBelow(const TppStretchable *stretchable, const TppComponent *target)
     }
     return false;
 }
+
+// While it lives the report is printing; its end closes the pipelines the print opened, last first,
+// and ends the printing, on every way out.
+class PrintingScope
+{
+public:
+    PrintingScope(TppReport *report, QList<TppDataPipeline *> opened)
+        : FReport(report), FOpened(std::move(opened))
+    {
+        FReport->SetPrinting(true);
+    }
+    ~PrintingScope()
+    {
+        FReport->SetPrinting(false);
+        for (auto it = FOpened.crbegin(); it != FOpened.crend(); ++it)
+            (*it)->Close();
+    }
+    PrintingScope(const PrintingScope &) = delete;
+    PrintingScope &operator=(const PrintingScope &) = delete;
+
+private:
+    TppReport *FReport;
+    QList<TppDataPipeline *> FOpened;
+};
 
 [[noreturn]] void refuseTooManyCopies(const TppReport &report)
 {
@@ -797,12 +822,13 @@ BandResult TppEngine::Private::printDown(TppDetailBand *detail, bool continuing)
 
 TppDrawCommand *TppEngine::Private::placeOnPage(TppComponent *component)
 {
-    TppDrawCommand *command = component->CreateDrawCommand();
+    // Owned until the page takes it: a component or handler that raises on the way frees it.
+    std::unique_ptr<TppDrawCommand> command = component->CreateDrawCommand();
     if (!command)
         return nullptr;
-    component->PropertiesToDrawCommand(command);
-    component->DoDrawCommandCreate(command); // the application may still change what is drawn
-    return page->AddDrawCommand(command);
+    component->PropertiesToDrawCommand(command.get());
+    component->DoDrawCommandCreate(command.get()); // the application may still change what is drawn
+    return page->AddDrawCommand(command.release());
 }
 
 QList<TppComponent *> TppEngine::Private::printOrder(const TppBand *band) const
@@ -1205,64 +1231,42 @@ void TppEngine::Print(TppDevice *device)
     ppCheckReportCanPrint(*FReport);
     d->prepareRun();
     d->nested = false;
-    const QList<TppDataPipeline *> opened = d->openPipelines();
-    const auto closeOpened = [&] {
-        for (auto it = opened.crbegin(); it != opened.crend(); ++it)
-            (*it)->Close();
-    };
+    const PrintingScope printing(FReport, d->openPipelines());
     d->totalsKnown = false;
     d->absolutePageCount = 0;
     d->sectionPageCounts.clear();
     d->groupLastPageIndex.clear();
-    FReport->SetPrinting(true);
-    try {
-        if (FReport->PassSetting() == psTwoPass) {
-            d->runPass(nullptr, ppMaxPagesPerJob);
-            d->absolutePageCount = d->pagesGenerated;
-            d->totalsKnown = true;
-            // Known now, so refused before a page is sent.
-            if (qint64(d->pagesGenerated) * FReport->PrinterSetup()->Copies() > ppMaxPagesPerJob)
-                refuseTooManyCopies(*FReport);
-        }
-        if (device)
-            device->StartJob(FReport->PrinterSetup()->DocumentName());
-        int pagesPrinted = 0;
-        for (int copy = 0; copy < FReport->PrinterSetup()->Copies(); ++copy) {
-            d->runPass(device, ppMaxPagesPerJob - pagesPrinted);
-            pagesPrinted += d->pagesGenerated;
-        }
-        if (device)
-            device->EndJob();
-    } catch (...) {
+    // A job that does not end is cancelled, whatever raised; Cancel does nothing after EndJob.
+    const auto cancelUnfinished = qScopeGuard([device] {
         if (device)
             device->Cancel();
-        FReport->SetPrinting(false);
-        closeOpened();
-        throw;
+    });
+    if (FReport->PassSetting() == psTwoPass) {
+        d->runPass(nullptr, ppMaxPagesPerJob);
+        d->absolutePageCount = d->pagesGenerated;
+        d->totalsKnown = true;
+        // Known now, so refused before a page is sent.
+        if (qint64(d->pagesGenerated) * FReport->PrinterSetup()->Copies() > ppMaxPagesPerJob)
+            refuseTooManyCopies(*FReport);
     }
-    FReport->SetPrinting(false);
-    closeOpened();
+    if (device)
+        device->StartJob(FReport->PrinterSetup()->DocumentName());
+    int pagesPrinted = 0;
+    for (int copy = 0; copy < FReport->PrinterSetup()->Copies(); ++copy) {
+        d->runPass(device, ppMaxPagesPerJob - pagesPrinted);
+        pagesPrinted += d->pagesGenerated;
+    }
+    if (device)
+        device->EndJob();
 }
 
 void TppEngine::RegeneratePage(int pageIndex, TppPage &page)
 {
     if (pageIndex < 0 || pageIndex >= d->pageStates.size())
         throw Exception(QStringLiteral("Page %1 was not generated").arg(pageIndex + 1));
-    const QList<TppDataPipeline *> opened = d->openPipelines();
-    FReport->SetPrinting(true);
-    const auto finish = [&] {
-        FReport->SetPrinting(false);
-        for (auto it = opened.crbegin(); it != opened.crend(); ++it)
-            (*it)->Close();
-    };
-    try {
-        d->restoreState(pageIndex);
-        d->generatePage(page, pageIndex);
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
+    const PrintingScope printing(FReport, d->openPipelines());
+    d->restoreState(pageIndex);
+    d->generatePage(page, pageIndex);
 }
 
 void TppEngine::ForgetLastRun()

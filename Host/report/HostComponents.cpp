@@ -85,9 +85,9 @@ void TppCustomText::fitWidthToText()
     SetPrintRectMMThou(QRect(leftMMThou, designed.top(), textWidthMMThou, designed.height()));
 }
 
-TppDrawCommand *TppCustomText::CreateDrawCommand() const
+std::unique_ptr<TppDrawCommand> TppCustomText::CreateDrawCommand() const
 {
-    return new TppDrawText;
+    return std::make_unique<TppDrawText>();
 }
 
 void TppCustomText::PropertiesToDrawCommand(TppDrawCommand *command)
@@ -178,9 +178,9 @@ QString TppSystemVariable::GetText()
 TppShape::TppShape(TComponent *owner)
     : TppComponent(owner), FBrush(new TBrush(this)), FPen(new TPen(this)) { }
 
-TppDrawCommand *TppShape::CreateDrawCommand() const
+std::unique_ptr<TppDrawCommand> TppShape::CreateDrawCommand() const
 {
-    return new TppDrawShape;
+    return std::make_unique<TppDrawShape>();
 }
 
 void TppShape::PropertiesToDrawCommand(TppDrawCommand *command)
@@ -195,9 +195,9 @@ void TppShape::PropertiesToDrawCommand(TppDrawCommand *command)
 
 TppLine::TppLine(TComponent *owner) : TppComponent(owner), FPen(new TPen(this)) { }
 
-TppDrawCommand *TppLine::CreateDrawCommand() const
+std::unique_ptr<TppDrawCommand> TppLine::CreateDrawCommand() const
 {
-    return new TppDrawLine;
+    return std::make_unique<TppDrawLine>();
 }
 
 void TppLine::PropertiesToDrawCommand(TppDrawCommand *command)

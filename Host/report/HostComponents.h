@@ -30,7 +30,7 @@ public:
     explicit TppCustomText(TComponent *owner = nullptr);
 
     void CalcSpaceUsed() override;
-    TppDrawCommand *CreateDrawCommand() const override;
+    std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
 
 protected:
@@ -143,7 +143,7 @@ public:
     void SetShape(TppShapeType shape) { FShape = shape; }
     TBrush *Brush() const { return FBrush; }
     TPen *Pen() const { return FPen; }
-    TppDrawCommand *CreateDrawCommand() const override;
+    std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
 
 private:
@@ -171,7 +171,7 @@ public:
     void SetStyle(TppLineStyle style) { FStyle = style; }
     double Weight() const { return FWeight; }
     void SetWeight(double weightPoints) { FWeight = weightPoints; }
-    TppDrawCommand *CreateDrawCommand() const override;
+    std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
 
 private:

@@ -306,7 +306,7 @@ void TppComponent::CalcSpaceUsed()
     SetSpaceUsed(FHeight);
 }
 
-TppDrawCommand *TppComponent::CreateDrawCommand() const
+std::unique_ptr<TppDrawCommand> TppComponent::CreateDrawCommand() const
 {
     return nullptr;
 }

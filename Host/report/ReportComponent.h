@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class TppBand;
@@ -218,7 +219,7 @@ public:
     virtual void BeforePrint();
     virtual void CalcSpaceUsed();
     // A new draw command of the class this component prints as; nullptr for one that draws nothing.
-    virtual TppDrawCommand *CreateDrawCommand() const;
+    virtual std::unique_ptr<TppDrawCommand> CreateDrawCommand() const;
     // Fills command from the component; the base places it on the print rectangle with SpaceUsed as its
     // height.
     virtual void PropertiesToDrawCommand(TppDrawCommand *command);

@@ -207,7 +207,10 @@ public:
         calls.append(QStringLiteral("CalcSpaceUsed"));
         SetSpaceUsed(Height());
     }
-    TppDrawCommand *CreateDrawCommand() const override { return new TppDrawText; }
+    std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override
+    {
+        return std::make_unique<TppDrawText>();
+    }
     void PropertiesToDrawCommand(TppDrawCommand *command) override
     {
         TppStretchable::PropertiesToDrawCommand(command);
