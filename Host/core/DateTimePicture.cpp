@@ -1,7 +1,7 @@
 // Host/core/DateTimePicture.cpp
 // Prints date-times through "dddd, mmmm d, yyyy" style display pictures, taking names, separators and
 // the nested short and long pictures from the locale settings.
-#include "Host/core/DateTimePicture.h"
+#include "Host/core/DateTimePicture_p.h"
 
 #include "Host/core/Exception.h"
 

@@ -1,7 +1,7 @@
 // Host/core/EditMask.cpp
 // Lays stored text out through an edit mask for display: inserts the mask's literals, changes case and
 // marks the positions the text leaves empty. It shows what it is given and never rejects a character.
-#include "Host/core/EditMask.h"
+#include "Host/core/EditMask_p.h"
 
 #include "Host/core/Exception.h"
 

@@ -2,7 +2,7 @@
 // Prints floating-point and currency values through "#,0.00;(#,0.00);'nil'" display pictures. Every
 // value is turned into decimal digits first so rounding happens on what the reader sees, never on the
 // binary fraction.
-#include "Host/core/NumberPicture.h"
+#include "Host/core/NumberPicture_p.h"
 
 #include "Host/core/Exception.h"
 

@@ -3,7 +3,7 @@
 // Conversions, arithmetic and comparison of the engine's field values.
 #include "Host/core/Variant.h"
 
-#include "Host/core/DateTimePicture.h"
+#include "Host/core/DateTimePicture_p.h"
 #include "Host/core/Exception.h"
 #include "Host/core/FormatSettings.h"
 

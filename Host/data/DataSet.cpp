@@ -5,7 +5,7 @@
 #include "Host/data/DataSet.h"
 
 #include "Host/core/Exception.h"
-#include "Host/data/FilterExpression.h"
+#include "Host/data/FilterExpression_p.h"
 
 #include <QHash>
 #include <QScopedValueRollback>

@@ -3,7 +3,7 @@
 // The filter language of data sets: a small expression grammar (comparisons, and/or/not, is null,
 // parentheses) parsed once per Filter text and evaluated on every record with three-valued logic, so
 // that a comparison with a null is unknown, as in SQL. The text never reaches a database.
-#include "Host/data/FilterExpression.h"
+#include "Host/data/FilterExpression_p.h"
 
 #include "Host/core/Exception.h"
 

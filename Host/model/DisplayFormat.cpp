@@ -4,11 +4,11 @@
 // to it, and lists the pictures a designer offers.
 #include "Host/model/DisplayFormat.h"
 
-#include "Host/core/DateTimePicture.h"
-#include "Host/core/EditMask.h"
+#include "Host/core/DateTimePicture_p.h"
+#include "Host/core/EditMask_p.h"
 #include "Host/core/Exception.h"
 #include "Host/core/FormatSettings.h"
-#include "Host/core/NumberPicture.h"
+#include "Host/core/NumberPicture_p.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "Host/data/DataSet.h"
 #include "Host/core/Exception.h"
 #include "Host/data/MemDataSet.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QMetaProperty>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+using namespace testing_support;
 
 namespace {
 
@@ -71,17 +74,6 @@ QStringList column(TDataSet &dataSet, const char *fieldName)
 QString currentName(const TDataSet &dataSet)
 {
     return dataSet.FieldByName(QStringLiteral("Name"))->AsString();
-}
-
-// The message of the Exception the action raises; empty when it raises none.
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &error) {
-        return error.Message();
-    }
-    return QString();
 }
 
 // Writes down what a data source tells its links, in order.

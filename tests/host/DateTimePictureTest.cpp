@@ -1,6 +1,6 @@
 // tests/host/DateTimePictureTest.cpp
 // Date-time display pictures: tokens, the 12-hour clock, locale pictures and separators, bad input.
-#include "Host/core/DateTimePicture.h"
+#include "Host/core/DateTimePicture_p.h"
 #include "Host/core/Exception.h"
 #include "tests/support/QtPrinters.h"
 

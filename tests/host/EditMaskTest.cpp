@@ -1,6 +1,6 @@
 // tests/host/EditMaskTest.cpp
 // Edit masks for display: literal insertion, saved literals, case changes, blanks and bad masks.
-#include "Host/core/EditMask.h"
+#include "Host/core/EditMask_p.h"
 #include "Host/core/Exception.h"
 
 #include <gtest/gtest.h>

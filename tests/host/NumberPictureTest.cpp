@@ -1,6 +1,6 @@
 // tests/host/NumberPictureTest.cpp
 // Number display pictures: digit placement, grouping, rounding, sections, exponents and bad pictures.
-#include "Host/core/NumberPicture.h"
+#include "Host/core/NumberPicture_p.h"
 #include "Host/core/Exception.h"
 
 #include <gtest/gtest.h>

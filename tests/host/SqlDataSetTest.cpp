@@ -4,6 +4,7 @@
 #include "Host/core/Exception.h"
 #include "Host/data/MemDataSet.h"
 #include "Host/model/ClassRegistry.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace testing_support;
 
 namespace {
 
@@ -49,16 +52,6 @@ int countRows(const QString &path, const QString &table)
     }
     QSqlDatabase::removeDatabase(writerConnection);
     return count;
-}
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &error) {
-        return error.Message();
-    }
-    return QString();
 }
 
 QStringList column(TDataSet &dataSet, const char *fieldName)

@@ -8,6 +8,7 @@
 #include "Host/report/Report.h"
 #include "Host/template/Template.h"
 
+#include "tests/support/ErrorOf.h"
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/PrintedReport.h"
 #include "tests/support/QtPrinters.h"
@@ -46,16 +47,6 @@ QString printGreeting(const QString &pdfPath)
     if (!report)
         return QStringLiteral("<not a report>");
     return printToPdf(report, pdfPath).allText();
-}
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &error) {
-        return error.Message();
-    }
-    return QString();
 }
 
 struct Button

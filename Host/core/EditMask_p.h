@@ -1,4 +1,4 @@
-// Host/core/EditMask.h
+// Host/core/EditMask_p.h
 #pragma once
 #include <QString>
 

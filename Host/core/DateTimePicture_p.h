@@ -1,4 +1,4 @@
-// Host/core/DateTimePicture.h
+// Host/core/DateTimePicture_p.h
 #pragma once
 #include "Host/core/DateTime.h"
 #include "Host/core/FormatSettings.h"

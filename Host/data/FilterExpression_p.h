@@ -1,4 +1,4 @@
-// Host/data/FilterExpression.h
+// Host/data/FilterExpression_p.h
 #pragma once
 #include "Host/core/Variant.h"
 

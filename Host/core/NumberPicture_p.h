@@ -1,4 +1,4 @@
-// Host/core/NumberPicture.h
+// Host/core/NumberPicture_p.h
 #pragma once
 #include "Host/core/Currency.h"
 #include "Host/core/FormatSettings.h"
