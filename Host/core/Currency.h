@@ -1,12 +1,13 @@
 // Host/core/Currency.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
 
 // Money as the class library keeps it: a signed 64-bit count of ten-thousandths, so amounts add up
 // exactly and four decimals survive every round trip through a template or a database.
-class Currency
+class VANDREL_HOST_EXPORT Currency
 {
 public:
     static constexpr qint64 Scale = 10000;
@@ -42,8 +43,8 @@ public:
     friend constexpr auto operator<=>(Currency a, Currency b) { return a.FRaw <=> b.FRaw; }
 
     // Raise Exception on overflow instead of wrapping.
-    friend Currency operator+(Currency a, Currency b);
-    friend Currency operator-(Currency a, Currency b);
+    friend VANDREL_HOST_EXPORT Currency operator+(Currency a, Currency b);
+    friend VANDREL_HOST_EXPORT Currency operator-(Currency a, Currency b);
 
 private:
     qint64 FRaw = 0;

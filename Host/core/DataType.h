@@ -1,5 +1,6 @@
 // Host/core/DataType.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QString>
 
 // The type of every field and value the engine handles, in the engine's own order: templates store
@@ -28,10 +29,10 @@ enum TppDataType {
 inline constexpr int ppDataTypeCount = dtLargeInt + 1;
 
 // "dtCurrency" for dtCurrency; the names templates and the command line use.
-QString ppDataTypeName(TppDataType dataType);
+VANDREL_HOST_EXPORT QString ppDataTypeName(TppDataType dataType);
 // The data type named, ignoring case; false when no type has that name.
-bool ppDataTypeFromName(const QString &name, TppDataType &dataType);
+VANDREL_HOST_EXPORT bool ppDataTypeFromName(const QString &name, TppDataType &dataType);
 
-bool ppIsNumericType(TppDataType dataType);
-bool ppIsDateTimeType(TppDataType dataType);
-bool ppIsTextType(TppDataType dataType);
+VANDREL_HOST_EXPORT bool ppIsNumericType(TppDataType dataType);
+VANDREL_HOST_EXPORT bool ppIsDateTimeType(TppDataType dataType);
+VANDREL_HOST_EXPORT bool ppIsTextType(TppDataType dataType);

@@ -1,5 +1,6 @@
 // Host/core/DateTime.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -7,7 +8,7 @@
 // A date-time as the class library keeps it: days since 1899-12-30 with the time of day as the
 // fraction. Before the epoch the whole part counts backwards while the fraction still counts forwards
 // from midnight, so -1.25 is 1899-12-29 06:00.
-struct TDateTime
+struct VANDREL_HOST_EXPORT TDateTime
 {
     double value = 0.0;
 
@@ -19,11 +20,11 @@ struct TDateTime
 };
 
 // Raise Exception for a date or time that does not exist (month 13, 25:00 ...).
-TDateTime EncodeDate(int year, int month, int day);
-TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
+VANDREL_HOST_EXPORT TDateTime EncodeDate(int year, int month, int day);
+VANDREL_HOST_EXPORT TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
+VANDREL_HOST_EXPORT TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
 
-struct TDateTimeParts
+struct VANDREL_HOST_EXPORT TDateTimeParts
 {
     int year = 1899, month = 12, day = 30;
     int hour = 0, minute = 0, second = 0, millisecond = 0;
@@ -32,14 +33,14 @@ struct TDateTimeParts
 
 // Splits a date-time into its calendar parts, rounding to the nearest millisecond.
 // Raises Exception when the value lies outside the years 1 to 9999.
-TDateTimeParts DecodeDateTime(TDateTime dateTime);
+VANDREL_HOST_EXPORT TDateTimeParts DecodeDateTime(TDateTime dateTime);
 
 // 1 = Sunday ... 7 = Saturday.
-int DayOfWeek(TDateTime dateTime);
+VANDREL_HOST_EXPORT int DayOfWeek(TDateTime dateTime);
 
-TDateTime DateOf(TDateTime dateTime);
-TDateTime TimeOf(TDateTime dateTime);
+VANDREL_HOST_EXPORT TDateTime DateOf(TDateTime dateTime);
+VANDREL_HOST_EXPORT TDateTime TimeOf(TDateTime dateTime);
 
-TDateTime DateTimeFromQDateTime(const QDateTime &dateTime);
-TDateTime DateTimeFromQDate(const QDate &date);
-QDateTime QDateTimeFromDateTime(TDateTime dateTime);
+VANDREL_HOST_EXPORT TDateTime DateTimeFromQDateTime(const QDateTime &dateTime);
+VANDREL_HOST_EXPORT TDateTime DateTimeFromQDate(const QDate &date);
+VANDREL_HOST_EXPORT QDateTime QDateTimeFromDateTime(TDateTime dateTime);

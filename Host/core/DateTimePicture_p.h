@@ -1,5 +1,6 @@
 // Host/core/DateTimePicture_p.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/DateTime.h"
 #include "Host/core/FormatSettings.h"
 
@@ -26,5 +27,5 @@
 // An unterminated quote, or a picture that would write more than 65,536 characters, raises Exception
 // with a message naming the picture; a value outside the years 1 to 9999 raises the Exception of
 // DecodeDateTime.
-QString FormatDateTimePicture(const QString &picture, TDateTime value,
+VANDREL_HOST_EXPORT QString FormatDateTimePicture(const QString &picture, TDateTime value,
                               const TFormatSettings &settings = FormatSettings());

@@ -1,5 +1,6 @@
 // Host/core/EditMask_p.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QString>
 
 // Lays a string out through an edit mask such as "(000) 000-0000;0;_":
@@ -18,4 +19,4 @@
 // and characters the mask has no room for are appended.
 // A mask that cannot be read (a trailing '\', more than three sections, a second section other than
 // 0 or 1, a blank section longer than one character) raises Exception with a message naming the mask.
-QString FormatMaskText(const QString &mask, const QString &value);
+VANDREL_HOST_EXPORT QString FormatMaskText(const QString &mask, const QString &value);

@@ -1,12 +1,13 @@
 // Host/core/Exception.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QByteArray>
 #include <QString>
 #include <exception>
 
 // The base of every error the engine and the component set raise. It carries one user-facing message;
 // callers that print turn it into "ERROR: " text, callers at design time show it.
-class Exception : public std::exception
+class VANDREL_HOST_EXPORT Exception : public std::exception
 {
 public:
     explicit Exception(const QString &message);

@@ -1,12 +1,13 @@
 // Host/core/FormatSettings.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QChar>
 #include <QString>
 #include <QStringList>
 
 // The locale every formatter reads: date and time pictures, separators and the currency layout.
 // The defaults are US English; applications and tests set what they need.
-struct TFormatSettings
+struct VANDREL_HOST_EXPORT TFormatSettings
 {
     QString ShortDateFormat = QStringLiteral("M/d/yyyy");
     QString LongDateFormat = QStringLiteral("dddd, MMMM d, yyyy");
@@ -31,15 +32,15 @@ struct TFormatSettings
 };
 
 // The process-wide settings. Formatting runs on the user-interface thread only, so one instance is enough.
-TFormatSettings &FormatSettings();
+VANDREL_HOST_EXPORT TFormatSettings &FormatSettings();
 
 // Overrides settings from a small key=value file: one "Name=value" per line, names as the members above
 // (ShortMonthNames and the other lists take comma-separated names), blank lines and lines starting with
 // '#' ignored. An unreadable file, an unknown name or a bad value raises Exception naming file and line.
-void ReadFormatSettingsFile(const QString &path, TFormatSettings &settings);
+VANDREL_HOST_EXPORT void ReadFormatSettingsFile(const QString &path, TFormatSettings &settings);
 
 // Restores the settings it found when it goes out of scope; tests and one-off jobs use it.
-class ScopedFormatSettings
+class VANDREL_HOST_EXPORT ScopedFormatSettings
 {
 public:
     ScopedFormatSettings();

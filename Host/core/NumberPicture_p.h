@@ -1,5 +1,6 @@
 // Host/core/NumberPicture_p.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/Currency.h"
 #include "Host/core/FormatSettings.h"
 
@@ -22,13 +23,13 @@
 // A picture that cannot be read (an unterminated quote, more than three sections, two decimal points
 // in a section, an exponent without digits) raises Exception with a message naming the picture, whatever
 // the value; so does a value that is not a finite number.
-QString FormatFloatPicture(const QString &picture, double value,
+VANDREL_HOST_EXPORT QString FormatFloatPicture(const QString &picture, double value,
                            const TFormatSettings &settings = FormatSettings());
 
 // The same language for currency values, rounding from the exact four decimals.
-QString FormatCurrencyPicture(const QString &picture, Currency value,
+VANDREL_HOST_EXPORT QString FormatCurrencyPicture(const QString &picture, Currency value,
                               const TFormatSettings &settings = FormatSettings());
 
 // The same language for whole numbers, with all their digits (a double would keep only 15).
-QString FormatIntegerPicture(const QString &picture, qint64 value,
+VANDREL_HOST_EXPORT QString FormatIntegerPicture(const QString &picture, qint64 value,
                              const TFormatSettings &settings = FormatSettings());

@@ -1,5 +1,6 @@
 // Host/core/Variant.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/Currency.h"
 #include "Host/core/DateTime.h"
 
@@ -13,7 +14,7 @@ enum class TVarType { Empty, Null, Boolean, Int32, Int64, Double, Currency, Date
 // Conversions and operators follow the class library: a value converts when it can be read as the
 // target type and raises Exception otherwise ("Could not convert variant of type (String) into type
 // (Double)"); Null takes part in no arithmetic (the result is Null) and sorts before every value.
-class Variant
+class VANDREL_HOST_EXPORT Variant
 {
 public:
     Variant() = default; // Empty
@@ -44,8 +45,8 @@ public:
     bool toBool() const;
     TDateTime toDateTime() const;
 
-    friend Variant operator+(const Variant &a, const Variant &b);
-    friend Variant operator/(const Variant &a, const Variant &b);
+    friend VANDREL_HOST_EXPORT Variant operator+(const Variant &a, const Variant &b);
+    friend VANDREL_HOST_EXPORT Variant operator/(const Variant &a, const Variant &b);
     friend bool operator<(const Variant &a, const Variant &b) { return compare(a, b) < 0; }
     friend bool operator>(const Variant &a, const Variant &b) { return compare(a, b) > 0; }
     friend bool operator==(const Variant &a, const Variant &b) { return compare(a, b) == 0; }
@@ -67,4 +68,4 @@ private:
 
 // Reads a number written with the locale's decimal separator (or '.'), as StrToFloat does:
 // blanks around it allowed, sign, digits, decimals, exponent. False when the text is not a number.
-bool ppTryStrToFloat(const QString &text, double &value);
+VANDREL_HOST_EXPORT bool ppTryStrToFloat(const QString &text, double &value);

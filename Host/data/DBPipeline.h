@@ -1,5 +1,6 @@
 // Host/data/DBPipeline.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/data/DataPipeline.h"
 #include "Host/data/DataSet.h"
 
@@ -12,7 +13,7 @@
 // Opening: with OpenDataSource, a closed data set is opened when the pipeline opens (otherwise the
 // pipeline stays closed); with CloseDataSource, a data set the pipeline opened is closed with it, so
 // the data is left as it was found. A data set that was open already is never closed by the pipeline.
-class TppDBPipeline : public TppCustomDataPipeline
+class VANDREL_HOST_EXPORT TppDBPipeline : public TppCustomDataPipeline
 {
     Q_OBJECT
     Q_PROPERTY(TDataSource *DataSource READ DataSource WRITE SetDataSource)

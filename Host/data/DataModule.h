@@ -1,5 +1,6 @@
 // Host/data/DataModule.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 
 #include <QList>
@@ -7,7 +8,7 @@
 // A container for data sets, data sources and pipelines shared by the application's reports. Every
 // data module joins the application's list when it is created and leaves it when it is freed; designers
 // walk that list to offer the pipelines it holds.
-class TDataModule : public TComponent
+class VANDREL_HOST_EXPORT TDataModule : public TComponent
 {
     Q_OBJECT
 
@@ -22,4 +23,4 @@ protected:
 };
 
 // The application's data modules in creation order.
-QList<TDataModule *> ppDataModules();
+VANDREL_HOST_EXPORT QList<TDataModule *> ppDataModules();

@@ -1,5 +1,6 @@
 // Host/data/DataPipeline.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/DataType.h"
 #include "Host/core/Variant.h"
 #include "Host/data/Field.h"
@@ -25,7 +26,7 @@ inline constexpr int ciPipelineFieldsChanged = 104; // field objects were create
 
 // One pair of a master-detail link: the detail record belongs to the master record when its
 // detailFieldName holds the value of the master's masterFieldName.
-struct TppMasterFieldLink
+struct VANDREL_HOST_EXPORT TppMasterFieldLink
 {
     QString masterFieldName;
     QString detailFieldName;
@@ -41,7 +42,7 @@ struct TppMasterFieldLink
 // record or when there is none, so "First(); while (!Eof()) { ...; Next(); }" visits every record and
 // "Last(); while (!Bof()) { ...; Prior(); }" visits them backwards. Values are read from the current
 // record only: while closed, before the first or past the last record a value is Null.
-class TppDataPipeline : public TppCommunicator
+class VANDREL_HOST_EXPORT TppDataPipeline : public TppCommunicator
 {
     Q_OBJECT
     Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
@@ -189,7 +190,7 @@ private:
 // The pipeline the component set's pipelines and the database pipeline derive from. On its own it is
 // an empty pipeline whose fields are the field objects it owns: it opens and closes, has no records,
 // and reads Null for each of its fields.
-class TppCustomDataPipeline : public TppDataPipeline
+class VANDREL_HOST_EXPORT TppCustomDataPipeline : public TppDataPipeline
 {
     Q_OBJECT
 
@@ -218,5 +219,5 @@ private:
 
 // Registers the field, pipeline and data module classes so that templates can create them by name, and
 // takes them back. Part of the host's start and end (ppHostStartUnits).
-void ppRegisterPipelineClasses();
-void ppUnRegisterPipelineClasses();
+VANDREL_HOST_EXPORT void ppRegisterPipelineClasses();
+VANDREL_HOST_EXPORT void ppUnRegisterPipelineClasses();

@@ -1,5 +1,6 @@
 // Host/data/DataSet.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/DataType.h"
 #include "Host/core/Variant.h"
 #include "Host/model/Component.h"
@@ -13,7 +14,7 @@
 #include <memory>
 
 namespace DataSetEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 
 // The storage type of a data-set column. Its ordinals are stored in templates, so the order never changes.
 enum TFieldType {
@@ -53,13 +54,13 @@ using namespace DataSetEnums;
 Q_DECLARE_OPERATORS_FOR_FLAGS(DataSetEnums::TLocateOptions)
 
 // The report-side type of a data-set column: a one-character fixed string is a dtChar.
-TppDataType FieldTypeToDataType(TFieldType fieldType, int size = 0);
+VANDREL_HOST_EXPORT TppDataType FieldTypeToDataType(TFieldType fieldType, int size = 0);
 
 class TDataSet;
 class TDataSource;
 
 // What a data set knows of a column before any record is read.
-struct TFieldDef
+struct VANDREL_HOST_EXPORT TFieldDef
 {
     QString Name;
     TFieldType DataType = ftUnknown;
@@ -76,7 +77,7 @@ struct TFieldDef
 //
 // A field lives until its data set's field definitions change: across Close and a reopen that defines
 // the same columns, pointers stay valid. Listeners re-read Fields() after ActiveChanged.
-class TField : public TPersistent
+class VANDREL_HOST_EXPORT TField : public TPersistent
 {
     Q_OBJECT
     Q_PROPERTY(QString FieldName READ FieldName)
@@ -135,7 +136,7 @@ private:
 
 // A position in a data set that survives scrolling, filtering, sorting and edits of other records. It
 // belongs to one opening of one data set: after Close it is no longer valid.
-class TBookmark
+class VANDREL_HOST_EXPORT TBookmark
 {
 public:
     TBookmark() = default;
@@ -174,7 +175,7 @@ using TFilterRecordEvent = std::function<void(TDataSet *dataSet, bool &accept)>;
 // numbers, true and false, field names bare or in [brackets]. A comparison with a null is unknown and a
 // record is kept only when the whole expression is true, as in SQL; `Field = null` means `Field is null`.
 // Dates compare with ISO text ('2024-03-31'). The filter text never reaches a database.
-class TDataSet : public TComponent
+class VANDREL_HOST_EXPORT TDataSet : public TComponent
 {
     Q_OBJECT
     Q_PROPERTY(bool Active READ StoredActive WRITE SetActive)
@@ -329,7 +330,7 @@ private:
 // A data set's current record and state changes as its data links hear of them. TDataSource calls the
 // hooks; a link leaves its data source when destroyed, and is detached (DataSource() turns nullptr, then
 // ActiveChanged) when the data source goes first.
-class TDataLink
+class VANDREL_HOST_EXPORT TDataLink
 {
 public:
     TDataLink() = default;
@@ -365,7 +366,7 @@ private:
 
 // Connects a data set to those that follow its records: detail data sets, report pipelines, anything
 // holding a TDataLink. A disabled source passes nothing on and its links are inactive.
-class TDataSource : public TComponent
+class VANDREL_HOST_EXPORT TDataSource : public TComponent
 {
     Q_OBJECT
     Q_PROPERTY(TDataSet *DataSet READ DataSet WRITE SetDataSet)

@@ -1,5 +1,6 @@
 // Host/data/Field.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/DataType.h"
 #include "Host/core/Variant.h"
 #include "Host/model/Component.h"
@@ -10,7 +11,7 @@ class TppDataPipeline;
 
 // How a field's values line up in a column: numbers to the right, text to the left.
 namespace TppFieldEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppFieldAlignment { taLeftJustify, taRightJustify, taCenter };
 Q_ENUM_NS(TppFieldAlignment)
 } // namespace TppFieldEnums
@@ -18,7 +19,7 @@ using namespace TppFieldEnums;
 
 // One column of a data pipeline, owned by that pipeline. It describes the column (name, type, sizes,
 // alignment) and reads the column's value of the pipeline's current record; it holds no value itself.
-class TppField : public TComponent
+class VANDREL_HOST_EXPORT TppField : public TComponent
 {
     Q_OBJECT
     Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
@@ -74,4 +75,4 @@ private:
 };
 
 // The alignment a column of this type takes unless told otherwise: numbers right, everything else left.
-TppFieldAlignment ppDefaultAlignmentFor(TppDataType dataType);
+VANDREL_HOST_EXPORT TppFieldAlignment ppDefaultAlignmentFor(TppDataType dataType);

@@ -1,5 +1,6 @@
 // Host/data/JITPipeline.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/data/DataPipeline.h"
 
 #include <functional>
@@ -7,7 +8,7 @@
 // A pipeline whose records exist only as a count and whose values are asked for "just in time" from
 // code: programs that compute their data and tests use it instead of a database. Its fields are the
 // ones DefineField creates.
-class TppJITPipeline : public TppCustomDataPipeline
+class VANDREL_HOST_EXPORT TppJITPipeline : public TppCustomDataPipeline
 {
     Q_OBJECT
     Q_PROPERTY(int RecordCount READ RecordCount WRITE SetRecordCount)

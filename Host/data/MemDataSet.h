@@ -1,10 +1,11 @@
 // Host/data/MemDataSet.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/data/DataSet.h"
 
 // A data set whose columns are defined in code and whose records live in memory, fully editable. The
 // records stay while the set is closed; a new column gives every record a null value for it.
-class TMemDataSet : public TDataSet
+class VANDREL_HOST_EXPORT TMemDataSet : public TDataSet
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 // Host/data/SqlDataSet.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/data/DataSet.h"
 
 #include <memory>
@@ -10,19 +11,19 @@ class QSqlQuery;
 // The field type of a column declared with this SQL type: INTEGER, REAL, MONEY, DATE, VARCHAR(40) ...
 // size is the length in parentheses of a text type. ftUnknown for an empty or unrecognised type; the
 // stored values decide then.
-struct TSqlColumnType
+struct VANDREL_HOST_EXPORT TSqlColumnType
 {
     TFieldType dataType = ftUnknown;
     int size = 0;
 };
-TSqlColumnType FieldTypeFromSqlType(const QString &declaredType);
+VANDREL_HOST_EXPORT TSqlColumnType FieldTypeFromSqlType(const QString &declaredType);
 
 // An SQLite database file, opened through QtSql on a connection of its own. Opening never creates a
 // file unless CreateIfMissing is set: a mistyped path raises "Database file '...' not found", a file
 // that is not an SQLite database says so. A ReadOnly database is opened by SQLite for reading only,
 // whoever connects it: no statement can change it and no file is ever created.
 // Closing the connection leaves open data sets as they are: they hold their rows in memory.
-class TSqlDatabase : public TComponent
+class VANDREL_HOST_EXPORT TSqlDatabase : public TComponent
 {
     Q_OBJECT
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
@@ -70,7 +71,7 @@ private:
 };
 
 // A column of a result as the database describes it.
-struct TSqlColumn
+struct VANDREL_HOST_EXPORT TSqlColumn
 {
     QString name;
     QString declaredType; // empty for an expression
@@ -81,7 +82,7 @@ struct TSqlColumn
 // Declared column types map through FieldTypeFromSqlType; an INTEGER column holding values beyond 32 bits
 // becomes ftLargeint. Dates stored as ISO text ('2024-03-31', '2024-03-31 14:30:00', '14:30') or as numbers
 // read as TDateTime; a currency column stored as REAL reads as Currency. These sets are read-only.
-class TSqlDataSet : public TDataSet
+class VANDREL_HOST_EXPORT TSqlDataSet : public TDataSet
 {
     Q_OBJECT
     Q_PROPERTY(TSqlDatabase *Database READ Database WRITE SetDatabase)
@@ -124,7 +125,7 @@ private:
 };
 
 // Every row of one table or view, sorted by IndexFieldNames (in memory, like the filter).
-class TSqlTable : public TSqlDataSet
+class VANDREL_HOST_EXPORT TSqlTable : public TSqlDataSet
 {
     Q_OBJECT
     Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
@@ -145,7 +146,7 @@ private:
 };
 
 // A value for a :name placeholder of a query. Empty until assigned; Null binds an SQL NULL.
-class TParam
+class VANDREL_HOST_EXPORT TParam
 {
 public:
     explicit TParam(const QString &name) : FName(name) { }
@@ -165,7 +166,7 @@ private:
 // SQLite, never written into the statement: set each with ParamByName("name").SetValue(...) before Open.
 // Booleans bind as 1 or 0, currency as a REAL, dates as ISO text ('2024-03-31' for a whole day,
 // '2024-03-31 14:30:00' otherwise).
-class TSqlQuery : public TSqlDataSet
+class VANDREL_HOST_EXPORT TSqlQuery : public TSqlDataSet
 {
     Q_OBJECT
     Q_PROPERTY(QString SQL READ SQL WRITE SetSQL)
@@ -204,5 +205,5 @@ private:
 
 // Lets templates create the data-set classes by name: TDataSource, TMemDataSet, TSqlDatabase, TSqlTable and
 // TSqlQuery, and takes them back. Part of the host's start and end (ppHostStartUnits).
-void ppRegisterDataSetClasses();
-void ppUnRegisterDataSetClasses();
+VANDREL_HOST_EXPORT void ppRegisterDataSetClasses();
+VANDREL_HOST_EXPORT void ppUnRegisterDataSetClasses();

@@ -1,5 +1,6 @@
 // Host/events/Communicator.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ inline constexpr int ppopRecordMove = 2; // it moved to another record
 // A component that tells listening components of what happens to it, and hears what others tell it.
 // A listener registers with AddEventNotify and is forgotten when it is freed. It hears every event,
 // unless it has named the events it listens for with AddEventToNotify: then it hears only those.
-class TppCommunicator : public TComponent
+class VANDREL_HOST_EXPORT TppCommunicator : public TComponent
 {
     Q_OBJECT
 

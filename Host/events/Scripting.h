@@ -1,5 +1,6 @@
 // Host/events/Scripting.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/Currency.h"
 #include "Host/core/DataType.h"
 #include "Host/core/DateTime.h"
@@ -45,10 +46,10 @@ enum TraDataType {
 };
 
 // "daString" for daString; used in messages.
-QString raDataTypeName(TraDataType dataType);
+VANDREL_HOST_EXPORT QString raDataTypeName(TraDataType dataType);
 // The type a script sees for a value of the engine's data type: memo and BLOB values are strings,
 // graphics are objects, values of no known type are variants.
-TraDataType raDataTypeFromppDataType(TppDataType dataType);
+VANDREL_HOST_EXPORT TraDataType raDataTypeFromppDataType(TppDataType dataType);
 
 // The event ids the component set raises; the names that go with them are registered by the
 // scripting descriptions that declare the events (TraRTTI::AddEvent).
@@ -64,7 +65,7 @@ inline constexpr int OnGetText = 255;
 
 // One parameter of an event or method, and while the event is raised, the caller's variable that
 // holds its value.
-struct TraParam
+struct VANDREL_HOST_EXPORT TraParam
 {
     QString Name;
     TraDataType DataType = daVariant;
@@ -145,7 +146,7 @@ concept TraParamValue = raDetail::isParamValueType<T>;
 // once by a scripting description; each raising of the event copies it and points the copy's
 // parameters at the caller's variables. Typed access checks the declared type, so a handler can never
 // read a string variable as an integer or write to a value the caller passed by value.
-class TraParamList
+class VANDREL_HOST_EXPORT TraParamList
 {
 public:
     // Raises Exception when the list already has a parameter of that name (ignoring case).
@@ -201,7 +202,7 @@ private:
 };
 
 // What a description answers about one property or event of its class.
-struct TraPropRec
+struct VANDREL_HOST_EXPORT TraPropRec
 {
     QString Name;
     TraDataType DataType = daVariant;
@@ -217,7 +218,7 @@ struct TraPropRec
 // properties. A description of a descendant class derives from its ancestor's description and adds
 // its events to the ones it inherits; a component class without a description of its own is seen
 // through its nearest ancestor's.
-class TraRTTI
+class VANDREL_HOST_EXPORT TraRTTI
 {
 public:
     virtual ~TraRTTI();
@@ -268,7 +269,7 @@ private:
 
 // The description every printable component's description derives from. It describes the host's
 // stretchable class by name, so a library can build on it without linking that class in.
-class TraTppStretchableRTTI : public TraRTTI
+class VANDREL_HOST_EXPORT TraTppStretchableRTTI : public TraRTTI
 {
 public:
     TraTppStretchableRTTI();
@@ -279,27 +280,27 @@ protected:
 
 // Registers the host's own descriptions (the stretchable's) unless they are registered already, and
 // takes them back. Part of the host's start and end (ppHostStartUnits).
-void raRegisterHostRTTI();
-void raUnRegisterHostRTTI();
+VANDREL_HOST_EXPORT void raRegisterHostRTTI();
+VANDREL_HOST_EXPORT void raUnRegisterHostRTTI();
 
 // Registers a description, taking ownership of it; a later description of the same class replaces
 // (and frees) the earlier one. Descriptions stay registered until unregistered or the library unloads.
-void raRegisterRTTI(TraRTTI *description);
+VANDREL_HOST_EXPORT void raRegisterRTTI(TraRTTI *description);
 // Unregisters and frees a registered description; does nothing for any other pointer.
-void raUnRegisterRTTI(TraRTTI *description);
+VANDREL_HOST_EXPORT void raUnRegisterRTTI(TraRTTI *description);
 // The description of the class, or of its nearest ancestor that has one; nullptr when none has.
-TraRTTI *raGetRTTI(const QMetaObject *componentClass);
+VANDREL_HOST_EXPORT TraRTTI *raGetRTTI(const QMetaObject *componentClass);
 
 using TraEventHandler = std::function<void(TComponent *sender, TraParamList &params)>;
 
 // Binds the handler to the component's event of that name (ignoring case), replacing an earlier
 // binding; an empty handler unbinds. Bindings are forgotten when the component is freed.
-void raBindEventHandler(TComponent *component, const QString &eventName, TraEventHandler handler);
-void raUnbindEventHandler(TComponent *component, const QString &eventName);
-bool raHasEventHandler(const TComponent *component, const QString &eventName);
+VANDREL_HOST_EXPORT void raBindEventHandler(TComponent *component, const QString &eventName, TraEventHandler handler);
+VANDREL_HOST_EXPORT void raUnbindEventHandler(TComponent *component, const QString &eventName);
+VANDREL_HOST_EXPORT bool raHasEventHandler(const TComponent *component, const QString &eventName);
 
 // Delivers an event to the scripting layer: the sender's description (through its class chain) names
 // the event id, and the handler bound to that name for the sender is called with the parameters.
 // Nothing happens when the description does not know the id or no handler is bound. An exception
 // raised by the handler passes to the caller.
-void SendEventNotify(TComponent *sender, int eventId, TraParamList *params);
+VANDREL_HOST_EXPORT void SendEventNotify(TComponent *sender, int eventId, TraParamList *params);

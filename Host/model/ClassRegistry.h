@@ -1,5 +1,6 @@
 // Host/model/ClassRegistry.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 
 #include <QString>
@@ -12,8 +13,8 @@
 // reads, and the archive reader its draw commands. One registry per process, kept in vandrel_host.
 using TPersistentFactory = std::function<TPersistent *(TComponent *owner)>;
 
-void ppRegisterClass(const QMetaObject *metaObject, TPersistentFactory factory);
-void ppUnregisterClass(const QMetaObject *metaObject);
+VANDREL_HOST_EXPORT void ppRegisterClass(const QMetaObject *metaObject, TPersistentFactory factory);
+VANDREL_HOST_EXPORT void ppUnregisterClass(const QMetaObject *metaObject);
 
 template<typename T> void ppRegisterClass()
 {
@@ -30,11 +31,11 @@ template<typename... Classes> struct TppClassList
 };
 
 // The registered class with this name (exact case, as class names are); nullptr when none.
-const QMetaObject *ppFindClass(const QString &className);
-QStringList ppRegisteredClassNames();
+VANDREL_HOST_EXPORT const QMetaObject *ppFindClass(const QString &className);
+VANDREL_HOST_EXPORT QStringList ppRegisteredClassNames();
 
 // A new object of the named class; raises Exception "Class TFoo not found" for an unregistered name.
-TPersistent *ppCreateObject(const QString &className, TComponent *owner);
+VANDREL_HOST_EXPORT TPersistent *ppCreateObject(const QString &className, TComponent *owner);
 
 // The class chain from the object's class up to TPersistent: "TQxText", "TQxCustomText", ...
-QStringList ppClassChain(const QMetaObject *metaObject);
+VANDREL_HOST_EXPORT QStringList ppClassChain(const QMetaObject *metaObject);

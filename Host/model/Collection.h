@@ -1,5 +1,6 @@
 // Host/model/Collection.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 
 #include <QList>
@@ -10,7 +11,7 @@ class TCollection;
 
 // One item of a collection: an object with published properties that belongs to a collection rather
 // than to a component (a group's settings, a field definition).
-class TCollectionItem : public TPersistent
+class VANDREL_HOST_EXPORT TCollectionItem : public TPersistent
 {
     Q_OBJECT
 
@@ -22,7 +23,7 @@ public:
 };
 
 // A list of items of one class, created by a factory, stored in templates as "< item ... end >".
-class TCollection : public TPersistent
+class VANDREL_HOST_EXPORT TCollection : public TPersistent
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 // Host/model/Component.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QFlags>
 #include <QList>
 #include <QObject>
@@ -8,7 +9,7 @@
 // Objects with published properties that templates store: fonts, pens, brushes, collections and
 // every component. Published properties are Q_PROPERTYs; the template writer stores each one whose
 // value differs from a newly created object of the same class, when IsPropertyStored allows it.
-class TPersistent : public QObject
+class VANDREL_HOST_EXPORT TPersistent : public QObject
 {
     Q_OBJECT
 
@@ -33,7 +34,7 @@ protected:
 // Copies every published property of source into destination, which must be of the same class:
 // sub-objects (a font, a pen) are assigned in place, other writable properties — references to
 // components among them — are written. What Assign does for objects that are plain published state.
-void ppAssignPublishedProperties(TPersistent *destination, const TPersistent *source);
+VANDREL_HOST_EXPORT void ppAssignPublishedProperties(TPersistent *destination, const TPersistent *source);
 
 enum TComponentStateFlag {
     csLoading = 0x01, // between the start of reading a template and Loaded
@@ -50,7 +51,7 @@ enum TOperation { opInsert, opRemove };
 // A named object that owns the components created with it as owner and frees them with itself.
 // Components that refer to each other learn of a removal through Notification: every component of the
 // same owner is told, and so is every component that asked for FreeNotification.
-class TComponent : public TPersistent
+class VANDREL_HOST_EXPORT TComponent : public TPersistent
 {
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)

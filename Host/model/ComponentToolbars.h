@@ -1,5 +1,6 @@
 // Host/model/ComponentToolbars.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -12,7 +13,7 @@ struct QMetaObject;
 // upper-case class name in the folder the package names for its images (TQXTEXT.png in
 // ":/VandrelRT/icons"). One registry per process, kept in vandrel_host, so every program sees what a
 // loaded package registers and loses it when the package ends.
-struct TppToolbarButton
+struct VANDREL_HOST_EXPORT TppToolbarButton
 {
     const QMetaObject *componentClass = nullptr;
     QString toolbarName;
@@ -27,11 +28,11 @@ struct TppToolbarButton
 
 // Puts componentClass on toolbarName at position (a class registered again moves to its new place).
 // imageFolder stands for the package module the images come from; reserved is always 0.
-void ppRegisterComponent(const QMetaObject *componentClass, const QString &toolbarName, int position,
+VANDREL_HOST_EXPORT void ppRegisterComponent(const QMetaObject *componentClass, const QString &toolbarName, int position,
                          const QString &imageFolder, const QString &hint, int reserved = 0);
-void ppUnRegisterComponent(const QMetaObject *componentClass);
+VANDREL_HOST_EXPORT void ppUnRegisterComponent(const QMetaObject *componentClass);
 
 // Toolbars that have buttons, in the order their first button was registered.
-QStringList ppToolbarNames();
+VANDREL_HOST_EXPORT QStringList ppToolbarNames();
 // The buttons of one toolbar by position.
-QList<TppToolbarButton> ppToolbarButtons(const QString &toolbarName);
+VANDREL_HOST_EXPORT QList<TppToolbarButton> ppToolbarButtons(const QString &toolbarName);

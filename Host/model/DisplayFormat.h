@@ -1,5 +1,6 @@
 // Host/model/DisplayFormat.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/DataType.h"
 #include "Host/core/Variant.h"
 #include "Host/model/Strings.h"
@@ -15,7 +16,7 @@
 // An empty format prints the value as the class library converts it to text; a null or empty value
 // prints nothing. A value that cannot be read as the data type, or a format that cannot be read,
 // raises Exception with a message that names it.
-QString ppFormat(const QString &displayFormat, TppDataType dataType, const Variant &value);
+VANDREL_HOST_EXPORT QString ppFormat(const QString &displayFormat, TppDataType dataType, const Variant &value);
 
 // Replaces the list with the display formats offered for a data type, most common first.
-void ppGetDisplayFormats(TppDataType dataType, TStrings &formats);
+VANDREL_HOST_EXPORT void ppGetDisplayFormats(TppDataType dataType, TStrings &formats);

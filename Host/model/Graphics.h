@@ -1,5 +1,6 @@
 // Host/model/Graphics.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 
 #include <QColor>
@@ -47,18 +48,18 @@ inline constexpr TColor clHighlightText = qint32(0xFF00000E);
 using namespace ppColors;
 
 // The colour to draw with; system colours resolve to the application palette's, clNone to transparent.
-QColor ppColorToQColor(TColor color);
-TColor ppQColorToColor(const QColor &color);
+VANDREL_HOST_EXPORT QColor ppColorToQColor(TColor color);
+VANDREL_HOST_EXPORT TColor ppQColorToColor(const QColor &color);
 // "clRed" for the named colours, otherwise "$00BBGGRR"; and back (also decimal). False when unreadable.
-QString ppColorToString(TColor color);
-bool ppStringToColor(const QString &text, TColor &color);
+VANDREL_HOST_EXPORT QString ppColorToString(TColor color);
+VANDREL_HOST_EXPORT bool ppStringToColor(const QString &text, TColor &color);
 
 // Whether a published property holds a TColor: an int property whose name ends in "Color" (TColor is an
 // int to the meta-object system). Templates write such values as colour names.
-bool ppIsColorProperty(const QMetaProperty &property);
+VANDREL_HOST_EXPORT bool ppIsColorProperty(const QMetaProperty &property);
 
 namespace ppGraphicsEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 
 enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
 Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
@@ -103,12 +104,12 @@ Q_ENUM_NS(TBrushStyle)
 using namespace ppGraphicsEnums;
 
 // The Qt styles the styles draw with (an inside-frame pen draws solid, a clear one not at all).
-Qt::PenStyle ppPenStyleToQt(ppGraphicsEnums::TPenStyle style);
-Qt::BrushStyle ppBrushStyleToQt(ppGraphicsEnums::TBrushStyle style);
+VANDREL_HOST_EXPORT Qt::PenStyle ppPenStyleToQt(ppGraphicsEnums::TPenStyle style);
+VANDREL_HOST_EXPORT Qt::BrushStyle ppBrushStyleToQt(ppGraphicsEnums::TBrushStyle style);
 Q_DECLARE_OPERATORS_FOR_FLAGS(ppGraphicsEnums::TFontStyles)
 
 // Base of the drawing attributes: tells its owner of every change through OnChange.
-class TGraphicsObject : public TPersistent
+class VANDREL_HOST_EXPORT TGraphicsObject : public TPersistent
 {
     Q_OBJECT
 
@@ -120,7 +121,7 @@ protected:
     void changed();
 };
 
-class TFont : public TGraphicsObject
+class VANDREL_HOST_EXPORT TFont : public TGraphicsObject
 {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -158,7 +159,7 @@ private:
     int FCharset = 1; // the default character set
 };
 
-class TPen : public TGraphicsObject
+class VANDREL_HOST_EXPORT TPen : public TGraphicsObject
 {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
@@ -188,7 +189,7 @@ private:
     TPenMode FMode = pmCopy;
 };
 
-class TBrush : public TGraphicsObject
+class VANDREL_HOST_EXPORT TBrush : public TGraphicsObject
 {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)

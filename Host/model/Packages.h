@@ -1,5 +1,6 @@
 // Host/model/Packages.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QString>
 #include <QStringList>
 
@@ -15,17 +16,17 @@
 
 // Loads and starts the package in file. Raises Exception saying why when the file is no library or
 // not a package.
-void ppLoadPackage(const QString &file);
+VANDREL_HOST_EXPORT void ppLoadPackage(const QString &file);
 // Ends the package loaded from file, if it is loaded.
-void ppUnloadPackage(const QString &file);
+VANDREL_HOST_EXPORT void ppUnloadPackage(const QString &file);
 // Ends every loaded package, the last loaded first.
-void ppUnloadPackages();
+VANDREL_HOST_EXPORT void ppUnloadPackages();
 // Absolute paths of the loaded packages, in the order they were loaded.
-QStringList ppLoadedPackages();
+VANDREL_HOST_EXPORT QStringList ppLoadedPackages();
 
 // Where packages are looked for: the folder lib/vandrel/packages beside the program's folder (as the
 // build and an installed tree lay it out), then the installed folder the host was built for.
-QStringList ppPackageFolders();
+VANDREL_HOST_EXPORT QStringList ppPackageFolders();
 // Loads every package found in folders (shared libraries that export the package start); returns the
 // files loaded. Libraries without the start are passed over.
-QStringList ppLoadPackagesFrom(const QStringList &folders);
+VANDREL_HOST_EXPORT QStringList ppLoadPackagesFrom(const QStringList &folders);

@@ -1,5 +1,6 @@
 // Host/model/Strings.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,7 @@ class QObject;
 // A list of strings, each with an object attached: the lists that name pipelines, fields or
 // components for a picker, and the lines of a text property. Changes made between BeginUpdate and
 // EndUpdate are announced once, when the last EndUpdate runs.
-class TStrings
+class VANDREL_HOST_EXPORT TStrings
 {
 public:
     TStrings() = default;

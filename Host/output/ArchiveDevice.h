@@ -1,5 +1,6 @@
 // Host/output/ArchiveDevice.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/output/Device.h"
 
 #include <QByteArray>
@@ -20,7 +21,7 @@
 
 // Writes an archive. The file is written under a temporary name and replaces any earlier archive of
 // that name only when the job ends.
-class TppArchiveDevice : public TppDevice
+class VANDREL_HOST_EXPORT TppArchiveDevice : public TppDevice
 {
     Q_OBJECT
 
@@ -51,7 +52,7 @@ private:
 // Reads an archive back. Open checks the file's framing; ReadPage builds a page's draw commands by class
 // name through the class registry. Anything damaged, cut short, oversized or naming classes and
 // properties that are not draw commands' raises Exception saying what is wrong and where.
-class TppArchiveReader
+class VANDREL_HOST_EXPORT TppArchiveReader
 {
 public:
     TppArchiveReader();

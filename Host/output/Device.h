@@ -1,5 +1,6 @@
 // Host/output/Device.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 #include "Host/output/Page.h"
 #include "Host/text/PlainText.h"
@@ -21,7 +22,7 @@ class TppPageRenderer;
 // Where printed pages go. A job is StartJob, any number of ReceivePage, then EndJob, or Cancel at any
 // point; pages are drawn as they arrive and not kept. A device whose job fails or is cancelled leaves
 // no half-written output in place of what was there before.
-class TppDevice : public TComponent
+class VANDREL_HOST_EXPORT TppDevice : public TComponent
 {
     Q_OBJECT
 
@@ -74,12 +75,12 @@ private:
 // Pushes what was written to file out to the disk and raises "Cannot write <what>: <reason>" unless all
 // of it got there. A full disk or a file-size limit shows up here at the latest; QSaveFile::commit
 // alone does not notice a failed final flush and would put the short file in place of the earlier one.
-void ppWriteOutToDisk(QFileDevice &file, const QString &what);
+VANDREL_HOST_EXPORT void ppWriteOutToDisk(QFileDevice &file, const QString &what);
 
 // Paints draw commands on any painter the way every device shows them. While it lives, the painter's
 // coordinates are thousandths of a millimetre from the page's top-left corner; its destructor gives
 // the painter back as it was.
-class TppPageRenderer
+class VANDREL_HOST_EXPORT TppPageRenderer
 {
 public:
     TppPageRenderer(QPainter &painter, double pixelsPerInch, double zoom = 1.0,

@@ -1,5 +1,6 @@
 // Host/output/DrawCommand.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/DataType.h"
 #include "Host/model/Component.h"
 #include "Host/model/Graphics.h"
@@ -14,7 +15,7 @@
 class TppDevice;
 
 namespace ppDrawEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppShapeType { stRectangle, stRoundRect, stEllipse };
 Q_ENUM_NS(TppShapeType)
 enum TppLineStyle { lsSingle, lsDouble };
@@ -27,7 +28,7 @@ using namespace ppDrawEnums;
 // One thing printed on a page, placed in thousandths of a millimetre from the paper's top-left corner.
 // Pages hold these and devices draw them; the archive stores them by class name and published
 // properties, so every state a command has must be a published property.
-class TppDrawCommand : public TPersistent
+class VANDREL_HOST_EXPORT TppDrawCommand : public TPersistent
 {
     Q_OBJECT
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
@@ -69,7 +70,7 @@ private:
     int FHeight = 0;
 };
 
-class TppDrawText : public TppDrawCommand
+class VANDREL_HOST_EXPORT TppDrawText : public TppDrawCommand
 {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
@@ -164,7 +165,7 @@ private:
     QList<int> FTabStopPositions;
 };
 
-class TppDrawShape : public TppDrawCommand
+class VANDREL_HOST_EXPORT TppDrawShape : public TppDrawCommand
 {
     Q_OBJECT
     Q_PROPERTY(ppDrawEnums::TppShapeType ShapeType READ ShapeType WRITE SetShapeType)
@@ -196,7 +197,7 @@ private:
 
 // A line along one edge of the command's rectangle, as thick as Weight; a double line is two such
 // lines with a gap of the same thickness between them.
-class TppDrawLine : public TppDrawCommand
+class VANDREL_HOST_EXPORT TppDrawLine : public TppDrawCommand
 {
     Q_OBJECT
     Q_PROPERTY(TPen *Pen READ Pen)
@@ -225,7 +226,7 @@ private:
 
 // Rich text as a stream of the rich text format, printed from StartCharPos to EndCharPos. Drawing the
 // text is the business of a Draw override that knows the format; by default only the background shows.
-class TppDrawRichText : public TppDrawCommand
+class VANDREL_HOST_EXPORT TppDrawRichText : public TppDrawCommand
 {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
@@ -258,5 +259,5 @@ private:
 
 // Registers the draw command classes with the class registry, and takes them back. Part of the host's
 // start and end (ppHostStartUnits).
-void ppRegisterDrawCommandClasses();
-void ppUnRegisterDrawCommandClasses();
+VANDREL_HOST_EXPORT void ppRegisterDrawCommandClasses();
+VANDREL_HOST_EXPORT void ppUnRegisterDrawCommandClasses();

@@ -1,5 +1,6 @@
 // Host/output/ImageDevice.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/output/Device.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 // written under temporary names as they arrive and take their real names together when the job ends,
 // all or none of them, so a failed or cancelled job leaves the earlier files of those names untouched.
 // Pages of an earlier, longer job under the same name that follow the new last page are removed.
-class TppImageDevice : public TppDevice
+class VANDREL_HOST_EXPORT TppImageDevice : public TppDevice
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 // Host/output/Page.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/output/DrawCommand.h"
 
 #include <QObject>
@@ -9,7 +10,7 @@
 #include <vector>
 
 namespace ppPageEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppPrinterOrientation { poPortrait, poLandscape };
 Q_ENUM_NS(TppPrinterOrientation)
 } // namespace ppPageEnums
@@ -17,7 +18,7 @@ using namespace ppPageEnums;
 
 // One printed page: its paper, its numbers and the draw commands on it, which it owns. Devices receive
 // pages one at a time; whoever keeps a page (a preview, the page cache) keeps a copy made by Assign.
-class TppPage
+class VANDREL_HOST_EXPORT TppPage
 {
 public:
     TppPage();

@@ -1,5 +1,6 @@
 // Host/output/PdfDevice.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/output/Device.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 // Prints a job to one PDF file, fonts embedded, each page on paper of its own size. The file is written
 // beside the target under a temporary name and takes the target's place only when the job ends, so a
 // failed or cancelled job leaves any earlier file of that name untouched.
-class TppPdfDevice : public TppDevice
+class VANDREL_HOST_EXPORT TppPdfDevice : public TppDevice
 {
     Q_OBJECT
 

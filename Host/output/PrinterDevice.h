@@ -1,5 +1,6 @@
 // Host/output/PrinterDevice.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/output/Device.h"
 
 #include <memory>
@@ -7,7 +8,7 @@
 class QPrinter;
 
 // Prints a job on a QPrinter, each page on paper of its own size, drawn from the paper's edge.
-class TppPrinterDevice : public TppDevice
+class VANDREL_HOST_EXPORT TppPrinterDevice : public TppDevice
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 // Host/output/ScreenDevice.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/output/Device.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ class QPainter;
 // Shows pages on screen: a preview paints a page on its widget's painter at a zoom, on white paper.
 // Pages of a job are handed to OnPageReceived as they arrive; whoever shows them keeps the ones it wants
 // (with TppPage::Assign), since a device keeps none.
-class TppScreenDevice : public TppDevice
+class VANDREL_HOST_EXPORT TppScreenDevice : public TppDevice
 {
     Q_OBJECT
 

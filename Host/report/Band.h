@@ -1,5 +1,6 @@
 // Host/report/Band.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/events/Communicator.h"
 
 #include <QList>
@@ -11,7 +12,7 @@ class TppReport;
 Q_MOC_INCLUDE("Host/report/Group.h")
 
 namespace ppBandEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // A static band always takes its designed height and never splits across pages; a dynamic band grows
 // with its stretching components and continues on the next page when they overflow.
 enum TppPrintHeightType { phStatic, phDynamic };
@@ -25,7 +26,7 @@ using namespace ppBandEnums;
 
 // A horizontal strip of a report whose components print together. The report owns its bands; a band
 // owns its components, which print in the order they were added.
-class TppBand : public TppCommunicator
+class VANDREL_HOST_EXPORT TppBand : public TppCommunicator
 {
     Q_OBJECT
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
@@ -66,7 +67,7 @@ private:
 };
 
 // Printed once, at the start of the report on the first page.
-class TppTitleBand : public TppBand
+class VANDREL_HOST_EXPORT TppTitleBand : public TppBand
 {
     Q_OBJECT
 public:
@@ -74,7 +75,7 @@ public:
 };
 
 // Printed at the top of every page.
-class TppHeaderBand : public TppBand
+class VANDREL_HOST_EXPORT TppHeaderBand : public TppBand
 {
     Q_OBJECT
 public:
@@ -86,7 +87,7 @@ public:
 // are placed from that column's left edge; the band's height is the height of one row. A dynamic band
 // that overflows its column goes on at the top of the next column (of its row, across), and only on
 // the next page when it overflowed the last column.
-class TppDetailBand : public TppBand
+class VANDREL_HOST_EXPORT TppDetailBand : public TppBand
 {
     Q_OBJECT
     Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
@@ -124,7 +125,7 @@ private:
 };
 
 // Printed at the bottom of every page; its height is kept free on each page.
-class TppFooterBand : public TppBand
+class VANDREL_HOST_EXPORT TppFooterBand : public TppBand
 {
     Q_OBJECT
 public:
@@ -132,7 +133,7 @@ public:
 };
 
 // Printed once, after the last record.
-class TppSummaryBand : public TppBand
+class VANDREL_HOST_EXPORT TppSummaryBand : public TppBand
 {
     Q_OBJECT
 public:
@@ -140,7 +141,7 @@ public:
 };
 
 // The bands a group prints where it starts and where it ends.
-class TppGroupBand : public TppBand
+class VANDREL_HOST_EXPORT TppGroupBand : public TppBand
 {
     Q_OBJECT
     Q_PROPERTY(TppGroup *Group READ Group WRITE SetGroup)
@@ -155,14 +156,14 @@ private:
     TppGroup *FGroup = nullptr;
 };
 
-class TppGroupHeaderBand : public TppGroupBand
+class VANDREL_HOST_EXPORT TppGroupHeaderBand : public TppGroupBand
 {
     Q_OBJECT
 public:
     explicit TppGroupHeaderBand(TComponent *owner = nullptr);
 };
 
-class TppGroupFooterBand : public TppGroupBand
+class VANDREL_HOST_EXPORT TppGroupFooterBand : public TppGroupBand
 {
     Q_OBJECT
 public:

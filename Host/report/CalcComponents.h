@@ -1,5 +1,6 @@
 // Host/report/CalcComponents.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/Variant.h"
 #include "Host/report/HostComponents.h"
 
@@ -10,7 +11,7 @@ class TppDataPipeline;
 Q_MOC_INCLUDE("Host/data/DataPipeline.h")
 
 namespace ppCalcEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // The values are not brought into the global namespace: the component set has calculation types of
 // its own with the same short names.
 enum TppCalcType { ctSum, ctCount, ctMin, ctMax, ctAverage };
@@ -23,7 +24,7 @@ using ppCalcEnums::TppCalcType;
 // starts again after its ResetGroup ends, so in a group footer it shows that group's result and
 // without a reset group (in a summary) the result over every record. A value it cannot take part in
 // the calculation prints "ERROR: " and why, until the next reset; the report goes on printing.
-class TppDBCalc : public TppCustomText
+class VANDREL_HOST_EXPORT TppDBCalc : public TppCustomText
 {
     Q_OBJECT
     Q_PROPERTY(TppDataPipeline *DataPipeline READ DataPipeline WRITE SetDataPipeline)

@@ -1,5 +1,6 @@
 // Host/report/CustomReport.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/data/DataModule.h"
 #include "Host/model/Component.h"
 
@@ -11,7 +12,7 @@ Q_MOC_INCLUDE("Host/data/DataPipeline.h")
 // The data module a report carries with it: pipelines that belong to this report alone. It is not one
 // of the application's data modules. A report has exactly one: one created for a report (as a template
 // reader does when it reads the report's data module back) takes over from the report's previous one.
-class TppReportDataModule : public TDataModule
+class VANDREL_HOST_EXPORT TppReportDataModule : public TDataModule
 {
     Q_OBJECT
 
@@ -21,7 +22,7 @@ public:
 
 // The part of a report that data-aware components and designers need: its main pipeline and the
 // pipelines of its own data module.
-class TppCustomReport : public TComponent
+class VANDREL_HOST_EXPORT TppCustomReport : public TComponent
 {
     Q_OBJECT
     Q_PROPERTY(TppDataPipeline *DataPipeline READ DataPipeline WRITE SetDataPipeline)

@@ -1,5 +1,6 @@
 // Host/report/Engine.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/events/Communicator.h"
 
 #include <QRect>
@@ -15,7 +16,7 @@ class TppReport;
 // not the component itself, not inside a region (region members print with their region, not where
 // the band's shifting puts them), and not shifting relative to the component already, directly or
 // through others, which would make the two wait for each other.
-bool ppIsValidStretchable(const TppComponent *component, const TppComponent *candidate);
+VANDREL_HOST_EXPORT bool ppIsValidStretchable(const TppComponent *component, const TppComponent *candidate);
 
 // Lays a report's bands out on pages and hands the pages to a device. Listeners hear ciReportPrintStart
 // at the start of each pass, ciReportPageStart at each page and ciEngineTraverse at each record; groups
@@ -25,7 +26,7 @@ bool ppIsValidStretchable(const TppComponent *component, const TppComponent *can
 // report is, which band continues, group values, page numbers) that the engine keeps, and each
 // component saves its cache record for the page at the same moment, so that a page can be laid out
 // again alone with the same result.
-class TppEngine : public TppCommunicator
+class VANDREL_HOST_EXPORT TppEngine : public TppCommunicator
 {
     Q_OBJECT
 

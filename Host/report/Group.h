@@ -1,5 +1,6 @@
 // Host/report/Group.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/Variant.h"
 #include "Host/events/Communicator.h"
 
@@ -18,7 +19,7 @@ Q_MOC_INCLUDE("Host/report/ReportComponent.h")
 // report's pipeline unless DataPipeline is set) or the text of a component (BreakComponent). Groups
 // nest in the order the report owns them, the first outermost. When a group ends it tells its
 // listeners with ciGroupEnd.
-class TppGroup : public TppCommunicator
+class VANDREL_HOST_EXPORT TppGroup : public TppCommunicator
 {
     Q_OBJECT
     Q_PROPERTY(QString BreakName READ BreakName WRITE SetBreakName)

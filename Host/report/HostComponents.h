@@ -1,5 +1,6 @@
 // Host/report/HostComponents.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/model/Graphics.h"
 #include "Host/output/DrawCommand.h"
 #include "Host/report/ReportComponent.h"
@@ -13,7 +14,7 @@ Q_MOC_INCLUDE("Host/data/DataPipeline.h")
 // What the text components share: the font and how the text sits in the component. A text that does
 // not word-wrap prints as one line at the component's height; a word-wrapping one takes the lines
 // that fit, and with Stretch on a dynamic band grows and continues on the next page.
-class TppCustomText : public TppStretchable
+class VANDREL_HOST_EXPORT TppCustomText : public TppStretchable
 {
     Q_OBJECT
     Q_PROPERTY(TFont *Font READ Font)
@@ -44,7 +45,7 @@ private:
     QStringList FLines;
 };
 
-class TppLabel : public TppCustomText
+class VANDREL_HOST_EXPORT TppLabel : public TppCustomText
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -54,7 +55,7 @@ public:
 };
 
 // The value of a field of the current record, formatted by DisplayFormat (ppFormat).
-class TppDBText : public TppCustomText
+class VANDREL_HOST_EXPORT TppDBText : public TppCustomText
 {
     Q_OBJECT
     Q_PROPERTY(TppDataPipeline *DataPipeline READ DataPipeline WRITE SetDataPipeline)
@@ -75,7 +76,7 @@ private:
 
 // Text of several lines that word-wraps; with Stretch it grows with its text and continues on the next
 // page, and with KeepTogether a text that does not fit below other content starts on the next page.
-class TppMemo : public TppCustomText
+class VANDREL_HOST_EXPORT TppMemo : public TppCustomText
 {
     Q_OBJECT
     Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
@@ -92,7 +93,7 @@ private:
 };
 
 namespace ppSystemVariableEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppVarType {
     vtPageNo, // "7"
     vtPageNoDesc, // "Page 7"
@@ -109,7 +110,7 @@ using namespace ppSystemVariableEnums;
 
 // A value of the report while it prints: page numbers (reset by groups), the print date and time, the
 // document name. Page counts are known in two-pass runs.
-class TppSystemVariable : public TppCustomText
+class VANDREL_HOST_EXPORT TppSystemVariable : public TppCustomText
 {
     Q_OBJECT
     Q_PROPERTY(ppSystemVariableEnums::TppVarType VarType READ VarType WRITE SetVarType)
@@ -128,7 +129,7 @@ private:
     QString FDisplayFormat;
 };
 
-class TppShape : public TppComponent
+class VANDREL_HOST_EXPORT TppShape : public TppComponent
 {
     Q_OBJECT
     Q_PROPERTY(ppDrawEnums::TppShapeType Shape READ Shape WRITE SetShape)
@@ -152,7 +153,7 @@ private:
     TPen *FPen;
 };
 
-class TppLine : public TppComponent
+class VANDREL_HOST_EXPORT TppLine : public TppComponent
 {
     Q_OBJECT
     Q_PROPERTY(TPen *Pen READ Pen)

@@ -1,5 +1,6 @@
 // Host/report/PopupMenu.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -11,7 +12,7 @@ class TppPopupMenu;
 
 // One command of a component's pop-up menu in the designer. An item named after a published boolean
 // property of the menu's component shows that property as its check mark.
-class TppMenuItem : public QObject
+class VANDREL_HOST_EXPORT TppMenuItem : public QObject
 {
     Q_OBJECT
 
@@ -60,7 +61,7 @@ private:
 // own. Items stay ordered by group number, then by name without regard to case, however they were
 // added, so each party places its items by choosing group and name. The designer shows it as a menu
 // (ppBuildPopupMenu); the menu itself needs no widgets.
-class TppPopupMenu : public QObject
+class VANDREL_HOST_EXPORT TppPopupMenu : public QObject
 {
     Q_OBJECT
 

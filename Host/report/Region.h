@@ -1,5 +1,6 @@
 // Host/report/Region.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/report/ReportComponent.h"
 
 #include <QList>
@@ -11,7 +12,7 @@
 // grows with them, and what does not fit on the page continues in the region's place on the next one
 // (where the region takes only the height of what it still holds). On a static band they are cut off
 // at the bottom of the page. Components in a region do not shift relative to other components.
-class TppRegion : public TppStretchable
+class VANDREL_HOST_EXPORT TppRegion : public TppStretchable
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 // Host/report/Report.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/output/Page.h"
 #include "Host/report/CustomReport.h"
 
@@ -25,7 +26,7 @@ Q_MOC_INCLUDE("Host/report/ReportTemplate.h")
 inline constexpr char ppHostVersion[] = "Vandrel Host 1.0";
 
 namespace ppReportEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // A two-pass run lays the report out once without output to learn its page totals, then prints.
 enum TppPassSettingType { psOnePass, psTwoPass };
 Q_ENUM_NS(TppPassSettingType)
@@ -34,7 +35,7 @@ using namespace ppReportEnums;
 
 // The paper and the printer a report is laid out for. Lengths in thousandths of a millimetre; the
 // paper as held upright, Orientation turning it.
-class TppPrinterSetup : public TPersistent
+class VANDREL_HOST_EXPORT TppPrinterSetup : public TPersistent
 {
     Q_OBJECT
     Q_PROPERTY(int PaperWidth READ PaperWidth WRITE SetPaperWidth)
@@ -94,7 +95,7 @@ private:
 // A banded report: the bands and groups it owns, the pipeline whose records drive it, its paper, and
 // while it prints the page numbers its components show. Bands of each kind are found among the
 // components the report owns (the first of each class); groups nest in the order the report owns them.
-class TppReport : public TppCustomReport
+class VANDREL_HOST_EXPORT TppReport : public TppCustomReport
 {
     Q_OBJECT
     Q_PROPERTY(TppPrinterSetup *PrinterSetup READ PrinterSetup)

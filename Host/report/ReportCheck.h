@@ -1,5 +1,6 @@
 // Host/report/ReportCheck.h
 #pragma once
+#include "Host/core/HostExport.h"
 
 class TppReport;
 
@@ -19,4 +20,4 @@ constexpr int ppMaxPagesPerJob = 100'000;
 // band without height, and a subreport whose child report prints from a pipeline an enclosing report already
 // traverses (it would never end). Raises Exception naming the setting, band or component; child reports are
 // checked with their parent.
-void ppCheckReportCanPrint(const TppReport &report);
+VANDREL_HOST_EXPORT void ppCheckReportCanPrint(const TppReport &report);

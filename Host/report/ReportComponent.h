@@ -1,5 +1,6 @@
 // Host/report/ReportComponent.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/core/DataType.h"
 #include "Host/core/Units.h"
 #include "Host/core/Variant.h"
@@ -56,7 +57,7 @@ using TppFormatEvent = std::function<void(QObject *sender, const QString &displa
                                           const Variant &value, QString &text)>;
 using TppDrawCommandEvent = std::function<void(QObject *sender, TppDrawCommand *command)>;
 
-class TppComponent : public TppCommunicator
+class VANDREL_HOST_EXPORT TppComponent : public TppCommunicator
 {
     Q_OBJECT
     Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
@@ -298,7 +299,7 @@ private:
 // A component whose height may change from print to print: it may grow with its content, continue
 // on the next page (overflow), keep its content together on one page, or move down below another
 // stretchable that grew (ShiftRelativeTo).
-class TppStretchable : public TppComponent
+class VANDREL_HOST_EXPORT TppStretchable : public TppComponent
 {
     Q_OBJECT
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)

@@ -1,5 +1,6 @@
 // Host/report/ReportTemplate.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 
 #include <QString>
@@ -12,7 +13,7 @@ Q_MOC_INCLUDE("Host/template/TemplateTable.h")
 // store the report there and build it again from what is stored. Loading replaces the report's bands,
 // groups, components, own pipelines and settings with the stored ones, but keeps these settings: they
 // say where the template came from. A load that fails, for whatever reason, leaves the report as it was.
-class TppTemplate : public TPersistent
+class VANDREL_HOST_EXPORT TppTemplate : public TPersistent
 {
     Q_OBJECT
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)

@@ -1,5 +1,6 @@
 // Host/report/SubReport.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportComponent.h"
 
@@ -10,7 +11,7 @@ class TppSubReport;
 // shows the current master record's records. It is a TppReport so that bands, groups and the engine
 // work as they do for any report; page header and footer bands of its own are never printed, and its
 // page numbers are the parent's. The subreport owns it, so a template stores it inside the subreport.
-class TppChildReport : public TppReport
+class VANDREL_HOST_EXPORT TppChildReport : public TppReport
 {
     Q_OBJECT
 
@@ -28,7 +29,7 @@ public:
 // does not fit continues on the next page below the page header, the band's remaining components and
 // the parent's following bands coming after it; on a static band it is cut off at its designed height.
 // A master record without detail records prints nothing of the child, not even its title.
-class TppSubReport : public TppStretchable
+class VANDREL_HOST_EXPORT TppSubReport : public TppStretchable
 {
     Q_OBJECT
     Q_PROPERTY(bool TraverseAllData READ TraverseAllData WRITE SetTraverseAllData)

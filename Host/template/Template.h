@@ -1,5 +1,6 @@
 // Host/template/Template.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 
 #include <QString>
@@ -25,17 +26,17 @@
 // read; Loaded is then called on every component in the order they were read.
 
 // The template text of root and everything it owns.
-QString ppWriteComponent(TComponent *root);
+VANDREL_HOST_EXPORT QString ppWriteComponent(TComponent *root);
 
 // Writes the template to path through a temporary file that replaces the old one only once complete,
 // so a failed save never destroys the previous template. Raises Exception on failure.
-void ppSaveComponentToFile(TComponent *root, const QString &path);
+VANDREL_HOST_EXPORT void ppSaveComponentToFile(TComponent *root, const QString &path);
 
 // Builds the component tree a template describes, owned by owner (may be nullptr). Any error — bad
 // syntax, an unknown class or property, a wrong value type, a missing referenced component, input
 // nested too deeply or too large — raises Exception naming the line; nothing that was built survives.
-TComponent *ppReadComponent(const QString &text, TComponent *owner = nullptr);
-TComponent *ppLoadComponentFromFile(const QString &path, TComponent *owner = nullptr);
+VANDREL_HOST_EXPORT TComponent *ppReadComponent(const QString &text, TComponent *owner = nullptr);
+VANDREL_HOST_EXPORT TComponent *ppLoadComponentFromFile(const QString &path, TComponent *owner = nullptr);
 
 // Limits that keep a damaged or hostile template from exhausting the stack or memory.
 inline constexpr int ppMaxTemplateDepth = 64;
@@ -44,5 +45,5 @@ inline constexpr qsizetype ppMaxTemplateSize = 64 * 1024 * 1024;
 // Resolves "Module.Name" references to components outside the template being read (data modules of the
 // application); installed by whoever keeps such components.
 using TppGlobalComponentResolver = std::function<TComponent *(const QString &name)>;
-void ppSetGlobalComponentResolver(TppGlobalComponentResolver resolver);
-TComponent *ppResolveGlobalComponent(const QString &name);
+VANDREL_HOST_EXPORT void ppSetGlobalComponentResolver(TppGlobalComponentResolver resolver);
+VANDREL_HOST_EXPORT TComponent *ppResolveGlobalComponent(const QString &name);

@@ -1,5 +1,6 @@
 // Host/template/TemplateTable.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/data/SqlDataSet.h"
 #include "Host/model/Component.h"
 
@@ -9,7 +10,7 @@
 // Where a template is kept in a database: the row of TableName whose NameField holds Name, the template
 // text in TemplateField. The table and field names are checked against the database's schema before any
 // statement uses them; the name and the text only ever reach SQLite as bound values.
-class TppTemplateDatabaseSettings : public TPersistent
+class VANDREL_HOST_EXPORT TppTemplateDatabaseSettings : public TPersistent
 {
     Q_OBJECT
     Q_PROPERTY(TSqlDatabase *Database READ Database WRITE SetDatabase)
@@ -46,9 +47,9 @@ private:
 // Stores the template text of root in the row named settings.Name(): the row is updated when it exists
 // and added otherwise, in one transaction, so a failure leaves the row as it was. Opens a closed
 // database. Raises Exception naming an unknown table or field, or with SQLite's words.
-void ppSaveComponentToTable(TComponent *root, const TppTemplateDatabaseSettings &settings);
+VANDREL_HOST_EXPORT void ppSaveComponentToTable(TComponent *root, const TppTemplateDatabaseSettings &settings);
 
 // Builds the component tree of the template in the row named settings.Name(), owned by owner (may be
 // nullptr); raises "Template 'X' not found in table T" when there is no such row. Opens a closed database.
-TComponent *ppLoadComponentFromTable(const TppTemplateDatabaseSettings &settings,
+VANDREL_HOST_EXPORT TComponent *ppLoadComponentFromTable(const TppTemplateDatabaseSettings &settings,
                                      TComponent *owner = nullptr);

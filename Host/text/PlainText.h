@@ -1,5 +1,6 @@
 // Host/text/PlainText.h
 #pragma once
+#include "Host/core/HostExport.h"
 #include "Host/model/Graphics.h"
 
 #include <QFont>
@@ -13,7 +14,7 @@
 class QPainter;
 
 namespace ppTextEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // How the lines of a text sit between the left and right edges of its rectangle.
 enum TppTextAlignment { taLeftJustified, taRightJustified, taCentered, taFullJustified };
 Q_ENUM_NS(TppTextAlignment)
@@ -23,12 +24,12 @@ using namespace ppTextEnums;
 // Maps the Windows family names templates use (Arial, Times New Roman, Courier New) to their metric
 // twins (Liberation Sans, Serif, Mono), so a layout measures the same on every machine. Safe to call
 // more than once; the text services call it before they measure.
-void ppInstallFontSubstitutes();
+VANDREL_HOST_EXPORT void ppInstallFontSubstitutes();
 
 // Breaks plain text into the lines that fit a rectangle, and draws those lines, the way every device
 // will show them: measurement uses a fixed reference resolution, never the screen's, and drawing
 // places each piece of text where the measurement said it would go.
-class TppPlainText
+class VANDREL_HOST_EXPORT TppPlainText
 {
 public:
     // The resolution every length is measured at; fonts are sized in its pixels (100 per point).
@@ -91,7 +92,7 @@ public:
 // texts in one font and colour that need no clip, and paints them together as one glyph run: a PDF
 // then holds one text object for them instead of one per text. Anything else that paints on the
 // painter must call Flush first, so that it still covers the texts drawn before it.
-class TppTextPainter
+class VANDREL_HOST_EXPORT TppTextPainter
 {
 public:
     explicit TppTextPainter(QPainter &painter);
