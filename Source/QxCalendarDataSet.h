@@ -2,6 +2,7 @@
 #pragma once
 #include "Host/core/DateTime.h"
 #include "Host/data/DataSet.h"
+#include "Source/VandrelExport.h"
 #include "Source/VandrelTypes.h"
 
 #include <QList>
@@ -15,7 +16,7 @@
 // when its server opens, and names a day from a lookup table and the GetDateName event. What a cell's
 // other values are (its month, its index) differs between the two servers, so each derives them itself
 // from the helpers here.
-class TQxCalendarRecordStream
+class VANDREL_RT_EXPORT TQxCalendarRecordStream
 {
 public:
     // The error class the guarded setters raise: the data set uses the base class, the pipeline ours.
@@ -119,7 +120,7 @@ private:
 // "Cannot set while open." while the server is open (the data set with the class library's exception,
 // the pipeline with VandrelException). A new traversal order is refused by an open data set and taken
 // by the pipeline at its next opening, the records of this one keeping the order they were built in.
-class TQxCalendarSettings
+class VANDREL_RT_EXPORT TQxCalendarSettings
 {
 public:
     TDateTime FirstMonth() const { return FStream.FirstMonth(); }
@@ -190,7 +191,7 @@ protected:
 // A value of zero reads as null, as the record buffer it stands for has no other way to say "none": an
 // out-of-month "In Month", an empty name, a list-order index, a hidden "Visible Date". A day's name is
 // determined once per opening, when the cursor first reaches its record (or a filter first reads it).
-class TQxCalendarDataSet : public TDataSet, public TQxCalendarSettings
+class VANDREL_RT_EXPORT TQxCalendarDataSet : public TDataSet, public TQxCalendarSettings
 {
     Q_OBJECT
     VANDREL_PUBLISH_CALENDAR_PROPERTIES
@@ -247,5 +248,5 @@ private:
 inline constexpr int QxCalendarDateNameLength = 60;
 
 // Library start and end of this unit: the data set's class registration, so templates can create it.
-void QxCalendarDataSetInitialization();
-void QxCalendarDataSetFinalization();
+VANDREL_RT_EXPORT void QxCalendarDataSetInitialization();
+VANDREL_RT_EXPORT void QxCalendarDataSetFinalization();

@@ -9,6 +9,7 @@
 #include "Host/data/DataPipeline.h"
 #include "Host/model/Graphics.h"
 #include "Source/VandrelControls.h"
+#include "Source/VandrelExport.h"
 #include "Source/VandrelTypes.h"
 
 #include <functional>
@@ -21,7 +22,7 @@
 // One appearance of a calendar component: a font (text), a pen (lines and shapes), a brush (the
 // background colour of text, the fill of shapes) and whether the component prints at all. Any change of
 // the font, pen, brush or visibility is announced through OnChange with the appearance as sender.
-class tQxDateDrawingDayType : public TPersistent
+class VANDREL_RT_EXPORT tQxDateDrawingDayType : public TPersistent
 {
     Q_OBJECT
     Q_PROPERTY(TFont *Font READ Font WRITE SetFont)
@@ -61,7 +62,7 @@ private:
 
 // The two appearances of one weekday. A change of either is announced through OnChange with the day as
 // sender and the changed appearance.
-class tQxDateDrawingDay : public TPersistent
+class VANDREL_RT_EXPORT tQxDateDrawingDay : public TPersistent
 {
     Q_OBJECT
     Q_PROPERTY(tQxDateDrawingDayType *InMonth READ InMonth WRITE SetInMonth)
@@ -94,7 +95,7 @@ private:
 
 // The seven weekdays' appearances of a calendar component, Sunday to Saturday; all fourteen start
 // equal. A change anywhere is announced through OnChange (attributes, day, appearance).
-class tQxDateDrawingAttributes : public TPersistent
+class VANDREL_RT_EXPORT tQxDateDrawingAttributes : public TPersistent
 {
     Q_OBJECT
     Q_PROPERTY(tQxDateDrawingDay *Sunday READ Sunday WRITE SetSunday)
@@ -155,7 +156,7 @@ private:
 // edit of it is copied into the appearances EditMode ties together. Before each print the component
 // takes the appearance of the cell's weekday, in or out of the month; after it prints, it shows the
 // working appearance again, so nothing a print set is ever written back.
-template<typename Base> class tQxCalendarComponent : public Base
+template<typename Base> class VANDREL_RT_EXPORT tQxCalendarComponent : public Base
 {
 public:
     explicit tQxCalendarComponent(TComponent *owner);
@@ -240,7 +241,7 @@ extern template class tQxCalendarComponent<TQxLine>;
     Q_PROPERTY(VandrelEnums::tQxDayType WorkingDayType READ WorkingDayType WRITE SetWorkingDayType)
 
 // Static text whose font, background colour and visibility follow the calendar cell.
-class TQxCalendarText : public tQxCalendarComponent<TQxText>
+class VANDREL_RT_EXPORT TQxCalendarText : public tQxCalendarComponent<TQxText>
 {
     Q_OBJECT
     VANDREL_PUBLISH_CALENDAR_COMPONENT_PROPERTIES
@@ -250,7 +251,7 @@ public:
 };
 
 // A data field's value whose font, background colour and visibility follow the calendar cell.
-class TQxCalendarDBText : public tQxCalendarComponent<TQxDBText>
+class VANDREL_RT_EXPORT TQxCalendarDBText : public tQxCalendarComponent<TQxDBText>
 {
     Q_OBJECT
     VANDREL_PUBLISH_CALENDAR_COMPONENT_PROPERTIES
@@ -260,7 +261,7 @@ public:
 };
 
 // A coded field whose font, background colour and visibility follow the calendar cell.
-class TQxCalendarCodedField : public tQxCalendarComponent<TQxCodedField>
+class VANDREL_RT_EXPORT TQxCalendarCodedField : public tQxCalendarComponent<TQxCodedField>
 {
     Q_OBJECT
     VANDREL_PUBLISH_CALENDAR_COMPONENT_PROPERTIES
@@ -270,7 +271,7 @@ public:
 };
 
 // A calculation whose font, background colour and visibility follow the calendar cell.
-class TQxCalendarDBCalc : public tQxCalendarComponent<TQxDBCalc>
+class VANDREL_RT_EXPORT TQxCalendarDBCalc : public tQxCalendarComponent<TQxDBCalc>
 {
     Q_OBJECT
     VANDREL_PUBLISH_CALENDAR_COMPONENT_PROPERTIES
@@ -280,7 +281,7 @@ public:
 };
 
 // A shape whose pen, brush and visibility follow the calendar cell.
-class TQxCalendarShape : public tQxCalendarComponent<TQxShape>
+class VANDREL_RT_EXPORT TQxCalendarShape : public tQxCalendarComponent<TQxShape>
 {
     Q_OBJECT
     VANDREL_PUBLISH_CALENDAR_COMPONENT_PROPERTIES
@@ -290,7 +291,7 @@ public:
 };
 
 // A line whose pen, brush and visibility follow the calendar cell.
-class TQxCalendarLine : public tQxCalendarComponent<TQxLine>
+class VANDREL_RT_EXPORT TQxCalendarLine : public tQxCalendarComponent<TQxLine>
 {
     Q_OBJECT
     VANDREL_PUBLISH_CALENDAR_COMPONENT_PROPERTIES
@@ -301,5 +302,5 @@ public:
 
 // Library start and end of this unit: the start registers the six calendar components with the class
 // registry so templates can hold them, the end removes them again; each runs once however often called.
-void VandrelCalendarControlsInitialization();
-void VandrelCalendarControlsFinalization();
+VANDREL_RT_EXPORT void VandrelCalendarControlsInitialization();
+VANDREL_RT_EXPORT void VandrelCalendarControlsFinalization();

@@ -9,6 +9,7 @@
 #include "Host/model/Component.h"
 #include "Host/output/DrawCommand.h"
 #include "Host/report/ReportComponent.h"
+#include "Source/VandrelExport.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelTypes.h"
 
@@ -27,7 +28,7 @@ class TVandrelCustomComponent;
 // (owner, component) — every editor declares
 //     Q_INVOKABLE Editor(TComponent *owner, TVandrelCustomComponent *component);
 // The base keeps no component; an editor is created without owner and frees itself when closed.
-class tVandrelPropertiesEditorForm : public QWidget
+class VANDREL_RT_EXPORT tVandrelPropertiesEditorForm : public QWidget
 {
     Q_OBJECT
 
@@ -48,14 +49,15 @@ using tVandrelPropertiesEditorClass = const QMetaObject *;
 
 // The editor registry: component class name (case-insensitive, sorted) → editor class.
 // Registering a class again replaces its editor; registering it with a null editor removes it.
-void VandrelRegisterPropertiesEditor(const QMetaObject *componentClass,
-                                     tVandrelPropertiesEditorClass editorClass);
+VANDREL_RT_EXPORT void VandrelRegisterPropertiesEditor(const QMetaObject *componentClass,
+                                                       tVandrelPropertiesEditorClass editorClass);
 // Removes the first entry, in sorted order, whose editor is editorClass.
-void VandrelUnRegisterPropertiesEditor(tVandrelPropertiesEditorClass editorClass);
+VANDREL_RT_EXPORT void VandrelUnRegisterPropertiesEditor(tVandrelPropertiesEditorClass editorClass);
 // The editor of componentClass or of the nearest ancestor class that has one; nullptr when none.
-tVandrelPropertiesEditorClass VandrelFindPropertiesEditor(const QMetaObject *componentClass);
+VANDREL_RT_EXPORT tVandrelPropertiesEditorClass
+VandrelFindPropertiesEditor(const QMetaObject *componentClass);
 // Frees the registry (end of the unit); the next registration creates it again.
-void VandrelFreePropertiesEditors();
+VANDREL_RT_EXPORT void VandrelFreePropertiesEditors();
 
 // ---------------------------------------------------------------------------------------------------
 // Component base
@@ -71,7 +73,7 @@ using tVandrelGetPropertiesEditorClass
 // text rather than stopping the report. It suppresses repeated values (printing them again at the top
 // of a new page on request), lays plain text out with word wrap, stretch, overflow and keep-together,
 // keeps its layout switches consistent in the designer, and opens its properties editor.
-class TVandrelCustomComponent : public TppStretchable
+class VANDREL_RT_EXPORT TVandrelCustomComponent : public TppStretchable
 {
     Q_OBJECT
     Q_PROPERTY(int BottomOffset READ BottomOffset WRITE SetBottomOffset STORED false)
@@ -244,7 +246,7 @@ inline void TVandrelCustomComponent::formatText(TppDataType dataType, const Vari
 // designer with ShowMergeFields off) each reference is replaced by the formatted field value, and the
 // value is scanned again so a field may hold references itself. Also: tab stops and leading with their
 // unit conversions, alternate row backgrounds, design painting and autosize measuring.
-class TQxCustomText : public TVandrelCustomComponent
+class VANDREL_RT_EXPORT TQxCustomText : public TVandrelCustomComponent
 {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
@@ -323,7 +325,7 @@ private:
     Q_PROPERTY(int Leading READ GetLeading WRITE SetLeading)
 
 // Static text from its caption, printed on odd pages, even pages or both.
-class TQxText : public TQxCustomText
+class VANDREL_RT_EXPORT TQxText : public TQxCustomText
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -350,7 +352,7 @@ private:
 };
 
 // The value of a data field, formatted with a display format; references inside the value are merged.
-class TQxDBText : public TQxCustomText
+class VANDREL_RT_EXPORT TQxDBText : public TQxCustomText
 {
     Q_OBJECT
     VANDREL_PUBLISH_TEXT_PROPERTIES
@@ -365,7 +367,7 @@ public:
 };
 
 // Prints the name of its data field instead of the field's value.
-class TQxDBFieldName : public TQxDBText
+class VANDREL_RT_EXPORT TQxDBFieldName : public TQxDBText
 {
     Q_OBJECT
 
@@ -376,16 +378,16 @@ public:
 };
 
 // Registers the text classes with the class registry so templates can hold them, and takes them back.
-void VandrelRegisterTextClasses();
-void VandrelUnRegisterTextClasses();
+VANDREL_RT_EXPORT void VandrelRegisterTextClasses();
+VANDREL_RT_EXPORT void VandrelUnRegisterTextClasses();
 
 // Whether a value counts as zero for the zero behaviours: null, empty, a number, date or boolean equal
 // to 0, or an empty string. A string holding "0" is not zero.
-bool QxIsZeroValue(const Variant &value);
+VANDREL_RT_EXPORT bool QxIsZeroValue(const Variant &value);
 
 // The scripting description of every component of the set: the events of the value pipeline and the
 // editor lookup.
-class tVandrelCustomComponentRTTI : public TraTppStretchableRTTI
+class VANDREL_RT_EXPORT tVandrelCustomComponentRTTI : public TraTppStretchableRTTI
 {
 public:
     tVandrelCustomComponentRTTI();
@@ -407,7 +409,7 @@ private:
 // asked for. It starts again at the end of its ResetGroup (announced through OnGroupBreak), and OnCalc
 // may change each result before it prints. A value that cannot take part (text in a sum) prints
 // "ERROR: " and why until the next reset; the report goes on.
-class TQxDBCalc : public TQxCustomText
+class VANDREL_RT_EXPORT TQxDBCalc : public TQxCustomText
 {
     Q_OBJECT
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
@@ -489,7 +491,7 @@ private:
 // Prints the text a list of codes gives a numeric field value: with BaseValue 1, the value 1 prints the
 // first line, 2 the second, and values past the end of the list wrap around to its start. A value below
 // the base prints as the number itself; text values print unchanged.
-class TQxCodedField : public TQxCustomText
+class VANDREL_RT_EXPORT TQxCodedField : public TQxCustomText
 {
     Q_OBJECT
     VANDREL_PUBLISH_TEXT_PROPERTIES
@@ -519,7 +521,7 @@ private:
 };
 
 // The scripting description of the calculation: "OnCalc" (var theValue) and "OnGroupBreak".
-class tQxDBCalcRTTI : public tVandrelCustomComponentRTTI
+class VANDREL_RT_EXPORT tQxDBCalcRTTI : public tVandrelCustomComponentRTTI
 {
 public:
     tQxDBCalcRTTI();
@@ -527,8 +529,8 @@ public:
 
 // Registers the calculation and the coded field with the class registry so templates can hold them,
 // and the calculation's scripting description; the unregistering takes the classes back.
-void VandrelRegisterCalcClasses();
-void VandrelUnRegisterCalcClasses();
+VANDREL_RT_EXPORT void VandrelRegisterCalcClasses();
+VANDREL_RT_EXPORT void VandrelUnRegisterCalcClasses();
 
 // ---------------------------------------------------------------------------------------------------
 // Shapes and lines
@@ -537,7 +539,7 @@ void VandrelUnRegisterCalcClasses();
 // A component that draws with a pen and a brush of its own. Any change of either repaints it in the
 // designer, whose colour and line-width tools act on them; and when other components shift relative
 // to it, it reports its own height so they are placed below it.
-class TQxCustomGraphic : public TVandrelCustomComponent
+class VANDREL_RT_EXPORT TQxCustomGraphic : public TVandrelCustomComponent
 {
     Q_OBJECT
 
@@ -571,7 +573,7 @@ private:
 
 // Where a shape lies inside its component: the figure's corners (X2, Y2 are its right and bottom
 // edges) and the size of the ellipse that rounds the corners of the rounded figures.
-struct TQxShapeDimensions
+struct VANDREL_RT_EXPORT TQxShapeDimensions
 {
     int X1 = 0;
     int Y1 = 0;
@@ -582,7 +584,7 @@ struct TQxShapeDimensions
 };
 
 // A rectangle, square, rounded rectangle or square, ellipse or circle fitted into the component.
-class TQxShape : public TQxCustomGraphic
+class VANDREL_RT_EXPORT TQxShape : public TQxCustomGraphic
 {
     Q_OBJECT
     Q_PROPERTY(TPen *Pen READ Pen WRITE SetPen)
@@ -614,7 +616,7 @@ private:
 };
 
 // A single or double line along one edge of the component, as thick as the pen.
-class TQxLine : public TQxCustomGraphic
+class VANDREL_RT_EXPORT TQxLine : public TQxCustomGraphic
 {
     Q_OBJECT
     Q_PROPERTY(TPen *Pen READ Pen WRITE SetPen)
@@ -653,7 +655,7 @@ private:
 // the same name have the last word. It prints nothing: to break, it claims all the room left on the
 // page and reports an overflow, so the band goes on at the top of the next page; what lies below it
 // in the band goes along, as far below it as designed.
-class TQxCustomPager : public TVandrelCustomComponent
+class VANDREL_RT_EXPORT TQxCustomPager : public TVandrelCustomComponent
 {
     Q_OBJECT
 
@@ -696,7 +698,7 @@ private:
 };
 
 // The page break placed on reports.
-class TQxPageBreak : public TQxCustomPager
+class VANDREL_RT_EXPORT TQxPageBreak : public TQxCustomPager
 {
     Q_OBJECT
     Q_PROPERTY(bool ForcePageBreak READ ForcePageBreak WRITE SetForcePageBreak)
@@ -709,7 +711,7 @@ public:
 };
 
 // The scripting description of the page break: its event "DecidePageBreak" (var DoPageBreak).
-class tQxCustomPagerRTTI : public tVandrelCustomComponentRTTI
+class VANDREL_RT_EXPORT tQxCustomPagerRTTI : public tVandrelCustomComponentRTTI
 {
 public:
     tQxCustomPagerRTTI();
@@ -717,8 +719,8 @@ public:
 
 // Registers the shape, line and page break classes with the class registry so templates can hold
 // them, and the page break's scripting description; the unregistering takes the classes back.
-void VandrelRegisterGraphicClasses();
-void VandrelUnRegisterGraphicClasses();
+VANDREL_RT_EXPORT void VandrelRegisterGraphicClasses();
+VANDREL_RT_EXPORT void VandrelUnRegisterGraphicClasses();
 
 // ---------------------------------------------------------------------------------------------------
 // Unit start and end
@@ -727,8 +729,8 @@ void VandrelUnRegisterGraphicClasses();
 // Library start and end of this unit: the start registers the classes, puts the components on the
 // toolbar "Vandrel" and registers the scripting descriptions; the end takes the buttons and classes
 // back and frees the editor registry.
-void VandrelControlsInitialization();
-void VandrelControlsFinalization();
+VANDREL_RT_EXPORT void VandrelControlsInitialization();
+VANDREL_RT_EXPORT void VandrelControlsFinalization();
 
 // Where the package keeps its toolbar images (one PNG per component class, named in upper case).
-QString VandrelImageFolder();
+VANDREL_RT_EXPORT QString VandrelImageFolder();

@@ -2,18 +2,19 @@
 //
 // What the files of the VandrelControls unit share with each other and nobody else.
 #pragma once
+#include "Source/VandrelExport.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // The editor registry's part of the unit's start and end.
-void qxStartEditorRegistry();
-void qxEndEditorRegistry();
+VANDREL_RT_EXPORT void qxStartEditorRegistry();
+VANDREL_RT_EXPORT void qxEndEditorRegistry();
 
 // "ERROR: " followed by message: how the components print what went wrong instead of their text.
-QString qxErrorText(const QString &message);
+VANDREL_RT_EXPORT QString qxErrorText(const QString &message);
 // The text's lines, split at CR LF, LF or CR.
-QStringList qxSplitAtLineBreaks(const QString &text);
+VANDREL_RT_EXPORT QStringList qxSplitAtLineBreaks(const QString &text);
 // Tab stops held one number of thousandths of a millimetre per line, as positions; lines that are not
 // numbers are passed over.
-QList<int> qxTabStopPositions(const QStringList &tabStopsMMThou);
+VANDREL_RT_EXPORT QList<int> qxTabStopPositions(const QStringList &tabStopsMMThou);

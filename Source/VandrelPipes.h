@@ -2,6 +2,7 @@
 #pragma once
 #include "Host/data/DataPipeline.h"
 #include "Source/QxCalendarDataSet.h"
+#include "Source/VandrelExport.h"
 #include "Source/VandrelTypes.h"
 
 #include <QHash>
@@ -17,7 +18,7 @@
 //
 // Reading a field, moving, testing an end or taking a bookmark opens a closed pipeline. A day's name is
 // determined again each time the pipeline moves onto its record. Off the records every value is null.
-class TQxCalendarPipeline : public TppCustomDataPipeline, public TQxCalendarSettings
+class VANDREL_RT_EXPORT TQxCalendarPipeline : public TppCustomDataPipeline, public TQxCalendarSettings
 {
     Q_OBJECT
     VANDREL_PUBLISH_CALENDAR_PROPERTIES
@@ -114,5 +115,5 @@ private:
 };
 
 // Library start and end of this unit: the pipelines' class registration, so templates can create them.
-void VandrelPipesInitialization();
-void VandrelPipesFinalization();
+VANDREL_RT_EXPORT void VandrelPipesInitialization();
+VANDREL_RT_EXPORT void VandrelPipesFinalization();

@@ -69,12 +69,12 @@ QStringList VandrelRTUnitNames()
     return names;
 }
 
-extern "C" VANDREL_PACKAGE_EXPORT void vandrelPackageStart()
+extern "C" VANDREL_RT_EXPORT void vandrelPackageStart()
 {
     VandrelRTStartUnits();
 }
 
-extern "C" VANDREL_PACKAGE_EXPORT void vandrelPackageEnd()
+extern "C" VANDREL_RT_EXPORT void vandrelPackageEnd()
 {
     VandrelRTEndUnits();
 }

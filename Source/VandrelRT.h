@@ -1,5 +1,6 @@
 // Source/VandrelRT.h
 #pragma once
+#include "Source/VandrelExport.h"
 #include <QStringList>
 
 // Starts the library's units in their fixed order (vocabulary, utilities, components, calendar, pipes,
@@ -7,11 +8,10 @@
 // VandrelRTStartUnits before it uses it and VandrelRTEndUnits when done; the host calls them through
 // the package entry points (vandrelPackageStart, vandrelPackageEnd) when it loads and unloads the
 // library as a package. They keep count, like each unit's own start and end.
-void VandrelRTStartUnits();
-void VandrelRTEndUnits();
+VANDREL_RT_EXPORT void VandrelRTStartUnits();
+VANDREL_RT_EXPORT void VandrelRTEndUnits();
 // The units that start, in their order.
-QStringList VandrelRTUnitNames();
+VANDREL_RT_EXPORT QStringList VandrelRTUnitNames();
 
-#define VANDREL_PACKAGE_EXPORT __attribute__((visibility("default")))
-extern "C" VANDREL_PACKAGE_EXPORT void vandrelPackageStart();
-extern "C" VANDREL_PACKAGE_EXPORT void vandrelPackageEnd();
+extern "C" VANDREL_RT_EXPORT void vandrelPackageStart();
+extern "C" VANDREL_RT_EXPORT void vandrelPackageEnd();

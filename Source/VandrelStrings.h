@@ -1,5 +1,6 @@
 // Source/VandrelStrings.h
 #pragma once
+#include "Source/VandrelExport.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -372,7 +373,7 @@ inline constexpr int VandrelStringCount = 0
     ;
 
 // One named entry of the table.
-class TQxResourceString
+class VANDREL_RT_EXPORT TQxResourceString
 {
 public:
     constexpr explicit TQxResourceString(TQxStringId id) : FId(id) { }
@@ -386,20 +387,20 @@ private:
     TQxStringId FId;
 };
 
-#define VANDREL_STRING_CONSTANT(name, text) inline constexpr TQxResourceString name { TQxStringId::name };
-VANDREL_RESOURCE_STRINGS(VANDREL_STRING_CONSTANT)
+#define VANDREL_STRING_CONSTANT(name, text) inline constexpr TQxResourceString name {TQxStringId::name};
+VANDREL_RT_EXPORT VANDREL_RESOURCE_STRINGS(VANDREL_STRING_CONSTANT)
 #undef VANDREL_STRING_CONSTANT
 
 // The current text of an entry, and the text it has without a translation.
-QString VandrelLoadStr(TQxStringId id);
-QString VandrelDefaultStr(TQxStringId id);
-const char *VandrelStringName(TQxStringId id);
+VANDREL_RT_EXPORT QString VandrelLoadStr(TQxStringId id);
+VANDREL_RT_EXPORT QString VandrelDefaultStr(TQxStringId id);
+VANDREL_RT_EXPORT const char *VandrelStringName(TQxStringId id);
 
 // The entry with this name (exact case, as in the code); false when there is none.
-bool VandrelFindString(const QString &name, TQxStringId &id);
+VANDREL_RT_EXPORT bool VandrelFindString(const QString &name, TQxStringId &id);
 
 // Installs a translation: texts by entry name. Entries it does not name keep their own text. Returns
 // the names it holds that the table does not know (a translation made for another version), which are
 // ignored.
-QStringList VandrelSetTranslation(const QHash<QString, QString> &textsByName);
-void VandrelClearTranslation();
+VANDREL_RT_EXPORT QStringList VandrelSetTranslation(const QHash<QString, QString> &textsByName);
+VANDREL_RT_EXPORT void VandrelClearTranslation();

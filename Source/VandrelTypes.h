@@ -4,6 +4,7 @@
 #include "Host/core/Exception.h"
 #include "Host/core/Set.h"
 #include "Host/core/Variant.h"
+#include "Source/VandrelExport.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +16,7 @@
 // set's exception class and its global tables. Templates store the enumerations by name and the sets
 // as bit masks, so neither order may change.
 namespace VandrelEnums {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(VANDREL_RT_EXPORT)
 
 enum tQxBoolProperty {
     bpAutosize,
@@ -97,24 +98,24 @@ using tQxDateDrawingDayChange = std::function<void(QObject *Sender, QObject *Day
 using tQxDateDrawingAttributeChange = std::function<void(QObject *Sender, QObject *Day, QObject *DayType)>;
 
 // The set's own errors. It adds nothing to Exception; it only tells the host where an error came from.
-class VandrelException : public Exception
+class VANDREL_RT_EXPORT VandrelException : public Exception
 {
 public:
     using Exception::Exception;
 };
 
 // The published name of each boolean property, in enumeration order; filled when the library starts.
-extern tQxBoolPropNameArray &QxBoolPropNames;
+extern VANDREL_RT_EXPORT tQxBoolPropNameArray &QxBoolPropNames;
 
 // The data types a text component can print.
-extern const tQxDataFieldTypes QxPrintableTypes;
+extern VANDREL_RT_EXPORT const tQxDataFieldTypes QxPrintableTypes;
 
 // When true, pipeline lists also offer the pipelines of the application's data modules.
-extern bool QxSearchDataModules;
+extern VANDREL_RT_EXPORT bool QxSearchDataModules;
 
 // The version every component, pipeline and data set publishes as its read-only QxVersion.
-QString QxVersion();
+VANDREL_RT_EXPORT QString QxVersion();
 
 // Library start and end of this unit; each runs once however often it is called.
-void VandrelTypesInitialization();
-void VandrelTypesFinalization();
+VANDREL_RT_EXPORT void VandrelTypesInitialization();
+VANDREL_RT_EXPORT void VandrelTypesFinalization();

@@ -4,6 +4,7 @@
 #include "Host/core/DataType.h"
 #include "Host/core/Variant.h"
 #include "Host/model/Strings.h"
+#include "Source/VandrelExport.h"
 #include "Source/VandrelTypes.h"
 
 #include <QRect>
@@ -14,14 +15,14 @@ class QObject;
 // ---- Measurement and lookups --------------------------------------------------------------------
 
 // Twips (1/1440 inch) and thousandths of a millimetre, both through the engine's inch conversion.
-qint32 qxTWIPToMMThou(qint32 twips);
-qint32 qxMMThouToTWIP(qint32 mmThou);
+VANDREL_RT_EXPORT qint32 qxTWIPToMMThou(qint32 twips);
+VANDREL_RT_EXPORT qint32 qxMMThouToTWIP(qint32 mmThou);
 
 // Bytes one value of the type takes in a pipeline record buffer; 0 when the size is not fixed.
-qint32 SizeOfDataType(TppDataType dataType);
+VANDREL_RT_EXPORT qint32 SizeOfDataType(TppDataType dataType);
 
 // The boolean property with this name, ignoring the case of ASCII letters only; -1 when none.
-qint32 IndexOfBoolPropName(const QString &name);
+VANDREL_RT_EXPORT qint32 IndexOfBoolPropName(const QString &name);
 
 // ---- Value formatting ---------------------------------------------------------------------------
 
@@ -36,19 +37,19 @@ qint32 IndexOfBoolPropName(const QString &name);
 //   &CWords fraction,case,'prefix','suffix'                a cheque amount in words
 // Any other display format goes to the engine's ppFormat; an empty one converts the value to text.
 // Errors of the engine's formatter and of the currency conversion reach the caller.
-QString QxFormat(const QString &displayFormat, TppDataType dataType, const Variant &value);
+VANDREL_RT_EXPORT QString QxFormat(const QString &displayFormat, TppDataType dataType, const Variant &value);
 
 // Takes the next token off the front of text: leading separators and blanks are skipped, quotes
 // (' or ", one shared state) protect separators, and the token and the separator that ended it are
 // removed from text.
-QString NextToken(QString &text, QChar separator);
+VANDREL_RT_EXPORT QString NextToken(QString &text, QChar separator);
 
 // The character that separates a sample from the display format in a format-list entry.
 inline constexpr QChar QxFormatSampleSeparator = QChar(1);
 
 // Replaces the list with the display formats a designer offers for the data type: the designer's own
 // list (or the engine's), then cheque samples for floating and currency types, then the option samples.
-void QxFillFormatList(QObject *component, TppDataType dataType, TStrings *list);
+VANDREL_RT_EXPORT void QxFillFormatList(QObject *component, TppDataType dataType, TStrings *list);
 
 // The designer fills a format list through this message when it wants to supply its own formats.
 inline constexpr int ppDesignMessageFormatList = 1135;
@@ -56,24 +57,26 @@ inline constexpr int ppDesignMessageFormatListParam = 5050;
 using TQxDesignMessageHandler
     = std::function<void(QObject *component, int message, int param, TStrings &list)>;
 // Installed by the designer; none by default.
-void QxSetDesignMessageHandler(TQxDesignMessageHandler handler);
+VANDREL_RT_EXPORT void QxSetDesignMessageHandler(TQxDesignMessageHandler handler);
 
 // ---- Cheque amounts -----------------------------------------------------------------------------
 
 // The amount in English words: "One Hundred Twenty-Three Dollars And 45 Cents", or with the fraction
 // as a number "One Hundred Twenty-Three And 45 / 100 Dollars". A negative amount gives an "ERROR: "
 // text; a whole part of more than 15 digits raises VandrelException.
-QString QxNumberToChequeWords(Currency amount, bool fractionAsNumber, tQxChqTextCase textCase,
-                              const QString &prefix, const QString &suffix);
+VANDREL_RT_EXPORT QString QxNumberToChequeWords(Currency amount, bool fractionAsNumber,
+                                                tQxChqTextCase textCase, const QString &prefix,
+                                                const QString &suffix);
 
 // The amount in figures padded with the fill character: "****$1.00****". The cents are truncated,
 // never rounded. A negative amount gives an "ERROR: " text.
-QString QxChequeAmount(Currency amount, QChar fill, qint32 fillBefore, qint32 fillAfter, qint32 minimumDigits,
-                       bool thousandsSeparators, bool currencySymbol, bool symbolNextToDigits);
+VANDREL_RT_EXPORT QString QxChequeAmount(Currency amount, QChar fill, qint32 fillBefore, qint32 fillAfter,
+                                         qint32 minimumDigits, bool thousandsSeparators, bool currencySymbol,
+                                         bool symbolNextToDigits);
 
 // Library start and end of this unit: the end releases the cheque word tables.
-void VandrelUtilityInitialization();
-void VandrelUtilityFinalization();
+VANDREL_RT_EXPORT void VandrelUtilityInitialization();
+VANDREL_RT_EXPORT void VandrelUtilityFinalization();
 
 // ---- Merge-field references and data lists ------------------------------------------------------
 
@@ -83,27 +86,30 @@ class TppField;
 
 // A reference to a field inside text: "{Pipeline.Field:format}". The pipeline part is left out when
 // the field's pipeline is the report's main pipeline; the format is trimmed and left out when empty.
-QString QxMakeMergeField(const TppDataPipeline *mainPipeline, const TppDataPipeline *pipeline,
-                         const TppField *field, const QString &format);
+VANDREL_RT_EXPORT QString QxMakeMergeField(const TppDataPipeline *mainPipeline,
+                                           const TppDataPipeline *pipeline, const TppField *field,
+                                           const QString &format);
 
 // Splits one reference into its pipeline name (the main pipeline's name when the reference has none),
 // field name and format. A full stop separates pipeline and field only before the first colon; the
 // last character is taken as the closing brace. A text that does not start with "{" gives three empty
 // strings.
-void QxMergeFieldBreakIntoConstituents(const QString &text, const TppDataPipeline *mainPipeline,
-                                       QString &pipelineName, QString &fieldName, QString &format);
+VANDREL_RT_EXPORT void QxMergeFieldBreakIntoConstituents(const QString &text,
+                                                         const TppDataPipeline *mainPipeline,
+                                                         QString &pipelineName, QString &fieldName,
+                                                         QString &format);
 
 // Appends the pipelines a component owned by owner may refer to, each named and attached: the visible
 // pipelines owner owns and those of the data modules of the reports it owns; then, with
 // QxSearchDataModules, the visible pipelines of the application's data modules whose names are not
 // listed yet.
-void QxBuildPipelineList(TComponent *owner, TStrings *list);
+VANDREL_RT_EXPORT void QxBuildPipelineList(TComponent *owner, TStrings *list);
 
 // Appends the printable fields of the pipeline, each named and attached.
-void QxBuildFieldList(TppDataPipeline *pipeline, TStrings *list);
+VANDREL_RT_EXPORT void QxBuildFieldList(TppDataPipeline *pipeline, TStrings *list);
 
 // Whether the pipeline could feed a calendar: it has a date field and a boolean or integer field.
-bool CandidateCalendarPipeline(TppDataPipeline *pipeline);
+VANDREL_RT_EXPORT bool CandidateCalendarPipeline(TppDataPipeline *pipeline);
 
 class TppComponent;
 
@@ -112,7 +118,7 @@ class TppComponent;
 // band's order, each with its object attached. An entry reads as the object's description, or just
 // as its user name when the description says no more than that. A component in a region gets only
 // "<None>".
-void QxFillShiftRelativeList(TppComponent *component, TStrings *list);
+VANDREL_RT_EXPORT void QxFillShiftRelativeList(TppComponent *component, TStrings *list);
 
 // ---- Forms --------------------------------------------------------------------------------------
 
@@ -122,8 +128,8 @@ class QWidget;
 // right of the cursor, or to its left when it would pass the right edge; 5 pixels above the cursor, or
 // with its bottom 5 pixels above the work area's bottom when it would pass it; never left of or
 // above pixel 1.
-QPoint qxFormPositionNearCursor(QPoint cursor, QSize formSize, QRect workArea);
+VANDREL_RT_EXPORT QPoint qxFormPositionNearCursor(QPoint cursor, QSize formSize, QRect workArea);
 
 // Moves the form beside the mouse cursor, keeping its size, inside the work area of the screen the
 // cursor is on. Editors and dialogs call it before they are shown.
-void PositionFormNearCursor(QWidget *form);
+VANDREL_RT_EXPORT void PositionFormNearCursor(QWidget *form);
