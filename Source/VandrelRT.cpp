@@ -9,12 +9,12 @@
 
 #include "Host/report/HostUnits.h"
 
-#include "Source/QxCalendarDataSet.h"
-#include "Source/VandrelCalendarControls.h"
-#include "Source/VandrelControls.h"
-#include "Source/VandrelPipes.h"
 #include "Source/VandrelTypes.h"
 #include "Source/VandrelUtility.h"
+#include "Source/calendar/QxCalendarDataSet.h"
+#include "Source/calendar/VandrelCalendarControls.h"
+#include "Source/components/VandrelControls.h"
+#include "Source/pipes/VandrelPipes.h"
 
 #include <iterator>
 

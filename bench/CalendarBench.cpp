@@ -3,8 +3,8 @@
 // Records per second through the calendar pipeline and the calendar data set over a 100-year range
 // (1,200 months: 50,400 grid cells, or 36,525 days in list order), every field read once per record.
 // Each run includes the opening, which builds the record list.
-#include "Source/QxCalendarDataSet.h"
-#include "Source/VandrelPipes.h"
+#include "Source/calendar/QxCalendarDataSet.h"
+#include "Source/pipes/VandrelPipes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "Host/data/JITPipeline.h"
 #include "Host/report/Band.h"
 #include "Host/report/Report.h"
-#include "Source/VandrelControls.h"
+#include "Source/components/VandrelControls.h"
 
 #include <QCoreApplication>
 

@@ -6,8 +6,8 @@
 
 #include "Host/core/DateTime.h"
 #include "Host/core/Exception.h"
-#include "Source/QxCalendarDataSet.h"
-#include "Source/VandrelPipes.h"
+#include "Source/calendar/QxCalendarDataSet.h"
+#include "Source/pipes/VandrelPipes.h"
 
 #include <QMetaEnum>
 #include <QRegularExpression>

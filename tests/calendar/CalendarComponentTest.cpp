@@ -3,14 +3,14 @@
 // The calendar components' fourteen appearances (defaults, copying, refusals, change notifications and
 // what templates keep of them) and the components themselves: how an edit in the designer spreads
 // over the appearances, and what a printed calendar shows, read back from the PDF's words and pixels.
-#include "Source/VandrelCalendarControls.h"
+#include "Source/calendar/VandrelCalendarControls.h"
 
 #include "Host/data/DBPipeline.h"
 #include "Host/data/DataSet.h"
 #include "Host/report/Report.h"
 #include "Host/template/Template.h"
-#include "Source/QxCalendarDataSet.h"
-#include "Source/VandrelPipes.h"
+#include "Source/calendar/QxCalendarDataSet.h"
+#include "Source/pipes/VandrelPipes.h"
 
 #include "tests/calendar/CalendarTestSupport.h"
 #include "tests/support/PrintedReport.h"

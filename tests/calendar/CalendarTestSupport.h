@@ -2,8 +2,8 @@
 #pragma once
 #include "Host/core/DateTime.h"
 #include "Host/core/Variant.h"
-#include "Source/QxCalendarDataSet.h"
-#include "Source/VandrelPipes.h"
+#include "Source/calendar/QxCalendarDataSet.h"
+#include "Source/pipes/VandrelPipes.h"
 
 #include <QHash>
 #include <QString>

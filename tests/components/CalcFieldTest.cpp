@@ -4,7 +4,7 @@
 // that count each record once, the group-break and result events with their scripting twins, errors
 // that do not stop the report and pages printed again alone. Then the coded field's translation,
 // what the designer shows, and templates.
-#include "Source/VandrelControls.h"
+#include "Source/components/VandrelControls.h"
 
 #include "Host/data/JITPipeline.h"
 #include "Host/events/Scripting.h"

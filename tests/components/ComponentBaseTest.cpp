@@ -2,7 +2,7 @@
 //
 // The component base on its own: what counts as zero, the page-cache record, the layout switches that
 // exclude each other, and the editor and menu hooks.
-#include "Source/VandrelControls.h"
+#include "Source/components/VandrelControls.h"
 
 #include "Host/core/Currency.h"
 #include "Host/core/DateTime.h"

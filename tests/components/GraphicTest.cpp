@@ -3,7 +3,7 @@
 // The shape and line components: how a figure is fitted into its component, what a printed page shows
 // (read back from PNG pixels), how a line looks in the designer, the designer's colour tools and what
 // templates keep of them.
-#include "Source/VandrelControls.h"
+#include "Source/components/VandrelControls.h"
 
 #include "Host/output/ImageDevice.h"
 #include "Host/report/Band.h"

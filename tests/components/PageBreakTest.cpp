@@ -3,7 +3,7 @@
 // The page break: forced and minimum-room breaks printed and read back page by page, the handler and
 // the script that have the last word, the minimum height in the report's units and in templates, and
 // how the page break shows in the designer.
-#include "Source/VandrelControls.h"
+#include "Source/components/VandrelControls.h"
 
 #include "Host/data/JITPipeline.h"
 #include "Host/events/Scripting.h"

@@ -2,7 +2,7 @@
 //
 // The text components printed and read back: merge fields, display formats, errors in the text, zero
 // behaviours, repeated values, odd and even pages, keep-together and alternate row backgrounds.
-#include "Source/VandrelControls.h"
+#include "Source/components/VandrelControls.h"
 
 #include "Host/data/JITPipeline.h"
 #include "Host/events/Scripting.h"

@@ -3,7 +3,7 @@
 // The text components in the designer and in templates: the layout switches that exclude each other,
 // what a template keeps of a text and in which units, the properties editor and the pop-up menu, how a
 // text paints and sizes itself at design time, and the scripting events of its value and text.
-#include "Source/VandrelControls.h"
+#include "Source/components/VandrelControls.h"
 
 #include "Host/core/Currency.h"
 #include "Host/data/JITPipeline.h"

@@ -1,6 +1,6 @@
 // tests/editors/EditorRegistryTest.cpp — which editor class edits a component class: registering,
 // replacing, removing, the walk up the class chain, and creating an editor from its class.
-#include "Source/VandrelControls.h"
+#include "Source/components/VandrelControls.h"
 #include "tests/support/GuiTestApplication.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-// Source/QxCalendarDataSet.h
+// Source/calendar/QxCalendarDataSet.h
 #pragma once
 #include "Host/core/DateTime.h"
 #include "Host/data/DataSet.h"

@@ -1,9 +1,9 @@
-// Source/VandrelControls_Graphics.cpp
+// Source/components/VandrelControls_Graphics.cpp
 //
 // The shape and line components: how a figure is fitted into its component, how both are painted in
 // the designer and handed to the devices as the host's shape and line commands, and how their pen and
 // brush keep the designer informed.
-#include "Source/VandrelControls.h"
+#include "Source/components/VandrelControls.h"
 
 #include "Host/core/Units.h"
 #include "Host/model/ClassRegistry.h"

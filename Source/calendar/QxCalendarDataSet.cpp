@@ -1,8 +1,8 @@
-// Source/QxCalendarDataSet.cpp
+// Source/calendar/QxCalendarDataSet.cpp
 //
 // The calendar served as a read-only data set: one fixed record per cell, made at opening from the
 // record stream, and named the first time the cursor (or a reader such as a filter) reaches it.
-#include "Source/QxCalendarDataSet.h"
+#include "Source/calendar/QxCalendarDataSet.h"
 
 #include "Host/model/ClassRegistry.h"
 #include "Source/VandrelStrings.h"

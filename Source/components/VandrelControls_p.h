@@ -1,4 +1,4 @@
-// Source/VandrelControls_p.h
+// Source/components/VandrelControls_p.h
 //
 // What the files of the VandrelControls unit share with each other and nobody else.
 #pragma once

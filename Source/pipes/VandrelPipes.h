@@ -1,9 +1,9 @@
-// Source/VandrelPipes.h
+// Source/pipes/VandrelPipes.h
 #pragma once
 #include "Host/data/DataPipeline.h"
-#include "Source/QxCalendarDataSet.h"
 #include "Source/VandrelExport.h"
 #include "Source/VandrelTypes.h"
+#include "Source/calendar/QxCalendarDataSet.h"
 
 #include <QHash>
 

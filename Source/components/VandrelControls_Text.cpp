@@ -1,10 +1,10 @@
-// Source/VandrelControls_Text.cpp
+// Source/components/VandrelControls_Text.cpp
 //
 // The text components: the merge engine that replaces {Pipeline.Field:format} references with field
 // values (scanning each value again, so fields may hold references themselves), leading and tab stops
 // in users' units, alternate row backgrounds, odd/even pages, the draw command and design painting.
-#include "Source/VandrelControls.h"
-#include "Source/VandrelControls_p.h"
+#include "Source/components/VandrelControls.h"
+#include "Source/components/VandrelControls_p.h"
 
 #include "Host/core/Exception.h"
 #include "Host/data/DataPipeline.h"

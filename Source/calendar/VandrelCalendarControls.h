@@ -1,4 +1,4 @@
-// Source/VandrelCalendarControls.h
+// Source/calendar/VandrelCalendarControls.h
 //
 // Components whose look changes from calendar cell to calendar cell: a day number in red on Sundays and
 // in grey outside the month, a shaded box behind weekend cells, a border that disappears on days of
@@ -8,9 +8,9 @@
 #pragma once
 #include "Host/data/DataPipeline.h"
 #include "Host/model/Graphics.h"
-#include "Source/VandrelControls.h"
 #include "Source/VandrelExport.h"
 #include "Source/VandrelTypes.h"
+#include "Source/components/VandrelControls.h"
 
 #include <functional>
 #include <type_traits>

@@ -1,10 +1,10 @@
-// Source/VandrelControls.cpp
+// Source/components/VandrelControls.cpp
 //
 // The component base: how every printable component of the set gets its value and text, reports
 // errors inside the printed text, suppresses repeated values, lays out plain text on the page, keeps
 // its layout switches consistent in the designer and finds its properties editor.
-#include "Source/VandrelControls.h"
-#include "Source/VandrelControls_p.h"
+#include "Source/components/VandrelControls.h"
+#include "Source/components/VandrelControls_p.h"
 
 #include "Host/core/Exception.h"
 #include "Host/core/FormatSettings.h"

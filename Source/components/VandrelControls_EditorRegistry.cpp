@@ -1,8 +1,8 @@
-// Source/VandrelControls_EditorRegistry.cpp
+// Source/components/VandrelControls_EditorRegistry.cpp
 //
 // The properties editor base form and the registry that tells a component which editor class edits it.
-#include "Source/VandrelControls.h"
-#include "Source/VandrelControls_p.h"
+#include "Source/components/VandrelControls.h"
+#include "Source/components/VandrelControls_p.h"
 
 #include <QList>
 #include <QMetaObject>

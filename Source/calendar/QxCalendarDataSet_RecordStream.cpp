@@ -1,9 +1,9 @@
-// Source/QxCalendarDataSet_RecordStream.cpp
+// Source/calendar/QxCalendarDataSet_RecordStream.cpp
 //
 // The calendar's day records as both calendar servers build them: the month range and its setters,
 // the grid of each month in the three traversal orders, the date-name source check at opening and the
 // naming of a day.
-#include "Source/QxCalendarDataSet.h"
+#include "Source/calendar/QxCalendarDataSet.h"
 
 #include "Source/VandrelStrings.h"
 

@@ -1,10 +1,10 @@
-// Source/VandrelControls_Calc.cpp
+// Source/components/VandrelControls_Calc.cpp
 //
 // The calculated field, which prints a running count, sum, minimum, maximum or average of a data
 // field and starts again with its reset group, and the coded field, which prints the text a list of
 // codes gives a numeric value.
-#include "Source/VandrelControls.h"
-#include "Source/VandrelControls_p.h"
+#include "Source/components/VandrelControls.h"
+#include "Source/components/VandrelControls_p.h"
 
 #include "Host/core/Exception.h"
 #include "Host/data/DataPipeline.h"

@@ -1,9 +1,9 @@
-// Source/VandrelCalendarControls.cpp
+// Source/calendar/VandrelCalendarControls.cpp
 //
 // The fourteen appearances of a calendar component, how a change of one travels up to the component's
 // attributes, and how the six calendar components take a cell's appearance for each print and give the
 // designer back the working one.
-#include "Source/VandrelCalendarControls.h"
+#include "Source/calendar/VandrelCalendarControls.h"
 
 #include "Host/core/DateTime.h"
 #include "Host/model/ClassRegistry.h"

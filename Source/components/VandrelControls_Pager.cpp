@@ -1,9 +1,9 @@
-// Source/VandrelControls_Pager.cpp
+// Source/components/VandrelControls_Pager.cpp
 //
 // The page break: when a band print breaks the page, how the break is made through the host's
 // overflow, how it shows in the designer, and how its minimum height travels between the report's
 // units and templates.
-#include "Source/VandrelControls.h"
+#include "Source/components/VandrelControls.h"
 
 #include "Host/core/Units.h"
 #include "Host/report/PopupMenu.h"

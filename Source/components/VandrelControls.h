@@ -1,4 +1,4 @@
-// Source/VandrelControls.h
+// Source/components/VandrelControls.h
 //
 // The printable components of the set and what they share: the component base (value, zero
 // behaviour, display format, repeated values, text layout and the designer hooks), the properties

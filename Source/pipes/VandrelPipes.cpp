@@ -1,8 +1,8 @@
-// Source/VandrelPipes.cpp
+// Source/pipes/VandrelPipes.cpp
 //
 // The component set's own pipelines. The calendar pipeline keeps only the day number of each cell and
 // works out a cell's month, index and flags when they are read.
-#include "Source/VandrelPipes.h"
+#include "Source/pipes/VandrelPipes.h"
 
 #include "Host/core/FormatSettings.h"
 #include "Host/model/ClassRegistry.h"
