@@ -209,11 +209,7 @@ tQxCalendarComponent<Base>::tQxCalendarComponent(TComponent *owner)
 {
 }
 
-template<typename Base> tQxCalendarComponent<Base>::~tQxCalendarComponent()
-{
-    delete FAttributes;
-    FAttributes = nullptr;
-}
+template<typename Base> tQxCalendarComponent<Base>::~tQxCalendarComponent() = default;
 
 template<typename Base> void tQxCalendarComponent<Base>::SetAttributes(tQxDateDrawingAttributes *value)
 {

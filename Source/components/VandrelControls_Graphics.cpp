@@ -81,10 +81,9 @@ TQxCustomGraphic::TQxCustomGraphic(TComponent *owner)
 
 TQxCustomGraphic::~TQxCustomGraphic()
 {
+    // The pen and brush are children, freed with the component; they must not call back into it then.
     FPen->OnChange = nullptr;
     FBrush->OnChange = nullptr;
-    delete FPen;
-    delete FBrush;
 }
 
 void TQxCustomGraphic::SetPen(TPen *value)
