@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,42 @@ TEST_F(PopupMenu, BuildsTheMenuTheDesignerShows)
     EXPECT_FALSE(component.ShowMergeFields());
     actions[5]->trigger();
     EXPECT_EQ(propertiesClicks, 1);
+}
+
+TEST_F(PopupMenu, TheShownMenuAnswersTheMouseAndTheKeyboard)
+{
+    ensureGuiTestApplication();
+    menu.BindComponent(&component);
+    int propertiesClicks = 0;
+    menu.ItemByName("z02VandrelProperties")->OnClick = [&propertiesClicks](QObject *) { ++propertiesClicks; };
+
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    QMenu *shown = ppBuildPopupMenu(menu, &parent);
+    shown->popup(parent.mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    // A screenshot for whoever looks at the menu (scripts/screenshots.sh sets the folder).
+    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        shown->grab().save(folder + QStringLiteral("/popup-menu.png"));
+
+    // A click on "Show Merge Fields" ticks the property and closes the menu.
+    const QList<QAction *> actions = shown->actions();
+    QAction *showMergeFields = actions.at(3);
+    ASSERT_EQ(showMergeFields->text(), QStringLiteral("Show Merge Fields"));
+    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(showMergeFields).center());
+    EXPECT_TRUE(component.ShowMergeFields());
+    EXPECT_FALSE(shown->isVisible());
+
+    // From the keyboard: the last item is one Up from the top, and Return chooses it.
+    QMenu *again = ppBuildPopupMenu(menu, &parent);
+    again->popup(parent.mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(again));
+    QTest::keyClick(again, Qt::Key_Up);
+    ASSERT_EQ(again->activeAction(), again->actions().constLast());
+    QTest::keyClick(again, Qt::Key_Return);
+    EXPECT_EQ(propertiesClicks, 1);
+    EXPECT_TRUE(component.ShowMergeFields()) << "only the chosen item ran";
 }
 
 #include "PopupMenuTest.moc"
