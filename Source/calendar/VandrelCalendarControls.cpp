@@ -7,7 +7,6 @@
 
 #include "Host/core/DateTime.h"
 #include "Host/model/ClassRegistry.h"
-#include "Host/model/ComponentToolbars.h"
 #include "Source/VandrelStrings.h"
 
 #include <QScopedValueRollback>
@@ -471,19 +470,17 @@ TQxCalendarLine::TQxCalendarLine(TComponent *owner) : tQxCalendarComponent<TQxLi
 
 namespace {
 
+using CalendarClasses = TppClassList<TQxCalendarText, TQxCalendarDBText, TQxCalendarDBCalc,
+                                     TQxCalendarCodedField, TQxCalendarShape, TQxCalendarLine>;
+
 // The toolbar "VandrelCalendar" in button order.
-struct ToolButton
-{
-    const QMetaObject *componentClass;
-    TQxResourceString hint;
-};
-const ToolButton calendarToolButtons[] = {
-    {&TQxCalendarText::staticMetaObject, rsCalTextToolHint},
-    {&TQxCalendarDBText::staticMetaObject, rsCalDBTextToolHint},
-    {&TQxCalendarCodedField::staticMetaObject, rsCalCodedFieldToolHint},
-    {&TQxCalendarDBCalc::staticMetaObject, rsCalDBCalcToolHint},
-    {&TQxCalendarShape::staticMetaObject, rsCalShapeToolHint},
-    {&TQxCalendarLine::staticMetaObject, rsCalLineToolHint},
+const tQxToolButton calendarToolButtons[] = {
+    {&TQxCalendarText::staticMetaObject, 0, rsCalTextToolHint},
+    {&TQxCalendarDBText::staticMetaObject, 1, rsCalDBTextToolHint},
+    {&TQxCalendarCodedField::staticMetaObject, 2, rsCalCodedFieldToolHint},
+    {&TQxCalendarDBCalc::staticMetaObject, 3, rsCalDBCalcToolHint},
+    {&TQxCalendarShape::staticMetaObject, 4, rsCalShapeToolHint},
+    {&TQxCalendarLine::staticMetaObject, 5, rsCalLineToolHint},
 };
 
 } // namespace
@@ -492,28 +489,14 @@ void VandrelCalendarControlsInitialization()
 {
     if (unitStartCount++ != 0)
         return;
-    ppRegisterClass<TQxCalendarText>();
-    ppRegisterClass<TQxCalendarDBText>();
-    ppRegisterClass<TQxCalendarDBCalc>();
-    ppRegisterClass<TQxCalendarCodedField>();
-    ppRegisterClass<TQxCalendarShape>();
-    ppRegisterClass<TQxCalendarLine>();
-    int position = 0;
-    for (const ToolButton &button : calendarToolButtons)
-        ppRegisterComponent(button.componentClass, QString(rsCalendarToolPage), position++,
-                            VandrelImageFolder(), QString(button.hint), 0);
+    CalendarClasses::Register();
+    qxRegisterToolButtons(QString(rsCalendarToolPage), calendarToolButtons);
 }
 
 void VandrelCalendarControlsFinalization()
 {
     if (unitStartCount == 0 || --unitStartCount != 0)
         return;
-    for (auto it = std::rbegin(calendarToolButtons); it != std::rend(calendarToolButtons); ++it)
-        ppUnRegisterComponent(it->componentClass);
-    ppUnregisterClass(&TQxCalendarLine::staticMetaObject);
-    ppUnregisterClass(&TQxCalendarShape::staticMetaObject);
-    ppUnregisterClass(&TQxCalendarCodedField::staticMetaObject);
-    ppUnregisterClass(&TQxCalendarDBCalc::staticMetaObject);
-    ppUnregisterClass(&TQxCalendarDBText::staticMetaObject);
-    ppUnregisterClass(&TQxCalendarText::staticMetaObject);
+    qxUnRegisterToolButtons(calendarToolButtons);
+    CalendarClasses::UnRegister();
 }

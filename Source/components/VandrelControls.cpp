@@ -786,19 +786,26 @@ QString VandrelImageFolder()
     return QStringLiteral(":/VandrelRT/icons");
 }
 
+void qxRegisterToolButtons(const QString &toolbarName, std::span<const tQxToolButton> buttons)
+{
+    for (const tQxToolButton &button : buttons)
+        ppRegisterComponent(button.componentClass, toolbarName, button.position, VandrelImageFolder(),
+                            QString(button.hint), 0);
+}
+
+void qxUnRegisterToolButtons(std::span<const tQxToolButton> buttons)
+{
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        ppUnRegisterComponent(it->componentClass);
+}
+
 namespace {
 
 int unitStartCount = 0;
 
 // The toolbar "Vandrel" in button order. The rich text components take positions 1 and 4 when they
 // arrive; position 20 is kept for the colour holder.
-struct ToolButton
-{
-    const QMetaObject *componentClass;
-    int position;
-    TQxResourceString hint;
-};
-const ToolButton toolButtons[] = {
+const tQxToolButton toolButtons[] = {
     {&TQxText::staticMetaObject, 0, rsTextToolHint},
     {&TQxDBText::staticMetaObject, 2, rsDBTextToolHint},
     {&TQxCodedField::staticMetaObject, 3, rsCodedFieldToolHint},
@@ -818,10 +825,7 @@ void VandrelControlsInitialization()
     VandrelRegisterTextClasses();
     VandrelRegisterCalcClasses();
     VandrelRegisterGraphicClasses();
-    // Texts are read from the string table now, so an installed translation names the buttons.
-    for (const ToolButton &button : toolButtons)
-        ppRegisterComponent(button.componentClass, QString(rsToolPage), button.position, VandrelImageFolder(),
-                            QString(button.hint), 0);
+    qxRegisterToolButtons(QString(rsToolPage), toolButtons);
     raRegisterRTTI(new tVandrelCustomComponentRTTI);
     qxStartEditorRegistry();
 }
@@ -830,8 +834,7 @@ void VandrelControlsFinalization()
 {
     if (unitStartCount == 0 || --unitStartCount != 0)
         return;
-    for (auto it = std::rbegin(toolButtons); it != std::rend(toolButtons); ++it)
-        ppUnRegisterComponent(it->componentClass);
+    qxUnRegisterToolButtons(toolButtons);
     // The scripting descriptions stay registered: scripts may still refer to them, and the package's
     // code stays mapped after its end.
     qxEndEditorRegistry();

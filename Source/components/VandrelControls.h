@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <span>
+
 class TVandrelCustomComponent;
 
 // ---------------------------------------------------------------------------------------------------
@@ -734,3 +736,15 @@ VANDREL_RT_EXPORT void VandrelControlsFinalization();
 
 // Where the package keeps its toolbar images (one PNG per component class, named in upper case).
 VANDREL_RT_EXPORT QString VandrelImageFolder();
+
+// One button a unit puts on a designer toolbar, and the units' way of putting them there and taking
+// them back. Hints are read from the string table when registered, so a translation names the buttons.
+struct tQxToolButton
+{
+    const QMetaObject *componentClass;
+    int position;
+    TQxResourceString hint;
+};
+VANDREL_RT_EXPORT void qxRegisterToolButtons(const QString &toolbarName,
+                                             std::span<const tQxToolButton> buttons);
+VANDREL_RT_EXPORT void qxUnRegisterToolButtons(std::span<const tQxToolButton> buttons);

@@ -300,15 +300,17 @@ tQxDBCalcRTTI::tQxDBCalcRTTI() : tVandrelCustomComponentRTTI(&TQxDBCalc::staticM
     AddEvent(QStringLiteral("OnGroupBreak"), raEventId::OnGroupBreak);
 }
 
+namespace {
+using CalcClasses = TppClassList<TQxDBCalc, TQxCodedField>;
+} // namespace
+
 void VandrelRegisterCalcClasses()
 {
-    ppRegisterClass<TQxDBCalc>();
-    ppRegisterClass<TQxCodedField>();
+    CalcClasses::Register();
     raRegisterRTTI(new tQxDBCalcRTTI);
 }
 
 void VandrelUnRegisterCalcClasses()
 {
-    ppUnregisterClass(&TQxCodedField::staticMetaObject);
-    ppUnregisterClass(&TQxDBCalc::staticMetaObject);
+    CalcClasses::UnRegister();
 }

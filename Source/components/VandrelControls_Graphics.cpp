@@ -349,21 +349,17 @@ void TQxLine::GetDefaultPropEnumNames(QStringList &names) const
 // Registration
 // ---------------------------------------------------------------------------------------------------
 
+namespace {
+using GraphicClasses = TppClassList<TQxCustomPager, TQxPageBreak, TQxCustomGraphic, TQxShape, TQxLine>;
+} // namespace
+
 void VandrelRegisterGraphicClasses()
 {
-    ppRegisterClass<TQxCustomPager>();
-    ppRegisterClass<TQxPageBreak>();
-    ppRegisterClass<TQxCustomGraphic>();
-    ppRegisterClass<TQxShape>();
-    ppRegisterClass<TQxLine>();
+    GraphicClasses::Register();
     raRegisterRTTI(new tQxCustomPagerRTTI);
 }
 
 void VandrelUnRegisterGraphicClasses()
 {
-    ppUnregisterClass(&TQxLine::staticMetaObject);
-    ppUnregisterClass(&TQxShape::staticMetaObject);
-    ppUnregisterClass(&TQxCustomGraphic::staticMetaObject);
-    ppUnregisterClass(&TQxPageBreak::staticMetaObject);
-    ppUnregisterClass(&TQxCustomPager::staticMetaObject);
+    GraphicClasses::UnRegister();
 }

@@ -632,18 +632,16 @@ void TQxDBFieldName::DoFormat(const Variant &aValue, QString &aText)
     });
 }
 
+namespace {
+using TextClasses = TppClassList<TQxCustomText, TQxText, TQxDBText, TQxDBFieldName>;
+} // namespace
+
 void VandrelRegisterTextClasses()
 {
-    ppRegisterClass<TQxCustomText>();
-    ppRegisterClass<TQxText>();
-    ppRegisterClass<TQxDBText>();
-    ppRegisterClass<TQxDBFieldName>();
+    TextClasses::Register();
 }
 
 void VandrelUnRegisterTextClasses()
 {
-    ppUnregisterClass(&TQxDBFieldName::staticMetaObject);
-    ppUnregisterClass(&TQxDBText::staticMetaObject);
-    ppUnregisterClass(&TQxText::staticMetaObject);
-    ppUnregisterClass(&TQxCustomText::staticMetaObject);
+    TextClasses::UnRegister();
 }
