@@ -39,28 +39,44 @@ QString absolute(const QString &file)
     return QFileInfo(file).absoluteFilePath();
 }
 
-} // namespace
+enum class NotAPackage { Raise, PassOver };
 
-void ppLoadPackage(const QString &file)
+// Loads and starts file unless it is loaded already. A file that is no library or has no package entry
+// points raises, or with PassOver is passed over (false).
+bool loadPackage(const QString &file, NotAPackage notAPackage)
 {
     const QString path = absolute(file);
     for (const LoadedPackage &package : loaded()) {
         if (package.file == path)
-            return;
+            return true;
     }
     if (!QFileInfo(path).isFile())
         throw Exception(QStringLiteral("Package '%1' not found").arg(file));
     auto library = std::make_unique<QLibrary>(path);
     library->setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library->load())
-        throw Exception(QStringLiteral("Cannot load package '%1': %2").arg(file, library->errorString()));
-    const auto start = reinterpret_cast<PackageEntry>(library->resolve("vandrelPackageStart"));
-    const auto end = reinterpret_cast<PackageEntry>(library->resolve("vandrelPackageEnd"));
-    if (!start || !end)
+    const bool isLibrary = library->load();
+    const auto start
+        = isLibrary ? reinterpret_cast<PackageEntry>(library->resolve("vandrelPackageStart")) : nullptr;
+    const auto end
+        = isLibrary ? reinterpret_cast<PackageEntry>(library->resolve("vandrelPackageEnd")) : nullptr;
+    if (!start || !end) {
+        if (notAPackage == NotAPackage::PassOver)
+            return false;
+        if (!isLibrary)
+            throw Exception(QStringLiteral("Cannot load package '%1': %2").arg(file, library->errorString()));
         throw Exception(
             QStringLiteral("'%1' is not a Vandrel package: it has no package start and end").arg(file));
+    }
     start();
     loaded().push_back({path, std::move(library), end});
+    return true;
+}
+
+} // namespace
+
+void ppLoadPackage(const QString &file)
+{
+    loadPackage(file, NotAPackage::Raise);
 }
 
 void ppUnloadPackage(const QString &file)
@@ -115,12 +131,8 @@ QStringList ppLoadPackagesFrom(const QStringList &folders)
         const QDir dir(folder);
         for (const QFileInfo &candidate :
              dir.entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name)) {
-            QLibrary probe(candidate.absoluteFilePath());
-            probe.setLoadHints(QLibrary::PreventUnloadHint);
-            if (!probe.load() || !probe.resolve("vandrelPackageStart"))
-                continue;
-            ppLoadPackage(candidate.absoluteFilePath());
-            files.append(candidate.absoluteFilePath());
+            if (loadPackage(candidate.absoluteFilePath(), NotAPackage::PassOver))
+                files.append(candidate.absoluteFilePath());
         }
     }
     return files;
