@@ -6,6 +6,7 @@
 #include "Host/output/ArchiveDevice.h"
 #include "Host/output/ImageDevice.h"
 
+#include "tests/support/DemoDatabaseTest.h"
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/OutputFiles.h"
 #include "tests/support/ProgramRun.h"
@@ -24,20 +25,10 @@ using namespace testing_support;
 
 namespace {
 
-class HostileModuleTest : public ::testing::Test
+class HostileModuleTest : public DemoDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureGuiTestApplication();
-        ASSERT_TRUE(FDir.isValid());
-        FDatabase = path("demo.db");
-        vdCreateDemoDatabase(FDatabase);
-    }
-
-    QString path(const QString &name) const { return FDir.filePath(name); }
-
-    static QString listingText() { return QString::fromUtf8(fileBytes(QStringLiteral(VANDREL_DEMO_MODULE))); }
+    static QString listingText() { return demoModuleText(); }
 
     // The demo listing with one piece replaced; the piece must be there.
     static QString listingWith(const QString &from, const QString &to)
@@ -72,9 +63,6 @@ protected:
     {
         return QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
-
-    QTemporaryDir FDir;
-    QString FDatabase;
 };
 
 // Whether the process has a file in folder open, named or unnamed.

@@ -4,6 +4,7 @@
 #include "Demo/DemoDatabase.h"
 #include "Host/output/ImageDevice.h"
 
+#include "tests/support/DemoDatabaseTest.h"
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/OutputFiles.h"
 #include "tests/support/ProgramRun.h"
@@ -71,23 +72,9 @@ QRegularExpression footerLine(const QString &ordersCaption, int orders, const QS
             .arg(QRegularExpression::escape(totalCaption), QRegularExpression::escape(moneyText(cents))));
 }
 
-class PrintCommandTest : public ::testing::Test
+class PrintCommandTest : public DemoDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureGuiTestApplication();
-        ASSERT_TRUE(FDir.isValid());
-        FDatabase = path("demo.db");
-        vdCreateDemoDatabase(FDatabase);
-    }
-
-    QString path(const char *name) const { return FDir.filePath(QString::fromLatin1(name)); }
-
-    static QString demoModule() { return QStringLiteral(VANDREL_DEMO_MODULE); }
-
-    static QString demoModuleText() { return QString::fromUtf8(fileBytes(demoModule())); }
-
     // The demo listing printed to output; extra arguments follow.
     ProgramRun printListing(const QString &output, const QStringList &extra = {}) const
     {
@@ -95,9 +82,6 @@ protected:
                                     QStringLiteral("--out"), output}
                        + extra);
     }
-
-    QTemporaryDir FDir;
-    QString FDatabase;
 };
 
 TEST_F(PrintCommandTest, ListingShowsEachCitysTotalsAsTheDatabaseComputesThem)
