@@ -33,6 +33,10 @@ public:
     void CalcSpaceUsed() override;
     std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
+    // The designer shows DesignText in the component's font, colour and alignment.
+    void PaintDesignControl(QPainter &painter) override;
+    // What the component shows in the designer, where no record is current: its own text by default.
+    virtual QString DesignText() { return GetText(); }
 
 protected:
     // The lines the last CalcSpaceUsed prepared, and the text they came from.
@@ -69,6 +73,8 @@ public:
 
     QString GetText() override;
     bool IsDataAware() const override { return true; }
+    // The field it prints, since no record is current in the designer.
+    QString DesignText() override;
 
 private:
     QString FDisplayFormat;
@@ -123,6 +129,8 @@ public:
     QString DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
     QString GetText() override;
+    // The kind of value, since no page is printing in the designer.
+    QString DesignText() override;
 
 private:
     TppVarType FVarType = vtPageNo;
@@ -146,6 +154,7 @@ public:
     TPen *Pen() const { return FPen; }
     std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
+    void PaintDesignControl(QPainter &painter) override;
 
 private:
     TppShapeType FShape = stRectangle;
@@ -174,6 +183,7 @@ public:
     void SetWeight(double weightPoints) { FWeight = weightPoints; }
     std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
+    void PaintDesignControl(QPainter &painter) override;
 
 private:
     TPen *FPen;

@@ -8,6 +8,7 @@
 #include "Host/data/SqlDataSet.h"
 #include "Host/events/Scripting.h"
 #include "Host/model/ClassRegistry.h"
+#include "Host/model/ComponentToolbars.h"
 #include "Host/output/DrawCommand.h"
 #include "Host/report/Band.h"
 #include "Host/report/CalcComponents.h"
@@ -27,6 +28,34 @@ using ReportClasses
                    TppSystemVariable, TppShape, TppLine, TppDBCalc>;
 
 int startCount = 0;
+
+// The host's own printable components, as the designer's "Standard" toolbar shows them. The host has
+// no images of its own: the designer draws a button for a class without one.
+struct StandardButton
+{
+    const QMetaObject *componentClass;
+    const char *hint;
+};
+const StandardButton standardButtons[] = {
+    {&TppLabel::staticMetaObject, "Label"},    {&TppDBText::staticMetaObject, "DB Text"},
+    {&TppMemo::staticMetaObject, "Memo"},      {&TppSystemVariable::staticMetaObject, "System Variable"},
+    {&TppDBCalc::staticMetaObject, "DB Calc"}, {&TppShape::staticMetaObject, "Shape"},
+    {&TppLine::staticMetaObject, "Line"},
+};
+
+void registerStandardButtons()
+{
+    int position = 0;
+    for (const StandardButton &button : standardButtons)
+        ppRegisterComponent(button.componentClass, QStringLiteral("Standard"), position++, QString(),
+                            QString::fromLatin1(button.hint));
+}
+
+void unRegisterStandardButtons()
+{
+    for (const StandardButton &button : standardButtons)
+        ppUnRegisterComponent(button.componentClass);
+}
 
 } // namespace
 
@@ -49,12 +78,14 @@ void ppHostStartUnits()
     ppRegisterPipelineClasses();
     ppRegisterDrawCommandClasses();
     ppRegisterReportClasses();
+    registerStandardButtons();
 }
 
 void ppHostEndUnits()
 {
     if (startCount == 0 || --startCount > 0)
         return;
+    unRegisterStandardButtons();
     ppUnRegisterReportClasses();
     ppUnRegisterDrawCommandClasses();
     ppUnRegisterPipelineClasses();

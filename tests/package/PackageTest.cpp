@@ -88,7 +88,8 @@ TEST(Package, LoadsOntoTheToolbarsPrintsAndLeavesNothingBehindWhenItEnds)
         ppLoadPackage(package);
         EXPECT_EQ(ppLoadedPackages(), QStringList {QFileInfo(package).absoluteFilePath()});
         EXPECT_EQ(ppToolbarNames(),
-                  (QStringList {QStringLiteral("Vandrel"), QStringLiteral("VandrelCalendar")}));
+                  (QStringList {QStringLiteral("Standard"), QStringLiteral("Vandrel"),
+                                QStringLiteral("VandrelCalendar")}));
         expectToolbar(QStringLiteral("Vandrel"),
                       {{"TQxText", 0, "QxText"},
                        {"TQxDBText", 2, "QxDBText"},
@@ -110,7 +111,7 @@ TEST(Package, LoadsOntoTheToolbarsPrintsAndLeavesNothingBehindWhenItEnds)
 
         ppUnloadPackage(package);
         EXPECT_TRUE(ppLoadedPackages().isEmpty());
-        EXPECT_TRUE(ppToolbarNames().isEmpty());
+        EXPECT_EQ(ppToolbarNames(), QStringList {QStringLiteral("Standard")}) << "the host's own stay";
         for (const char *name : {"TQxText", "TQxCalendarText", "TQxCalendarPipeline", "TQxCalendarDataSet"})
             EXPECT_EQ(ppFindClass(QLatin1String(name)), nullptr) << name << " outlived its package";
         EXPECT_EQ(errorOf([] { delete ppReadComponent(greetingTemplate); }),

@@ -1,0 +1,208 @@
+// Host/designer/DesignDocument.cpp
+//
+// The design being edited and its undo history. Steps are whole template texts rather than
+// property-by-property records: a template holds everything a design is, so restoring its text
+// cannot miss a property some command forgot to record, and pasted or deleted components come back
+// with every setting.
+#include "Host/designer/DesignDocument.h"
+
+#include "Host/core/Exception.h"
+#include "Host/data/DataModule.h"
+#include "Host/report/Band.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
+#include "Host/template/TemplateTable.h"
+
+#include <QUndoCommand>
+#include <QUndoStack>
+
+namespace {
+
+// One step: the design's text before and after it. The change has already been made when the step is
+// pushed, so its first redo does nothing.
+class TextStep : public QUndoCommand
+{
+public:
+    TextStep(TppDesignDocument *document, const QString &description, QString before, QString after)
+        : QUndoCommand(description), FDocument(document), FBefore(std::move(before)), FAfter(std::move(after))
+    {
+    }
+
+    void undo() override { FDocument->RestoreText(FBefore); }
+    void redo() override
+    {
+        if (FDone)
+            FDocument->RestoreText(FAfter);
+        FDone = true;
+    }
+
+private:
+    TppDesignDocument *FDocument;
+    QString FBefore;
+    QString FAfter;
+    bool FDone = false;
+};
+
+TppReport *findReport(TComponent *root)
+{
+    if (auto *report = qobject_cast<TppReport *>(root))
+        return report;
+    for (int i = 0; i < root->ComponentCount(); ++i) {
+        if (auto *report = qobject_cast<TppReport *>(root->Components(i)))
+            return report;
+    }
+    return nullptr;
+}
+
+// A tree read for the designer must hold a report to design.
+std::unique_ptr<TComponent> requireReport(TComponent *read, const QString &where)
+{
+    std::unique_ptr<TComponent> root(read);
+    if (!findReport(root.get()))
+        throw Exception(QStringLiteral("%1 holds no report to design").arg(where));
+    return root;
+}
+
+} // namespace
+
+TppDesignDocument::TppDesignDocument(QObject *parent) : QObject(parent), FUndoStack(new QUndoStack(this))
+{
+    connect(FUndoStack, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { Q_EMIT ModifiedChanged(!clean); });
+    New();
+}
+
+TppDesignDocument::~TppDesignDocument()
+{
+    // Steps refer to the document; they go before it does.
+    FUndoStack->clear();
+}
+
+TppReport *TppDesignDocument::Report() const
+{
+    return findReport(FRoot.get());
+}
+
+bool TppDesignDocument::IsModified() const
+{
+    return !FUndoStack->isClean();
+}
+
+void TppDesignDocument::New()
+{
+    auto module = std::make_unique<TDataModule>();
+    module->SetName(QStringLiteral("Module1"));
+    auto *report = new TppReport(module.get());
+    report->SetName(QStringLiteral("Report1"));
+    (new TppHeaderBand(report))->SetName(QStringLiteral("Header"));
+    auto *detail = new TppDetailBand(report);
+    detail->SetName(QStringLiteral("Detail"));
+    (new TppFooterBand(report))->SetName(QStringLiteral("Footer"));
+    replaceRoot(std::move(module), QString());
+}
+
+void TppDesignDocument::Open(const QString &path)
+{
+    replaceRoot(requireReport(ppLoadComponentFromFile(path), path), path);
+}
+
+void TppDesignDocument::OpenFromTable(const TppTemplateDatabaseSettings &settings)
+{
+    replaceRoot(requireReport(ppLoadComponentFromTable(settings),
+                              QStringLiteral("Template '%1'").arg(settings.Name())),
+                QString());
+}
+
+void TppDesignDocument::Adopt(TComponent *root)
+{
+    replaceRoot(requireReport(root, QStringLiteral("The module")), QString());
+}
+
+void TppDesignDocument::Save()
+{
+    if (FFileName.isEmpty())
+        throw Exception(QStringLiteral("The design has no file name yet"));
+    SaveAs(FFileName);
+}
+
+void TppDesignDocument::SaveAs(const QString &path)
+{
+    ppSaveComponentToFile(FRoot.get(), path);
+    setFileName(path);
+    FUndoStack->setClean();
+}
+
+void TppDesignDocument::SaveToTable(const TppTemplateDatabaseSettings &settings)
+{
+    ppSaveComponentToTable(FRoot.get(), settings);
+    FUndoStack->setClean();
+}
+
+void TppDesignDocument::Change(const QString &description, const std::function<void()> &change)
+{
+    const QString before = FLastText;
+    try {
+        change();
+    } catch (...) {
+        // Part of the change may have been made before it failed.
+        if (Text() != before)
+            RestoreText(before);
+        throw;
+    }
+    const QString after = Text();
+    if (after == before) {
+        Q_EMIT Changed();
+        return;
+    }
+    FLastText = after;
+    FUndoStack->push(new TextStep(this, description, before, after));
+    Q_EMIT Changed();
+}
+
+bool TppDesignDocument::CommitOutsideChanges(const QString &description)
+{
+    const QString now = Text();
+    if (now == FLastText)
+        return false;
+    const QString before = FLastText;
+    FLastText = now;
+    FUndoStack->push(new TextStep(this, description, before, now));
+    Q_EMIT Changed();
+    return true;
+}
+
+QString TppDesignDocument::Text() const
+{
+    return ppWriteComponent(FRoot.get());
+}
+
+void TppDesignDocument::RestoreText(const QString &text)
+{
+    std::unique_ptr<TComponent> root(ppReadComponent(text));
+    root->SetDesigning(true);
+    // The old tree goes only once the new one stands.
+    FRoot = std::move(root);
+    FLastText = text;
+    Q_EMIT RootReplaced();
+    Q_EMIT Changed();
+}
+
+void TppDesignDocument::replaceRoot(std::unique_ptr<TComponent> root, const QString &fileName)
+{
+    root->SetDesigning(true);
+    FRoot = std::move(root);
+    FLastText = Text();
+    FUndoStack->clear();
+    setFileName(fileName);
+    Q_EMIT RootReplaced();
+    Q_EMIT Changed();
+    Q_EMIT ModifiedChanged(false);
+}
+
+void TppDesignDocument::setFileName(const QString &fileName)
+{
+    if (fileName == FFileName)
+        return;
+    FFileName = fileName;
+    Q_EMIT FileNameChanged(fileName);
+}

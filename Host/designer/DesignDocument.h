@@ -1,0 +1,79 @@
+// Host/designer/DesignDocument.h
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QUndoStack;
+class TComponent;
+class TppReport;
+class TppTemplateDatabaseSettings;
+
+// What the designer edits: a module template (a data module with its data sets, pipelines and one
+// report) or a report template alone, where it is kept, and the history of changes made to it.
+//
+// Every change is one step of undo. A step keeps the template text before and after the change, so
+// undoing restores exactly what was there, whatever the change touched; the tree is built again from
+// that text, and RootReplaced tells the views to find their objects again (by name).
+class TppDesignDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TppDesignDocument(QObject *parent = nullptr);
+    ~TppDesignDocument() override;
+
+    // The module or report being designed; never nullptr.
+    TComponent *Root() const { return FRoot.get(); }
+    // The report of the root: the root itself, or the first report it owns.
+    TppReport *Report() const;
+
+    QString FileName() const { return FFileName; }
+    // Whether anything changed since the last open or save.
+    bool IsModified() const;
+    QUndoStack *UndoStack() const { return FUndoStack; }
+
+    // A new module holding an empty report with a header, detail and footer band; no file name.
+    void New();
+    // Each raises Exception with the reason and leaves the document as it was when it fails.
+    void Open(const QString &path);
+    void OpenFromTable(const TppTemplateDatabaseSettings &settings);
+    void Save(); // to FileName; Exception when there is none
+    void SaveAs(const QString &path);
+    void SaveToTable(const TppTemplateDatabaseSettings &settings);
+    // Takes root (a module or a report read elsewhere) as the design, unmodified, without a file name.
+    void Adopt(TComponent *root);
+
+    // Runs change on the design as one step of undo named description. A change that raises leaves
+    // the design as it was before it and raises again; a change that alters nothing records nothing.
+    void Change(const QString &description, const std::function<void()> &change);
+    // Records, as one step, whatever changed since the last step without going through Change: a
+    // command of a component's own pop-up menu or editor. Returns whether anything had changed.
+    bool CommitOutsideChanges(const QString &description);
+
+    // The template text of the design as it is now.
+    QString Text() const;
+
+    // Builds the design again from text as an undo step does (used by the steps themselves).
+    void RestoreText(const QString &text);
+
+Q_SIGNALS:
+    // The root was replaced (new, open, undo, redo): every pointer into the old tree is gone.
+    void RootReplaced();
+    // Something in the design changed; views repaint.
+    void Changed();
+    void ModifiedChanged(bool modified);
+    void FileNameChanged(const QString &fileName);
+
+private:
+    void replaceRoot(std::unique_ptr<TComponent> root, const QString &fileName);
+    void setFileName(const QString &fileName);
+
+    std::unique_ptr<TComponent> FRoot;
+    QString FFileName;
+    // The text after the last recorded step: the "before" of the next one.
+    QString FLastText;
+    QUndoStack *FUndoStack;
+};

@@ -1,0 +1,485 @@
+// Host/designer/DesignerWindow.cpp
+//
+// The designer's main window: menus and shortcuts, the component toolbars, the surface between its
+// rulers, and the status bar. Edit shortcuts belong to the surface's area, so that Delete or Ctrl+C
+// typed into another pane's text field edit that text, not the report.
+#include "Host/designer/DesignerWindow.h"
+
+#include "Host/core/Exception.h"
+#include "Host/core/Units.h"
+#include "Host/designer/DesignDocument.h"
+#include "Host/designer/DesignRuler.h"
+#include "Host/designer/DesignSurface.h"
+#include "Host/designer/TemplateTableDialog.h"
+#include "Host/model/ClassRegistry.h"
+#include "Host/model/ComponentToolbars.h"
+#include "Host/report/Report.h"
+#include "Host/template/TemplateTable.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUndoStack>
+
+namespace {
+
+constexpr int MaxRecentFiles = 8;
+const char RecentFilesKey[] = "Designer/RecentFiles";
+const char TemplateFilter[] = "Report templates (*.rtm);;All files (*)";
+
+// A button for a class whose package has no image: a tile with the class name's capitals.
+QIcon drawnIcon(const QString &className)
+{
+    QString letters;
+    for (const QChar c : className.mid(1)) {
+        if (c.isUpper())
+            letters += c;
+    }
+    letters = letters.right(3);
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(70, 90, 130));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(1, 1, 22, 22), 3, 3);
+    QFont font = painter.font();
+    font.setPixelSize(letters.size() > 2 ? 8 : 10);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letters);
+    return QIcon(pixmap);
+}
+
+// The select tool's arrow.
+QIcon arrowIcon()
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    const QPointF arrow[] = {{7, 3}, {7, 19}, {11, 15}, {14, 21}, {16.5, 20}, {13.5, 14}, {19, 14}};
+    painter.drawPolygon(arrow, 7);
+    return QIcon(pixmap);
+}
+
+QString unitName(int unit)
+{
+    return unit == utInches ? QStringLiteral("in") : QStringLiteral("mm");
+}
+
+} // namespace
+
+TppDesignerWindow::TppDesignerWindow(QWidget *parent)
+    : QMainWindow(parent), FDocument(new TppDesignDocument(this)), FSurface(new TppDesignSurface(FDocument))
+{
+    setObjectName(QStringLiteral("DesignerWindow"));
+    resize(1100, 760);
+    createCentralArea();
+    createActions();
+    createMenus();
+    RefreshComponentToolbars();
+
+    FPosition = new QLabel(this);
+    FPosition->setObjectName(QStringLiteral("CursorPosition"));
+    FPosition->setMinimumWidth(260);
+    statusBar()->addPermanentWidget(FPosition);
+    connect(FSurface, &TppDesignSurface::CursorMoved, this, &TppDesignerWindow::updateStatus);
+    connect(FSurface, &TppDesignSurface::CursorLeft, FPosition, &QLabel::clear);
+    connect(FSurface, &TppDesignSurface::PlacingFinished, this, [this] { FSelectAction->setChecked(true); });
+    connect(FDocument, &TppDesignDocument::ModifiedChanged, this, &TppDesignerWindow::updateTitle);
+    connect(FDocument, &TppDesignDocument::FileNameChanged, this, &TppDesignerWindow::updateTitle);
+    updateTitle();
+}
+
+TppDesignerWindow::~TppDesignerWindow()
+{
+    // The document outlives this class's part of the window (QObject children go last); it must not
+    // call back into it while it goes.
+    FDocument->disconnect(this);
+}
+
+// ---- Layout --------------------------------------------------------------------------------------
+
+void TppDesignerWindow::createCentralArea()
+{
+    auto *central = new QWidget(this);
+    auto *grid = new QGridLayout(central);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+
+    FScroll = new QScrollArea(central);
+    FScroll->setObjectName(QStringLiteral("DesignArea"));
+    FScroll->setBackgroundRole(QPalette::Dark);
+    FScroll->setWidget(FSurface);
+    FScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FSurface->setObjectName(QStringLiteral("DesignSurface"));
+
+    FHorizontalRuler = new TppDesignRuler(Qt::Horizontal, FSurface, central);
+    FVerticalRuler = new TppDesignRuler(Qt::Vertical, FSurface, central);
+    FRulerCorner = new QWidget(central);
+    FRulerCorner->setFixedSize(TppDesignRuler::Thickness, TppDesignRuler::Thickness);
+    connect(FScroll->horizontalScrollBar(), &QScrollBar::valueChanged, FHorizontalRuler,
+            &TppDesignRuler::SetOffset);
+    connect(FScroll->verticalScrollBar(), &QScrollBar::valueChanged, FVerticalRuler,
+            &TppDesignRuler::SetOffset);
+
+    grid->addWidget(FRulerCorner, 0, 0);
+    grid->addWidget(FHorizontalRuler, 0, 1);
+    grid->addWidget(FVerticalRuler, 1, 0);
+    grid->addWidget(FScroll, 1, 1);
+    setCentralWidget(central);
+}
+
+QAction *TppDesignerWindow::addAction(QMenu *menu, const QString &name, const QString &text,
+                                      const QKeySequence &shortcut, const std::function<void()> &run)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [run] { run(); });
+    if (menu)
+        menu->addAction(action);
+    return action;
+}
+
+QAction *TppDesignerWindow::Action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName);
+}
+
+void TppDesignerWindow::createActions()
+{
+    FPlacingGroup = new QActionGroup(this);
+    FPlacingGroup->setExclusive(true);
+    FSelectAction = new QAction(arrowIcon(), QStringLiteral("Select"), this);
+    FSelectAction->setObjectName(QStringLiteral("SelectTool"));
+    FSelectAction->setCheckable(true);
+    FSelectAction->setChecked(true);
+    FSelectAction->setToolTip(QStringLiteral("Select, move and resize"));
+    FPlacingGroup->addAction(FSelectAction);
+    connect(FSelectAction, &QAction::triggered, this, [this] { FSurface->SetPlacingClass(nullptr); });
+}
+
+void TppDesignerWindow::createMenus()
+{
+    // ---- File
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    addAction(file, QStringLiteral("FileNew"), QStringLiteral("&New"), QKeySequence::New, [this] {
+        if (mayDiscard())
+            FDocument->New();
+    });
+    addAction(file, QStringLiteral("FileOpen"), QStringLiteral("&Open..."), QKeySequence::Open, [this] {
+        if (!mayDiscard())
+            return;
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Template"), QString(),
+                                                          QLatin1String(TemplateFilter));
+        if (!path.isEmpty())
+            OpenFile(path);
+    });
+    addAction(file, QStringLiteral("FileOpenFromTable"), QStringLiteral("Open from &Template Table..."), {},
+              [this] { openFromTable(); });
+    FRecentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    FRecentMenu->setObjectName(QStringLiteral("RecentFiles"));
+    connect(FRecentMenu, &QMenu::aboutToShow, this, &TppDesignerWindow::fillRecentMenu);
+    file->addSeparator();
+    addAction(file, QStringLiteral("FileSave"), QStringLiteral("&Save"), QKeySequence::Save,
+              [this] { save(); });
+    addAction(file, QStringLiteral("FileSaveAs"), QStringLiteral("Save &As..."), QKeySequence::SaveAs,
+              [this] { saveAs(); });
+    addAction(file, QStringLiteral("FileSaveToTable"), QStringLiteral("Save to Te&mplate Table..."), {},
+              [this] { saveToTable(); });
+    file->addSeparator();
+    addAction(file, QStringLiteral("FileClose"), QStringLiteral("E&xit"), QKeySequence::Quit,
+              [this] { close(); });
+
+    // ---- Edit
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction *undo = FDocument->UndoStack()->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("EditUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = FDocument->UndoStack()->createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("EditRedo"));
+    // Both habits work, whichever the platform calls its own.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        if (!redoKeys.contains(key))
+            redoKeys.append(key);
+    }
+    redo->setShortcuts(redoKeys);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    // These act on the surface only while its area has the focus (see the file comment).
+    const QList<QAction *> surfaceActions = {
+        addAction(edit, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence::Cut,
+                  [this] { FSurface->CutSelection(); }),
+        addAction(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QKeySequence::Copy,
+                  [this] { FSurface->CopySelection(); }),
+        addAction(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QKeySequence::Paste,
+                  [this] { FSurface->Paste(); }),
+        addAction(edit, QStringLiteral("EditDelete"), QStringLiteral("&Delete"), QKeySequence::Delete,
+                  [this] { FSurface->DeleteSelection(); }),
+        addAction(edit, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
+                  QKeySequence::SelectAll, [this] { FSurface->SelectAll(); }),
+    };
+    for (QAction *action : surfaceActions) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        FScroll->addAction(action);
+    }
+    edit->addSeparator();
+    QMenu *align = edit->addMenu(QStringLiteral("A&lign and Size"));
+    const struct
+    {
+        const char *name;
+        const char *text;
+        TppDesignSurface::TppAlignment alignment;
+    } alignments[] = {
+        {"AlignLeft", "Align &Left Edges", TppDesignSurface::alLeft},
+        {"AlignRight", "Align &Right Edges", TppDesignSurface::alRight},
+        {"AlignTop", "Align &Tops", TppDesignSurface::alTop},
+        {"AlignBottom", "Align &Bottoms", TppDesignSurface::alBottom},
+        {"AlignCentreHorizontally", "Centre &Horizontally", TppDesignSurface::alCentreHorizontally},
+        {"AlignCentreVertically", "Centre &Vertically", TppDesignSurface::alCentreVertically},
+        {"SizeSameWidth", "Same &Width", TppDesignSurface::alSameWidth},
+        {"SizeSameHeight", "Same H&eight", TppDesignSurface::alSameHeight},
+    };
+    for (const auto &entry : alignments) {
+        const auto alignment = entry.alignment;
+        addAction(align, QLatin1String(entry.name), QLatin1String(entry.text), {},
+                  [this, alignment] { FSurface->AlignSelection(alignment); });
+    }
+
+    // ---- View
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    addAction(view, QStringLiteral("ViewZoomIn"), QStringLiteral("Zoom &In"), QKeySequence::ZoomIn,
+              [this] { zoomBy(1.25); });
+    addAction(view, QStringLiteral("ViewZoomOut"), QStringLiteral("Zoom &Out"), QKeySequence::ZoomOut,
+              [this] { zoomBy(0.8); });
+    addAction(view, QStringLiteral("ViewZoom100"), QStringLiteral("&Actual Size"),
+              QKeySequence(Qt::CTRL | Qt::Key_0), [this] { FSurface->SetZoom(1.0); });
+    view->addSeparator();
+    QAction *grid = addAction(view, QStringLiteral("ViewGrid"), QStringLiteral("&Grid"), {}, [] {});
+    grid->setCheckable(true);
+    grid->setChecked(FSurface->GridVisible());
+    connect(grid, &QAction::toggled, FSurface, &TppDesignSurface::SetGridVisible);
+    QAction *rulers = addAction(view, QStringLiteral("ViewRulers"), QStringLiteral("&Rulers"), {}, [] {});
+    rulers->setCheckable(true);
+    rulers->setChecked(true);
+    connect(rulers, &QAction::toggled, this, [this](bool shown) {
+        FHorizontalRuler->setVisible(shown);
+        FVerticalRuler->setVisible(shown);
+        FRulerCorner->setVisible(shown);
+    });
+
+    // ---- Report
+    menuBar()->addMenu(QStringLiteral("&Report"))->setObjectName(QStringLiteral("ReportMenu"));
+}
+
+// ---- Component toolbars --------------------------------------------------------------------------
+
+void TppDesignerWindow::RefreshComponentToolbars()
+{
+    FSurface->SetPlacingClass(nullptr);
+    FSelectAction->setChecked(true);
+    qDeleteAll(FComponentToolbars);
+    FComponentToolbars.clear();
+    for (QAction *action : FPlacingGroup->actions()) {
+        if (action != FSelectAction)
+            delete action;
+    }
+    bool first = true;
+    for (const QString &name : ppToolbarNames()) {
+        QToolBar *toolbar = addToolBar(name);
+        toolbar->setObjectName(name + QStringLiteral("Toolbar"));
+        toolbar->setIconSize(QSize(24, 24));
+        if (first)
+            toolbar->addAction(FSelectAction);
+        first = false;
+        for (const TppToolbarButton &button : ppToolbarButtons(name)) {
+            const QIcon icon = button.Icon().isNull() ? drawnIcon(button.ClassName()) : button.Icon();
+            auto *action = new QAction(icon, button.hint, FPlacingGroup);
+            action->setObjectName(QStringLiteral("Place") + button.ClassName());
+            action->setToolTip(button.hint);
+            action->setCheckable(true);
+            const QMetaObject *componentClass = button.componentClass;
+            connect(action, &QAction::triggered, this,
+                    [this, componentClass] { FSurface->SetPlacingClass(componentClass); });
+            toolbar->addAction(action);
+        }
+        FComponentToolbars.append(toolbar);
+    }
+}
+
+QAction *TppDesignerWindow::PlacingAction(const QString &componentClassName) const
+{
+    return Action(QStringLiteral("Place") + componentClassName);
+}
+
+// ---- Files ---------------------------------------------------------------------------------------
+
+bool TppDesignerWindow::OpenFile(const QString &path)
+{
+    try {
+        FDocument->Open(path);
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("Open Template"), error.Message());
+        return false;
+    }
+    addRecentFile(path);
+    return true;
+}
+
+bool TppDesignerWindow::save()
+{
+    if (FDocument->FileName().isEmpty())
+        return saveAs();
+    try {
+        FDocument->Save();
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("Save Template"), error.Message());
+        return false;
+    }
+    addRecentFile(FDocument->FileName());
+    return true;
+}
+
+bool TppDesignerWindow::saveAs()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Template"), FDocument->FileName(),
+                                                QLatin1String(TemplateFilter));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".rtm");
+    try {
+        FDocument->SaveAs(path);
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("Save Template"), error.Message());
+        return false;
+    }
+    addRecentFile(path);
+    return true;
+}
+
+void TppDesignerWindow::openFromTable()
+{
+    if (!mayDiscard())
+        return;
+    TppTemplateTableDialog dialog(TppTemplateTableDialog::Open, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        const std::unique_ptr<TppTemplateDatabaseSettings> settings = dialog.Settings();
+        FDocument->OpenFromTable(*settings);
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("Open from Template Table"), error.Message());
+    }
+}
+
+void TppDesignerWindow::saveToTable()
+{
+    TppTemplateTableDialog dialog(TppTemplateTableDialog::Save, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        const std::unique_ptr<TppTemplateDatabaseSettings> settings = dialog.Settings();
+        FDocument->SaveToTable(*settings);
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("Save to Template Table"), error.Message());
+    }
+}
+
+QStringList TppDesignerWindow::RecentFiles()
+{
+    return QSettings().value(QLatin1String(RecentFilesKey)).toStringList();
+}
+
+void TppDesignerWindow::addRecentFile(const QString &path)
+{
+    QStringList files = RecentFiles();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    QSettings().setValue(QLatin1String(RecentFilesKey), files.mid(0, MaxRecentFiles));
+}
+
+void TppDesignerWindow::fillRecentMenu()
+{
+    FRecentMenu->clear();
+    const QStringList files = RecentFiles();
+    for (const QString &path : files) {
+        FRecentMenu
+            ->addAction(QFileInfo(path).fileName(), this,
+                        [this, path] {
+                            if (mayDiscard())
+                                OpenFile(path);
+                        })
+            ->setToolTip(path);
+    }
+    if (files.isEmpty())
+        FRecentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+bool TppDesignerWindow::mayDiscard()
+{
+    if (!FDocument->IsModified())
+        return true;
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Unsaved Changes"), QStringLiteral("Save the changes to the report first?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return save();
+    return answer == QMessageBox::Discard;
+}
+
+void TppDesignerWindow::closeEvent(QCloseEvent *event)
+{
+    if (mayDiscard())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- Status --------------------------------------------------------------------------------------
+
+void TppDesignerWindow::updateTitle()
+{
+    const QString name = FDocument->FileName().isEmpty() ? QStringLiteral("Untitled")
+                                                         : QFileInfo(FDocument->FileName()).fileName();
+    setWindowTitle(QStringLiteral("%1[*] - Vandrel Designer").arg(name));
+    setWindowModified(FDocument->IsModified());
+}
+
+void TppDesignerWindow::updateStatus(const QString &band, int xMMThou, int yMMThou)
+{
+    TppReport *report = FDocument->Report();
+    const TppUnitType unit = report && report->Units() == utInches ? utInches : utMillimeters;
+    const int decimals = unit == utInches ? 3 : 1;
+    FPosition->setText(QStringLiteral("%1   x %2 %4   y %3 %4")
+                           .arg(band, QString::number(ppFromMMThousandths(xMMThou, unit), 'f', decimals),
+                                QString::number(ppFromMMThousandths(yMMThou, unit), 'f', decimals),
+                                unitName(unit)));
+}
+
+void TppDesignerWindow::zoomBy(double factor)
+{
+    FSurface->SetZoom(FSurface->Zoom() * factor);
+}

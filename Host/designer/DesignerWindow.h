@@ -1,0 +1,75 @@
+// Host/designer/DesignerWindow.h
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QToolBar;
+class TppDesignDocument;
+class TppDesignRuler;
+class TppDesignSurface;
+
+// The report designer: the design surface with its rulers, a toolbar of components for every toolbar
+// the loaded packages registered, the menus of a document editor (file, edit, view, report) and a
+// status bar that follows the mouse in the report's unit. Closing with unsaved changes asks first.
+class TppDesignerWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TppDesignerWindow(QWidget *parent = nullptr);
+    ~TppDesignerWindow() override;
+
+    TppDesignDocument *Document() const { return FDocument; }
+    TppDesignSurface *Surface() const { return FSurface; }
+
+    // Opens path, or shows why it cannot. Returns whether it opened.
+    bool OpenFile(const QString &path);
+    // Builds the component toolbars again from the registry (after a package loads or unloads).
+    void RefreshComponentToolbars();
+    // The action that places componentClassName; nullptr when no toolbar has it.
+    QAction *PlacingAction(const QString &componentClassName) const;
+    QAction *Action(const QString &objectName) const;
+
+    // Files opened or saved most recently, newest first.
+    static QStringList RecentFiles();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createCentralArea();
+    void updateTitle();
+    void updateStatus(const QString &band, int xMMThou, int yMMThou);
+    void addRecentFile(const QString &path);
+    void fillRecentMenu();
+    // Asks to save unsaved changes; false when the user cancels.
+    bool mayDiscard();
+    bool save();
+    bool saveAs();
+    void openFromTable();
+    void saveToTable();
+    void zoomBy(double factor);
+    QAction *addAction(QMenu *menu, const QString &name, const QString &text, const QKeySequence &shortcut,
+                       const std::function<void()> &run);
+
+    TppDesignDocument *FDocument;
+    TppDesignSurface *FSurface;
+    QScrollArea *FScroll = nullptr;
+    TppDesignRuler *FHorizontalRuler = nullptr;
+    TppDesignRuler *FVerticalRuler = nullptr;
+    QWidget *FRulerCorner = nullptr;
+    QLabel *FPosition = nullptr;
+    QMenu *FRecentMenu = nullptr;
+    QActionGroup *FPlacingGroup = nullptr;
+    QAction *FSelectAction = nullptr;
+    QList<QToolBar *> FComponentToolbars;
+};

@@ -1,0 +1,406 @@
+// tests/designer/DesignerWindowTest.cpp — the designer driven as a user drives it: toolbar buttons
+// and clicks place components, drags move and resize them, keys nudge, undo and redo step back and
+// forth, and the saved template holds exactly what was done and prints.
+#include "Host/designer/DesignerWindow.h"
+#include "Host/data/DataPipeline.h"
+#include "Host/designer/DesignDocument.h"
+#include "Host/designer/DesignSurface.h"
+#include "Host/output/PdfDevice.h"
+#include "Host/report/Band.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
+#include "tests/support/DemoDatabaseTest.h"
+#include "tests/support/ErrorOf.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
+
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+// A module over the demo database's order listing: header, detail and footer, nothing placed yet.
+QString moduleText(const QString &database)
+{
+    return QStringLiteral(R"(object Shop: TDataModule
+  object Database: TSqlDatabase
+    DatabaseName = '%1'
+  end
+  object Orders: TSqlTable
+    Database = Database
+    TableName = 'OrderListing'
+  end
+  object OrderSource: TDataSource
+    DataSet = Orders
+  end
+  object OrderPipeline: TppDBPipeline
+    DataSource = OrderSource
+  end
+  object Listing: TppReport
+    DataPipeline = OrderPipeline
+    object Header: TppHeaderBand
+      Height = 10000
+    end
+    object Detail: TppDetailBand
+      Height = 8000
+    end
+    object Footer: TppFooterBand
+      Height = 8000
+    end
+  end
+end
+)")
+        .arg(database);
+}
+
+class DesignerWindowTest : public DemoDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoDatabaseTest::SetUp();
+        QCoreApplication::setOrganizationName(QStringLiteral("VandrelTests"));
+        modulePath = path("shop.rtm");
+        writeFile(modulePath, moduleText(FDatabase).toUtf8());
+        window = std::make_unique<TppDesignerWindow>();
+        ASSERT_TRUE(window->OpenFile(modulePath));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    TppDesignSurface *surface() const { return window->Surface(); }
+    TppReport *report() const { return window->Document()->Report(); }
+
+    QRect bandArea(const char *bandName) const
+    {
+        for (const TppDesignLayout::BandArea &band : surface()->Layout().Bands()) {
+            if (band.band->Name() == QLatin1String(bandName))
+                return band.area;
+        }
+        ADD_FAILURE() << "no band " << bandName;
+        return {};
+    }
+
+    template<typename T> T *component(const char *name) const
+    {
+        return qobject_cast<T *>(
+            report()->FindComponent(QStringLiteral("Detail"))->FindComponent(QLatin1String(name)));
+    }
+
+    // Presses the toolbar button that places className, then clicks at point on the surface.
+    void placeWithToolbar(const QString &className, const QPoint &point)
+    {
+        chooseTool(className);
+        QTest::mouseClick(surface(), Qt::LeftButton, {}, point);
+    }
+
+    void chooseTool(const QString &className)
+    {
+        QAction *action = window->PlacingAction(className);
+        ASSERT_NE(action, nullptr) << className.toStdString();
+        QWidget *button = nullptr;
+        for (QToolBar *toolbar : window->findChildren<QToolBar *>()) {
+            if ((button = toolbar->widgetForAction(action)))
+                break;
+        }
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(surface()->PlacingClass()->className(), className.toLatin1());
+    }
+
+    void drag(const QPoint &from, const QPoint &to, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mousePress(surface(), Qt::LeftButton, modifiers, from);
+        QTest::mouseMove(surface(), from + (to - from) / 2);
+        QTest::mouseMove(surface(), to);
+        QTest::mouseRelease(surface(), Qt::LeftButton, modifiers, to);
+    }
+
+    QRect onSurface(TppComponent *component) const { return surface()->Layout().ComponentRect(component); }
+
+    QString modulePath;
+    std::unique_ptr<TppDesignerWindow> window;
+};
+
+int gridOf(int mmThou)
+{
+    return mmThou % 2000;
+}
+
+} // namespace
+
+TEST_F(DesignerWindowTest, ComponentsPlacedMovedAndResizedWithTheMouseAreSavedAndPrint)
+{
+    const QRect detail = bandArea("Detail");
+    placeWithToolbar(QStringLiteral("TppLabel"), detail.topLeft() + QPoint(40, 10));
+    auto *label = component<TppLabel>("Label1");
+    ASSERT_NE(label, nullptr) << "a click with the label button places a label on the band clicked";
+    EXPECT_EQ(surface()->PlacingClass(), nullptr) << "placing lets go of the button";
+    EXPECT_TRUE(window->Action(QStringLiteral("SelectTool"))->isChecked());
+    EXPECT_EQ(surface()->Selection(), QList<TppComponent *> {label});
+    EXPECT_EQ(label->Caption(), QStringLiteral("Label1"));
+    EXPECT_EQ(gridOf(label->Left()), 0);
+    EXPECT_NEAR(label->Left(), 10583, 1000) << "40 pixels at 96 dpi, snapped to the 2 mm grid";
+    EXPECT_NEAR(label->Top(), 2646, 1000);
+
+    // A drag with the data text button gives it the dragged size.
+    chooseTool(QStringLiteral("TppDBText"));
+    drag(detail.topLeft() + QPoint(300, 5), detail.topLeft() + QPoint(450, 25));
+    auto *dbText = component<TppDBText>("DBText1");
+    ASSERT_NE(dbText, nullptr);
+    EXPECT_NEAR(dbText->Width(), 39688, 2000);
+    EXPECT_NEAR(dbText->Height(), 5292, 2000);
+
+    // Move the label by dragging it 100 pixels right.
+    const int leftBefore = label->Left();
+    drag(onSurface(label).center(), onSurface(label).center() + QPoint(100, 0));
+    EXPECT_NEAR(label->Left() - leftBefore, 26458, 1000);
+    EXPECT_EQ(gridOf(label->Left()), 0);
+    EXPECT_EQ(component<TppLabel>("Label1"), label);
+
+    // Resize it with its bottom-right handle.
+    const int widthBefore = label->Width();
+    drag(onSurface(label).bottomRight(), onSurface(label).bottomRight() + QPoint(38, 0));
+    EXPECT_NEAR(label->Width() - widthBefore, 10054, 1000);
+
+    // Nudge with the keyboard: one grid step.
+    const int leftAfterDrag = label->Left();
+    surface()->setFocus();
+    QTest::keyClick(surface(), Qt::Key_Right);
+    EXPECT_EQ(label->Left(), leftAfterDrag + 2000);
+
+    // Undo and redo, through their shortcuts.
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    label = component<TppLabel>("Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Left(), leftAfterDrag);
+    EXPECT_EQ(surface()->Selection(), QList<TppComponent *> {label}) << "the selection survives the undo";
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    label = component<TppLabel>("Label1");
+    EXPECT_EQ(label->Left(), leftAfterDrag + 2000);
+    EXPECT_TRUE(window->Document()->IsModified());
+    EXPECT_TRUE(window->isWindowModified());
+
+    // Bind the data text to a field, then save.
+    window->Document()->Change(QStringLiteral("Bind"), [this] {
+        auto *text = component<TppDBText>("DBText1");
+        text->SetDataPipeline(
+            qobject_cast<TppDataPipeline *>(window->Document()->Root()->FindComponent("OrderPipeline")));
+        text->SetDataField(QStringLiteral("Customer"));
+    });
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window->Document()->IsModified());
+
+    // The saved template holds exactly what was done.
+    std::unique_ptr<TComponent> saved(ppLoadComponentFromFile(modulePath));
+    auto *savedReport = qobject_cast<TppReport *>(saved->FindComponent(QStringLiteral("Listing")));
+    ASSERT_NE(savedReport, nullptr);
+    const QList<TppComponent *> placed = savedReport->DetailBand()->Objects();
+    ASSERT_EQ(placed.size(), 2);
+    auto *savedLabel = qobject_cast<TppLabel *>(placed.at(0));
+    ASSERT_NE(savedLabel, nullptr);
+    EXPECT_EQ(savedLabel->Left(), label->Left());
+    EXPECT_EQ(savedLabel->Width(), label->Width());
+    EXPECT_EQ(savedLabel->Caption(), QStringLiteral("Label1"));
+    auto *savedText = qobject_cast<TppDBText *>(placed.at(1));
+    ASSERT_NE(savedText, nullptr);
+    EXPECT_EQ(savedText->DataField(), QStringLiteral("Customer"));
+
+    // And it prints: a label and a customer's name on every detail line.
+    TppPdfDevice pdf;
+    pdf.SetFileName(path("saved.pdf"));
+    savedReport->Print(&pdf);
+    const QStringList pages = pdfPages(path("saved.pdf"));
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_GE(pages.first().count(QStringLiteral("Label1")), 10);
+    const QList<QList<QVariant>> customers
+        = queryRows(FDatabase, QStringLiteral("SELECT Customer FROM OrderListing LIMIT 1"));
+    ASSERT_FALSE(customers.isEmpty());
+    EXPECT_TRUE(pages.join(QString()).contains(customers.first().first().toString()));
+}
+
+TEST_F(DesignerWindowTest, SelectionByClickShiftClickAndRubberBand)
+{
+    const QRect detail = bandArea("Detail");
+    for (const int x : {20, 160, 300})
+        placeWithToolbar(QStringLiteral("TppLabel"), detail.topLeft() + QPoint(x, 5));
+    auto *first = component<TppLabel>("Label1");
+    auto *second = component<TppLabel>("Label2");
+    auto *third = component<TppLabel>("Label3");
+    ASSERT_TRUE(first && second && third);
+
+    QTest::mouseClick(surface(), Qt::LeftButton, {}, onSurface(first).center());
+    EXPECT_EQ(surface()->Selection(), QList<TppComponent *> {first});
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::ShiftModifier, onSurface(third).center());
+    EXPECT_EQ(surface()->Selection(), (QList<TppComponent *> {first, third}));
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::ShiftModifier, onSurface(first).center());
+    EXPECT_EQ(surface()->Selection(), QList<TppComponent *> {third}) << "shift-click takes one away again";
+
+    // A click on empty paper clears; a rubber band over the first two selects them.
+    QTest::mouseClick(surface(), Qt::LeftButton, {}, detail.bottomRight() - QPoint(5, 2));
+    EXPECT_TRUE(surface()->Selection().isEmpty());
+    drag(detail.topLeft() + QPoint(2, 1), QPoint(onSurface(second).center().x(), detail.bottom() - 1));
+    EXPECT_EQ(surface()->Selection(), (QList<TppComponent *> {first, second}));
+
+    // Ctrl+A in the design area selects every component of every band.
+    QTest::keyClick(surface(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(surface()->Selection().size(), 3);
+}
+
+TEST_F(DesignerWindowTest, DeleteCutCopyAndPasteKeepEveryPropertyAndUndoBringsThemBack)
+{
+    const QRect detail = bandArea("Detail");
+    placeWithToolbar(QStringLiteral("TppLabel"), detail.topLeft() + QPoint(20, 5));
+    window->Document()->Change(QStringLiteral("Style"), [this] {
+        auto *label = component<TppLabel>("Label1");
+        label->SetCaption(QStringLiteral("Total due"));
+        label->Font()->SetSize(14);
+        label->Font()->SetStyle(TFontStyles(fsBold));
+    });
+    auto *label = component<TppLabel>("Label1");
+    surface()->Select({label});
+
+    QTest::keyClick(surface(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Total due")));
+    QTest::keyClick(surface(), Qt::Key_V, Qt::ControlModifier);
+    auto *copy = component<TppLabel>("Label2");
+    ASSERT_NE(copy, nullptr) << "the copy takes a name of its own";
+    EXPECT_EQ(copy->Caption(), QStringLiteral("Total due"));
+    EXPECT_EQ(copy->Font()->Size(), 14);
+    EXPECT_EQ(copy->Font()->Style(), TFontStyles(fsBold));
+    EXPECT_EQ(copy->Left(), label->Left() + 2000) << "pasted a grid step aside, not on top of the original";
+    EXPECT_EQ(surface()->Selection(), QList<TppComponent *> {copy});
+
+    QTest::keyClick(surface(), Qt::Key_Delete);
+    EXPECT_EQ(component<TppLabel>("Label2"), nullptr);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    copy = component<TppLabel>("Label2");
+    ASSERT_NE(copy, nullptr) << "undo brings the deleted component back";
+    EXPECT_EQ(copy->Font()->Size(), 14);
+
+    // Text that is no component template is refused, and the design stays as it was.
+    const int steps = window->Document()->UndoStack()->count();
+    QGuiApplication::clipboard()->setText(QStringLiteral("not a template"));
+    QTimer::singleShot(0, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    surface()->Paste();
+    EXPECT_EQ(window->Document()->UndoStack()->count(), steps);
+    EXPECT_EQ(report()->DetailBand()->Objects().size(), 2);
+}
+
+TEST_F(DesignerWindowTest, DraggingABandDividerChangesItsHeight)
+{
+    TppDesignLayout::BandArea header;
+    for (const TppDesignLayout::BandArea &band : surface()->Layout().Bands()) {
+        if (band.band->Name() == QLatin1String("Header"))
+            header = band;
+    }
+    ASSERT_NE(header.band, nullptr);
+    const QPoint grip = header.divider.center();
+    drag(grip, grip + QPoint(0, 38));
+    EXPECT_NEAR(report()->HeaderBand()->Height(), 10000 + 10054, 1000);
+    EXPECT_EQ(gridOf(report()->HeaderBand()->Height()), 0);
+    EXPECT_EQ(bandArea("Detail").top(), surface()->Layout().Bands().at(0).divider.bottom() + 1)
+        << "the bands below move down with it";
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(report()->HeaderBand()->Height(), 10000);
+}
+
+TEST_F(DesignerWindowTest, PopupMenuSwitchIsOneStepOfUndo)
+{
+    placeWithToolbar(QStringLiteral("TppLabel"), bandArea("Detail").topLeft() + QPoint(20, 5));
+    auto *label = component<TppLabel>("Label1");
+    ASSERT_TRUE(label->Visible());
+    const QPoint at = onSurface(label).center();
+    // The menu runs its own loop: choose "Visible" in it by keyboard, as a user would.
+    QTimer::singleShot(50, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QLatin1String("Visible"))
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, surface()->mapToGlobal(at));
+    QApplication::sendEvent(surface(), &event);
+    label = component<TppLabel>("Label1");
+    EXPECT_FALSE(label->Visible());
+    EXPECT_EQ(window->Document()->UndoStack()->undoText(), QStringLiteral("Visible"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(component<TppLabel>("Label1")->Visible());
+}
+
+TEST_F(DesignerWindowTest, StandardToolbarShowsTheHostsComponentsInOrder)
+{
+    auto *toolbar = window->findChild<QToolBar *>(QStringLiteral("StandardToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    QStringList hints;
+    for (QAction *action : toolbar->actions())
+        hints.append(action->toolTip());
+    EXPECT_EQ(hints,
+              (QStringList {"Select, move and resize", "Label", "DB Text", "Memo", "System Variable",
+                            "DB Calc", "Shape", "Line"}));
+    for (QAction *action : toolbar->actions())
+        EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+}
+
+TEST_F(DesignerWindowTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
+{
+    placeWithToolbar(QStringLiteral("TppLabel"), bandArea("Detail").topLeft() + QPoint(20, 5));
+    ASSERT_TRUE(window->Document()->IsModified());
+    auto answer = [](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "closing asks first";
+            box->button(button)->click();
+        });
+    };
+    answer(QMessageBox::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    answer(QMessageBox::Discard);
+    EXPECT_TRUE(window->close());
+    std::unique_ptr<TComponent> onDisk(ppLoadComponentFromFile(modulePath));
+    EXPECT_TRUE(
+        qobject_cast<TppReport *>(onDisk->FindComponent("Listing"))->DetailBand()->Objects().isEmpty())
+        << "discarding leaves the file as it was";
+}
+
+TEST(DesignDocument, AFailedChangeOrOpenLeavesTheDesignAsItWas)
+{
+    ensureGuiTestApplication();
+    TppDesignDocument document;
+    const QString before = document.Text();
+    EXPECT_EQ(errorOf([&] {
+                  document.Change(QStringLiteral("Half"), [&] {
+                      document.Report()->DetailBand()->SetHeight(1234);
+                      throw Exception(QStringLiteral("refused"));
+                  });
+              }),
+              QStringLiteral("refused"));
+    EXPECT_EQ(document.Text(), before);
+    EXPECT_EQ(document.UndoStack()->count(), 0);
+
+    QTemporaryDir dir;
+    const QString noReport = dir.filePath(QStringLiteral("data.rtm"));
+    writeFile(noReport, "object Data: TDataModule\nend\n");
+    EXPECT_EQ(errorOf([&] { document.Open(noReport); }),
+              noReport + QStringLiteral(" holds no report to design"));
+    EXPECT_FALSE(errorOf([&] { document.Open(dir.filePath(QStringLiteral("missing.rtm"))); }).isEmpty());
+    EXPECT_EQ(document.Text(), before);
+    EXPECT_TRUE(document.FileName().isEmpty());
+}
