@@ -7,9 +7,12 @@
 
 #include "Host/core/Exception.h"
 #include "Host/core/Units.h"
+#include "Host/data/DataPipeline.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignRuler.h"
 #include "Host/designer/DesignSurface.h"
+#include "Host/designer/GroupsDialog.h"
+#include "Host/designer/PageSetupDialog.h"
 #include "Host/designer/TemplateTableDialog.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/ComponentToolbars.h"
@@ -23,6 +26,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -77,6 +81,15 @@ QIcon arrowIcon()
     const QPointF arrow[] = {{7, 3}, {7, 19}, {11, 15}, {14, 21}, {16.5, 20}, {13.5, 14}, {19, 14}};
     painter.drawPolygon(arrow, 7);
     return QIcon(pixmap);
+}
+
+// The fields a pipeline knows without opening anything.
+QStringList fieldNamesOf(TppDataPipeline *pipeline)
+{
+    QStringList names;
+    if (pipeline)
+        pipeline->GetFieldNames(names);
+    return names;
 }
 
 QString unitName(int unit)
@@ -290,7 +303,66 @@ void TppDesignerWindow::createMenus()
     });
 
     // ---- Report
-    menuBar()->addMenu(QStringLiteral("&Report"))->setObjectName(QStringLiteral("ReportMenu"));
+    QMenu *reportMenu = menuBar()->addMenu(QStringLiteral("&Report"));
+    addAction(reportMenu, QStringLiteral("ReportPageSetup"), QStringLiteral("&Page Setup..."), {},
+              [this] { editPageSetup(); });
+    addAction(reportMenu, QStringLiteral("ReportGroups"), QStringLiteral("&Groups..."), {},
+              [this] { editGroups(); });
+    addAction(reportMenu, QStringLiteral("ReportData"), QStringLiteral("&Data..."), {},
+              [this] { chooseData(); });
+}
+
+// ---- Report settings -----------------------------------------------------------------------------
+
+void TppDesignerWindow::runChange(const QString &description, const std::function<void()> &change)
+{
+    try {
+        FDocument->Change(description, change);
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, description, error.Message());
+    }
+}
+
+void TppDesignerWindow::editPageSetup()
+{
+    TppReport *report = FDocument->Report();
+    TppPageSetupDialog dialog(*report->PrinterSetup(), static_cast<TppUnitType>(report->Units()), this);
+    if (dialog.exec() == QDialog::Accepted)
+        runChange(QStringLiteral("Page Setup"),
+                  [&] { dialog.ApplyTo(*FDocument->Report()->PrinterSetup()); });
+}
+
+void TppDesignerWindow::editGroups()
+{
+    TppReport *report = FDocument->Report();
+    TppGroupsDialog dialog(report, fieldNamesOf(report->DataPipeline()), this);
+    if (dialog.exec() == QDialog::Accepted)
+        runChange(QStringLiteral("Groups"),
+                  [&] { ppApplyGroupSettings(FDocument->Report(), dialog.Groups(), FDocument->Root()); });
+}
+
+void TppDesignerWindow::chooseData()
+{
+    const QList<TppDataPipeline *> pipelines = FDocument->Root()->findChildren<TppDataPipeline *>();
+    const QString none = QStringLiteral("(none)");
+    QStringList names {none};
+    for (const TppDataPipeline *pipeline : pipelines)
+        names.append(pipeline->Name());
+    TppDataPipeline *current = FDocument->Report()->DataPipeline();
+    bool chosen = false;
+    const QString name = QInputDialog::getItem(
+        this, QStringLiteral("Report Data"), QStringLiteral("The pipeline whose records the report prints:"),
+        names, current ? names.indexOf(current->Name()) : 0, false, &chosen);
+    if (!chosen)
+        return;
+    runChange(QStringLiteral("Report Data"), [&] {
+        TppDataPipeline *pipeline = nullptr;
+        for (TppDataPipeline *candidate : FDocument->Root()->findChildren<TppDataPipeline *>()) {
+            if (candidate->Name() == name)
+                pipeline = candidate;
+        }
+        FDocument->Report()->SetDataPipeline(pipeline);
+    });
 }
 
 // ---- Component toolbars --------------------------------------------------------------------------

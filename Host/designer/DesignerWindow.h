@@ -58,6 +58,11 @@ private:
     void openFromTable();
     void saveToTable();
     void zoomBy(double factor);
+    void editPageSetup();
+    void editGroups();
+    void chooseData();
+    // Runs change as one step of undo; shows why when it fails.
+    void runChange(const QString &description, const std::function<void()> &change);
     QAction *addAction(QMenu *menu, const QString &name, const QString &text, const QKeySequence &shortcut,
                        const std::function<void()> &run);
 

@@ -5,8 +5,11 @@
 #include "Host/data/DataPipeline.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignSurface.h"
+#include "Host/designer/GroupsDialog.h"
+#include "Host/designer/PageSetupDialog.h"
 #include "Host/output/PdfDevice.h"
 #include "Host/report/Band.h"
+#include "Host/report/Group.h"
 #include "Host/report/HostComponents.h"
 #include "Host/report/Report.h"
 #include "Host/template/Template.h"
@@ -15,9 +18,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -49,6 +60,7 @@ QString moduleText(const QString &database)
   end
   object Listing: TppReport
     DataPipeline = OrderPipeline
+    Units = 1
     object Header: TppHeaderBand
       Height = 10000
     end
@@ -403,4 +415,106 @@ TEST(DesignDocument, AFailedChangeOrOpenLeavesTheDesignAsItWas)
     EXPECT_FALSE(errorOf([&] { document.Open(dir.filePath(QStringLiteral("missing.rtm"))); }).isEmpty());
     EXPECT_EQ(document.Text(), before);
     EXPECT_TRUE(document.FileName().isEmpty());
+}
+
+namespace {
+
+// Runs drive on the modal dialog the next action opens, once it shows.
+template<typename Dialog> void whenDialogShows(const std::function<void(Dialog *)> &drive)
+{
+    QTimer::singleShot(0, [drive] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no " << Dialog::staticMetaObject.className() << " showing";
+        drive(dialog);
+    });
+}
+
+template<typename Widget> Widget *part(QWidget *dialog, const char *name)
+{
+    auto *widget = dialog->findChild<Widget *>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+void clickOk(QDialog *dialog)
+{
+    QTest::mouseClick(part<QDialogButtonBox>(dialog, "Buttons")->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+}
+
+} // namespace
+
+TEST_F(DesignerWindowTest, PageSetupChangesOnlyWhatTheUserTouched)
+{
+    TppPrinterSetup *setup = report()->PrinterSetup();
+    setup->SetMarginTop(6351); // not representable in hundredths of a millimetre
+    whenDialogShows<TppPageSetupDialog>([](TppPageSetupDialog *dialog) {
+        auto *paper = part<QComboBox>(dialog, "PaperCombo");
+        paper->setFocus();
+        while (paper->currentText() != QLatin1String("Letter"))
+            QTest::keyClick(paper, Qt::Key_Down);
+        QTest::mouseClick(part<QRadioButton>(dialog, "LandscapeRadio"), Qt::LeftButton);
+        auto *left = part<QDoubleSpinBox>(dialog, "LeftMarginSpin");
+        left->setFocus();
+        QTest::keyClick(left, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(left, QStringLiteral("12.5"));
+        clickOk(dialog);
+    });
+    window->Action(QStringLiteral("ReportPageSetup"))->trigger();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    setup = report()->PrinterSetup();
+    EXPECT_EQ(setup->PaperWidth(), 215900);
+    EXPECT_EQ(setup->PaperHeight(), 279400);
+    EXPECT_EQ(setup->Orientation(), poLandscape);
+    EXPECT_EQ(setup->MarginLeft(), 12500);
+    EXPECT_EQ(setup->MarginTop(), 6351) << "a margin left alone keeps its exact length";
+    EXPECT_EQ(surface()->Layout().Size().width(), surface()->Layout().ToPixels(279400 - 12500 - 6350))
+        << "the surface shows the landscape page's printable width";
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(report()->PrinterSetup()->PaperWidth(), 210000);
+}
+
+TEST_F(DesignerWindowTest, GroupsAddedAndRemovedThroughTheDialogBringTheirBands)
+{
+    whenDialogShows<TppGroupsDialog>([](TppGroupsDialog *dialog) {
+        QTest::mouseClick(part<QPushButton>(dialog, "AddButton"), Qt::LeftButton);
+        auto *field = part<QComboBox>(dialog, "BreakFieldCombo");
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("City"));
+        QTest::mouseClick(part<QCheckBox>(dialog, "NewPageCheck"), Qt::LeftButton);
+        clickOk(dialog);
+    });
+    window->Action(QStringLiteral("ReportGroups"))->trigger();
+    ASSERT_EQ(report()->Groups().size(), 1);
+    TppGroup *group = report()->Groups().first();
+    EXPECT_EQ(group->BreakName(), QStringLiteral("City"));
+    EXPECT_TRUE(group->NewPage());
+    ASSERT_NE(group->HeaderBand(), nullptr);
+    ASSERT_NE(group->FooterBand(), nullptr);
+    QStringList captions;
+    for (const TppDesignLayout::BandArea &band : surface()->Layout().Bands())
+        captions.append(band.caption);
+    EXPECT_EQ(captions,
+              (QStringList {"Header", "Group Header [City] (GroupHeaderBand1)", "Detail",
+                            "Group Footer [City] (GroupFooterBand1)", "Footer"}));
+
+    // It prints: each city starts a page of its own.
+    TppPdfDevice pdf;
+    pdf.SetFileName(path("grouped.pdf"));
+    report()->Print(&pdf);
+    const int cities = queryRows(FDatabase, QStringLiteral("SELECT COUNT(DISTINCT City) FROM OrderListing"))
+                           .first()
+                           .first()
+                           .toInt();
+    EXPECT_GE(pdfPages(path("grouped.pdf")).size(), cities);
+
+    whenDialogShows<TppGroupsDialog>([](TppGroupsDialog *dialog) {
+        part<QListWidget>(dialog, "GroupList")->setCurrentRow(0);
+        QTest::mouseClick(part<QPushButton>(dialog, "RemoveButton"), Qt::LeftButton);
+        clickOk(dialog);
+    });
+    window->Action(QStringLiteral("ReportGroups"))->trigger();
+    EXPECT_TRUE(report()->Groups().isEmpty());
+    EXPECT_EQ(surface()->Layout().Bands().size(), 3) << "the group's bands went with it";
 }
