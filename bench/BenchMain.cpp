@@ -1,8 +1,15 @@
-// bench/BenchMain.cpp — the main of every benchmark program: a GUI application without windows (fonts
-// need one), the host started, and the component set where the program links it.
+// bench/BenchMain.cpp — the main of every benchmark program: a GUI application (fonts need one; a
+// widgets application for the programs that time windows), the host started, and the component set where the
+// program links it.
 #include "Host/report/HostUnits.h"
 
+#ifdef VANDREL_BENCH_WIDGETS
+#include <QApplication>
+using BenchApplication = QApplication;
+#else
 #include <QGuiApplication>
+using BenchApplication = QGuiApplication;
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +21,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    BenchApplication application(argc, argv);
     ppHostStartUnits();
 #ifdef VANDREL_BENCH_COMPONENT_SET
     VandrelRTStartUnits();

@@ -44,15 +44,19 @@ constexpr int MaxRecentFiles = 8;
 const char RecentFilesKey[] = "Designer/RecentFiles";
 const char TemplateFilter[] = "Report templates (*.rtm);;All files (*)";
 
-// A button for a class whose package has no image: a tile with the class name's capitals.
+// A button for a class whose package has no image: a tile with the class name's capitals ("DBT" for
+// TppDBText), or its first three letters when it has one capital only ("Lab", "Lin").
 QIcon drawnIcon(const QString &className)
 {
+    QString name = className.mid(1);
+    if (name.startsWith(QLatin1String("pp")))
+        name.remove(0, 2);
     QString letters;
-    for (const QChar c : className.mid(1)) {
+    for (const QChar c : name) {
         if (c.isUpper())
             letters += c;
     }
-    letters = letters.right(3);
+    letters = letters.size() > 1 ? letters.right(3) : name.left(3);
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

@@ -44,6 +44,8 @@ public:
     // The result so far: Null before any value (and a count of 0 before any record).
     Variant Value() const;
     QString GetText() override;
+    // "Sum(Amount)": the calculation, since nothing is traversed in the designer.
+    QString DesignText() override;
 
     void Init() override;
     void Clear() override;

@@ -1,9 +1,11 @@
 // Host/report/HostComponents_Design.cpp
 //
 // How the host's own components look in the designer: texts in their font, colour and alignment,
-// data texts by the field they print, shapes and lines with their pen and brush. Painted in screen
+// data texts by the field they print, calculations by what they calculate, shapes and lines with their pen and brush. Painted in screen
 // pixels with the origin at the component's top-left corner; the designer scales for its zoom.
 #include "Host/report/HostComponents.h"
+
+#include "Host/report/CalcComponents.h"
 
 #include "Host/core/Units.h"
 
@@ -66,6 +68,12 @@ QString TppSystemVariable::DesignText()
 {
     const QMetaEnum kinds = QMetaEnum::fromType<TppVarType>();
     return QString::fromLatin1(kinds.valueToKey(VarType())).mid(2);
+}
+
+QString TppDBCalc::DesignText()
+{
+    const QMetaEnum kinds = QMetaEnum::fromType<TppCalcType>();
+    return QStringLiteral("%1(%2)").arg(QString::fromLatin1(kinds.valueToKey(CalcType())).mid(2), DataField());
 }
 
 void TppShape::PaintDesignControl(QPainter &painter)

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -88,7 +89,9 @@ protected:
         window = std::make_unique<TppDesignerWindow>();
         ASSERT_TRUE(window->OpenFile(modulePath));
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Shortcuts reach only the active window (on a real X server too).
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     TppDesignSurface *surface() const { return window->Surface(); }
@@ -517,4 +520,37 @@ TEST_F(DesignerWindowTest, GroupsAddedAndRemovedThroughTheDialogBringTheirBands)
     window->Action(QStringLiteral("ReportGroups"))->trigger();
     EXPECT_TRUE(report()->Groups().isEmpty());
     EXPECT_EQ(surface()->Layout().Bands().size(), 3) << "the group's bands went with it";
+}
+
+TEST_F(DesignerWindowTest, TheDemoListingShowsEveryBandInPrintOrderWithItsComponentsPainted)
+{
+    ASSERT_TRUE(window->OpenFile(demoModule()));
+    QStringList captions;
+    for (const TppDesignLayout::BandArea &band : surface()->Layout().Bands())
+        captions.append(band.caption);
+    EXPECT_EQ(captions, (QStringList {"Title", "Header", "Group Header [City] (CityHeader)", "Detail",
+                                      "Group Footer [City] (CityFooter)", "Footer", "Summary"}));
+
+    // Every text paints something inside its own rectangle: read the pixels back.
+    const QImage painted = surface()->grab().toImage();
+    const QList<TppComponent *> components = report()->AllComponents();
+    ASSERT_GT(components.size(), 20);
+    for (TppComponent *component : components) {
+        if (!qobject_cast<TppCustomText *>(component))
+            continue;
+        const QRect rect = surface()->Layout().ComponentRect(component).adjusted(1, 1, -1, -1);
+        int dark = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                dark += qGray(painted.pixel(x, y)) < 128;
+        }
+        EXPECT_GT(dark, 10) << component->Name().toStdString() << " paints nothing";
+    }
+
+    surface()->Select({surface()->Layout().Bands().at(1).band->Objects().first()});
+    QTest::mouseMove(surface(), surface()->Layout().Bands().at(3).area.topLeft() + QPoint(100, 10));
+    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("CursorPosition"))->text().startsWith(QLatin1String("Detail")));
+    // A screenshot for whoever looks at the window (scripts/screenshots.sh sets the folder).
+    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        window->grab().save(folder + QStringLiteral("/designer.png"));
 }
