@@ -1,7 +1,10 @@
 // tests/package/PackageTest.cpp — the component set loaded as a package by a program that links the host
-// alone: its buttons on the designer's toolbars, its classes printing a template, and all of it gone when
+// alone: its buttons on the designer's toolbars and its components placed there, its classes printing a template, and all of it gone when
 // the package ends, until it is loaded again.
 #include "Host/core/Exception.h"
+#include "Host/designer/DesignDocument.h"
+#include "Host/designer/DesignSurface.h"
+#include "Host/designer/DesignerWindow.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/ComponentToolbars.h"
 #include "Host/model/Packages.h"
@@ -13,7 +16,10 @@
 #include "tests/support/PrintedReport.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QAction>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -136,4 +142,48 @@ TEST(Package, AFileThatIsNoPackageIsRefusedWithItsReason)
             << c.file.toStdString() << ": " << errorOf([&] { ppLoadPackage(c.file); }).toStdString();
         EXPECT_TRUE(ppLoadedPackages().isEmpty());
     }
+}
+
+TEST(Package, TheDesignerShowsItsToolbarsAndPlacesItsComponents)
+{
+    ensureGuiTestApplication();
+    ppLoadPackage(package);
+    {
+        TppDesignerWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QStringList toolbars;
+        for (QToolBar *toolbar : window.findChildren<QToolBar *>())
+            toolbars.append(toolbar->windowTitle());
+        EXPECT_EQ(toolbars, (QStringList {"Standard", "Vandrel", "VandrelCalendar"}));
+        auto *vandrel = window.findChild<QToolBar *>(QStringLiteral("VandrelToolbar"));
+        ASSERT_NE(vandrel, nullptr);
+        QStringList hints;
+        for (QAction *action : vandrel->actions())
+            hints.append(action->toolTip());
+        EXPECT_EQ(hints.first(), QStringLiteral("QxText")) << "the set's hints, in position order";
+        EXPECT_EQ(hints.size(), ppToolbarButtons(QStringLiteral("Vandrel")).size());
+
+        // The set's text, placed with its button, paints itself through its own design painting.
+        QTest::mouseClick(vandrel->widgetForAction(window.PlacingAction(QStringLiteral("TQxText"))), Qt::LeftButton);
+        TppDesignSurface *surface = window.Surface();
+        const TppDesignLayout::BandArea detail = surface->Layout().Bands().at(1);
+        ASSERT_EQ(detail.caption, QStringLiteral("Detail"));
+        QTest::mouseClick(surface, Qt::LeftButton, {}, detail.area.topLeft() + QPoint(30, 4));
+        const QList<TppComponent *> placed = detail.band->Objects();
+        ASSERT_EQ(placed.size(), 1);
+        EXPECT_EQ(placed.first()->ClassName(), QStringLiteral("TQxText"));
+        const QImage painted = surface->grab(surface->Layout().ComponentRect(placed.first())).toImage();
+        int dark = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x)
+                dark += qGray(painted.pixel(x, y)) < 128;
+        }
+        EXPECT_GT(dark, 10) << "its caption shows";
+        // Nothing of the set may outlive it: the design lets go of its components first.
+        window.Document()->New();
+    }
+    ppUnloadPackage(package);
+    TppDesignerWindow window;
+    EXPECT_EQ(window.findChildren<QToolBar *>().size(), 1) << "only the host's own toolbar is left";
 }
