@@ -43,6 +43,11 @@ void chooseWithMouse(TQxBaseComboBox &picker, int index, const char *screenshot 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(index, 0)).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->window()->isVisible(); }));
+    // The closed box shows the chosen entry as the list drew it.
+    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR");
+        screenshot && !folder.isEmpty())
+        picker.window()->grab().save(
+            folder + QStringLiteral("/picker-%1-chosen.png").arg(QLatin1String(screenshot)));
 }
 
 // A picker shown in a window of its own, 240 pixels wide, in a 10-point font.
