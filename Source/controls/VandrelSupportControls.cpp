@@ -427,9 +427,12 @@ void TQxNumericSpinner::SetMaxValue(double value)
 
 void TQxNumericSpinner::SetNumericEdit(TQxNumericEdit *edit)
 {
+    if (FNumericEdit)
+        FNumericEdit->removeEventFilter(this);
     FNumericEdit = edit;
     if (!edit)
         return;
+    edit->installEventFilter(this);
     // Beside the edit, as tall as it, unless a layout places both.
     if (edit->parentWidget() == parentWidget() && parentWidget() && !parentWidget()->layout()) {
         const QRect place = edit->geometry();
@@ -438,6 +441,19 @@ void TQxNumericSpinner::SetNumericEdit(TQxNumericEdit *edit)
     }
     edit->SetValue(Variant(FCurValue));
     adaptEdit();
+}
+
+bool TQxNumericSpinner::eventFilter(QObject *watched, QEvent *event)
+{
+    // The event's type first: an edit being destroyed still sends events, and is no edit any more.
+    if (event->type() == QEvent::KeyPress && FArrowKeys && isEnabled() && watched == FNumericEdit) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Click(key == Qt::Key_Up ? btNext : btPrev);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TQxNumericSpinner::Click(TUDBtnType button)

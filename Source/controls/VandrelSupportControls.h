@@ -317,6 +317,7 @@ class VANDREL_RT_EXPORT TQxNumericSpinner : public QWidget
     Q_PROPERTY(double MinValue READ MinValue WRITE SetMinValue)
     Q_PROPERTY(double MaxValue READ MaxValue WRITE SetMaxValue)
     Q_PROPERTY(bool Wrap READ Wrap WRITE SetWrap)
+    Q_PROPERTY(bool ArrowKeys READ ArrowKeys WRITE SetArrowKeys)
     Q_PROPERTY(TUDAlignButton AlignButton READ AlignButton WRITE SetAlignButton)
 
 public:
@@ -339,6 +340,9 @@ public:
     virtual void SetMaxValue(double value);
     bool Wrap() const { return FWrap; }
     void SetWrap(bool wrap) { FWrap = wrap; }
+    // Whether the Up and Down keys in the linked edit step the value as the arrows do.
+    bool ArrowKeys() const { return FArrowKeys; }
+    void SetArrowKeys(bool arrowKeys) { FArrowKeys = arrowKeys; }
     TUDAlignButton AlignButton() const { return FAlignButton; }
     void SetAlignButton(TUDAlignButton align) { FAlignButton = align; }
     TQxNumericEdit *NumericEdit() const { return FNumericEdit; }
@@ -357,6 +361,9 @@ public:
 Q_SIGNALS:
     void Clicked(TUDBtnType button);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Decimals and sign the linked edit needs to show the limits and the step.
     void adaptEdit();
@@ -366,6 +373,7 @@ private:
     double FMinValue = 0;
     double FMaxValue = 32000;
     bool FWrap = false;
+    bool FArrowKeys = true;
     TUDAlignButton FAlignButton = udRight;
     QPointer<TQxNumericEdit> FNumericEdit;
     QToolButton *FUp;

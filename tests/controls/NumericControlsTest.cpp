@@ -202,6 +202,23 @@ TEST(NumericSpinner, StepsToItsLimitsClampingOrWrapping)
     EXPECT_EQ(f.edit->text(), QStringLiteral("0"));
 }
 
+TEST(NumericSpinner, TheArrowKeysInTheEditStepToo)
+{
+    SpinnerFixture f;
+    f.spinner->SetMaxValue(5);
+    f.spinner->SetIncValue(2);
+    QTest::keyClick(f.edit, Qt::Key_Up);
+    QTest::keyClick(f.edit, Qt::Key_Up);
+    EXPECT_EQ(f.edit->text(), QStringLiteral("4"));
+    QTest::keyClick(f.edit, Qt::Key_Up);
+    EXPECT_EQ(f.edit->text(), QStringLiteral("5"));
+    QTest::keyClick(f.edit, Qt::Key_Down);
+    EXPECT_EQ(f.edit->text(), QStringLiteral("3"));
+    f.spinner->SetArrowKeys(false);
+    QTest::keyClick(f.edit, Qt::Key_Up);
+    EXPECT_EQ(f.edit->text(), QStringLiteral("3"));
+}
+
 TEST(NumericSpinner, SitsBesideItsEditAndGivesItTheDecimalsAndSignTheLimitsNeed)
 {
     SpinnerFixture f;
