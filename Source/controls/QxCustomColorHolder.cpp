@@ -6,6 +6,8 @@
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/ComponentToolbars.h"
 #include "Host/output/DrawCommand.h"
+#include "Host/report/Band.h"
+#include "Host/report/Report.h"
 #include "Source/VandrelStrings.h"
 #include "Source/components/VandrelControls.h"
 
@@ -39,6 +41,43 @@ std::unique_ptr<TppDrawCommand> tQxCustomColorHolder::CreateDrawCommand() const
 }
 
 void tQxCustomColorHolder::PropertiesToDrawCommand(TppDrawCommand *) { }
+
+namespace {
+
+tQxCustomColorHolder *findHolderBelow(const TComponent *root)
+{
+    for (int i = 0; i < root->ComponentCount(); ++i) {
+        TComponent *child = root->Components(i);
+        if (child->Name() == QLatin1String(QxCustomColorHolderName))
+            return qobject_cast<tQxCustomColorHolder *>(child);
+        if (tQxCustomColorHolder *found = findHolderBelow(child))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+tQxCustomColorHolder *QxFindCustomColorHolder(TppComponent *component)
+{
+    if (!component)
+        return nullptr;
+    if (const TComponent *report = component->Report())
+        return findHolderBelow(report);
+    return component->Owner() ? findHolderBelow(component->Owner()) : nullptr;
+}
+
+tQxCustomColorHolder *QxObtainCustomColorHolder(TppComponent *component)
+{
+    if (tQxCustomColorHolder *holder = QxFindCustomColorHolder(component))
+        return holder;
+    TppBand *band = component ? component->Band() : nullptr;
+    if (!band)
+        return nullptr;
+    auto *holder = new tQxCustomColorHolder(band);
+    holder->SetName(QLatin1String(QxCustomColorHolderName));
+    return holder;
+}
 
 namespace {
 

@@ -32,6 +32,13 @@ private:
     QString FColors;
 };
 
+// The colour table of the report component prints in: the component named "VandrelColors" anywhere in
+// that report (its bands own their components, so the whole report is searched); nullptr when there is
+// none. Without a report, the components of component's owner are searched.
+VANDREL_RT_EXPORT tQxCustomColorHolder *QxFindCustomColorHolder(TppComponent *component);
+// The same, creating the table on component's band when the report has none yet.
+VANDREL_RT_EXPORT tQxCustomColorHolder *QxObtainCustomColorHolder(TppComponent *component);
+
 // Library start and end of this unit: the holder's class for templates, and its button on the
 // "Vandrel" toolbar (position 20). Each runs once however often it is called.
 VANDREL_RT_EXPORT void QxCustomColorHolderInitialization();

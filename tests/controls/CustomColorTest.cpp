@@ -278,6 +278,29 @@ TEST(CustomColorHolder, KeepsItsTableInTemplates)
     EXPECT_EQ(picker.GetColorList(), sampleColors);
 }
 
+TEST(CustomColorHolder, IsFoundAnywhereInTheReportAndMadeOnTheComponentsBandWhenMissing)
+{
+    TppReport report;
+    auto *header = addBand<TppHeaderBand>(&report, 20 * mm);
+    auto *detail = addBand<TppDetailBand>(&report, 20 * mm);
+    auto *text = addText<TQxText>(detail, 30 * mm, 5 * mm, 40 * mm, 6 * mm);
+    EXPECT_EQ(QxFindCustomColorHolder(text), nullptr);
+
+    tQxCustomColorHolder *made = QxObtainCustomColorHolder(text);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Name(), QStringLiteral("VandrelColors"));
+    EXPECT_EQ(made->Band(), detail);
+    EXPECT_FALSE(made->Visible());
+    EXPECT_EQ(QxObtainCustomColorHolder(text), made) << "one table per report";
+
+    // A table kept on another band serves this one's components too.
+    delete made;
+    auto *kept = new tQxCustomColorHolder(header);
+    kept->SetName(QStringLiteral("VandrelColors"));
+    EXPECT_EQ(QxFindCustomColorHolder(text), kept);
+    EXPECT_EQ(QxObtainCustomColorHolder(text), kept);
+}
+
 // A one-page report holding a text and, when asked, a colour holder made visible at the same corner.
 struct HolderReport
 {
