@@ -102,14 +102,13 @@ void TQxBaseComboBox::DrawSampleFrame(QPainter &painter, const QRect &sample) co
 
 void TQxBaseComboBox::DrawItem(QPainter &painter, int index, const QRect &rect, QStyle::State state) const
 {
-    painter.save();
     const QColor window = palette().color(QPalette::Active, QPalette::Base);
     if (index < 0 || index >= count()) {
         painter.fillRect(rect, window);
-        painter.restore();
         return;
     }
     const bool selected = state & QStyle::State_Selected;
+    const bool greyed = !(state & QStyle::State_Enabled) || !isEnabled();
     painter.fillRect(rect, selected ? palette().color(QPalette::Active, QPalette::Highlight) : window);
 
     const QRect sample = SampleRect(rect);
@@ -117,14 +116,10 @@ void TQxBaseComboBox::DrawItem(QPainter &painter, int index, const QRect &rect, 
     DrawSample(painter, index, sample, state);
     painter.restore();
 
-    QColor caption = CaptionColor();
-    if (!(state & QStyle::State_Enabled) || !isEnabled())
-        caption = palette().color(QPalette::Disabled, QPalette::Text);
-    else if (selected)
-        caption = palette().color(QPalette::Active, QPalette::HighlightedText);
-    painter.setPen(caption);
-    painter.setFont(font());
     // The caption starts 4 pixels right of the sample, 2 below the entry's top.
+    painter.save();
+    painter.setPen(selected || greyed ? SampleForeground(state) : CaptionColor());
+    painter.setFont(font());
     const QRect text(sample.right() + 1 + 4, rect.top() + 2, rect.right() - sample.right() - 4,
                      rect.height() - 2);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, itemText(index));

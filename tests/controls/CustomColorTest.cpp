@@ -301,6 +301,40 @@ TEST(CustomColorHolder, IsFoundAnywhereInTheReportAndMadeOnTheComponentsBandWhen
     EXPECT_EQ(QxObtainCustomColorHolder(text), kept);
 }
 
+TEST(CustomColorHolder, TakesThePickersTableAfterTheUserCustomisedIt)
+{
+    // As a properties dialog does it: the picker's entries edited in the dialog, handed back to the
+    // picker, and kept in the report's table, which is made for the occasion.
+    TppReport report;
+    auto *detail = addBand<TppDetailBand>(&report, 20 * mm);
+    auto *text = addText<TQxText>(detail, 30 * mm, 5 * mm, 40 * mm, 6 * mm);
+    TQxColorCombo picker;
+    tQxColorEntries entries = picker.ColorEntries();
+    {
+        TQxCustomColorDialog dialog(nullptr, &entries);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto *name = dialog.findChild<QComboBox *>(QStringLiteral("ColorName"));
+        auto *red = dialog.findChild<QSpinBox *>(QStringLiteral("Red"));
+        red->selectAll();
+        QTest::keyClicks(red, QStringLiteral("7"));
+        name->lineEdit()->selectAll();
+        QTest::keyClicks(name->lineEdit(), QStringLiteral("Ink"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnAdd")), Qt::LeftButton);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    }
+    picker.AssignColorList(entries);
+    EXPECT_TRUE(picker.HasColor(0xFFFF07)) << "Aqua's blue and green with red 7";
+    QxObtainCustomColorHolder(text)->SetColors(picker.GetColorList());
+
+    tQxCustomColorHolder *table = QxFindCustomColorHolder(text);
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(
+        table->Colors().startsWith(QStringLiteral("Aqua,16776960;Black,0;Blue,16711680;Fuchsia,16711935;"
+                                                  "Gray,8421504;Green,32768;Ink,16776967;Lime,65280;")))
+        << table->Colors().toStdString();
+}
+
 // A one-page report holding a text and, when asked, a colour holder made visible at the same corner.
 struct HolderReport
 {
