@@ -14,6 +14,7 @@
 #include "Source/calendar/QxCalendarDataSet.h"
 #include "Source/calendar/VandrelCalendarControls.h"
 #include "Source/components/VandrelControls.h"
+#include "Source/controls/QxCustomColorHolder.h"
 #include "Source/pipes/VandrelPipes.h"
 
 #include <iterator>
@@ -29,10 +30,12 @@ struct Unit
 
 // The order every editor and registry needs: the vocabulary before what uses it, every editor class
 // before VandrelControls registers it, the editor registry before VandrelCalendarControls adds to it.
-// Units that keep no state (VandrelStrings) have no place here.
+// Units that keep no state and register nothing (VandrelStrings, VandrelSupportControls,
+// VandrelPropertyList, QxCustomColorDialogForm) have no place here.
 const Unit units[] = {
     {"VandrelTypes", VandrelTypesInitialization, VandrelTypesFinalization},
     {"VandrelUtility", VandrelUtilityInitialization, VandrelUtilityFinalization},
+    {"QxCustomColorHolder", QxCustomColorHolderInitialization, QxCustomColorHolderFinalization},
     {"VandrelControls", VandrelControlsInitialization, VandrelControlsFinalization},
     {"VandrelCalendarControls", VandrelCalendarControlsInitialization, VandrelCalendarControlsFinalization},
     {"VandrelPipes", VandrelPipesInitialization, VandrelPipesFinalization},

@@ -174,6 +174,12 @@
     X(rsCLAqua, "Aqua")                                                                                      \
     X(rsCLWhite, "White")                                                                                    \
     X(rsCLCustom, "(custom)")                                                                                \
+    X(rsCLBadColorList, "Invalid color list entry '%1': the color is not a whole number")                    \
+    X(rsCLBadColorFile, "Cannot load colors from %1: %2")                                                    \
+    X(rsCLBadColorLine, "line %1 is not a color name, '=' and a color value")                                \
+    X(rsCLFileTooLarge, "the file is larger than %1 bytes")                                                  \
+    X(rsCLCannotSaveColors, "Cannot save colors to %1: %2")                                                  \
+    X(rsCLFileFilter, "Vandrel Color Files (*.qxc)|*.qxc|Text Files (*.txt)|*.txt|Any File (*.*)|*.*")       \
     X(rsDTBoolean, "Boolean")                                                                                \
     X(rsDTDate, "Date")                                                                                      \
     X(rsDTTime, "Time")                                                                                      \

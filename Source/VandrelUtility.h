@@ -133,3 +133,11 @@ VANDREL_RT_EXPORT QPoint qxFormPositionNearCursor(QPoint cursor, QSize formSize,
 // Moves the form beside the mouse cursor, keeping its size, inside the work area of the screen the
 // cursor is on. Editors and dialogs call it before they are shown.
 VANDREL_RT_EXPORT void PositionFormNearCursor(QWidget *form);
+
+class TQxNumericEdit;
+class TQxNumericSpinner;
+
+// Adapts a measurement's edit and spinner to the report's unit: the edit shows decimals digits after
+// the separator, the spinner steps by step between minimum and maximum.
+VANDREL_RT_EXPORT void QxSetOneUOMEditor(TQxNumericEdit *edit, TQxNumericSpinner *spinner, double minimum,
+                                         double maximum, double step, qint32 decimals);

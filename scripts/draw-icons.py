@@ -53,6 +53,13 @@ def icon(colour, letters='', shape=None, calendar=False):
         for y in range(top, top + 10):
             put(6, y, white)
             put(17, y, white)
+    elif shape == 'swatches':  # four colour chips of a palette, each framed in white
+        chips = [(6, top), (13, top), (6, top + 7), (13, top + 7)]
+        for (cx, cy), chip in zip(chips, [(220, 40, 40), (240, 200, 40), (40, 160, 60), (50, 90, 220)]):
+            for y in range(cy, cy + 6):
+                for x in range(cx, cx + 6):
+                    edge = x in (cx, cx + 5) or y in (cy, cy + 5)
+                    put(x, y, white if edge else chip + (255,))
     elif shape == 'line':
         for i in range(13):
             put(5 + i, top + 10 - (i * 10) // 12, white)
@@ -74,7 +81,7 @@ ICONS = {
     'TQXTEXT': (TEXT, 'T', None), 'TQXRICHTEXT': (TEXT, 'RT', None), 'TQXDBTEXT': (DATA, 'DB', None),
     'TQXCODEDFIELD': (CALC, 'CF', None), 'TQXDBRICHTEXT': (DATA, 'DR', None), 'TQXDBCALC': (CALC, 'CA', None),
     'TQXPAGEBREAK': (GRAPHIC, 'PB', None), 'TQXSHAPE': (GRAPHIC, '', 'rect'), 'TQXLINE': (GRAPHIC, '', 'line'),
-    'TQXDBFIELDNAME': (DATA, 'FN', None),
+    'TQXDBFIELDNAME': (DATA, 'FN', None), 'TQXCUSTOMCOLORHOLDER': (GRAPHIC, '', 'swatches'),
 }
 CALENDAR = {
     'TQXCALENDARTEXT': (TEXT, 'T', None), 'TQXCALENDARDBTEXT': (DATA, 'DB', None),

@@ -12,4 +12,7 @@ mkdir -p out/screenshots
 # The X platform leaves a D-Bus allocation behind at exit, which is no fault of ours.
 ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/designer_tests"
+# The dialogs' pickers with their lists open, and the custom colour dialog.
+ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/controls_tests"
 ls out/screenshots

@@ -104,7 +104,8 @@ TEST(Package, LoadsOntoTheToolbarsPrintsAndLeavesNothingBehindWhenItEnds)
                        {"TQxPageBreak", 6, "QxPageBreak"},
                        {"TQxShape", 7, "QxShape"},
                        {"TQxLine", 8, "QxLine"},
-                       {"TQxDBFieldName", 9, "QxDBFieldName"}});
+                       {"TQxDBFieldName", 9, "QxDBFieldName"},
+                       {"tQxCustomColorHolder", 20, ""}});
         expectToolbar(QStringLiteral("VandrelCalendar"),
                       {{"TQxCalendarText", 0, "QxCalendarText"},
                        {"TQxCalendarDBText", 1, "QxCalendarDBText"},
@@ -118,7 +119,8 @@ TEST(Package, LoadsOntoTheToolbarsPrintsAndLeavesNothingBehindWhenItEnds)
         ppUnloadPackage(package);
         EXPECT_TRUE(ppLoadedPackages().isEmpty());
         EXPECT_EQ(ppToolbarNames(), QStringList {QStringLiteral("Standard")}) << "the host's own stay";
-        for (const char *name : {"TQxText", "TQxCalendarText", "TQxCalendarPipeline", "TQxCalendarDataSet"})
+        for (const char *name : {"TQxText", "TQxCalendarText", "TQxCalendarPipeline", "TQxCalendarDataSet",
+                                 "tQxCustomColorHolder"})
             EXPECT_EQ(ppFindClass(QLatin1String(name)), nullptr) << name << " outlived its package";
         EXPECT_EQ(errorOf([] { delete ppReadComponent(greetingTemplate); }),
                   QStringLiteral("Template line 4: Class TQxText not found: no loaded package provides it"));
