@@ -250,10 +250,16 @@ public:
 
     void showError(const QString &message)
     {
+        // One box at a time: an editor that commits again as the box takes the focus says nothing new.
+        if (errorBox && errorBox->isVisible()) {
+            errorBox->setText(message);
+            return;
+        }
         auto *box = new QMessageBox(QMessageBox::Warning, QObject::tr("Error"), message, QMessageBox::Ok, q);
         box->setObjectName(QStringLiteral("inspectorError"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
+        errorBox = box;
     }
 
     QList<TComponent *> referenceCandidates(const TppPropertyRow &row) const
@@ -290,6 +296,7 @@ public:
     std::vector<TppPropertyRow> rows;
     QSet<QString> expandedPaths;
     bool showingValues = false;
+    QPointer<QMessageBox> errorBox;
 };
 
 TppObjectInspector::TppObjectInspector(QWidget *parent) : QWidget(parent), d(new Private(this))
@@ -299,8 +306,13 @@ TppObjectInspector::TppObjectInspector(QWidget *parent) : QWidget(parent), d(new
     d->tree->setColumnCount(2);
     d->tree->setHeaderLabels({tr("Property"), tr("Value")});
     d->tree->setItemDelegate(new TppPropertyDelegate(d.get(), d->tree));
-    d->tree->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
-                             | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    d->tree->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked
+                             | QAbstractItemView::EditKeyPressed);
+    // A click on the value of the current row edits it at once, without waiting to tell a double click.
+    connect(d->tree, &QTreeWidget::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == 1 && index.flags().testFlag(Qt::ItemIsEditable))
+            d->tree->edit(index);
+    });
     d->tree->setAlternatingRowColors(true);
     d->tree->setUniformRowHeights(true);
     d->tree->setRootIsDecorated(true);

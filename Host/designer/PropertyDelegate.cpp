@@ -50,9 +50,23 @@ QIcon colorSwatch(const QString &colorName)
     return QIcon(pixmap);
 }
 
-QComboBox *listEditor(QWidget *parent, const QStringList &choices, bool editable)
+// A list that knows whether its pop-up was shown: a choice made there takes effect at once, as in every
+// property list, while the arrow keys only move through the values until Return.
+class ListEditor : public QComboBox
 {
-    auto *combo = new QComboBox(parent);
+public:
+    using QComboBox::QComboBox;
+    bool FPoppedUp = false;
+    void showPopup() override
+    {
+        FPoppedUp = true;
+        QComboBox::showPopup();
+    }
+};
+
+ListEditor *listEditor(QWidget *parent, const QStringList &choices, bool editable)
+{
+    auto *combo = new ListEditor(parent);
     combo->setEditable(editable);
     combo->setFrame(false);
     combo->addItems(choices);
@@ -70,7 +84,8 @@ QWidget *TppPropertyDelegate::createEditor(QWidget *parent, const QStyleOptionVi
                                            const QModelIndex &index) const
 {
     const TppPropertyRow *found = FEditing->RowAt(index);
-    if (!found || !found->IsEditable() || found->IsCheckBox())
+    // Only values edit; the names beside them never do.
+    if (index.column() != 1 || !found || !found->IsEditable() || found->IsCheckBox())
         return nullptr;
     const TppPropertyRow row = *found;
     auto *self = const_cast<TppPropertyDelegate *>(this);
@@ -83,19 +98,21 @@ QWidget *TppPropertyDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         QStringList choices = FEditing->Choices(row);
         if (row.RowKind() == TppPropertyRow::Color)
             choices.append(CustomColorText());
-        QComboBox *combo = listEditor(parent, choices, row.RowKind() == TppPropertyRow::Color);
+        ListEditor *combo = listEditor(parent, choices, row.RowKind() == TppPropertyRow::Color);
         if (row.RowKind() == TppPropertyRow::Color) {
             for (int i = 0; i < combo->count(); ++i)
                 combo->setItemIcon(i, colorSwatch(combo->itemText(i)));
         }
-        // A choice made in the list takes effect at once, as in every property list.
         connect(combo, &QComboBox::activated, self, [self, combo, editing, row](int chosen) {
             if (row.RowKind() == TppPropertyRow::Color && combo->itemText(chosen) == CustomColorText()) {
                 emit self->closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
                 editing->OpenRowDialog(row);
                 return;
             }
+            if (!combo->FPoppedUp)
+                return;
             emit self->commitData(combo);
+            emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
         });
         return combo;
     }
@@ -135,7 +152,7 @@ void TppPropertyDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 void TppPropertyDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
     const TppPropertyRow *row = FEditing->RowAt(index);
-    if (!row)
+    if (!row || index.column() != 1)
         return;
     QString input;
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {

@@ -427,7 +427,13 @@ void TppPropertyRow::Write(TPersistent *inspected, const QVariant &value) const
         font->SetStyle(style);
         return;
     }
-    if (!target.property.write(target.object, value))
+    QVariant written = value;
+    if (FKind == Reference) {
+        // A reference is written as the property's own pointer type, a null one included.
+        QObject *component = value.value<QObject *>();
+        written = QVariant(target.property.metaType(), &component);
+    }
+    if (!target.property.write(target.object, written))
         throw Exception(QStringLiteral("%1 cannot be set to this value").arg(PropertyPath()));
 }
 
