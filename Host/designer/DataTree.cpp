@@ -9,8 +9,8 @@
 #include "Host/model/Component.h"
 
 #include <QDataStream>
-#include <QIODevice>
 #include <QHeaderView>
+#include <QIODevice>
 #include <QMimeData>
 
 namespace {
@@ -46,7 +46,8 @@ void addFields(QTreeWidgetItem *pipelineItem, TppDataPipeline *pipeline)
     try {
         for (int i = 0; i < pipeline->FieldCount(); ++i) {
             const TppField *field = pipeline->Fields(i);
-            auto *item = new QTreeWidgetItem(pipelineItem, {field->FieldAlias(), typeText(field->DataType())});
+            auto *item
+                = new QTreeWidgetItem(pipelineItem, {field->FieldAlias(), typeText(field->DataType())});
             item->setData(0, PipelineNameRole, pipeline->Name());
             item->setData(0, FieldNameRole, field->FieldName());
             item->setToolTip(0, field->FieldName());

@@ -196,17 +196,8 @@ public:
             if (row.IsCheckBox())
                 item->setCheckState(1, row.IsChecked(component) ? Qt::Checked : Qt::Unchecked);
             if (row.RowKind() == TppPropertyRow::Color)
-                item->setIcon(1, colorSwatch(row.CurrentValue(component).toInt()));
+                item->setIcon(1, ppColorSwatch(row.CurrentValue(component).toInt()));
         }
-    }
-
-    static QIcon colorSwatch(TColor color)
-    {
-        if (color == clNone || color == clDefault)
-            return {};
-        QPixmap pixmap(12, 12);
-        pixmap.fill(ppColorToQColor(color));
-        return QIcon(pixmap);
     }
 
     void rememberExpanded()
@@ -264,7 +255,14 @@ public:
 
     QList<TComponent *> referenceCandidates(const TppPropertyRow &row) const
     {
-        QList<TComponent *> candidates = ppReferenceCandidates(root, row.ReferenceClass(component));
+        // Without a root, the components of the inspected object's outermost owner are the choice.
+        TComponent *scope = root;
+        for (QObject *object = component; !scope && object; object = object->parent()) {
+            auto *owner = qobject_cast<TComponent *>(object);
+            if (owner && !owner->Owner())
+                scope = owner;
+        }
+        QList<TComponent *> candidates = ppReferenceCandidates(scope, row.ReferenceClass(component));
         candidates.removeAll(component.data()); // a component that points at itself makes no sense
         return candidates;
     }
@@ -277,7 +275,8 @@ public:
             if (candidate->Name() == name)
                 return candidate;
         }
-        throw Exception(QStringLiteral("'%1' is not a component that %2 can refer to").arg(name, row.PropertyPath()));
+        throw Exception(
+            QStringLiteral("'%1' is not a component that %2 can refer to").arg(name, row.PropertyPath()));
     }
 
     TppUnitType unit() const
@@ -319,7 +318,7 @@ TppObjectInspector::TppObjectInspector(QWidget *parent) : QWidget(parent), d(new
     d->tree->setIndentation(12);
     d->tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     d->tree->header()->setStretchLastSection(true);
-    d->tree->setColumnWidth(0, 130);
+    d->tree->setColumnWidth(0, 150);
     connect(d->tree, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem *item, int column) { d->checkStateChanged(item, column); });
 

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaEnum>
@@ -37,19 +38,6 @@ public:
     QToolButton *FButton;
 };
 
-QIcon colorSwatch(const QString &colorName)
-{
-    TColor color = clBlack;
-    if (!ppStringToColor(colorName, color) || color == clNone || color == clDefault)
-        return {};
-    QPixmap pixmap(12, 12);
-    pixmap.fill(ppColorToQColor(color));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::darkGray);
-    painter.drawRect(0, 0, 11, 11);
-    return QIcon(pixmap);
-}
-
 // A list that knows whether its pop-up was shown: a choice made there takes effect at once, as in every
 // property list, while the arrow keys only move through the values until Return.
 class ListEditor : public QComboBox
@@ -75,6 +63,19 @@ ListEditor *listEditor(QWidget *parent, const QStringList &choices, bool editabl
 
 } // namespace
 
+QIcon ppColorSwatch(TColor color)
+{
+    if (color == clNone || color == clDefault)
+        return {};
+    QPixmap pixmap(12, 12);
+    pixmap.fill(ppColorToQColor(color));
+    // The frame keeps white and the window colour visible on a white row.
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, 11, 11);
+    return QIcon(pixmap);
+}
+
 TppPropertyDelegate::TppPropertyDelegate(TppPropertyEditing *editing, QObject *parent)
     : QStyledItemDelegate(parent), FEditing(editing)
 {
@@ -99,18 +100,22 @@ QWidget *TppPropertyDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         if (row.RowKind() == TppPropertyRow::Color)
             choices.append(CustomColorText());
         ListEditor *combo = listEditor(parent, choices, row.RowKind() == TppPropertyRow::Color);
+        combo->setProperty("ppIndex", QPersistentModelIndex(index));
         if (row.RowKind() == TppPropertyRow::Color) {
-            for (int i = 0; i < combo->count(); ++i)
-                combo->setItemIcon(i, colorSwatch(combo->itemText(i)));
+            for (int i = 0; i < combo->count(); ++i) {
+                TColor color = clNone;
+                if (ppStringToColor(combo->itemText(i), color))
+                    combo->setItemIcon(i, ppColorSwatch(color));
+            }
         }
         connect(combo, &QComboBox::activated, self, [self, combo, editing, row](int chosen) {
+            if (!combo->FPoppedUp)
+                return;
             if (row.RowKind() == TppPropertyRow::Color && combo->itemText(chosen) == CustomColorText()) {
                 emit self->closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
                 editing->OpenRowDialog(row);
                 return;
             }
-            if (!combo->FPoppedUp)
-                return;
             emit self->commitData(combo);
             emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
         });
@@ -167,6 +172,23 @@ void TppPropertyDelegate::setModelData(QWidget *editor, QAbstractItemModel *, co
     // The row is copied: the edit rebuilds what the inspector shows.
     const TppPropertyRow copy = *row;
     FEditing->EditRow(copy, input);
+}
+
+bool TppPropertyDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // Return on the colour list's "Custom..." opens the colour dialog instead of committing the text.
+    auto *combo = qobject_cast<QComboBox *>(object);
+    if (combo && event->type() == QEvent::KeyPress && combo->currentText() == CustomColorText()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex index = combo->property("ppIndex").value<QPersistentModelIndex>();
+            emit closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
+            if (const TppPropertyRow *row = FEditing->RowAt(index))
+                FEditing->OpenRowDialog(TppPropertyRow(*row));
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 QSize TppPropertyDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -2,6 +2,9 @@
 #pragma once
 #include "Host/designer/PropertyRow_p.h"
 
+#include "Host/model/Graphics.h"
+
+#include <QIcon>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
@@ -40,6 +43,12 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     TppPropertyEditing *FEditing;
 };
+
+// A small square of the colour, framed, as colour rows and lists show it; no icon for clNone and clDefault.
+QIcon ppColorSwatch(TColor color);

@@ -303,8 +303,9 @@ QString TppPropertyRow::Text(TPersistent *inspected, TppUnitType unit) const
         return value.toString();
     case StringList: {
         const QStringList lines = value.toStringList();
-        return lines.isEmpty() ? QStringLiteral("(TStrings)")
-                               : QStringLiteral("(%1 line%2)").arg(lines.size()).arg(lines.size() == 1 ? "" : "s");
+        return lines.isEmpty()
+            ? QStringLiteral("(TStrings)")
+            : QStringLiteral("(%1 line%2)").arg(lines.size()).arg(lines.size() == 1 ? "" : "s");
     }
     case Color:
         return ppColorToString(value.toInt());
@@ -314,7 +315,8 @@ QString TppPropertyRow::Text(TPersistent *inspected, TppUnitType unit) const
     }
     case SubObject: {
         const QObject *sub = qvariant_cast<QObject *>(value);
-        return sub ? QStringLiteral("(%1)").arg(QString::fromLatin1(sub->metaObject()->className())) : QString();
+        return sub ? QStringLiteral("(%1)").arg(QString::fromLatin1(sub->metaObject()->className()))
+                   : QString();
     }
     case Reference: {
         const auto *component = qobject_cast<TComponent *>(qvariant_cast<QObject *>(value));

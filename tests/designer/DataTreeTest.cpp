@@ -1,8 +1,8 @@
 // tests/designer/DataTreeTest.cpp — the data tree's pipelines and fields, and the payload a dragged
 // field carries to the design surface.
+#include "Host/designer/DataTree.h"
 #include "Host/data/DBPipeline.h"
 #include "Host/data/MemDataSet.h"
-#include "Host/designer/DataTree.h"
 #include "tests/designer/InspectorTestSupport.h"
 #include "tests/support/GuiTestApplication.h"
 
@@ -26,7 +26,8 @@ QStringList listing(const QTreeWidget &tree)
         const QTreeWidgetItem *pipeline = tree.topLevelItem(i);
         QStringList fields;
         for (int f = 0; f < pipeline->childCount(); ++f)
-            fields.append(QStringLiteral("%1 (%2)").arg(pipeline->child(f)->text(0), pipeline->child(f)->text(1)));
+            fields.append(
+                QStringLiteral("%1 (%2)").arg(pipeline->child(f)->text(0), pipeline->child(f)->text(1)));
         lines.append(pipeline->text(0) + QStringLiteral(": ") + fields.join(QStringLiteral(", ")));
     }
     return lines;
@@ -69,13 +70,18 @@ TEST(DataTree, ListsThePipelinesUnderTheRootWithTheirFields)
 
     TppDataTree tree;
     tree.SetRoot(data.module.get());
-    EXPECT_EQ(listing(tree), QStringList({
-                                 "Customers: Name (String), Balance (Currency)",
-                                 "Orders: OrderNo (Integer)",
-                                 "Report totals: Sum (Double)",
-                                 "Customer: CustNo (Integer), Company (String)",
-                             }));
+    EXPECT_EQ(listing(tree),
+              QStringList({
+                  "Customers: Name (String), Balance (Currency)",
+                  "Orders: OrderNo (Integer)",
+                  "Report totals: Sum (Double)",
+                  "Customer: CustNo (Integer), Company (String)",
+              }));
     EXPECT_FALSE(table->Active()) << "listing fields opens no data set";
+    tree.resize(320, 300);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    saveScreenshot(&tree, QStringLiteral("data-tree.png"));
 
     // Reload follows what changed; a report as root shows its own pipelines only.
     data.orders->DefineField(QStringLiteral("Shipped"), dtDate);

@@ -6,8 +6,10 @@
 #include "tests/designer/InspectorTestSupport.h"
 #include "tests/support/GuiTestApplication.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -112,8 +114,8 @@ protected:
         QStyleOptionViewItem option;
         option.initFrom(tree->viewport());
         const QRect rowRect = tree->visualItemRect(item);
-        option.rect = QRect(tree->header()->sectionViewportPosition(1), rowRect.top(), tree->header()->sectionSize(1),
-                            rowRect.height());
+        option.rect = QRect(tree->header()->sectionViewportPosition(1), rowRect.top(),
+                            tree->header()->sectionSize(1), rowRect.height());
         option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
         const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
@@ -158,9 +160,8 @@ TEST_F(ObjectInspector, ShowsPublishedPropertiesByNameWithSubObjectsToExpand)
     EXPECT_FALSE(names.contains("DataPipeline")) << "a label does not publish it";
     EXPECT_FALSE(names.contains("objectName"));
     QStringList sorted = names.mid(1);
-    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(names.mid(1), sorted);
 
     const struct
@@ -195,10 +196,8 @@ TEST_F(ObjectInspector, LengthsAreTypedInTheReportUnitAndStoredInThousandths)
         int storedMMThou;
         const char *shownAfter;
     } cases[] = {
-        {utMillimeters, "12.5", 12500, "12.5"},
-        {utInches, "1", 25400, "1"},
-        {utInches, "0.5", 12700, "0.5"},
-        {utMMThousandths, "3333", 3333, "3333"},
+        {utMillimeters, "12.5", 12500, "12.5"}, {utInches, "1", 25400, "1"},
+        {utInches, "0.5", 12700, "0.5"},        {utMMThousandths, "3333", 3333, "3333"},
         {utPoints, "72", 25400, "72"},
     };
     for (const auto &c : cases) {
@@ -304,6 +303,41 @@ TEST_F(ObjectInspector, FontSizeStyleAndColourChangeThroughTheirRows)
     EXPECT_EQ(shown({"Color"}), "$00336699");
 }
 
+TEST_F(ObjectInspector, FontAndCustomColourComeFromTheirDialogs)
+{
+    ASSERT_NE(openEditor({"Font"}), nullptr);
+    auto *button = tree->viewport()->findChild<QToolButton *>(QStringLiteral("ellipsisButton"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *fontDialog = inspector->findChild<QFontDialog *>();
+    ASSERT_NE(fontDialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fontDialog));
+    EXPECT_EQ(fontDialog->currentFont().pointSize(), 10) << "the dialog starts from the component's font";
+    QFont chosen(QStringLiteral("DejaVu Serif"), 16);
+    chosen.setItalic(true);
+    fontDialog->setCurrentFont(chosen);
+    const QString family = fontDialog->currentFont().family();
+    QTest::mouseClick(fontDialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    EXPECT_EQ(data.label->Font()->Name(), family);
+    EXPECT_EQ(data.label->Font()->Size(), 16);
+    EXPECT_EQ(data.label->Font()->Style(), TFontStyles(fsItalic));
+    EXPECT_EQ(shown({"Font"}), QStringLiteral("(TFont) %1, 16 pt").arg(family));
+
+    // The colour list's last entry opens the colour dialog.
+    inspector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+    choose({"Color"}, "Custom...");
+    auto *colorDialog = inspector->findChild<QColorDialog *>();
+    ASSERT_NE(colorDialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(colorDialog));
+    colorDialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
+    QTest::mouseClick(colorDialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    EXPECT_EQ(data.label->Color(), 0x332211) << "stored as $00BBGGRR";
+    EXPECT_EQ(shown({"Color"}), "$00332211");
+}
+
 TEST_F(ObjectInspector, StringListIsEditedInItsDialog)
 {
     inspector->SetComponent(data.memo);
@@ -336,7 +370,8 @@ TEST_F(ObjectInspector, StringListIsEditedInItsDialog)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Lines(), QStringList({"First line", "Second line"}));
     QTest::keyClicks(dialog->findChild<QPlainTextEdit *>(QStringLiteral("Memo")), "more");
-    QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
     EXPECT_EQ(data.memo->Lines(), QStringList({"First line", "Second line"}));
 }
 
@@ -486,4 +521,25 @@ TEST_F(ObjectInspector, NoComponentAndAFreedComponentShowNothing)
     EXPECT_EQ(findRow(tree, {"Name"})->text(1), "Arial") << "a font's Name is its own property";
     delete data.dbText;
     EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
+TEST_F(ObjectInspector, ShowsADataTextForTheScreenshot)
+{
+    inspector->SetComponent(data.dbText);
+    expand({"Font"});
+    clickCell(tree, row({"DataField"}), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(shown({"DataPipeline"}), "Customers");
+    EXPECT_EQ(shown({"DataField"}), "Name");
+    EXPECT_EQ(shown({"Font", "Name"}), "Arial");
+
+    // What the grid paints: the names, and values in dark text on light rows.
+    const QImage image = inspector->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            dark += qGray(image.pixel(x, y)) < 96;
+    EXPECT_GT(dark, 200);
+    saveScreenshot(inspector.get(), QStringLiteral("inspector.png"));
 }
