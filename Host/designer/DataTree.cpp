@@ -41,8 +41,10 @@ QString typeText(TppDataType dataType)
 
 void addFields(QTreeWidgetItem *pipelineItem, TppDataPipeline *pipeline)
 {
-    // A pipeline learns its fields from its own field objects or its data set's description; one that
-    // cannot describe them shows none, with the reason.
+    // A pipeline describes its fields by its own field objects or by what its data set knows while
+    // closed. Listing them never opens the data set: opening runs the template's SQL. A pipeline that
+    // knows no fields yet (a closed SQL data set) says so.
+    QString unknownReason;
     try {
         for (int i = 0; i < pipeline->FieldCount(); ++i) {
             const TppField *field = pipeline->Fields(i);
@@ -54,7 +56,12 @@ void addFields(QTreeWidgetItem *pipelineItem, TppDataPipeline *pipeline)
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         }
     } catch (const Exception &error) {
-        pipelineItem->setToolTip(0, error.Message());
+        unknownReason = error.Message();
+    }
+    if (pipelineItem->childCount() == 0) {
+        auto *none = new QTreeWidgetItem(pipelineItem, {TppDataTree::tr("(no fields known)")});
+        none->setFlags(Qt::NoItemFlags);
+        none->setToolTip(0, unknownReason);
     }
 }
 

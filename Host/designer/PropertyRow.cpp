@@ -289,8 +289,11 @@ QString TppPropertyRow::Text(TPersistent *inspected, TppUnitType unit) const
     case Boolean:
     case SetMember:
         return IsChecked(inspected) ? QStringLiteral("True") : QStringLiteral("False");
-    case Enumeration:
-        return QString::fromLatin1(target.property.enumerator().valueToKey(value.toInt()));
+    case Enumeration: {
+        // A value outside the type (set in code) shows as its number rather than as nothing.
+        const char *key = target.property.enumerator().valueToKey(value.toInt());
+        return key ? QString::fromLatin1(key) : QString::number(value.toInt());
+    }
     case Set:
         return setText(target.property.enumerator(), value.toInt());
     case Integer:

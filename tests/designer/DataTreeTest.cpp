@@ -3,12 +3,15 @@
 #include "Host/designer/DataTree.h"
 #include "Host/data/DBPipeline.h"
 #include "Host/data/MemDataSet.h"
+#include "Host/data/SqlDataSet.h"
 #include "tests/designer/InspectorTestSupport.h"
 #include "tests/support/GuiTestApplication.h"
 
 #include <QDataStream>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QMimeData>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,38 @@ TEST(DataTree, ListsThePipelinesUnderTheRootWithTheirFields)
     delete own;
     tree.SetRoot(nullptr);
     EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+TEST(DataTree, ClosedSqlDataIsNeitherOpenedNorRun)
+{
+    ensureGuiTestApplication();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("orders.db"));
+    TDataModule module;
+    auto *database = new TSqlDatabase(&module);
+    database->SetName(QStringLiteral("Database"));
+    database->SetDatabaseName(path);
+    database->SetCreateIfMissing(true);
+    auto *query = new TSqlQuery(&module);
+    query->SetName(QStringLiteral("Purge"));
+    query->SetDatabase(database);
+    query->SetSQL(QStringLiteral("DELETE FROM Orders RETURNING *"));
+    auto *source = new TDataSource(&module);
+    source->SetDataSet(query);
+    auto *pipeline = new TppDBPipeline(&module);
+    pipeline->SetName(QStringLiteral("Purged"));
+    pipeline->SetDataSource(source);
+
+    TppDataTree tree;
+    tree.SetRoot(&module);
+    EXPECT_EQ(listing(tree), QStringList({"Purged: (no fields known) ()"}));
+    QTreeWidgetItem *none = findRow(&tree, {"Purged", "(no fields known)"});
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->flags().testFlag(Qt::ItemIsDragEnabled));
+    EXPECT_FALSE(query->Active());
+    EXPECT_FALSE(database->Connected());
+    EXPECT_FALSE(QFileInfo::exists(path)) << "not even the database file was made";
 }
 
 TEST(DataTree, DraggedFieldCarriesItsPipelineAndFieldNames)

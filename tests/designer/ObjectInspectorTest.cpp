@@ -3,6 +3,7 @@
 // OnEdit, values a setter refuses, and components that change or go away behind its back.
 #include "Host/designer/ObjectInspector.h"
 #include "Host/designer/StringListDialog.h"
+#include "Host/model/ClassRegistry.h"
 #include "tests/designer/InspectorTestSupport.h"
 #include "tests/support/GuiTestApplication.h"
 
@@ -185,6 +186,41 @@ TEST_F(ObjectInspector, ShowsPublishedPropertiesByNameWithSubObjectsToExpand)
     };
     for (const auto &r : rows)
         EXPECT_EQ(shown(r.path), r.text) << r.path.join('.').toStdString();
+}
+
+TEST_F(ObjectInspector, EveryRegisteredClassShowsEachPublishedProperty)
+{
+    TComponent owner;
+    const QStringList classNames = ppRegisteredClassNames();
+    ASSERT_GT(classNames.size(), 20);
+    for (const QString &className : classNames) {
+        std::unique_ptr<TPersistent> object(ppCreateObject(className, &owner));
+        ASSERT_NE(object, nullptr) << className.toStdString();
+        inspector->SetComponent(object.get());
+        const QMetaObject *meta = object->metaObject();
+        const int published = meta->propertyCount() - TPersistent::staticMetaObject.propertyCount();
+        const int nameRow = qobject_cast<TComponent *>(object.get()) ? 1 : 0;
+        EXPECT_EQ(tree->topLevelItemCount(), published + nameRow) << className.toStdString();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = tree->topLevelItem(i);
+            const int index = meta->indexOfProperty(item->text(0).toLatin1().constData());
+            if (index < 0)
+                continue; // the Name row
+            const QMetaProperty property = meta->property(index);
+            // Booleans show their state; a read-only value never edits (a font edits in place, through
+            // its dialog, however it is published).
+            const bool inPlace = property.metaType().flags().testFlag(QMetaType::PointerToQObject);
+            if (property.metaType().id() == QMetaType::Bool) {
+                EXPECT_EQ(item->checkState(1) == Qt::Checked, property.read(object.get()).toBool())
+                    << className.toStdString() << "." << property.name();
+            }
+            if (!property.isWritable() && !inPlace) {
+                EXPECT_FALSE(item->flags() & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))
+                    << className.toStdString() << "." << property.name();
+            }
+        }
+        inspector->SetComponent(nullptr);
+    }
 }
 
 TEST_F(ObjectInspector, LengthsAreTypedInTheReportUnitAndStoredInThousandths)
