@@ -117,6 +117,12 @@ public:
     {
         if (!component)
             return;
+        // What a dialog chose belongs to the object shown when it opened, and to no other.
+        const QPointer<TPersistent> opened = component;
+        const auto editRow = [this, opened, row](const QVariant &input) {
+            if (opened && opened == component)
+                EditRow(row, input);
+        };
         switch (row.RowKind()) {
         case TppPropertyRow::StringList: {
             auto *dialog = new TppStringListDialog(q);
@@ -124,8 +130,7 @@ public:
             TppPropertyRow::Target target;
             if (row.Resolve(component, target))
                 dialog->SetLines(target.property.read(target.object).toStringList());
-            QObject::connect(dialog, &QDialog::accepted, q,
-                             [this, dialog, row] { EditRow(row, dialog->Lines()); });
+            QObject::connect(dialog, &QDialog::accepted, q, [editRow, dialog] { editRow(dialog->Lines()); });
             dialog->open();
             break;
         }
@@ -133,7 +138,7 @@ public:
             auto *dialog = new QFontDialog(row.CurrentValue(component).value<QFont>(), q);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(dialog, &QFontDialog::fontSelected, q,
-                             [this, row](const QFont &font) { EditRow(row, font); });
+                             [editRow](const QFont &font) { editRow(font); });
             dialog->open();
             break;
         }
@@ -141,7 +146,7 @@ public:
             auto *dialog = new QColorDialog(ppColorToQColor(row.CurrentValue(component).toInt()), q);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(dialog, &QColorDialog::colorSelected, q,
-                             [this, row](const QColor &color) { EditRow(row, color); });
+                             [editRow](const QColor &color) { editRow(color); });
             dialog->open();
             break;
         }

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaEnum>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
@@ -38,23 +37,37 @@ public:
     QToolButton *FButton;
 };
 
-// A list that knows whether its pop-up was shown: a choice made there takes effect at once, as in every
-// property list, while the arrow keys only move through the values until Return.
+// A list that knows whether a choice comes from its pop-up: one made there takes effect at once, as in
+// every property list, while the arrow keys only move through the values until Return.
 class ListEditor : public QComboBox
 {
 public:
-    using QComboBox::QComboBox;
-    bool FPoppedUp = false;
+    ListEditor(QWidget *parent, const QModelIndex &index) : QComboBox(parent), FIndex(index) { }
+    bool FromPopup() const { return FPoppedUp; }
+    // The row the list edits.
+    QModelIndex Index() const { return FIndex; }
+
     void showPopup() override
     {
         FPoppedUp = true;
         QComboBox::showPopup();
     }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        FPoppedUp = false;
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    QPersistentModelIndex FIndex;
+    bool FPoppedUp = false;
 };
 
-ListEditor *listEditor(QWidget *parent, const QStringList &choices, bool editable)
+ListEditor *listEditor(QWidget *parent, const QModelIndex &index, const QStringList &choices, bool editable)
 {
-    auto *combo = new ListEditor(parent);
+    auto *combo = new ListEditor(parent, index);
     combo->setEditable(editable);
     combo->setFrame(false);
     combo->addItems(choices);
@@ -99,8 +112,7 @@ QWidget *TppPropertyDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         QStringList choices = FEditing->Choices(row);
         if (row.RowKind() == TppPropertyRow::Color)
             choices.append(CustomColorText());
-        ListEditor *combo = listEditor(parent, choices, row.RowKind() == TppPropertyRow::Color);
-        combo->setProperty("ppIndex", QPersistentModelIndex(index));
+        ListEditor *combo = listEditor(parent, index, choices, row.RowKind() == TppPropertyRow::Color);
         if (row.RowKind() == TppPropertyRow::Color) {
             for (int i = 0; i < combo->count(); ++i) {
                 TColor color = clNone;
@@ -109,7 +121,7 @@ QWidget *TppPropertyDelegate::createEditor(QWidget *parent, const QStyleOptionVi
             }
         }
         connect(combo, &QComboBox::activated, self, [self, combo, editing, row](int chosen) {
-            if (!combo->FPoppedUp)
+            if (!combo->FromPopup())
                 return;
             if (row.RowKind() == TppPropertyRow::Color && combo->itemText(chosen) == CustomColorText()) {
                 emit self->closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
@@ -169,7 +181,7 @@ void TppPropertyDelegate::setModelData(QWidget *editor, QAbstractItemModel *, co
     } else {
         return; // the dialog rows change through their dialogs
     }
-    // The row is copied: the edit rebuilds what the inspector shows.
+    // The row is copied: whoever hears of the change may show another object, and the rows with it.
     const TppPropertyRow copy = *row;
     FEditing->EditRow(copy, input);
 }
@@ -177,11 +189,11 @@ void TppPropertyDelegate::setModelData(QWidget *editor, QAbstractItemModel *, co
 bool TppPropertyDelegate::eventFilter(QObject *object, QEvent *event)
 {
     // Return on the colour list's "Custom..." opens the colour dialog instead of committing the text.
-    auto *combo = qobject_cast<QComboBox *>(object);
+    auto *combo = dynamic_cast<ListEditor *>(object);
     if (combo && event->type() == QEvent::KeyPress && combo->currentText() == CustomColorText()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const QModelIndex index = combo->property("ppIndex").value<QPersistentModelIndex>();
+            const QModelIndex index = combo->Index();
             emit closeEditor(combo, QAbstractItemDelegate::RevertModelCache);
             if (const TppPropertyRow *row = FEditing->RowAt(index))
                 FEditing->OpenRowDialog(TppPropertyRow(*row));
