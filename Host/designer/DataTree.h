@@ -26,6 +26,8 @@ public:
 protected:
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
     QStringList mimeTypes() const override;
+    // A field is copied onto a band, never moved out of the tree.
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
 
 private:
     QPointer<TComponent> FRoot;

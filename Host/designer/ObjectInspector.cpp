@@ -197,11 +197,16 @@ public:
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             QTreeWidgetItem *item = *it;
             const TppPropertyRow &row = rows[item->data(0, RowIndexRole).toInt()];
-            item->setText(1, row.Text(component, lengthUnit));
-            if (row.IsCheckBox())
-                item->setCheckState(1, row.IsChecked(component) ? Qt::Checked : Qt::Unchecked);
-            if (row.RowKind() == TppPropertyRow::Color)
-                item->setIcon(1, ppColorSwatch(row.CurrentValue(component).toInt()));
+            // A getter that raises must not take the grid down: its row shows why instead.
+            try {
+                item->setText(1, row.Text(component, lengthUnit));
+                if (row.IsCheckBox())
+                    item->setCheckState(1, row.IsChecked(component) ? Qt::Checked : Qt::Unchecked);
+                if (row.RowKind() == TppPropertyRow::Color)
+                    item->setIcon(1, ppColorSwatch(row.CurrentValue(component).toInt()));
+            } catch (const Exception &error) {
+                item->setText(1, error.Message());
+            }
         }
     }
 

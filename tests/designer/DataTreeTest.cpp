@@ -158,6 +158,8 @@ TEST(DataTree, DraggedFieldCarriesItsPipelineAndFieldNames)
     EXPECT_EQ(pipelineName, "Customers");
     EXPECT_EQ(fieldName, "Balance");
     EXPECT_TRUE(balance->flags().testFlag(Qt::ItemIsDragEnabled));
+    // A drop that moved the field would take it out of the tree.
+    EXPECT_EQ(tree.model()->supportedDragActions(), Qt::CopyAction);
 
     // A pipeline is no field: nothing to drag.
     QTreeWidgetItem *customers = findRow(&tree, {"Customers"});

@@ -2,6 +2,7 @@
 // on real components: what each row shows, what each editor writes into the component, edits through
 // OnEdit, values a setter refuses, and components that change or go away behind its back.
 #include "Host/designer/ObjectInspector.h"
+#include "Host/core/Exception.h"
 #include "Host/designer/StringListDialog.h"
 #include "Host/model/ClassRegistry.h"
 #include "tests/designer/InspectorTestSupport.h"
@@ -23,6 +24,23 @@
 #include <gtest/gtest.h>
 
 using namespace designertest;
+
+// A component whose state cannot always be read: its getter raises as host getters do.
+class TUnreadableComponent : public TComponent
+{
+    Q_OBJECT
+    Q_PROPERTY(int RecordCount READ RecordCount)
+    Q_PROPERTY(bool Ready READ Ready WRITE SetReady)
+
+public:
+    using TComponent::TComponent;
+    int RecordCount() const { throw Exception(QStringLiteral("The data is not open")); }
+    bool Ready() const { return FReady; }
+    void SetReady(bool ready) { FReady = ready; }
+
+private:
+    bool FReady = false;
+};
 
 namespace {
 
@@ -579,3 +597,15 @@ TEST_F(ObjectInspector, ShowsADataTextForTheScreenshot)
     EXPECT_GT(dark, 200);
     saveScreenshot(inspector.get(), QStringLiteral("inspector.png"));
 }
+
+TEST_F(ObjectInspector, AGetterThatRaisesShowsItsMessageInItsRow)
+{
+    TUnreadableComponent unreadable;
+    inspector->SetComponent(&unreadable);
+    EXPECT_EQ(shown({"RecordCount"}), "The data is not open");
+    clickCheckBox({"Ready"});
+    EXPECT_TRUE(unreadable.Ready()) << "the other rows still work";
+    EXPECT_EQ(shown({"RecordCount"}), "The data is not open");
+}
+
+#include "ObjectInspectorTest.moc"
