@@ -35,8 +35,8 @@ private:
 
 // Dragging a field carries this MIME type; the designer decodes it with ppDataFieldFromMime.
 inline constexpr char ppDataFieldMimeType[] = "application/x-vandrel-data-field";
-// A new drag payload naming the pipeline (its component name) and the field (its field name); it also
-// carries "Pipeline.Field" as plain text.
+// A new drag payload, owned by the caller, naming the pipeline (its component name) and the field (its
+// field name); it also carries "Pipeline.Field" as plain text.
 QMimeData *ppDataFieldMime(const QString &pipelineName, const QString &fieldName);
 // Reads a payload of ppDataFieldMime; false, with both names empty, for anything else.
 bool ppDataFieldFromMime(const QMimeData *mime, QString &pipelineName, QString &fieldName);

@@ -339,7 +339,8 @@ TppObjectInspector::TppObjectInspector(QWidget *parent) : QWidget(parent), d(new
 
 TppObjectInspector::~TppObjectInspector()
 {
-    // The delegate refers to d; the tree (and with it the delegate) goes first.
+    // The delegate and the open dialogs refer to d: they go first.
+    qDeleteAll(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
     delete d->tree;
     d->tree = nullptr;
 }

@@ -115,7 +115,7 @@ bool TppPropertyRow::IsEditable() const
     }
 }
 
-TppPropertyRow::Kind TppPropertyRow::kindOf(const QMetaProperty &property)
+TppPropertyRow::Kind TppPropertyRow::kindOf(const QMetaObject *objectClass, const QMetaProperty &property)
 {
     if (isObjectPointer(property)) {
         const QMetaObject *metaObject = pointerClass(property);
@@ -143,7 +143,8 @@ TppPropertyRow::Kind TppPropertyRow::kindOf(const QMetaProperty &property)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::LongLong:
-        return ppIsLengthProperty(property.enclosingMetaObject(), property.name()) ? Length : Integer;
+        // The object's own class is asked: a subclass may name an inherited property a length.
+        return ppIsLengthProperty(objectClass, property.name()) ? Length : Integer;
     case QMetaType::Double:
     case QMetaType::Float:
         return Float;
@@ -165,7 +166,7 @@ QList<TppPropertyRow> TppPropertyRow::RowsOf(const TPersistent *object, const QS
     for (int i = firstPublishedProperty(); i < metaObject->propertyCount(); ++i) {
         const QMetaProperty property = metaObject->property(i);
         rows.append(TppPropertyRow(prefix + QStringList(QString::fromLatin1(property.name())),
-                                   kindOf(property), property.isWritable()));
+                                   kindOf(metaObject, property), property.isWritable()));
     }
     std::sort(rows.begin(), rows.end(), [](const TppPropertyRow &a, const TppPropertyRow &b) {
         return a.FPath.last().compare(b.FPath.last(), Qt::CaseInsensitive) < 0;

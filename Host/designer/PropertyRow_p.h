@@ -81,7 +81,7 @@ public:
     void Write(TPersistent *inspected, const QVariant &value) const;
 
 private:
-    static Kind kindOf(const QMetaProperty &property);
+    static Kind kindOf(const QMetaObject *objectClass, const QMetaProperty &property);
 
     QStringList FPath;
     Kind FKind = Other;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -63,8 +64,10 @@ protected:
     void TearDown() override
     {
         // An error box left open by a test would only hide the next one's.
-        for (QMessageBox *box : inspector->findChildren<QMessageBox *>())
-            box->close();
+        if (inspector) {
+            for (QMessageBox *box : inspector->findChildren<QMessageBox *>())
+                box->close();
+        }
     }
 
     QTreeWidgetItem *row(const QStringList &path)
@@ -596,6 +599,22 @@ TEST_F(ObjectInspector, ShowsADataTextForTheScreenshot)
             dark += qGray(image.pixel(x, y)) < 96;
     EXPECT_GT(dark, 200);
     saveScreenshot(inspector.get(), QStringLiteral("inspector.png"));
+}
+
+TEST_F(ObjectInspector, ClosesWithADialogStillOpen)
+{
+    inspector->SetComponent(data.memo);
+    ASSERT_NE(openEditor({"Lines"}), nullptr);
+    auto *button = tree->viewport()->findChild<QToolButton *>(QStringLiteral("ellipsisButton"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QPointer<TppStringListDialog> dialog = inspector->findChild<TppStringListDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->findChild<QPlainTextEdit *>(QStringLiteral("Memo")), "never applied");
+
+    inspector.reset();
+    EXPECT_TRUE(dialog.isNull()) << "the dialog goes with the inspector";
+    EXPECT_TRUE(data.memo->Lines().isEmpty());
 }
 
 TEST_F(ObjectInspector, AGetterThatRaisesShowsItsMessageInItsRow)
