@@ -135,6 +135,14 @@ QString ppColorToString(TColor color)
     return QStringLiteral("$%1").arg(static_cast<quint32>(color), 8, 16, QLatin1Char('0')).toUpper();
 }
 
+QStringList ppColorNames()
+{
+    QStringList names;
+    for (const NamedColor &named : namedColors)
+        names.append(QString::fromLatin1(named.name));
+    return names;
+}
+
 bool ppStringToColor(const QString &text, TColor &color)
 {
     const QString trimmed = text.trimmed();

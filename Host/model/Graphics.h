@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QMetaProperty>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -53,6 +54,8 @@ VANDREL_HOST_EXPORT TColor ppQColorToColor(const QColor &color);
 // "clRed" for the named colours, otherwise "$00BBGGRR"; and back (also decimal). False when unreadable.
 VANDREL_HOST_EXPORT QString ppColorToString(TColor color);
 VANDREL_HOST_EXPORT bool ppStringToColor(const QString &text, TColor &color);
+// The colour names ppStringToColor reads ("clBlack", ...), in the order designers offer them.
+VANDREL_HOST_EXPORT QStringList ppColorNames();
 
 // Whether a published property holds a TColor: an int property whose name ends in "Color" (TColor is an
 // int to the meta-object system). Templates write such values as colour names.

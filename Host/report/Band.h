@@ -29,6 +29,7 @@ using namespace ppBandEnums;
 class VANDREL_HOST_EXPORT TppBand : public TppCommunicator
 {
     Q_OBJECT
+    Q_CLASSINFO("ppLengths", "Height")
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(ppBandEnums::TppPrintHeightType PrintHeight READ PrintHeight WRITE SetPrintHeight)
@@ -90,6 +91,7 @@ public:
 class VANDREL_HOST_EXPORT TppDetailBand : public TppBand
 {
     Q_OBJECT
+    Q_CLASSINFO("ppLengths", "ColumnWidth")
     Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
     Q_PROPERTY(int ColumnWidth READ ColumnWidth WRITE SetColumnWidth)
     Q_PROPERTY(QStringList ColumnPositions READ ColumnPositions WRITE SetColumnPositions)

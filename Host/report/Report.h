@@ -38,6 +38,7 @@ using namespace ppReportEnums;
 class VANDREL_HOST_EXPORT TppPrinterSetup : public TPersistent
 {
     Q_OBJECT
+    Q_CLASSINFO("ppLengths", "PaperWidth,PaperHeight,MarginLeft,MarginTop,MarginRight,MarginBottom")
     Q_PROPERTY(int PaperWidth READ PaperWidth WRITE SetPaperWidth)
     Q_PROPERTY(int PaperHeight READ PaperHeight WRITE SetPaperHeight)
     Q_PROPERTY(int MarginLeft READ MarginLeft WRITE SetMarginLeft)

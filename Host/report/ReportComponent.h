@@ -60,6 +60,7 @@ using TppDrawCommandEvent = std::function<void(QObject *sender, TppDrawCommand *
 class VANDREL_HOST_EXPORT TppComponent : public TppCommunicator
 {
     Q_OBJECT
+    Q_CLASSINFO("ppLengths", "Left,Top,Width,Height")
     Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
     Q_PROPERTY(int Top READ Top WRITE SetTop)

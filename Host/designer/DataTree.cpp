@@ -1,0 +1,152 @@
+// Host/designer/DataTree.cpp — the pipelines and fields a report can print, and the payload of a
+// field's drag.
+#include "Host/designer/DataTree.h"
+
+#include "Host/core/DataType.h"
+#include "Host/core/Exception.h"
+#include "Host/data/DataPipeline.h"
+#include "Host/data/Field.h"
+#include "Host/model/Component.h"
+
+#include <QDataStream>
+#include <QHeaderView>
+#include <QIODevice>
+#include <QMimeData>
+
+namespace {
+
+// Items say what they stand for in these roles.
+constexpr int PipelineNameRole = Qt::UserRole;
+constexpr int FieldNameRole = Qt::UserRole + 1;
+
+void collectPipelines(TComponent *component, QList<TppDataPipeline *> &pipelines)
+{
+    if (auto *pipeline = qobject_cast<TppDataPipeline *>(component)) {
+        if (pipeline->Visible() && !pipeline->Name().isEmpty())
+            pipelines.append(pipeline);
+        return; // what a pipeline owns are its fields
+    }
+    for (int i = 0; i < component->ComponentCount(); ++i)
+        collectPipelines(component->Components(i), pipelines);
+}
+
+// "String" for dtString.
+QString typeText(TppDataType dataType)
+{
+    QString name = ppDataTypeName(dataType);
+    if (name.startsWith(QLatin1String("dt")))
+        name.remove(0, 2);
+    return name;
+}
+
+void addFields(QTreeWidgetItem *pipelineItem, TppDataPipeline *pipeline)
+{
+    // A pipeline describes its fields by its own field objects or by what its data set knows while
+    // closed. Listing them never opens the data set: opening runs the template's SQL. A pipeline that
+    // knows no fields yet (a closed SQL data set) says so.
+    QString unknownReason;
+    try {
+        for (int i = 0; i < pipeline->FieldCount(); ++i) {
+            const TppField *field = pipeline->Fields(i);
+            auto *item
+                = new QTreeWidgetItem(pipelineItem, {field->FieldAlias(), typeText(field->DataType())});
+            item->setData(0, PipelineNameRole, pipeline->Name());
+            item->setData(0, FieldNameRole, field->FieldName());
+            item->setToolTip(0, field->FieldName());
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+        }
+    } catch (const Exception &error) {
+        unknownReason = error.Message();
+    }
+    if (pipelineItem->childCount() == 0) {
+        auto *none = new QTreeWidgetItem(pipelineItem, {TppDataTree::tr("(no fields known)")});
+        none->setFlags(Qt::NoItemFlags);
+        none->setToolTip(0, unknownReason);
+    }
+}
+
+} // namespace
+
+TppDataTree::TppDataTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("dataTree"));
+    setColumnCount(2);
+    setHeaderLabels({tr("Field"), tr("Type")});
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void TppDataTree::SetRoot(TComponent *root)
+{
+    FRoot = root;
+    Reload();
+}
+
+void TppDataTree::Reload()
+{
+    clear();
+    if (!FRoot)
+        return;
+    QList<TppDataPipeline *> pipelines;
+    collectPipelines(FRoot, pipelines);
+    for (TppDataPipeline *pipeline : std::as_const(pipelines)) {
+        auto *item = new QTreeWidgetItem(this, {pipeline->UserName()});
+        item->setData(0, PipelineNameRole, pipeline->Name());
+        item->setToolTip(0, pipeline->Name());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        addFields(item, pipeline);
+        item->setExpanded(true);
+    }
+}
+
+QStringList TppDataTree::mimeTypes() const
+{
+    return {QString::fromLatin1(ppDataFieldMimeType)};
+}
+
+QMimeData *TppDataTree::mimeData(const QList<QTreeWidgetItem *> &items) const
+{
+    for (const QTreeWidgetItem *item : items) {
+        const QString fieldName = item->data(0, FieldNameRole).toString();
+        if (!fieldName.isEmpty())
+            return ppDataFieldMime(item->data(0, PipelineNameRole).toString(), fieldName);
+    }
+    return nullptr;
+}
+
+QMimeData *ppDataFieldMime(const QString &pipelineName, const QString &fieldName)
+{
+    QByteArray payload;
+    QDataStream stream(&payload, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    stream << pipelineName << fieldName;
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(ppDataFieldMimeType), payload);
+    mime->setText(pipelineName + QLatin1Char('.') + fieldName);
+    return mime;
+}
+
+bool ppDataFieldFromMime(const QMimeData *mime, QString &pipelineName, QString &fieldName)
+{
+    pipelineName.clear();
+    fieldName.clear();
+    if (!mime || !mime->hasFormat(QString::fromLatin1(ppDataFieldMimeType)))
+        return false;
+    QDataStream stream(mime->data(QString::fromLatin1(ppDataFieldMimeType)));
+    stream.setVersion(QDataStream::Qt_6_0);
+    QString pipeline;
+    QString field;
+    stream >> pipeline >> field;
+    // The payload names one pipeline by a component name and one field, and nothing more.
+    if (stream.status() != QDataStream::Ok || !stream.atEnd() || !TComponent::IsValidIdent(pipeline)
+        || field.trimmed().isEmpty())
+        return false;
+    pipelineName = pipeline;
+    fieldName = field;
+    return true;
+}

@@ -1,0 +1,42 @@
+// Host/designer/DataTree.h
+#pragma once
+#include "Host/model/Component.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTreeWidget>
+
+class QMimeData;
+
+// The designer's data tree: the visible pipelines under root (those of its data modules and reports
+// among them) by user name, and under each its fields with their data types, as the pipeline knows
+// them without opening. A field can be dragged onto a band; the drag carries ppDataFieldMime.
+class TppDataTree : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TppDataTree(QWidget *parent = nullptr);
+
+    void SetRoot(TComponent *root);
+    TComponent *Root() const { return FRoot; }
+    // Lists the pipelines and fields again.
+    void Reload();
+
+protected:
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
+    QStringList mimeTypes() const override;
+    // A field is copied onto a band, never moved out of the tree.
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+
+private:
+    QPointer<TComponent> FRoot;
+};
+
+// Dragging a field carries this MIME type; the designer decodes it with ppDataFieldFromMime.
+inline constexpr char ppDataFieldMimeType[] = "application/x-vandrel-data-field";
+// A new drag payload, owned by the caller, naming the pipeline (its component name) and the field (its
+// field name); it also carries "Pipeline.Field" as plain text.
+QMimeData *ppDataFieldMime(const QString &pipelineName, const QString &fieldName);
+// Reads a payload of ppDataFieldMime; false, with both names empty, for anything else.
+bool ppDataFieldFromMime(const QMimeData *mime, QString &pipelineName, QString &fieldName);
