@@ -6,11 +6,14 @@
 #include "Host/designer/DesignSurface.h"
 
 #include "Host/core/Exception.h"
+#include "Host/data/DataPipeline.h"
+#include "Host/designer/DataTree.h"
 #include "Host/designer/DesignClipboard.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/PopupMenuWidget.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/report/Band.h"
+#include "Host/report/HostComponents.h"
 #include "Host/report/PopupMenu.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportComponent.h"
@@ -18,6 +21,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -780,15 +785,59 @@ void TppDesignSurface::contextMenuEvent(QContextMenuEvent *event)
 
 void TppDesignSurface::dragEnterEvent(QDragEnterEvent *event)
 {
-    event->ignore();
+    if (event->mimeData()->hasFormat(QLatin1String(ppDataFieldMimeType)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void TppDesignSurface::dragMoveEvent(QDragMoveEvent *event)
 {
-    event->ignore();
+    // Only a band takes a field; the dividers and the paper beside the bands do not.
+    if (event->mimeData()->hasFormat(QLatin1String(ppDataFieldMimeType))
+        && FLayout.BandAt(event->position().toPoint()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void TppDesignSurface::dropEvent(QDropEvent *event)
 {
-    event->ignore();
+    QString pipelineName;
+    QString fieldName;
+    const QPoint point = event->position().toPoint();
+    const TppDesignLayout::BandArea *band = FLayout.BandAt(point);
+    if (!band || !ppDataFieldFromMime(event->mimeData(), pipelineName, fieldName)) {
+        event->ignore();
+        return;
+    }
+    TppDataPipeline *pipeline = nullptr;
+    for (TppDataPipeline *candidate : FDocument->Root()->findChildren<TppDataPipeline *>()) {
+        if (candidate->Name().compare(pipelineName, Qt::CaseInsensitive) == 0)
+            pipeline = candidate;
+    }
+    if (!pipeline) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QRect mmThou(snap(FLayout.ToMMThou(point.x())),
+                       snap(FLayout.ToMMThou(point.y() - band->area.top())), DefaultWidthMMThou,
+                       DefaultHeightMMThou);
+    TppBand *target = band->band;
+    TppDBText *placed = nullptr;
+    try {
+        FDocument->Change(QStringLiteral("Place %1.%2").arg(pipelineName, fieldName), [&] {
+            placed = new TppDBText(target);
+            placed->SetName(ppUniqueComponentName(&TppDBText::staticMetaObject, FDocument->Root()));
+            placed->SetBoundsMMThou(mmThou.left(), mmThou.top(), mmThou.width(), mmThou.height());
+            placed->SetDataPipeline(pipeline);
+            placed->SetDataField(fieldName);
+            placed->SetDesigning(true);
+        });
+    } catch (const Exception &error) {
+        showError(this, error);
+        return;
+    }
+    Select({placed});
 }

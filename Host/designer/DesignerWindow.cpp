@@ -8,21 +8,25 @@
 #include "Host/core/Exception.h"
 #include "Host/core/Units.h"
 #include "Host/data/DataPipeline.h"
+#include "Host/designer/DataTree.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignRuler.h"
 #include "Host/designer/DesignSurface.h"
 #include "Host/designer/GroupsDialog.h"
+#include "Host/designer/ObjectInspector.h"
 #include "Host/designer/PageSetupDialog.h"
 #include "Host/designer/TemplateTableDialog.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/ComponentToolbars.h"
 #include "Host/report/Report.h"
+#include "Host/report/ReportComponent.h"
 #include "Host/template/TemplateTable.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -122,6 +126,14 @@ TppDesignerWindow::TppDesignerWindow(QWidget *parent)
     connect(FSurface, &TppDesignSurface::PlacingFinished, this, [this] { FSelectAction->setChecked(true); });
     connect(FDocument, &TppDesignDocument::ModifiedChanged, this, &TppDesignerWindow::updateTitle);
     connect(FDocument, &TppDesignDocument::FileNameChanged, this, &TppDesignerWindow::updateTitle);
+    connect(FSurface, &TppDesignSurface::SelectionChanged, this, &TppDesignerWindow::showSelection);
+    connect(FDocument, &TppDesignDocument::RootReplaced, this, [this] {
+        FDataTree->SetRoot(FDocument->Root());
+        showSelection();
+    });
+    connect(FDocument, &TppDesignDocument::Changed, FInspector, &TppObjectInspector::Reload);
+    FDataTree->SetRoot(FDocument->Root());
+    showSelection();
     updateTitle();
 }
 
@@ -305,6 +317,8 @@ void TppDesignerWindow::createMenus()
         FVerticalRuler->setVisible(shown);
         FRulerCorner->setVisible(shown);
     });
+    view->addSeparator();
+    createDocks(view);
 
     // ---- Report
     QMenu *reportMenu = menuBar()->addMenu(QStringLiteral("&Report"));
@@ -314,6 +328,45 @@ void TppDesignerWindow::createMenus()
               [this] { editGroups(); });
     addAction(reportMenu, QStringLiteral("ReportData"), QStringLiteral("&Data..."), {},
               [this] { chooseData(); });
+}
+
+// ---- Inspector and data tree ---------------------------------------------------------------------
+
+void TppDesignerWindow::createDocks(QMenu *view)
+{
+    FInspector = new TppObjectInspector(this);
+    FInspector->setObjectName(QStringLiteral("Inspector"));
+    // Every edit in the inspector is one step of undo; a value the component refuses records nothing
+    // and reaches the inspector, which shows why.
+    FInspector->OnEdit = [this](const QString &description, const std::function<void()> &apply) {
+        FDocument->Change(description, apply);
+    };
+    auto *inspectorDock = new QDockWidget(QStringLiteral("Properties"), this);
+    inspectorDock->setObjectName(QStringLiteral("InspectorDock"));
+    inspectorDock->setWidget(FInspector);
+    addDockWidget(Qt::RightDockWidgetArea, inspectorDock);
+
+    FDataTree = new TppDataTree(this);
+    FDataTree->setObjectName(QStringLiteral("DataTree"));
+    auto *dataDock = new QDockWidget(QStringLiteral("Data"), this);
+    dataDock->setObjectName(QStringLiteral("DataDock"));
+    dataDock->setWidget(FDataTree);
+    addDockWidget(Qt::RightDockWidgetArea, dataDock);
+    resizeDocks({inspectorDock, dataDock}, {460, 220}, Qt::Vertical);
+    resizeDocks({inspectorDock}, {320}, Qt::Horizontal);
+
+    view->addAction(inspectorDock->toggleViewAction());
+    view->addAction(dataDock->toggleViewAction());
+}
+
+void TppDesignerWindow::showSelection()
+{
+    FInspector->SetRoot(FDocument->Root());
+    const QList<TppComponent *> selection = FSurface->Selection();
+    if (selection.isEmpty())
+        FInspector->SetComponent(FDocument->Report());
+    else
+        FInspector->SetComponent(selection.first());
 }
 
 // ---- Report settings -----------------------------------------------------------------------------

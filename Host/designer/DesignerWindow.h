@@ -14,6 +14,8 @@ class QToolBar;
 class TppDesignDocument;
 class TppDesignRuler;
 class TppDesignSurface;
+class TppDataTree;
+class TppObjectInspector;
 
 // The report designer: the design surface with its rulers, a toolbar of components for every toolbar
 // the loaded packages registered, the menus of a document editor (file, edit, view, report) and a
@@ -28,6 +30,8 @@ public:
 
     TppDesignDocument *Document() const { return FDocument; }
     TppDesignSurface *Surface() const { return FSurface; }
+    TppObjectInspector *Inspector() const { return FInspector; }
+    TppDataTree *DataTree() const { return FDataTree; }
 
     // Opens path, or shows why it cannot. Returns whether it opened.
     bool OpenFile(const QString &path);
@@ -47,6 +51,9 @@ private:
     void createActions();
     void createMenus();
     void createCentralArea();
+    void createDocks(QMenu *view);
+    // The inspector shows the first selected component, or the report when nothing is selected.
+    void showSelection();
     void updateTitle();
     void updateStatus(const QString &band, int xMMThou, int yMMThou);
     void addRecentFile(const QString &path);
@@ -77,4 +84,6 @@ private:
     QActionGroup *FPlacingGroup = nullptr;
     QAction *FSelectAction = nullptr;
     QList<QToolBar *> FComponentToolbars;
+    TppObjectInspector *FInspector = nullptr;
+    TppDataTree *FDataTree = nullptr;
 };
