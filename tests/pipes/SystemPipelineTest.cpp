@@ -8,6 +8,7 @@
 #include "Host/core/SystemInfo.h"
 #include "Host/data/JITPipeline.h"
 #include "Host/report/Engine.h"
+#include "Host/report/Group.h"
 #include "Host/template/Template.h"
 #include "Source/VandrelStrings.h"
 #include "Source/components/VandrelControls.h"
@@ -419,8 +420,15 @@ protected:
         auto *lines = new TppJITPipeline(&FOwner);
         lines->SetName(QStringLiteral("Lines"));
         lines->DefineField(QStringLiteral("No"), dtInteger);
+        lines->DefineField(QStringLiteral("Region"), dtString, 10);
         lines->SetRecordCount(records);
-        lines->OnGetFieldValue = [](const QString &, int index) { return Variant(qint32(index + 1)); };
+        // The first fifteen lines are of region North, the others of South.
+        lines->OnGetFieldValue = [](const QString &field, int index) {
+            if (field == QLatin1String("Region"))
+                return Variant(index < 15 ? QStringLiteral("North") : QStringLiteral("South"));
+            return Variant(qint32(index + 1));
+        };
+        FLines = lines;
 
         auto *report = new TppReport(&FOwner);
         report->SetName(QStringLiteral("SalesReport"));
@@ -448,6 +456,7 @@ protected:
         return text;
     }
 
+    TppDataPipeline *FLines = nullptr;
     TppFooterBand *FFooter = nullptr;
     TQxSystemPipeline *FInfo = nullptr;
 };
@@ -476,6 +485,33 @@ TEST_F(SystemPipelinePrintTest, PrintsPageNumbersTotalsAndCopiesOnEveryPage)
     }
     // The pipeline was opened for the run like the report's own, and closed after it.
     EXPECT_FALSE(FInfo->Active());
+}
+
+TEST_F(SystemPipelinePrintTest, PrintsPageNumbersOfTheGroupAndOfTheWholeReport)
+{
+    TppReport *sales = report(35); // North: fifteen lines on two pages; South: twenty on two more
+    auto *group = new TppGroup(sales);
+    group->SetBreakName(QStringLiteral("Region"));
+    group->SetDataPipeline(FLines);
+    group->SetNewPage(true);
+    group->SetResetPageNo(true);
+    footerText(QStringLiteral("Group page {ppSystemInfo.Page Number In Group} of {ppSystemInfo.Page Total Of "
+                              "Group}, page {ppSystemInfo.Page Number In Master Report} of "
+                              "{ppSystemInfo.Page Total Of Master Report}"),
+               1 * mm);
+    const PrintedPdf pdf = print(sales);
+    ASSERT_EQ(pdf.pageCount(), 4);
+    const struct
+    {
+        const char *region;
+        int groupPage;
+    } expected[] = {{"North", 1}, {"North", 2}, {"South", 1}, {"South", 2}};
+    for (int page = 1; page <= 4; ++page) {
+        const QString text = pdf.text(page).simplified();
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("Group page %1 of 2, page %2 of 4").arg(expected[page - 1].groupPage).arg(page)))
+            << text.toStdString();
+    }
 }
 
 TEST_F(SystemPipelinePrintTest, PrintsEveryBuiltInFieldThroughMergeFields)
