@@ -501,15 +501,11 @@ TEST_F(SystemPipelinePrintTest, PrintsPageNumbersOfTheGroupAndOfTheWholeReport)
                1 * mm);
     const PrintedPdf pdf = print(sales);
     ASSERT_EQ(pdf.pageCount(), 4);
-    const struct
-    {
-        const char *region;
-        int groupPage;
-    } expected[] = {{"North", 1}, {"North", 2}, {"South", 1}, {"South", 2}};
+    const int groupPages[] = {1, 2, 1, 2}; // North, North, South, South
     for (int page = 1; page <= 4; ++page) {
         const QString text = pdf.text(page).simplified();
         EXPECT_TRUE(text.contains(
-            QStringLiteral("Group page %1 of 2, page %2 of 4").arg(expected[page - 1].groupPage).arg(page)))
+            QStringLiteral("Group page %1 of 2, page %2 of 4").arg(groupPages[page - 1]).arg(page)))
             << text.toStdString();
     }
 }
