@@ -144,19 +144,19 @@ QList<tQxSystemField> parseFieldList(QString text)
 {
     if (text.isEmpty())
         return {}; // what an empty list is written as
+    static const QRegularExpression versionPattern(QStringLiteral("^\\d+(\\.\\d+)*$"));
     QString version;
     if (text.at(0).isDigit()) {
         const qsizetype colon = text.indexOf(QLatin1Char(':'));
-        if (colon >= 0) {
-            version = text.left(colon);
-            text.remove(0, colon + 1);
-        }
+        version = colon >= 0 ? text.left(colon) : text;
+        if (!versionPattern.match(version).hasMatch())
+            refuseFieldList(QStringLiteral("'%1' is not a version").arg(version));
+        text.remove(0, colon >= 0 ? colon + 1 : text.size()); // a version alone: a list of no fields
     }
-    static const QRegularExpression versionPattern(QStringLiteral("^\\d+(\\.\\d+)*$"));
-    if (!version.isEmpty() && !versionPattern.match(version).hasMatch())
-        refuseFieldList(QStringLiteral("'%1' is not a version").arg(version));
     if (version != fieldListVersion && !text.contains(rsSPAutoSearchDescription.text()))
-        text.prepend(autoSearchEntryText() + QLatin1Char(':'));
+        text = text.isEmpty() ? autoSearchEntryText() : autoSearchEntryText() + QLatin1Char(':') + text;
+    if (text.isEmpty())
+        return {};
 
     QList<tQxSystemField> entries;
     for (const QString &entry : text.split(QLatin1Char(':')))

@@ -164,6 +164,8 @@ TEST(SystemPipeline, ReadsEveryVersionOfTheStoredFieldList)
         {"1.3:Extra", {"Extra,0,4,6,4,0"}},
         {"1.3:Extra,3,10", {"Extra,3,10,6,4,0"}},
         {"", {}},
+        {"1.3", {}},
+        {"1.2", {autoSearch}},
     };
     for (const auto &c : cases) {
         TQxSystemPipeline pipeline;
@@ -189,6 +191,7 @@ TEST(SystemPipeline, RefusesAMalformedFieldListAndKeepsItsFields)
         {"1.3:Region,-40,10,6,0,0", "entry 'Region,-40,10,6,0,0' names no built-in value"},
         {"1.3:Region,1,10,-6,0,0", "entry 'Region,1,10,-6,0,0' has a negative width or size"},
         {"1.x3:Region,1,10,6,0,0", "'1.x3' is not a version"},
+        {"1.3:Region,1,10,6,0,0:", "an entry has no field name"},
     };
     for (const auto &c : cases) {
         TQxSystemPipeline pipeline;
