@@ -22,6 +22,10 @@ VANDREL_HOST_EXPORT bool ppIsValidStretchable(const TppComponent *component, con
 // at the start of each pass, ciReportPageStart at each page and ciEngineTraverse at each record; groups
 // send ciGroupEnd as they end.
 //
+// A run opens the pipelines it reads that are closed — the report's, its subreports' and every pipeline
+// a component reads (TppComponent::AddPipelinesRead) — and closes them again when it ends, however it
+// ends; a pipeline that was open already is left open.
+//
 // Generation runs page by page: each page starts from a state (where in the records and bands the
 // report is, which band continues, group values, page numbers) that the engine keeps, and each
 // component saves its cache record for the page at the same moment, so that a page can be laid out
