@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QPointer>
 
 #include <charconv>
 #include <cmath>
@@ -517,8 +518,12 @@ public:
             root = createComponent(rootNode, owner, &root);
             FRoot = root;
             resolveReferences();
-            for (TComponent *component : FLoaded)
-                component->Loaded();
+            // A component may free others while it finishes loading (a pipeline rebuilding its
+            // fields): those are passed over.
+            for (const QPointer<TComponent> &component : std::as_const(FLoaded)) {
+                if (component)
+                    component->Loaded();
+            }
             return root;
         } catch (...) {
             delete root; // frees everything it owns
@@ -807,7 +812,7 @@ private:
     }
 
     TComponent *FRoot = nullptr;
-    QList<TComponent *> FLoaded;
+    QList<QPointer<TComponent>> FLoaded;
     QList<PendingReference> FReferences;
 };
 

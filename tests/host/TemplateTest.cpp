@@ -101,12 +101,27 @@ public:
 };
 QStringList TSample::loadedCalls;
 
+// Frees what it owns once it is loaded, as a component does that rebuilds its parts.
+class TPruningSample : public TSample
+{
+    Q_OBJECT
+
+public:
+    using TSample::TSample;
+    void Loaded() override
+    {
+        TSample::Loaded();
+        DestroyComponents();
+    }
+};
+
 class TemplateTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ppRegisterClass<TSample>();
+        ppRegisterClass<TPruningSample>();
         TSample::loadedCalls.clear();
     }
 
@@ -230,6 +245,22 @@ TEST_F(TemplateTest, ReadsAStringListInEitherForm)
         std::unique_ptr<TComponent> root(ppReadComponent(text));
         EXPECT_EQ(qobject_cast<TSample *>(root.get())->FLines, c.expected) << c.property;
     }
+}
+
+TEST_F(TemplateTest, AComponentMayFreeWhatItOwnsWhenLoaded)
+{
+    const QString text = QStringLiteral("object Root: TSample\n"
+                                        "  object Pruner: TPruningSample\n"
+                                        "    object Part: TSample\n"
+                                        "    end\n"
+                                        "  end\n"
+                                        "  object After: TSample\n"
+                                        "  end\n"
+                                        "end\n");
+    std::unique_ptr<TComponent> root(ppReadComponent(text));
+    EXPECT_EQ(root->FindComponent(QStringLiteral("Pruner"))->ComponentCount(), 0);
+    // The part was freed before its turn came; everything else finished loading.
+    EXPECT_EQ(TSample::loadedCalls, (QStringList {"Root", "Pruner", "After"}));
 }
 
 TEST_F(TemplateTest, BadInputNamesTheLineAndLeavesNothingBehind)

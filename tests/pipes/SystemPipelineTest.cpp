@@ -168,12 +168,20 @@ TEST(SystemPipeline, ReadsEveryVersionOfTheStoredFieldList)
         {"1.2", {autoSearch}},
     };
     for (const auto &c : cases) {
-        TQxSystemPipeline pipeline;
-        loadFieldList(pipeline, QString::fromUtf8(c.stored));
+        // Read from a template, written again in the current version, and read once more.
+        const QString text = QStringLiteral("object Info: TQxSystemPipeline\n  FieldList = '%1'\nend\n")
+                                 .arg(QString::fromUtf8(c.stored));
+        std::unique_ptr<TComponent> read(ppReadComponent(text));
+        auto *pipeline = qobject_cast<TQxSystemPipeline *>(read.get());
+        ASSERT_NE(pipeline, nullptr);
         const QString expected
             = c.entries.isEmpty() ? QString() : QStringLiteral("1.3:") + c.entries.join(':');
-        EXPECT_EQ(pipeline.GetFieldList(), expected) << c.stored;
-        EXPECT_EQ(pipeline.FieldCount(), c.entries.size()) << c.stored;
+        EXPECT_EQ(pipeline->GetFieldList(), expected) << c.stored;
+        EXPECT_EQ(pipeline->FieldCount(), c.entries.size()) << c.stored;
+
+        std::unique_ptr<TComponent> again(ppReadComponent(ppWriteComponent(pipeline)));
+        EXPECT_EQ(qobject_cast<TQxSystemPipeline *>(again.get())->FieldEntries, pipeline->FieldEntries)
+            << c.stored;
     }
 }
 
