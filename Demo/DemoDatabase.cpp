@@ -93,6 +93,18 @@ void fillDatabase(QSqlDatabase &db)
                         "'Dear friends at {Letters.Customer}' AS Greeting "
                         "FROM Customers c LEFT JOIN Orders o ON o.CustNo = c.CustNo GROUP BY c.CustNo"));
 
+    // The latest order of each customer, which the letters quote beside the letter head.
+    exec(query,
+         QStringLiteral("CREATE VIEW LatestOrders AS SELECT o.CustNo, o.OrderNo, o.OrderDate FROM Orders o "
+                        "WHERE o.OrderNo = (SELECT MAX(l.OrderNo) FROM Orders l WHERE l.CustNo = o.CustNo)"));
+    // The sender of the letters: a table of one row, printed in the letter head.
+    exec(query,
+         QStringLiteral("CREATE TABLE Company (Name VARCHAR(40), Street VARCHAR(40), City VARCHAR(40), "
+                        "Phone VARCHAR(20))"));
+    exec(query,
+         QStringLiteral("INSERT INTO Company VALUES ('Vandrel Dive Supplies', '12 Harbour Road', "
+                        "'Port Ellen', '555-0142')"));
+
     exec(query, QStringLiteral("CREATE TABLE DayNames (DayDate DATE PRIMARY KEY, DayName VARCHAR(40))"));
 
     db.transaction();

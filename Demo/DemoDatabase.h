@@ -5,7 +5,9 @@
 // Writes the sample database the demonstration reports print from: customers in a few cities and their
 // orders, the same rows every time. Tables Customers (CustNo, Customer, City) and Orders (OrderNo,
 // CustNo, OrderDate, Amount MONEY), and the view OrderListing joining each order to its customer; and
-// DayNames (DayDate DATE, DayName), the names the demonstration calendar prints in its cells.
+// DayNames (DayDate DATE, DayName), the names the demonstration calendar prints in its cells; the view
+// LatestOrders (CustNo, OrderNo, OrderDate) of each customer's latest order, and the one-row table
+// Company (Name, Street, City, Phone) of the letters' sender.
 // An existing file at path is replaced. Raises Exception when the file cannot be written.
 void vdCreateDemoDatabase(const QString &path);
 

@@ -5,8 +5,10 @@
 #include "tools/FormatCommand.h"
 #include "tools/PrintCommand.h"
 
+#include "Host/core/SystemInfo.h"
 #include "Source/VandrelRT.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -26,6 +28,13 @@ struct ComponentSetStarted
 
 int main(int argc, char **argv)
 {
+    // What the program says about itself, as reports show it (the system pipeline's application
+    // fields); the build embeds the texts.
+    QCoreApplication::setApplicationName(QStringLiteral("vandrel"));
+    QCoreApplication::setOrganizationName(QStringLiteral(VANDREL_ORGANISATION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VANDREL_VERSION));
+    ppDeclareApplication(QStringLiteral(VANDREL_DESCRIPTION), QStringLiteral(VANDREL_COPYRIGHT));
+
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

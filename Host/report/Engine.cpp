@@ -240,6 +240,10 @@ struct TppEngine::Private
     QList<RunState> pageStates;
     int pagesGenerated = 0;
 
+    // Which pass runs: whether it prints, and which copy.
+    bool secondPass = false;
+    int copyNo = 0;
+
     // Totals learnt by the first pass of a two-pass run.
     bool totalsKnown = false;
     int absolutePageCount = 0;
@@ -385,6 +389,17 @@ QList<TppDataPipeline *> TppEngine::Private::openPipelines()
         }
     };
     addChildPipelines(report);
+    // Then every pipeline a component reads: a value is read from the current record, and only an
+    // open pipeline has one.
+    std::function<void(const TppReport *)> addPipelinesRead = [&](const TppReport *parent) {
+        for (TppComponent *component : parent->AllComponents()) {
+            component->AddPipelinesRead(pipelines);
+            if (auto *subReport = qobject_cast<TppSubReport *>(component);
+                subReport && subReport->ChildReport())
+                addPipelinesRead(subReport->ChildReport());
+        }
+    };
+    addPipelinesRead(report);
     QList<TppDataPipeline *> opened;
     for (TppDataPipeline *candidate : std::as_const(pipelines)) {
         if (candidate && !candidate->Active() && !opened.contains(candidate)) {
@@ -1241,6 +1256,9 @@ void TppEngine::Print(TppDevice *device)
         if (device)
             device->Cancel();
     });
+    const auto endOfOutput = qScopeGuard([this] { d->secondPass = false; });
+    d->secondPass = false;
+    d->copyNo = 0;
     if (FReport->PassSetting() == psTwoPass) {
         d->runPass(nullptr, ppMaxPagesPerJob);
         d->absolutePageCount = d->pagesGenerated;
@@ -1252,7 +1270,9 @@ void TppEngine::Print(TppDevice *device)
     if (device)
         device->StartJob(FReport->PrinterSetup()->DocumentName());
     int pagesPrinted = 0;
+    d->secondPass = true;
     for (int copy = 0; copy < FReport->PrinterSetup()->Copies(); ++copy) {
+        d->copyNo = copy + 1;
         d->runPass(device, ppMaxPagesPerJob - pagesPrinted);
         pagesPrinted += d->pagesGenerated;
     }
@@ -1339,6 +1359,16 @@ void TppEngine::SaveNestedState(int pageIndex)
 void TppEngine::RestoreNestedState(int pageIndex)
 {
     d->restoreState(pageIndex);
+}
+
+bool TppEngine::SecondPass() const
+{
+    return d->secondPass;
+}
+
+int TppEngine::CopyNo() const
+{
+    return d->copyNo;
 }
 
 int TppEngine::AbsolutePageNo() const

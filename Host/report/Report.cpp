@@ -170,6 +170,13 @@ int TppReport::AbsolutePageNo() const
     return FEngine->AbsolutePageNo();
 }
 
+bool TppReport::SecondPass() const
+{
+    if (const TppReport *parent = ParentReport())
+        return parent->SecondPass();
+    return FEngine->SecondPass();
+}
+
 int TppReport::AbsolutePageCount() const
 {
     if (const TppReport *parent = ParentReport())

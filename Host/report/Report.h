@@ -193,6 +193,8 @@ public:
     void SetPrintDateTime(const QDateTime &dateTime) { FPrintDateTime = dateTime; }
     int AbsolutePageNo() const;
     int AbsolutePageCount() const; // 0 while not known (the first pass, or a one-pass run)
+    // Whether the pass under way sends pages to the device (TppEngine::SecondPass).
+    bool SecondPass() const;
     // The page number and count within the pages of a group value that resets page numbers.
     int PageNo() const;
     int PageCount() const;

@@ -124,6 +124,12 @@ bool TppComponent::CheckForPipelineData() const
     return !(FDataPipeline->Bof() && FDataPipeline->Eof());
 }
 
+void TppComponent::AddPipelinesRead(QList<TppDataPipeline *> &pipelines) const
+{
+    if (FDataPipeline && !pipelines.contains(FDataPipeline))
+        pipelines.append(FDataPipeline);
+}
+
 TppUnitType TppComponent::Units() const
 {
     const TppReport *report = Report();

@@ -1,7 +1,7 @@
 // Host/report/ReportComponent.h
 #pragma once
-#include "Host/core/HostExport.h"
 #include "Host/core/DataType.h"
+#include "Host/core/HostExport.h"
 #include "Host/core/Units.h"
 #include "Host/core/Variant.h"
 #include "Host/data/Field.h"
@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QRect>
 
 #include <functional>
@@ -124,6 +125,9 @@ public:
     virtual void SetDataField(const QString &fieldName) { FDataField = fieldName; }
     // Whether the component reads a field of a pipeline that has a current record to read.
     virtual bool CheckForPipelineData() const;
+    // Adds each pipeline the component reads while printing that is not in pipelines yet, so that the
+    // engine opens it for the run and closes it after; the default adds DataPipeline.
+    virtual void AddPipelinesRead(QList<TppDataPipeline *> &pipelines) const;
     // Whether the component prints a field's value (its text comes from the pipeline).
     virtual bool IsDataAware() const { return false; }
     // Whether the component's text is computed at print time rather than typed in the designer.

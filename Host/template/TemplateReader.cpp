@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QPointer>
 
 #include <charconv>
 #include <cmath>
@@ -517,8 +518,12 @@ public:
             root = createComponent(rootNode, owner, &root);
             FRoot = root;
             resolveReferences();
-            for (TComponent *component : FLoaded)
-                component->Loaded();
+            // A component may free others while it finishes loading (a pipeline rebuilding its
+            // fields): those are passed over.
+            for (const QPointer<TComponent> &component : std::as_const(FLoaded)) {
+                if (component)
+                    component->Loaded();
+            }
             return root;
         } catch (...) {
             delete root; // frees everything it owns
@@ -568,6 +573,12 @@ private:
         TPersistent *target = object;
         for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
             const QMetaProperty property = findProperty(target, segments[i], node.line);
+            // "Lines.Strings = ( ... )" is the usual way of writing a string list: the list itself.
+            if (i + 2 == segments.size() && segments.last() == QLatin1String("Strings")
+                && property.metaType().id() == QMetaType::QStringList) {
+                setProperty(target, context, property, node);
+                return;
+            }
             auto *sub = qobject_cast<TPersistent *>(qvariant_cast<QObject *>(property.read(target)));
             if (!sub || qobject_cast<TComponent *>(sub))
                 fail(node.line,
@@ -619,7 +630,13 @@ private:
         } else {
             converted = plainValue(property, value, line);
         }
-        if (!property.write(target, converted))
+        bool written = false;
+        try {
+            written = property.write(target, converted);
+        } catch (const Exception &error) {
+            fail(line, error.Message()); // a value the component refuses, with the line that holds it
+        }
+        if (!written)
             fail(line,
                  QStringLiteral("property %1 cannot be set to this value")
                      .arg(QLatin1String(property.name())));
@@ -795,7 +812,7 @@ private:
     }
 
     TComponent *FRoot = nullptr;
-    QList<TComponent *> FLoaded;
+    QList<QPointer<TComponent>> FLoaded;
     QList<PendingReference> FReferences;
 };
 

@@ -289,6 +289,8 @@ public:
     virtual QString RawText();
 
     QString GetText() override;
+    // The data pipeline, and the pipelines the references of the caption name.
+    void AddPipelinesRead(QList<TppDataPipeline *> &pipelines) const override;
     bool IsCalc() const override { return true; }
     bool AllowsJustification() const override { return true; }
     bool CanOptimizeDesignPainting() const override;
@@ -304,6 +306,9 @@ private:
     QStringList designLines();
     // The pipelines a reference may name, as seen from the report this component prints in.
     TComponent *pipelineOwner() const;
+    // The pipeline a reference names (the report's own when it names none); nullptr when none is
+    // called so.
+    TppDataPipeline *referencedPipeline(const QString &pipelineName) const;
 
     bool FShowMergeFields = true;
     bool FSavedTransparent = true;

@@ -324,20 +324,47 @@ TComponent *TQxCustomText::pipelineOwner() const
     return report->Owner() ? report->Owner() : report;
 }
 
+TppDataPipeline *TQxCustomText::referencedPipeline(const QString &pipelineName) const
+{
+    const TppReport *report = Report();
+    if (pipelineName.isEmpty() && report && report->DataPipeline())
+        return report->DataPipeline();
+    TStrings pipelines;
+    QxBuildPipelineList(pipelineOwner(), &pipelines);
+    for (int i = 0; i < pipelines.Count(); ++i)
+        if (pipelines.Strings(i).compare(pipelineName, Qt::CaseInsensitive) == 0)
+            return qobject_cast<TppDataPipeline *>(pipelines.Objects(i));
+    return nullptr;
+}
+
+void TQxCustomText::AddPipelinesRead(QList<TppDataPipeline *> &pipelines) const
+{
+    TVandrelCustomComponent::AddPipelinesRead(pipelines);
+    if (!FMergeEnabled)
+        return;
+    // Only the references written in the caption are known before the run; one inside a value is
+    // read from whatever state its pipeline is in.
+    const TppReport *report = Report();
+    const TppDataPipeline *mainPipeline = report ? report->DataPipeline() : nullptr;
+    const QString text = Caption();
+    for (qsizetype open = text.indexOf(QLatin1Char('{')); open >= 0;
+         open = text.indexOf(QLatin1Char('{'), open + 1)) {
+        const qsizetype close = text.indexOf(QLatin1Char('}'), open);
+        if (close < 0)
+            break;
+        QString pipelineName, fieldName, format;
+        QxMergeFieldBreakIntoConstituents(text.mid(open, close - open + 1), mainPipeline, pipelineName,
+                                          fieldName, format);
+        TppDataPipeline *pipeline = referencedPipeline(pipelineName);
+        if (pipeline && !pipelines.contains(pipeline))
+            pipelines.append(pipeline);
+    }
+}
+
 QString TQxCustomText::ResolveFieldReference(const QString &pipelineName, const QString &fieldName,
                                              const QString &format)
 {
-    TppDataPipeline *pipeline = nullptr;
-    const TppReport *report = Report();
-    if (pipelineName.isEmpty() && report && report->DataPipeline()) {
-        pipeline = report->DataPipeline();
-    } else {
-        TStrings pipelines;
-        QxBuildPipelineList(pipelineOwner(), &pipelines);
-        for (int i = 0; i < pipelines.Count() && !pipeline; ++i)
-            if (pipelines.Strings(i).compare(pipelineName, Qt::CaseInsensitive) == 0)
-                pipeline = qobject_cast<TppDataPipeline *>(pipelines.Objects(i));
-    }
+    TppDataPipeline *pipeline = referencedPipeline(pipelineName);
     if (!pipeline)
         return qxErrorText(rsMFErrBadPipe.text());
 

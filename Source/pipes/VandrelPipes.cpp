@@ -1,7 +1,8 @@
 // Source/pipes/VandrelPipes.cpp
 //
-// The component set's own pipelines. The calendar pipeline keeps only the day number of each cell and
-// works out a cell's month, index and flags when they are read.
+// The component set's own pipelines, and the calendar pipeline: it keeps only the day number of each
+// cell and works out a cell's month, index and flags when they are read. The system pipeline has a
+// file of its own (VandrelPipes_System.cpp).
 #include "Source/pipes/VandrelPipes.h"
 
 #include "Host/core/FormatSettings.h"
@@ -312,11 +313,13 @@ void VandrelPipesInitialization()
     if (unitStartCount++ != 0)
         return;
     ppRegisterClass<TQxCalendarPipeline>();
+    ppRegisterClass<TQxSystemPipeline>();
 }
 
 void VandrelPipesFinalization()
 {
     if (unitStartCount == 0 || --unitStartCount != 0)
         return;
+    ppUnregisterClass(&TQxSystemPipeline::staticMetaObject);
     ppUnregisterClass(&TQxCalendarPipeline::staticMetaObject);
 }

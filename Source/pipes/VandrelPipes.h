@@ -6,8 +6,14 @@
 #include "Source/calendar/QxCalendarDataSet.h"
 
 #include <QHash>
+#include <QList>
+#include <QStringList>
 
 #include <functional>
+
+class QWidget;
+class TppReport;
+Q_MOC_INCLUDE("Host/report/Report.h")
 
 // The calendar served straight to the report engine, without a data set and a database pipeline in
 // between: one record per calendar cell, kept as a day number; every other value is worked out when it
@@ -112,6 +118,139 @@ private:
     mutable MonthBounds FBlockBounds;
     // What RecordIndex was where each bookmark was taken (it differs from the index under a master).
     QHash<TppBookmark, TppRecordState> FBookmarkStates;
+};
+
+// One field of the system pipeline. A negative FieldIdentifier (-2 to -29) names a built-in value; 0
+// and above mark a field whose value the application supplies through OnGetValue, with FieldTag handed
+// along for its own use. The defaults are those an entry takes when its stored text leaves them out.
+struct VANDREL_RT_EXPORT tQxSystemField
+{
+    QString FieldName;
+    TppDataType DataType = dtInteger;
+    qint32 FieldIdentifier = 0;
+    qint32 FieldTag = 0;
+    qint32 DisplayWidth = 6;
+    qint32 DataSize = 4;
+
+    friend bool operator==(const tQxSystemField &, const tQxSystemField &) = default;
+};
+
+// A pipeline of exactly one record whose fields tell about the system and the report being printed:
+// the date and time, page numbers and totals, the copy being printed, user and computer names, the
+// report's names and versions, and what the running program declares about itself. Each value is
+// worked out at the moment it is read, so a footer reads the page being generated. Fields of the
+// application's own take their values from OnGetValue.
+//
+// The field list is kept with the report as FieldList: "1.3", then for each field a colon and
+// "Name,Identifier,DataType,DisplayWidth,DataSize,Tag" (numbers in decimal, the data type as its
+// ordinal). Lists of earlier versions ("1.2", or none) are read too and gain the "Auto Search
+// Description" field they lack.
+class VANDREL_RT_EXPORT TQxSystemPipeline : public TppCustomDataPipeline
+{
+    Q_OBJECT
+    Q_PROPERTY(QString QxVersion READ GetVersionNo WRITE SetVersionNo STORED false)
+    Q_PROPERTY(TppReport *Report READ Report WRITE SetReport)
+    Q_PROPERTY(QString FieldList READ GetFieldList WRITE SetFieldList)
+    Q_CLASSINFO("ppStoredAlways", "FieldList")
+
+public:
+    explicit TQxSystemPipeline(TComponent *owner = nullptr);
+    ~TQxSystemPipeline() override;
+
+    // The fields in the order offered. The field editor changes entries in place; whoever changes
+    // them calls FreeFields afterwards so that the field objects are built again.
+    QList<tQxSystemField> FieldEntries;
+    // The field editor open on this pipeline, or nullptr: whoever opens one sets it, the editor clears
+    // it when it closes. Not owned.
+    QWidget *FieldEditorForm = nullptr;
+    // What the program declared about itself when the pipeline was made: its path, its parameters,
+    // author, copyright, file version, product name, product version, description, title, and an
+    // empty tenth entry.
+    QStringList ApplicationInfo;
+
+    std::function<void(QObject *Sender)> OnOpen;
+    std::function<void(QObject *Sender)> OnClose;
+    // Supplies the value of each field with an identifier of 0 or above.
+    tQxGetSystemValueEvent OnGetValue;
+
+    TppReport *Report() const { return FReport; }
+    virtual void SetReport(TppReport *value);
+
+    QString GetFieldList() const;
+    // Replaces the fields while the pipeline is read from a template, and is ignored at any other
+    // time (MakeFieldEntry changes fields at run time). A list that cannot be read raises Exception
+    // naming what is wrong, and the fields stay as they were.
+    void SetFieldList(const QString &value);
+
+    QString GetVersionNo() const { return ::QxVersion(); }
+    void SetVersionNo(const QString &) { } // the version is the library's, not the template's
+
+    // Creates the entry of that name, or updates the last entry of that name (its name taking the
+    // letter case given), then has the field objects built again.
+    void MakeFieldEntry(const QString &Name, qint32 FieldIdentifier, qint32 FieldTag, TppDataType DataType,
+                        qint32 DisplayWidth, qint32 DataSize);
+    // The same, leaving the field objects as they are: for several entries made in a row.
+    void intMakeFieldEntry(const QString &Name, qint32 FieldIdentifier, qint32 FieldTag, TppDataType DataType,
+                           qint32 DisplayWidth, qint32 DataSize);
+    // The index of the last entry whose name matches ignoring case; -1 when none does.
+    int IndexOfFieldEntry(const QString &Name) const;
+    void ReleaseFieldList();
+
+    // The copy of the report being printed, from 1.
+    int CopyNumber() const { return FCopyNumber; }
+
+    // Moves to a record number; raises "Cannot set while closed." while closed.
+    void SetRecNo(int value);
+
+    TppBookmark GetBookmark() override;
+    void GotoBookmark(TppBookmark bookmark) override;
+    void FreeBookmark(TppBookmark) override { }
+    QString GetDataSetName() override { return Name(); }
+    bool GetFieldNames(QStringList &fieldNames) override;
+    TppFieldAlignment GetFieldAlignment(const QString &fieldName) override;
+    double GetFieldAsDouble(const QString &fieldName) override;
+    QImage GetFieldAsPicture(const QString &) override { return {}; }
+    QString GetFieldAsString(const QString &fieldName) override;
+    TppDataType GetFieldDataType(const QString &fieldName) override;
+    int GetFieldDisplayWidth(const QString &fieldName) override;
+    bool GetFieldIsCalculated(const QString &) override { return false; }
+    int GetFieldSize(const QString &fieldName) override;
+    // Opens the pipeline (firing OnOpen) and works the value out; raises VandrelException for a name
+    // that is no field and for an identifier that names no built-in value.
+    Variant GetFieldValue(const QString &fieldName) override;
+
+    void Loaded() override;
+    void Notification(TComponent *component, TOperation operation) override;
+    // Counts copies: the run's start begins at copy 1, and each time the page numbers start again on
+    // the device another copy begins.
+    void EventNotify(TppCommunicator *sender, int eventId, void *params) override;
+
+protected:
+    bool CheckBOF() override;
+    bool CheckEOF() override;
+    void OpenDataSet() override;
+    void CloseDataSet() override;
+    bool GetActive() override { return FActive; }
+    void GotoFirstRecord() override;
+    void GotoLastRecord() override;
+    void TraverseBy(int count) override;
+    int GetRecordCount() override { return 1; }
+
+    virtual void DoOnOpen();
+    virtual void DoOnClose();
+    virtual void DoOnGetValue(int entryIndex, Variant &value);
+
+private:
+    void checkOpen() const;
+    void listenToReport();
+    void stopListeningToReport();
+    Variant builtInValue(const tQxSystemField &entry) const;
+
+    bool FActive = false;
+    int FRecordPosition = -1;
+    int FCopyNumber = 0;
+    int FLastAbsolutePage = -1;
+    TppReport *FReport = nullptr;
 };
 
 // Library start and end of this unit: the pipelines' class registration, so templates can create them.

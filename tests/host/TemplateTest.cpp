@@ -101,12 +101,27 @@ public:
 };
 QStringList TSample::loadedCalls;
 
+// Frees what it owns once it is loaded, as a component does that rebuilds its parts.
+class TPruningSample : public TSample
+{
+    Q_OBJECT
+
+public:
+    using TSample::TSample;
+    void Loaded() override
+    {
+        TSample::Loaded();
+        DestroyComponents();
+    }
+};
+
 class TemplateTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ppRegisterClass<TSample>();
+        ppRegisterClass<TPruningSample>();
         TSample::loadedCalls.clear();
     }
 
@@ -212,6 +227,42 @@ TEST_F(TemplateTest, ReadsTheHandWrittenForms)
     EXPECT_EQ(sampleRoot->ComponentCount(), 1);
 }
 
+TEST_F(TemplateTest, ReadsAStringListInEitherForm)
+{
+    const struct
+    {
+        const char *property;
+        QStringList expected;
+    } cases[] = {
+        {"Lines = ( 'a' 'b' )", {"a", "b"}},
+        {"Lines.Strings = ( 'a' 'b' )", {"a", "b"}},
+        {"Lines.Strings = (\n    'first line'\n    'it''s' )", {"first line", "it's"}},
+        {"Lines.Strings = ( )", {}},
+    };
+    for (const auto &c : cases) {
+        const QString text
+            = QStringLiteral("object Root: TSample\n  %1\nend\n").arg(QLatin1String(c.property));
+        std::unique_ptr<TComponent> root(ppReadComponent(text));
+        EXPECT_EQ(qobject_cast<TSample *>(root.get())->FLines, c.expected) << c.property;
+    }
+}
+
+TEST_F(TemplateTest, AComponentMayFreeWhatItOwnsWhenLoaded)
+{
+    const QString text = QStringLiteral("object Root: TSample\n"
+                                        "  object Pruner: TPruningSample\n"
+                                        "    object Part: TSample\n"
+                                        "    end\n"
+                                        "  end\n"
+                                        "  object After: TSample\n"
+                                        "  end\n"
+                                        "end\n");
+    std::unique_ptr<TComponent> root(ppReadComponent(text));
+    EXPECT_EQ(root->FindComponent(QStringLiteral("Pruner"))->ComponentCount(), 0);
+    // The part was freed before its turn came; everything else finished loading.
+    EXPECT_EQ(TSample::loadedCalls, (QStringList {"Root", "Pruner", "After"}));
+}
+
 TEST_F(TemplateTest, BadInputNamesTheLineAndLeavesNothingBehind)
 {
     const struct
@@ -235,6 +286,9 @@ TEST_F(TemplateTest, BadInputNamesTheLineAndLeavesNothingBehind)
         {"object A: TSample\n  Data = { 0G }\nend", 2, "not a hexadecimal digit"},
         {"object A: TSample\n  Font.Style = [fsBold, fsHuge]\nend", 2, "'fsHuge' is not a member"},
         {"object A: TSample\n  Count.Deeper = 1\nend", 2, "Count has no properties of its own"},
+        {"object A: TSample\n  Caption.Strings = ( 'a' )\nend", 2, "Caption has no properties of its own"},
+        {"object A: TSample\n  Lines.Strings = 'a'\nend", 2, "A list ( ... ) expected for property Lines"},
+        {"object A: TSample\n  Lines.Strings.More = ( 'a' )\nend", 2, "Lines has no properties of its own"},
         {"object A: TSample\n  object B: TSample\n  end\n  object b: TSample\n  end\nend", 4,
          "already exists"},
         {"object A: TFont\nend", 1, "TFont is not a component"},
