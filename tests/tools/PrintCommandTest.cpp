@@ -338,7 +338,8 @@ TEST_F(PrintCommandTest, TheComponentSetComesFromThePackageBesideTheProgramOrThe
                                        + c.extra);
         EXPECT_EQ(run.exitCode, c.exitCode) << what << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << what << run.err.toStdString();
-        if (c.exitCode == 0)
+        if (c.exitCode == 0) {
             EXPECT_FALSE(pdfPages(path("letters.pdf")).isEmpty()) << what;
+        }
     }
 }
