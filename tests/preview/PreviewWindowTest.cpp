@@ -617,7 +617,10 @@ TEST_F(PreviewDemoListing, ShowsTheDemoListingOnPageTwo)
     TppPreviewWindow window(report);
     window.resize(900, 1000);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Its shortcuts answer once it is the active window, which an X server without a window manager
+    // makes it only when asked.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_EQ(window.GeneratePages(), TppPreviewPages::Finished);
     ASSERT_GE(window.Pages()->PageCount(), 2);
     QTest::keyClick(window.PageView(), Qt::Key_PageDown);
