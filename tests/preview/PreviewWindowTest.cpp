@@ -524,6 +524,53 @@ TEST_F(PreviewWindowTest, CancelStopsALongRunAndLeavesAUsableWindow)
     EXPECT_EQ(differingPixels(shownPaper(*window), firstWhileRunning), 0);
 }
 
+TEST_F(PreviewWindowTest, MovingWhileGeneratingShowsWhatIsThereAndTheRestWhenReady)
+{
+    ListingReport listing(1200);
+    const auto window = openWindow(listing.report);
+    struct Seen
+    {
+        int page = 0;
+        bool painted = false;
+        QString message;
+        int boxMaximum = 0;
+        bool exportEnabled = true;
+    };
+    Seen afterLast, afterJump;
+    QObject::connect(window->Pages(), &TppPreviewPages::PageGenerated, window.get(), [&](int pageNo) {
+        const auto look = [&] {
+            return Seen {window->CurrentPage(), window->PageView()->Page() != nullptr,
+                         window->PageView()->Message(), pageBox(*window)->maximum(),
+                         action(*window, "actionExportPdf")->isEnabled()};
+        };
+        if (pageNo == 8) {
+            // The newest page is at hand at once.
+            clickButton(*window, "actionLastPage");
+            afterLast = look();
+        } else if (pageNo == 10) {
+            // A page passed by while another was shown comes once the run has ended.
+            typePageNumber(*window, 3);
+            afterJump = look();
+        }
+    });
+    ASSERT_EQ(window->GeneratePages(), TppPreviewPages::Finished);
+
+    EXPECT_EQ(afterLast.page, 8);
+    EXPECT_TRUE(afterLast.painted);
+    EXPECT_EQ(afterLast.boxMaximum, 8) << "only generated pages can be chosen";
+    EXPECT_FALSE(afterLast.exportEnabled) << "exports wait for the run";
+    EXPECT_EQ(afterJump.page, 3);
+    EXPECT_FALSE(afterJump.painted);
+    EXPECT_TRUE(afterJump.message.contains(QStringLiteral("Page 3"))) << afterJump.message.toStdString();
+    // Once all are there, the page asked for shows.
+    EXPECT_EQ(window->CurrentPage(), 3);
+    ASSERT_NE(window->PageView()->Page(), nullptr);
+    EXPECT_EQ(window->PageView()->Page()->AbsolutePageNo(), 3);
+    EXPECT_GT(inkPixels(shownPaper(*window)), 200);
+    EXPECT_TRUE(action(*window, "actionExportPdf")->isEnabled());
+    EXPECT_EQ(pageBox(*window)->maximum(), window->Pages()->PageCount());
+}
+
 TEST_F(PreviewWindowTest, ClosingOrFreeingTheWindowWhileItGeneratesIsSafe)
 {
     ListingReport listing(4000);
@@ -595,6 +642,35 @@ TEST_F(PreviewWindowTest, AReportThatFailsShowsItsErrorInsteadOfPages)
     ASSERT_GE(second->Pages()->PageCount(), 2);
     clickButton(*second, "actionLastPage");
     EXPECT_GT(inkPixels(shownPaper(*second)), 200);
+}
+
+TEST_F(PreviewWindowTest, APageThatFailsToBeLaidOutAgainShowsItsError)
+{
+    ListingReport listing(300);
+    bool recordsGone = false;
+    listing.pipeline->OnGetFieldValue = [&recordsGone](const QString &, int record) -> Variant {
+        if (recordsGone)
+            throw Exception(QStringLiteral("The records are gone"));
+        return Variant(QStringLiteral("Record %1").arg(record + 1));
+    };
+    const auto window = openWindow(listing.report);
+    ASSERT_EQ(window->GeneratePages(), TppPreviewPages::Finished);
+    ASSERT_GE(window->Pages()->PageCount(), 6);
+
+    recordsGone = true;
+    typePageNumber(*window, 6);
+    EXPECT_EQ(window->CurrentPage(), 6);
+    EXPECT_EQ(window->PageView()->Page(), nullptr);
+    EXPECT_TRUE(window->PageView()->Message().contains(QStringLiteral("The records are gone")));
+    auto *message = window->findChild<QMessageBox *>(QStringLiteral("errorMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(QStringLiteral("The records are gone")));
+
+    // Once the data is back, so are the pages.
+    recordsGone = false;
+    clickButton(*window, "actionFirstPage");
+    EXPECT_EQ(window->CurrentPage(), 1);
+    EXPECT_GT(inkPixels(shownPaper(*window)), 200);
 }
 
 // The demo listing on its second page, for whoever looks at the window (scripts/screenshots.sh).
