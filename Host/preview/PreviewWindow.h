@@ -12,6 +12,7 @@ class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class TppDevice;
 class TppPreviewPageView;
 class TppReport;
 
