@@ -697,11 +697,22 @@ TEST_F(PreviewDemoListing, ShowsTheDemoListingOnPageTwo)
     // makes it only when asked.
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR");
+    // The window as the first page shows, the rest still being generated.
+    bool progressShown = false;
+    QObject::connect(window.Pages(), &TppPreviewPages::PageGenerated, &window, [&](int pageNo) {
+        if (pageNo != 1)
+            return;
+        progressShown = window.findChild<QProgressBar *>(QStringLiteral("progressBar"))->isVisible();
+        if (!folder.isEmpty())
+            window.grab().save(folder + QStringLiteral("/preview-generating.png"));
+    });
     ASSERT_EQ(window.GeneratePages(), TppPreviewPages::Finished);
+    EXPECT_TRUE(progressShown);
     ASSERT_GE(window.Pages()->PageCount(), 2);
     QTest::keyClick(window.PageView(), Qt::Key_PageDown);
     EXPECT_EQ(window.CurrentPage(), 2);
     EXPECT_GT(inkPixels(window.PageView()->viewport()->grab().toImage()), 500);
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+    if (!folder.isEmpty())
         window.grab().save(folder + QStringLiteral("/preview-page2.png"));
 }
