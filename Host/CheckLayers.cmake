@@ -1,7 +1,8 @@
 # Host/CheckLayers.cmake — cmake -DHOST_DIR=... -DLAYERS=core,model,... -P CheckLayers.cmake
 #
 # Fails when a file of a host layer includes a header of a layer above its own, or of the component set
-# (Source/): the layers may only build on what lies below them.
+# (Source/): the layers may only build on what lies below them. The windows count as layers too, above
+# the headless ones: the preview below the designer that opens it.
 string(REPLACE "," ";" LAYERS "${LAYERS}")
 set(violations "")
 list(LENGTH LAYERS layerCount)

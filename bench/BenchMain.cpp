@@ -1,14 +1,11 @@
 // bench/BenchMain.cpp — the main of every benchmark program: a GUI application (fonts need one; a
-// widgets application for the programs that time windows), the host started, and the component set where the
-// program links it.
+// widgets one for the programs that measure windows), the host started, and the component set where
+// the program links it.
 #include "Host/report/HostUnits.h"
 
+#include <QGuiApplication>
 #ifdef VANDREL_BENCH_WIDGETS
 #include <QApplication>
-using BenchApplication = QApplication;
-#else
-#include <QGuiApplication>
-using BenchApplication = QGuiApplication;
 #endif
 
 #include <benchmark/benchmark.h>
@@ -21,7 +18,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    BenchApplication application(argc, argv);
+#ifdef VANDREL_BENCH_WIDGETS
+    QApplication application(argc, argv);
+#else
+    QGuiApplication application(argc, argv);
+#endif
     ppHostStartUnits();
 #ifdef VANDREL_BENCH_COMPONENT_SET
     VandrelRTStartUnits();

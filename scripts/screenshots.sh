@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Shows the designer's widgets in a real X server (xvfb-run) and saves a screenshot of each to
-# out/screenshots/, from the widget tests that drive them: scripts/screenshots.sh [BUILD_DIR]
+# Shows the designer's and the preview's windows in a real X server (xvfb-run) and saves a screenshot of
+# each to out/screenshots/, from the widget tests that drive them: scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -15,4 +15,7 @@ ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_Q
 # The dialogs' pickers with their lists open, and the custom colour dialog.
 ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/controls_tests"
+# The preview window on page 2 of the demo listing, printed from a fresh demo database.
+ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/preview_tests" --gtest_filter='PreviewDemoListing.*'
 ls out/screenshots

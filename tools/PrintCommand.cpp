@@ -8,21 +8,15 @@
 
 #include "Demo/DemoDatabase.h"
 #include "Host/core/Exception.h"
-#include "Host/data/SqlDataSet.h"
-#include "Host/model/Packages.h"
 #include "Host/output/ArchiveDevice.h"
 #include "Host/output/ImageDevice.h"
 #include "Host/output/PdfDevice.h"
-#include "Host/report/HostUnits.h"
 #include "Host/report/Report.h"
-#include "Host/report/SubReport.h"
-#include "Host/template/Template.h"
 #include "tools/Interruption.h"
+#include "tools/ModuleSession.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScopeGuard>
 
 #include <functional>
 #include <limits>
@@ -228,76 +222,6 @@ private:
     int FPagesPassedOn = 0;
 };
 
-// ---- Packages -----------------------------------------------------------------------------------
-
-// The host started and the component packages loaded for as long as it lives: the packages the command
-// line names, or else every package found where the host looks for them. Ended in reverse.
-class PackagesLoaded
-{
-public:
-    explicit PackagesLoaded(const QStringList &packages)
-    {
-        ppHostStartUnits();
-        auto undo = qScopeGuard(&PackagesLoaded::end); // a package that fails to load ends what started
-        if (packages.isEmpty())
-            ppLoadPackagesFrom(ppPackageFolders());
-        for (const QString &package : packages)
-            ppLoadPackage(package);
-        undo.dismiss();
-    }
-    ~PackagesLoaded() { end(); }
-    PackagesLoaded(const PackagesLoaded &) = delete;
-    PackagesLoaded &operator=(const PackagesLoaded &) = delete;
-
-private:
-    static void end()
-    {
-        ppUnloadPackages();
-        ppHostEndUnits();
-    }
-};
-
-// ---- Modules ------------------------------------------------------------------------------------
-
-// The module's one report; the child reports of its subreports print as part of it.
-TppReport *findTheReport(TComponent *root, const QString &modulePath)
-{
-    QList<TppReport *> reports;
-    if (auto *report = qobject_cast<TppReport *>(root))
-        reports.append(report);
-    for (TppReport *report : root->findChildren<TppReport *>()) {
-        if (!qobject_cast<TppChildReport *>(report))
-            reports.append(report);
-    }
-    if (reports.isEmpty())
-        fail(QStringLiteral("The module %1 holds no report").arg(modulePath));
-    if (reports.size() > 1)
-        fail(QStringLiteral("The module %1 holds %2 reports; it must hold one")
-                 .arg(modulePath)
-                 .arg(reports.size()));
-    return reports.first();
-}
-
-// Points every database of the module at its file and opens it for reading only, before any of the
-// module's queries runs (loading ran none). A module's relative file name is taken from the module's
-// folder; databasePath, when given, replaces every file name.
-void openDatabases(TComponent *root, const QString &modulePath, const QString &databasePath)
-{
-    const QDir moduleDir = QFileInfo(modulePath).absoluteDir();
-    for (TSqlDatabase *database : root->findChildren<TSqlDatabase *>()) {
-        database->Close();
-        // Neither may a module change its data or create files: SQLite itself refuses both on these
-        // connections, whichever component connects them.
-        database->SetCreateIfMissing(false);
-        database->SetReadOnly(true);
-        if (!databasePath.isEmpty())
-            database->SetDatabaseName(QFileInfo(databasePath).absoluteFilePath());
-        else if (QFileInfo(database->DatabaseName()).isRelative())
-            database->SetDatabaseName(moduleDir.absoluteFilePath(database->DatabaseName()));
-        database->Open();
-    }
-}
-
 // Page progress goes to a terminal only; a script reading the errors gets the errors alone.
 QTextStream *progressStream(QTextStream &err)
 {
@@ -306,13 +230,11 @@ QTextStream *progressStream(QTextStream &err)
 
 void printModule(const CommandLine &line, QTextStream &err)
 {
-    if (!QFileInfo(line.input).isFile())
-        fail(QStringLiteral("Module file '%1' not found").arg(line.input));
+    ModuleSession session(line.packages);
     std::unique_ptr<TppDevice> output = createOutputDevice(line.output, true);
 
-    std::unique_ptr<TComponent> module(ppLoadComponentFromFile(line.input));
-    TppReport *report = findTheReport(module.get(), line.input);
-    openDatabases(module.get(), line.input, line.database);
+    session.Open(line.input, line.database);
+    TppReport *report = session.Report();
     if (line.copies > 0)
         report->PrinterSetup()->SetCopies(line.copies);
 
@@ -345,7 +267,6 @@ int runPrintCommand(const QStringList &arguments, QTextStream &, QTextStream &er
                                 QStringLiteral("--copies"), QStringLiteral("--package")},
                                printUsage);
         const auto application = startGuiApplication();
-        const PackagesLoaded packages(line.packages);
         printModule(line, err);
     });
 }
@@ -357,7 +278,7 @@ int runRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         const CommandLine line = parseCommandLine(
             arguments, {QStringLiteral("--out"), QStringLiteral("--package")}, renderUsage);
         const auto application = startGuiApplication();
-        const PackagesLoaded packages(line.packages);
+        const ModuleSession packages(line.packages);
         std::unique_ptr<TppDevice> output = createOutputDevice(line.output, false);
         TppArchiveReader reader;
         reader.Open(line.input);

@@ -3,6 +3,7 @@
 // The vandrel command-line program: one subcommand per job.
 #include "tools/CalendarCommand.h"
 #include "tools/FormatCommand.h"
+#include "tools/PreviewCommand.h"
 #include "tools/PrintCommand.h"
 
 #include "Host/core/SystemInfo.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-// The component set, started for the commands that call it directly (print and render load it as a
-// package instead).
+// The component set, started for the commands that call it directly (print, preview and render load it
+// as a package instead).
 struct ComponentSetStarted
 {
     ComponentSetStarted() { VandrelRTStartUnits(); }
@@ -48,6 +49,8 @@ int main(int argc, char **argv)
     }
     if (command == QLatin1String("print"))
         return runPrintCommand(arguments, out, err);
+    if (command == QLatin1String("preview"))
+        return runPreviewCommand(arguments, out, err);
     if (command == QLatin1String("render"))
         return runRenderCommand(arguments, out, err);
     if (command == QLatin1String("demo-db"))
@@ -63,9 +66,11 @@ int main(int argc, char **argv)
            "      print VALUE formatted with a display format or format option\n"
            "  print MODULE --out FILE [--db DATABASE] [--pages A-B] [--copies N] [--package FILE]...\n"
            "      print the report of a module template to FILE.pdf, FILE.png (a file per page) or FILE.vra\n"
+           "  preview MODULE [--db DATABASE] [--package FILE]...\n"
+           "      show the report of a module template in the preview window\n"
            "  render ARCHIVE --out FILE [--package FILE]...\n"
            "      print the pages of an archive to FILE.pdf or FILE.png\n"
-           "      (both load the component packages found in lib/vandrel/packages beside the program,\n"
+           "      (these load the component packages found in lib/vandrel/packages beside the program,\n"
            "      or only the packages --package names)\n"
            "  demo-db PATH\n"
            "      write the sample database of customers and orders\n"

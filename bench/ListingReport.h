@@ -1,0 +1,118 @@
+// bench/ListingReport.h — the benchmarks' yardstick report, built in code: 10,000 records (id, customer,
+// city, amount, date), a group every 20 records with a header and a footer summing the amounts, 5 texts
+// per detail row, a page header, a summary with the grand total and a "Page N of M" footer (two passes),
+// A4, the engine's own components over an in-memory pipeline.
+#pragma once
+#include "Host/data/JITPipeline.h"
+#include "Host/report/Band.h"
+#include "Host/report/CalcComponents.h"
+#include "Host/report/Group.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Report.h"
+
+namespace listing_bench {
+
+inline constexpr int mm = 1000;
+inline constexpr int recordCount = 10000;
+
+inline Variant fieldValue(const QString &field, int record)
+{
+    if (field == QLatin1String("Id"))
+        return Variant(record + 1);
+    if (field == QLatin1String("Customer"))
+        return Variant(QStringLiteral("Customer %1 and Sons").arg(record % 700, 4, 10, QLatin1Char('0')));
+    if (field == QLatin1String("City"))
+        return Variant(QStringLiteral("City %1").arg(record / 20));
+    if (field == QLatin1String("Amount"))
+        return Variant(Currency::fromRaw(125000 + 731LL * record));
+    return Variant(TDateTime(46000.0 + record % 365));
+}
+
+template<typename Text> Text *addText(TppBand *band, int leftMMThou, int widthMMThou)
+{
+    auto *text = new Text(band);
+    text->SetBoundsMMThou(leftMMThou, 0, widthMMThou, 5 * mm);
+    text->Font()->SetName(QStringLiteral("Arial"));
+    text->Font()->SetSize(9);
+    return text;
+}
+
+inline TppDBText *addField(TppBand *band, TppDataPipeline *pipeline, const char *field, int leftMMThou,
+                           int widthMMThou)
+{
+    auto *text = addText<TppDBText>(band, leftMMThou, widthMMThou);
+    text->SetDataPipeline(pipeline);
+    text->SetDataField(QString::fromLatin1(field));
+    return text;
+}
+
+// The sum of the amounts since resetGroup last ended; of every amount without one.
+inline void addSum(TppBand *band, TppDataPipeline *pipeline, TppGroup *resetGroup)
+{
+    auto *sum = addText<TppDBCalc>(band, 112 * mm, 30 * mm);
+    sum->SetDataPipeline(pipeline);
+    sum->SetDataField(QStringLiteral("Amount"));
+    sum->SetDisplayFormat(QStringLiteral("#,0.00"));
+    sum->SetResetGroup(resetGroup);
+}
+
+struct ListingReport
+{
+    TComponent owner;
+    TppJITPipeline *pipeline = new TppJITPipeline(&owner);
+    TppReport *report = new TppReport(&owner);
+
+    ListingReport()
+    {
+        pipeline->SetName(QStringLiteral("Orders"));
+        // Typed as the values are, so the display formats read them as numbers and dates.
+        const struct
+        {
+            const char *name;
+            TppDataType type;
+        } fields[] = {{"Id", dtInteger},
+                      {"Customer", dtString},
+                      {"City", dtString},
+                      {"Amount", dtCurrency},
+                      {"Placed", dtDate}};
+        for (const auto &field : fields)
+            pipeline->DefineField(QString::fromLatin1(field.name), field.type, 40);
+        pipeline->SetRecordCount(recordCount);
+        pipeline->OnGetFieldValue = fieldValue;
+        report->SetDataPipeline(pipeline);
+        report->SetPassSetting(psTwoPass);
+
+        auto *header = band<TppHeaderBand>(8 * mm);
+        addText<TppLabel>(header, 0, 60 * mm)->SetCaption(QStringLiteral("Orders by city"));
+        auto *group = new TppGroup(report);
+        group->SetBreakName(QStringLiteral("City"));
+        auto *groupHeader = band<TppGroupHeaderBand>(7 * mm);
+        groupHeader->SetGroup(group);
+        addField(groupHeader, pipeline, "City", 0, 60 * mm);
+        auto *detail = band<TppDetailBand>(5 * mm);
+        addField(detail, pipeline, "Id", 0, 15 * mm);
+        addField(detail, pipeline, "Customer", 17 * mm, 60 * mm);
+        addField(detail, pipeline, "City", 80 * mm, 30 * mm);
+        addField(detail, pipeline, "Amount", 112 * mm, 30 * mm)->SetDisplayFormat(QStringLiteral("#,0.00"));
+        addField(detail, pipeline, "Placed", 145 * mm, 30 * mm)
+            ->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+        auto *groupFooter = band<TppGroupFooterBand>(7 * mm);
+        groupFooter->SetGroup(group);
+        addText<TppLabel>(groupFooter, 0, 60 * mm)->SetCaption(QStringLiteral("Total for the city"));
+        addSum(groupFooter, pipeline, group);
+        auto *summary = band<TppSummaryBand>(8 * mm);
+        addText<TppLabel>(summary, 0, 60 * mm)->SetCaption(QStringLiteral("Grand total"));
+        addSum(summary, pipeline, nullptr);
+        auto *footer = band<TppFooterBand>(8 * mm);
+        addText<TppSystemVariable>(footer, 120 * mm, 50 * mm)->SetVarType(vtPageSetDesc);
+    }
+
+    template<typename Band> Band *band(int heightMMThou)
+    {
+        auto *b = new Band(report);
+        b->SetHeight(heightMMThou);
+        return b;
+    }
+};
+
+} // namespace listing_bench

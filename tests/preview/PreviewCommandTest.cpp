@@ -1,0 +1,77 @@
+// tests/preview/PreviewCommandTest.cpp — `vandrel preview` run as a user runs it: what it refuses, and
+// that it opens the demo listing and stays open until it is closed.
+#include "tests/support/DemoDatabaseTest.h"
+#include "tests/support/ProgramRun.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+class PreviewCommand : public DemoDatabaseTest
+{
+protected:
+    // The program on the offscreen platform, or with no display at all.
+    QProcessEnvironment environment(bool withDisplay) const
+    {
+        QProcessEnvironment environment = vandrelEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (withDisplay)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        else
+            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return environment;
+    }
+    ProgramRun run(const QStringList &arguments, bool withDisplay = true) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment(withDisplay));
+        process.start(QStringLiteral(VANDREL_PROGRAM), QStringList(QStringLiteral("preview")) + arguments);
+        return finishRun(process, 60000);
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewCommand, RefusesWhatItCannotShow)
+{
+    const struct
+    {
+        QStringList arguments;
+        bool withDisplay;
+        const char *error;
+    } cases[] = {
+        {{}, true, "usage: vandrel preview MODULE"},
+        {{demoModule(), demoModule()}, true, "usage: vandrel preview MODULE"},
+        {{demoModule(), "--out", "x.pdf"}, true, "Unknown option 'out'"},
+        {{demoModule(), "--db", ""}, true, "--db needs a database file name"},
+        {{path("absent.rtm"), "--db", FDatabase}, true, "absent.rtm' not found"},
+        {{demoModule(), "--db", path("absent.db")}, true, "absent.db' not found"},
+        {{demoModule(), "--package", path("none.so")}, true, "none.so' not found"},
+        {{demoModule(), "--db", FDatabase}, false, "The preview needs a display"},
+    };
+    for (const auto &c : cases) {
+        const ProgramRun result = run(c.arguments, c.withDisplay);
+        EXPECT_EQ(result.exitCode, 1) << c.error;
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("ERROR: "))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.error))) << result.err.toStdString();
+    }
+}
+
+TEST_F(PreviewCommand, ShowsTheDemoListingUntilClosed)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment(true));
+    process.start(QStringLiteral(VANDREL_PROGRAM),
+                  {QStringLiteral("preview"), demoModule(), QStringLiteral("--db"), FDatabase});
+    ASSERT_TRUE(process.waitForStarted());
+    // The pages are laid out and the window waits for its user.
+    EXPECT_FALSE(process.waitForFinished(5000)) << process.readAllStandardError().toStdString();
+    EXPECT_FALSE(process.readAllStandardError().contains("ERROR"));
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(10000));
+}

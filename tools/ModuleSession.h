@@ -1,0 +1,40 @@
+// tools/ModuleSession.h
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TComponent;
+class TppReport;
+
+// What every command that opens a module shares: the host started and the component packages loaded
+// for as long as the session lives, and a module template (a data module holding its data sets,
+// pipelines and one report) read into it, its databases opened for reading only. Everything is ended
+// in reverse: the module is freed before the packages its classes come from are unloaded.
+class ModuleSession
+{
+public:
+    // Loads the packages named, or else every package found where the host looks for them. Raises
+    // Exception when one cannot be loaded, and then leaves nothing started.
+    explicit ModuleSession(const QStringList &packages);
+    ~ModuleSession();
+    ModuleSession(const ModuleSession &) = delete;
+    ModuleSession &operator=(const ModuleSession &) = delete;
+
+    // Reads the module at modulePath and finds its one report, then points every database of the
+    // module at its file and opens it read-only: databasePath, when given, replaces every database's
+    // file; a relative file name is taken from the module's folder. Loading runs none of the module's
+    // queries. Raises Exception when the file is missing, cannot be read, or holds no report or more
+    // than one.
+    void Open(const QString &modulePath, const QString &databasePath = {});
+
+    TComponent *Module() const { return FModule.get(); }
+    TppReport *Report() const { return FReport; }
+
+private:
+    struct PackagesLoaded;
+    std::unique_ptr<PackagesLoaded> FPackages;
+    std::unique_ptr<TComponent> FModule;
+    TppReport *FReport = nullptr;
+};
