@@ -7,6 +7,7 @@
 #include "Host/designer/DesignSurface.h"
 #include "Host/designer/GroupsDialog.h"
 #include "Host/designer/PageSetupDialog.h"
+#include "Host/model/Packages.h"
 #include "Host/output/PdfDevice.h"
 #include "Host/report/Band.h"
 #include "Host/report/Group.h"
@@ -30,6 +31,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -524,6 +526,14 @@ TEST_F(DesignerWindowTest, GroupsAddedAndRemovedThroughTheDialogBringTheirBands)
 
 TEST_F(DesignerWindowTest, TheDemoListingShowsEveryBandInPrintOrderWithItsComponentsPainted)
 {
+    // The listing's footer is a text of the component set: the designer loads its package as the
+    // program does, and lets go of the set's components before the package ends.
+    ppLoadPackage(QStringLiteral(VANDREL_PACKAGE));
+    const auto unload = qScopeGuard([this] {
+        window->Document()->New();
+        ppUnloadPackage(QStringLiteral(VANDREL_PACKAGE));
+    });
+    window->RefreshComponentToolbars();
     ASSERT_TRUE(window->OpenFile(demoModule()));
     QStringList captions;
     for (const TppDesignLayout::BandArea &band : surface()->Layout().Bands())
@@ -536,7 +546,7 @@ TEST_F(DesignerWindowTest, TheDemoListingShowsEveryBandInPrintOrderWithItsCompon
     const QList<TppComponent *> components = report()->AllComponents();
     ASSERT_GT(components.size(), 20);
     for (TppComponent *component : components) {
-        if (!qobject_cast<TppCustomText *>(component))
+        if (!component->inherits("TppCustomText") && !component->inherits("TQxCustomText"))
             continue;
         const QRect rect = surface()->Layout().ComponentRect(component).adjusted(1, 1, -1, -1);
         int dark = 0;

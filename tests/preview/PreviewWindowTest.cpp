@@ -6,6 +6,7 @@
 #include "Host/core/Exception.h"
 #include "Host/data/JITPipeline.h"
 #include "Host/data/SqlDataSet.h"
+#include "Host/model/Packages.h"
 #include "Host/output/ImageDevice.h"
 #include "Host/output/ScreenDevice.h"
 #include "Host/preview/PreviewPageView.h"
@@ -34,6 +35,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -680,6 +682,10 @@ class PreviewDemoListing : public DemoDatabaseTest
 
 TEST_F(PreviewDemoListing, ShowsTheDemoListingOnPageTwo)
 {
+    // The listing's footer is a text of the component set, loaded as the program loads it; the module
+    // goes before the package does.
+    ppLoadPackage(QStringLiteral(VANDREL_PACKAGE));
+    const auto unload = qScopeGuard([] { ppUnloadPackage(QStringLiteral(VANDREL_PACKAGE)); });
     std::unique_ptr<TComponent> module(ppLoadComponentFromFile(demoModule()));
     for (TSqlDatabase *database : module->findChildren<TSqlDatabase *>()) {
         database->Close();
