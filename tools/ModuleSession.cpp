@@ -14,7 +14,6 @@
 #include "Host/report/SubReport.h"
 #include "Host/template/Template.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -37,25 +36,6 @@ TppReport *findTheReport(TComponent *root, const QString &modulePath)
                             .arg(modulePath)
                             .arg(reports.size()));
     return reports.first();
-}
-
-// Points every database of the module at its file and opens it for reading only, before any of the
-// module's queries runs (loading ran none).
-void openDatabases(TComponent *root, const QString &modulePath, const QString &databasePath)
-{
-    const QDir moduleDir = QFileInfo(modulePath).absoluteDir();
-    for (TSqlDatabase *database : root->findChildren<TSqlDatabase *>()) {
-        database->Close();
-        // Neither may a module change its data or create files: SQLite itself refuses both on these
-        // connections, whichever component connects them.
-        database->SetCreateIfMissing(false);
-        database->SetReadOnly(true);
-        if (!databasePath.isEmpty())
-            database->SetDatabaseName(QFileInfo(databasePath).absoluteFilePath());
-        else if (QFileInfo(database->DatabaseName()).isRelative())
-            database->SetDatabaseName(moduleDir.absoluteFilePath(database->DatabaseName()));
-        database->Open();
-    }
 }
 
 } // namespace
@@ -102,7 +82,7 @@ void ModuleSession::Open(const QString &modulePath, const QString &databasePath)
         throw Exception(QStringLiteral("Module file '%1' not found").arg(modulePath));
     std::unique_ptr<TComponent> module(ppLoadComponentFromFile(modulePath));
     TppReport *report = findTheReport(module.get(), modulePath);
-    openDatabases(module.get(), modulePath, databasePath);
+    ppOpenDatabasesForReading(module.get(), QFileInfo(modulePath).absolutePath(), databasePath);
     FModule = std::move(module);
     FReport = report;
 }

@@ -8,6 +8,7 @@
 #include "Host/core/Exception.h"
 #include "Host/preview/PreviewWindow.h"
 #include "tools/ModuleSession.h"
+#include "tools/WidgetsApplication.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,30 +47,13 @@ PreviewCommandLine parsePreviewCommandLine(const QStringList &arguments)
     return line;
 }
 
-// The application the window needs, unless the program has one already. It outlives everything the
-// command builds.
-std::unique_ptr<QApplication> startWidgetsApplication()
-{
-    if (QCoreApplication::instance())
-        return nullptr;
-    // Without a display Qt would end the program with a message of its own about plugins.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        throw Exception(
-            QStringLiteral("The preview needs a display: neither DISPLAY nor WAYLAND_DISPLAY is set"));
-    static int argc = 1;
-    static char name[] = "vandrel";
-    static char *argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-}
-
 } // namespace
 
 int runPreviewCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
 {
     try {
         const PreviewCommandLine line = parsePreviewCommandLine(arguments);
-        const auto application = startWidgetsApplication();
+        const auto application = ppStartWidgetsApplication(QStringLiteral("The preview"));
         ModuleSession session(line.packages);
         session.Open(line.module, line.database);
         TppPreviewWindow window(session.Report());

@@ -2,6 +2,7 @@
 //
 // The vandrel command-line program: one subcommand per job.
 #include "tools/CalendarCommand.h"
+#include "tools/DesignCommand.h"
 #include "tools/FormatCommand.h"
 #include "tools/PreviewCommand.h"
 #include "tools/PrintCommand.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-// The component set, started for the commands that call it directly (print, preview and render load it
-// as a package instead).
+// The component set, started for the commands that call it directly (print, design, preview and render load
+// it as a package instead).
 struct ComponentSetStarted
 {
     ComponentSetStarted() { VandrelRTStartUnits(); }
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
     }
     if (command == QLatin1String("print"))
         return runPrintCommand(arguments, out, err);
+    if (command == QLatin1String("design"))
+        return runDesignCommand(arguments, out, err);
     if (command == QLatin1String("preview"))
         return runPreviewCommand(arguments, out, err);
     if (command == QLatin1String("render"))
@@ -66,6 +69,8 @@ int main(int argc, char **argv)
            "      print VALUE formatted with a display format or format option\n"
            "  print MODULE --out FILE [--db DATABASE] [--pages A-B] [--copies N] [--package FILE]...\n"
            "      print the report of a module template to FILE.pdf, FILE.png (a file per page) or FILE.vra\n"
+           "  design [MODULE] [--package FILE]...\n"
+           "      design a module template (or a new one) in the report designer\n"
            "  preview MODULE [--db DATABASE] [--package FILE]...\n"
            "      show the report of a module template in the preview window\n"
            "  render ARCHIVE --out FILE [--package FILE]...\n"

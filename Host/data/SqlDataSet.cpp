@@ -11,6 +11,7 @@
 #include "Host/data/MemDataSet.h"
 #include "Host/model/ClassRegistry.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -801,4 +802,19 @@ void ppRegisterDataSetClasses()
 void ppUnRegisterDataSetClasses()
 {
     DataSetClasses::UnRegister();
+}
+
+void ppOpenDatabasesForReading(TComponent *root, const QString &folder, const QString &databasePath)
+{
+    const QDir base(folder);
+    for (TSqlDatabase *database : root->findChildren<TSqlDatabase *>()) {
+        database->Close();
+        database->SetCreateIfMissing(false);
+        database->SetReadOnly(true);
+        if (!databasePath.isEmpty())
+            database->SetDatabaseName(QFileInfo(databasePath).absoluteFilePath());
+        else if (QFileInfo(database->DatabaseName()).isRelative())
+            database->SetDatabaseName(base.absoluteFilePath(database->DatabaseName()));
+        database->Open();
+    }
 }

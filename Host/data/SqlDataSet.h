@@ -205,5 +205,12 @@ private:
 
 // Lets templates create the data-set classes by name: TDataSource, TMemDataSet, TSqlDatabase, TSqlTable and
 // TSqlQuery, and takes them back. Part of the host's start and end (ppHostStartUnits).
+// Points every database under root at its file and opens it for reading only: databasePath, when given,
+// replaces every database's file, and a relative file name is taken from folder. SQLite itself then
+// refuses any change on these connections and creates no file, whichever component connects them.
+// Raises Exception naming a database that cannot be opened.
+VANDREL_HOST_EXPORT void ppOpenDatabasesForReading(TComponent *root, const QString &folder,
+                                                   const QString &databasePath = {});
+
 VANDREL_HOST_EXPORT void ppRegisterDataSetClasses();
 VANDREL_HOST_EXPORT void ppUnRegisterDataSetClasses();

@@ -8,11 +8,14 @@
 
 #include "Host/core/Exception.h"
 #include "Host/data/DataModule.h"
+#include "Host/data/SqlDataSet.h"
 #include "Host/report/Band.h"
 #include "Host/report/Report.h"
 #include "Host/template/Template.h"
 #include "Host/template/TemplateTable.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -174,6 +177,14 @@ bool TppDesignDocument::CommitOutsideChanges(const QString &description)
 QString TppDesignDocument::Text() const
 {
     return ppWriteComponent(FRoot.get());
+}
+
+std::unique_ptr<TComponent> TppDesignDocument::PrintableCopy() const
+{
+    std::unique_ptr<TComponent> copy(ppReadComponent(Text()));
+    const QString folder = FFileName.isEmpty() ? QDir::currentPath() : QFileInfo(FFileName).absolutePath();
+    ppOpenDatabasesForReading(copy.get(), folder);
+    return copy;
 }
 
 void TppDesignDocument::RestoreText(const QString &text)

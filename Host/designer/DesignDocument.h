@@ -56,6 +56,11 @@ public:
     // The template text of the design as it is now.
     QString Text() const;
 
+    // The design as it is now, built again apart from the design for printing or previewing: its
+    // databases opened for reading only, a relative database file taken from the design's folder (the
+    // current folder for a design not saved yet). Raises Exception when a database cannot be opened.
+    std::unique_ptr<TComponent> PrintableCopy() const;
+
     // Builds the design again from text as an undo step does (used by the steps themselves).
     void RestoreText(const QString &text);
 

@@ -18,6 +18,8 @@
 #include "Host/designer/TemplateTableDialog.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/ComponentToolbars.h"
+#include "Host/output/PrinterDevice.h"
+#include "Host/preview/PreviewWindow.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportComponent.h"
 #include "Host/template/TemplateTable.h"
@@ -35,10 +37,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -234,6 +240,11 @@ void TppDesignerWindow::createMenus()
               [this] { saveAs(); });
     addAction(file, QStringLiteral("FileSaveToTable"), QStringLiteral("Save to Te&mplate Table..."), {},
               [this] { saveToTable(); });
+    file->addSeparator();
+    addAction(file, QStringLiteral("FilePreview"), QStringLiteral("Print Pre&view"),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { Preview(); });
+    addAction(file, QStringLiteral("FilePrint"), QStringLiteral("&Print..."), QKeySequence::Print,
+              [this] { print(); });
     file->addSeparator();
     addAction(file, QStringLiteral("FileClose"), QStringLiteral("E&xit"), QKeySequence::Quit,
               [this] { close(); });
@@ -585,6 +596,63 @@ void TppDesignerWindow::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+// ---- Preview and print ---------------------------------------------------------------------------
+
+std::unique_ptr<TComponent> TppDesignerWindow::printableCopy(TppReport *&report)
+{
+    report = nullptr;
+    std::unique_ptr<TComponent> copy;
+    try {
+        copy = FDocument->PrintableCopy();
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("Print"), error.Message());
+        return nullptr;
+    }
+    report = qobject_cast<TppReport *>(copy.get());
+    if (!report)
+        report = copy->findChild<TppReport *>();
+    return copy;
+}
+
+TppPreviewWindow *TppDesignerWindow::Preview()
+{
+    TppReport *report = nullptr;
+    std::unique_ptr<TComponent> copy = printableCopy(report);
+    if (!report)
+        return nullptr;
+    auto *preview = new TppPreviewWindow(report);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    // The copy the preview prints goes with the window, after it.
+    connect(preview, &QObject::destroyed, preview, [design = copy.release()] { delete design; });
+    preview->setWindowTitle(QStringLiteral("Preview - %1").arg(windowTitle().remove(QLatin1String("[*]"))));
+    preview->resize(900, 1000);
+    preview->show();
+    QTimer::singleShot(0, preview, [preview] { preview->GeneratePages(); });
+    return preview;
+}
+
+void TppDesignerWindow::print()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TppReport *report = nullptr;
+    const std::unique_ptr<TComponent> copy = printableCopy(report);
+    if (!report)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    try {
+        TppPrinterDevice device(&printer);
+        report->Print(&device);
+        statusBar()->showMessage(QStringLiteral("Printed"), 5000);
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("Print"), error.Message());
+    }
 }
 
 // ---- Status --------------------------------------------------------------------------------------

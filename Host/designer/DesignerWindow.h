@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -11,11 +12,14 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class QToolBar;
+class TComponent;
+class TppDataTree;
 class TppDesignDocument;
 class TppDesignRuler;
 class TppDesignSurface;
-class TppDataTree;
 class TppObjectInspector;
+class TppPreviewWindow;
+class TppReport;
 
 // The report designer: the design surface with its rulers, a toolbar of components for every toolbar
 // the loaded packages registered, the menus of a document editor (file, edit, view, report) and a
@@ -41,6 +45,10 @@ public:
     QAction *PlacingAction(const QString &componentClassName) const;
     QAction *Action(const QString &objectName) const;
 
+    // Shows the design's pages in a preview window of its own, built from the design as it is now
+    // (the design itself stays as it is); nullptr, with the reason shown, when it cannot print.
+    TppPreviewWindow *Preview();
+
     // Files opened or saved most recently, newest first.
     static QStringList RecentFiles();
 
@@ -65,6 +73,10 @@ private:
     void openFromTable();
     void saveToTable();
     void zoomBy(double factor);
+    void print();
+    // The design built again for printing, and its report; the reason shown and nullptr when the
+    // design cannot print (a database that cannot be opened).
+    std::unique_ptr<TComponent> printableCopy(TppReport *&report);
     void editPageSetup();
     void editGroups();
     void chooseData();

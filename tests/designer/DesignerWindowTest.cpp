@@ -9,6 +9,8 @@
 #include "Host/designer/PageSetupDialog.h"
 #include "Host/model/Packages.h"
 #include "Host/output/PdfDevice.h"
+#include "Host/preview/PreviewPages.h"
+#include "Host/preview/PreviewWindow.h"
 #include "Host/report/Band.h"
 #include "Host/report/Group.h"
 #include "Host/report/HostComponents.h"
@@ -22,13 +24,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QLabel>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -538,8 +541,9 @@ TEST_F(DesignerWindowTest, TheDemoListingShowsEveryBandInPrintOrderWithItsCompon
     QStringList captions;
     for (const TppDesignLayout::BandArea &band : surface()->Layout().Bands())
         captions.append(band.caption);
-    EXPECT_EQ(captions, (QStringList {"Title", "Header", "Group Header [City] (CityHeader)", "Detail",
-                                      "Group Footer [City] (CityFooter)", "Footer", "Summary"}));
+    EXPECT_EQ(captions,
+              (QStringList {"Title", "Header", "Group Header [City] (CityHeader)", "Detail",
+                            "Group Footer [City] (CityFooter)", "Footer", "Summary"}));
 
     // Every text paints something inside its own rectangle: read the pixels back.
     const QImage painted = surface()->grab().toImage();
@@ -559,8 +563,39 @@ TEST_F(DesignerWindowTest, TheDemoListingShowsEveryBandInPrintOrderWithItsCompon
 
     surface()->Select({surface()->Layout().Bands().at(1).band->Objects().first()});
     QTest::mouseMove(surface(), surface()->Layout().Bands().at(3).area.topLeft() + QPoint(100, 10));
-    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("CursorPosition"))->text().startsWith(QLatin1String("Detail")));
+    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("CursorPosition"))
+                    ->text()
+                    .startsWith(QLatin1String("Detail")));
     // A screenshot for whoever looks at the window (scripts/screenshots.sh sets the folder).
     if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
         window->grab().save(folder + QStringLiteral("/designer.png"));
+}
+
+TEST_F(DesignerWindowTest, PreviewShowsTheDesignAsItIsNowAndLeavesTheDesignAlone)
+{
+    placeWithToolbar(QStringLiteral("TppLabel"), bandArea("Detail").topLeft() + QPoint(20, 5));
+    window->Document()->Change(QStringLiteral("Caption"), [this] {
+        component<TppLabel>("Label1")->SetCaption(QStringLiteral("Shown in preview"));
+    });
+    const QString design = window->Document()->Text();
+    const int steps = window->Document()->UndoStack()->count();
+
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    TppPreviewWindow *preview = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *candidate = qobject_cast<TppPreviewWindow *>(top))
+            preview = candidate;
+    }
+    ASSERT_NE(preview, nullptr) << "Ctrl+Shift+P opens the preview";
+    ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->Pages()->Complete(); }, 20000));
+    EXPECT_GT(preview->Pages()->PageCount(), 1) << "every order of the demo database, over pages";
+    EXPECT_EQ(preview->CurrentPage(), 1);
+    ASSERT_TRUE(preview->ExportPdfTo(path("preview.pdf")));
+    EXPECT_TRUE(pdfPages(path("preview.pdf")).first().contains(QStringLiteral("Shown in preview")));
+
+    EXPECT_EQ(window->Document()->Text(), design) << "previewing prints a copy, not the design";
+    EXPECT_EQ(window->Document()->UndoStack()->count(), steps);
+    const QPointer<TppPreviewWindow> alive(preview);
+    preview->close();
+    ASSERT_TRUE(QTest::qWaitFor([&alive] { return alive.isNull(); }, 5000)) << "the preview goes when closed";
 }

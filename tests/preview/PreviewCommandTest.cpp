@@ -1,5 +1,6 @@
-// tests/preview/PreviewCommandTest.cpp — `vandrel preview` run as a user runs it: what it refuses, and
-// that it opens the demo listing and stays open until it is closed.
+// tests/preview/PreviewCommandTest.cpp — `vandrel preview` and `vandrel design`, the commands that show
+// windows, run as a user runs them: what they refuse, and that they open the demo listing and stay open
+// until they are closed.
 #include "tests/support/DemoDatabaseTest.h"
 #include "tests/support/ProgramRun.h"
 
@@ -26,14 +27,30 @@ protected:
             environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         return environment;
     }
-    ProgramRun run(const QStringList &arguments, bool withDisplay = true) const
+    ProgramRun run(const QStringList &arguments, bool withDisplay = true,
+                   const QString &command = QStringLiteral("preview")) const
     {
         QProcess process;
         process.setProcessEnvironment(environment(withDisplay));
-        process.start(QStringLiteral(VANDREL_PROGRAM), QStringList(QStringLiteral("preview")) + arguments);
+        process.start(QStringLiteral(VANDREL_PROGRAM), QStringList(command) + arguments);
         return finishRun(process, 60000);
     }
+    // Starts the command and expects it still to be showing its window a few seconds later, with
+    // nothing said on standard error; then ends it.
+    void expectShownUntilClosed(const QStringList &arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment(true));
+        process.start(QStringLiteral(VANDREL_PROGRAM), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+        EXPECT_FALSE(process.waitForFinished(5000)) << process.readAllStandardError().toStdString();
+        EXPECT_FALSE(process.readAllStandardError().contains("ERROR"));
+        process.terminate();
+        EXPECT_TRUE(process.waitForFinished(10000));
+    }
 };
+
+using DesignCommand = PreviewCommand;
 
 } // namespace
 
@@ -64,14 +81,36 @@ TEST_F(PreviewCommand, RefusesWhatItCannotShow)
 
 TEST_F(PreviewCommand, ShowsTheDemoListingUntilClosed)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment(true));
-    process.start(QStringLiteral(VANDREL_PROGRAM),
-                  {QStringLiteral("preview"), demoModule(), QStringLiteral("--db"), FDatabase});
-    ASSERT_TRUE(process.waitForStarted());
     // The pages are laid out and the window waits for its user.
-    EXPECT_FALSE(process.waitForFinished(5000)) << process.readAllStandardError().toStdString();
-    EXPECT_FALSE(process.readAllStandardError().contains("ERROR"));
-    process.terminate();
-    EXPECT_TRUE(process.waitForFinished(10000));
+    expectShownUntilClosed({QStringLiteral("preview"), demoModule(), QStringLiteral("--db"), FDatabase});
+}
+
+TEST_F(DesignCommand, RefusesWhatItCannotOpen)
+{
+    writeFile(path("data.rtm"), "object Data: TDataModule\nend\n");
+    const struct
+    {
+        QStringList arguments;
+        bool withDisplay;
+        const char *error;
+    } cases[] = {
+        {{demoModule(), demoModule()}, true, "usage: vandrel design [MODULE]"},
+        {{demoModule(), "--db", FDatabase}, true, "Unknown option 'db'"},
+        {{path("absent.rtm")}, true, "absent.rtm': No such file or directory"},
+        {{path("data.rtm")}, true, "data.rtm holds no report to design"},
+        {{demoModule(), "--package", path("none.so")}, true, "none.so' not found"},
+        {{demoModule()}, false, "The designer needs a display"},
+    };
+    for (const auto &c : cases) {
+        const ProgramRun result = run(c.arguments, c.withDisplay, QStringLiteral("design"));
+        EXPECT_EQ(result.exitCode, 1) << c.error;
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("ERROR: "))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.error))) << result.err.toStdString();
+    }
+}
+
+TEST_F(DesignCommand, ShowsTheDemoListingOrANewDesignUntilClosed)
+{
+    expectShownUntilClosed({QStringLiteral("design"), demoModule()});
+    expectShownUntilClosed({QStringLiteral("design")});
 }
