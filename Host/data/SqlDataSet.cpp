@@ -514,6 +514,36 @@ QStringList TSqlDatabase::TableNames()
     return names;
 }
 
+QList<TSqlColumn> TSqlDatabase::TableColumns(const QString &tableName, QString *schemaName)
+{
+    Open();
+    const QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
+    // The name is only ever compared as a bound value; what reaches SQL text is the schema's own name.
+    QSqlQuery lookup(database);
+    lookup.prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? "
+                       "COLLATE NOCASE"));
+    lookup.addBindValue(tableName.trimmed());
+    if (!lookup.exec())
+        throw Exception(sqlErrorText(lookup.lastError()));
+    if (!lookup.next())
+        throw Exception(QStringLiteral("Table '%1' not found in '%2'").arg(tableName, FDatabaseName));
+    const QString table = lookup.value(0).toString();
+
+    QSqlQuery describe(database);
+    describe.prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"));
+    describe.addBindValue(table);
+    if (!describe.exec())
+        throw Exception(sqlErrorText(describe.lastError()));
+    QList<TSqlColumn> columns;
+    while (describe.next())
+        columns.append(TSqlColumn {describe.value(0).toString(), describe.value(1).toString(),
+                                   describe.value(2).toBool()});
+    if (schemaName)
+        *schemaName = table;
+    return columns;
+}
+
 // ---- TSqlDataSet -----------------------------------------------------------------------------------------
 
 TSqlDataSet::TSqlDataSet(TComponent *owner) : TDataSet(owner) { }
@@ -643,32 +673,16 @@ void TSqlTable::SetTableName(const QString &tableName)
 void TSqlTable::InternalOpen()
 {
     const QSqlDatabase database = QSqlDatabase::database(OpenConnection(), false);
-
-    // The name is only ever compared as a bound value; what reaches the SQL text is the schema's own name.
-    QSqlQuery lookup(database);
-    lookup.prepare(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? "
-                       "COLLATE NOCASE"));
-    lookup.addBindValue(FTableName.trimmed());
-    if (!lookup.exec())
-        RaiseError(sqlErrorText(lookup.lastError()));
-    if (!lookup.next())
-        RaiseError(
-            QStringLiteral("Table '%1' not found in '%2'").arg(FTableName, Database()->DatabaseName()));
-    const QString table = lookup.value(0).toString();
-
-    QSqlQuery describe(database);
-    describe.prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"));
-    describe.addBindValue(table);
-    if (!describe.exec())
-        RaiseError(sqlErrorText(describe.lastError()));
+    QString table;
     QList<TSqlColumn> columns;
-    QStringList selectList;
-    while (describe.next()) {
-        columns.append(TSqlColumn {describe.value(0).toString(), describe.value(1).toString(),
-                                   describe.value(2).toBool()});
-        selectList.append(quotedIdentifier(columns.last().name));
+    try {
+        columns = Database()->TableColumns(FTableName, &table);
+    } catch (const Exception &error) {
+        RaiseError(error.Message());
     }
+    QStringList selectList;
+    for (const TSqlColumn &column : std::as_const(columns))
+        selectList.append(quotedIdentifier(column.name));
 
     QSqlQuery rows(database);
     rows.setForwardOnly(true);
@@ -817,4 +831,18 @@ void ppOpenDatabasesForReading(TComponent *root, const QString &folder, const QS
             database->SetDatabaseName(base.absoluteFilePath(database->DatabaseName()));
         database->Open();
     }
+}
+
+QList<TSqlColumn> ppDescribeTableColumns(const TSqlTable &table, const QString &folder)
+{
+    const TSqlDatabase *source = table.Database();
+    if (!source)
+        throw Exception(QStringLiteral("%1: No database assigned").arg(table.Name()));
+    TSqlDatabase reader;
+    reader.SetName(source->Name());
+    reader.SetReadOnly(true);
+    reader.SetDatabaseName(QFileInfo(source->DatabaseName()).isRelative()
+                               ? QDir(folder).absoluteFilePath(source->DatabaseName())
+                               : source->DatabaseName());
+    return reader.TableColumns(table.TableName());
 }

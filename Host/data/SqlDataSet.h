@@ -18,6 +18,14 @@ struct VANDREL_HOST_EXPORT TSqlColumnType
 };
 VANDREL_HOST_EXPORT TSqlColumnType FieldTypeFromSqlType(const QString &declaredType);
 
+// A column of a result as the database describes it.
+struct VANDREL_HOST_EXPORT TSqlColumn
+{
+    QString name;
+    QString declaredType; // empty for an expression
+    bool notNull = false;
+};
+
 // An SQLite database file, opened through QtSql on a connection of its own. Opening never creates a
 // file unless CreateIfMissing is set: a mistyped path raises "Database file '...' not found", a file
 // that is not an SQLite database says so. A ReadOnly database is opened by SQLite for reading only,
@@ -58,6 +66,10 @@ public:
     QString ConnectionName() const { return FConnectionName; }
     // Tables and views, sorted by name. Connects when needed.
     QStringList TableNames();
+    // The columns of a table or view in order, as declared, without reading a row; the name as the
+    // schema spells it goes to schemaName. Opens the database; raises Exception "Table 'X' not found in
+    // 'file'" or with SQLite's words (without the database's name: the caller says whose they are).
+    QList<TSqlColumn> TableColumns(const QString &tableName, QString *schemaName = nullptr);
 
 private:
     [[noreturn]] void raiseError(const QString &message) const;
@@ -68,14 +80,6 @@ private:
     bool FReadOnly = false;
     bool FConnected = false;
     bool FConnectWhenLoaded = false;
-};
-
-// A column of a result as the database describes it.
-struct VANDREL_HOST_EXPORT TSqlColumn
-{
-    QString name;
-    QString declaredType; // empty for an expression
-    bool notNull = false;
 };
 
 // What the SQL data sets share: a database, and every row of a result read into memory on Open.
@@ -203,8 +207,12 @@ private:
     int FRowsAffected = -1;
 };
 
-// Lets templates create the data-set classes by name: TDataSource, TMemDataSet, TSqlDatabase, TSqlTable and
-// TSqlQuery, and takes them back. Part of the host's start and end (ppHostStartUnits).
+// The columns table has, read from its database's file (a relative name taken from folder) on a
+// read-only connection of its own, so that neither the table nor its database component opens and no
+// row is read: what a designer lists before anything of a template runs. Raises Exception when the
+// file or the table cannot be read.
+VANDREL_HOST_EXPORT QList<TSqlColumn> ppDescribeTableColumns(const TSqlTable &table, const QString &folder);
+
 // Points every database under root at its file and opens it for reading only: databasePath, when given,
 // replaces every database's file, and a relative file name is taken from folder. SQLite itself then
 // refuses any change on these connections and creates no file, whichever component connects them.
@@ -212,5 +220,7 @@ private:
 VANDREL_HOST_EXPORT void ppOpenDatabasesForReading(TComponent *root, const QString &folder,
                                                    const QString &databasePath = {});
 
+// Lets templates create the data-set classes by name: TDataSource, TMemDataSet, TSqlDatabase, TSqlTable and
+// TSqlQuery, and takes them back. Part of the host's start and end (ppHostStartUnits).
 VANDREL_HOST_EXPORT void ppRegisterDataSetClasses();
 VANDREL_HOST_EXPORT void ppUnRegisterDataSetClasses();

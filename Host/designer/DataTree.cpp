@@ -4,8 +4,10 @@
 
 #include "Host/core/DataType.h"
 #include "Host/core/Exception.h"
+#include "Host/data/DBPipeline.h"
 #include "Host/data/DataPipeline.h"
 #include "Host/data/Field.h"
+#include "Host/data/SqlDataSet.h"
 #include "Host/model/Component.h"
 
 #include <QDataStream>
@@ -39,20 +41,15 @@ QString typeText(TppDataType dataType)
     return name;
 }
 
-void addFields(QTreeWidgetItem *pipelineItem, TppDataPipeline *pipeline)
+void addFields(QTreeWidgetItem *pipelineItem, TppDataPipeline *pipeline, const QString &folder)
 {
-    // A pipeline describes its fields by its own field objects or by what its data set knows while
-    // closed. Listing them never opens the data set: opening runs the template's SQL. A pipeline that
-    // knows no fields yet (a closed SQL data set) says so.
     QString unknownReason;
     try {
-        for (int i = 0; i < pipeline->FieldCount(); ++i) {
-            const TppField *field = pipeline->Fields(i);
-            auto *item
-                = new QTreeWidgetItem(pipelineItem, {field->FieldAlias(), typeText(field->DataType())});
+        for (const TppDesignField &field : ppDesignFieldsOf(pipeline, folder)) {
+            auto *item = new QTreeWidgetItem(pipelineItem, {field.alias, typeText(field.dataType)});
             item->setData(0, PipelineNameRole, pipeline->Name());
-            item->setData(0, FieldNameRole, field->FieldName());
-            item->setToolTip(0, field->FieldName());
+            item->setData(0, FieldNameRole, field.name);
+            item->setToolTip(0, field.name);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         }
     } catch (const Exception &error) {
@@ -81,6 +78,35 @@ TppDataTree::TppDataTree(QWidget *parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
+QList<TppDesignField> ppDesignFieldsOf(TppDataPipeline *pipeline, const QString &folder)
+{
+    // A pipeline describes its fields by its own field objects or by what its data set knows while
+    // closed. Listing them never opens the data set: opening runs the template's SQL. A closed SQL
+    // table is described from its database's schema on a read-only connection of the designer's own.
+    QList<TppDesignField> fields;
+    if (!pipeline)
+        return fields;
+    for (int i = 0; i < pipeline->FieldCount(); ++i) {
+        const TppField *field = pipeline->Fields(i);
+        fields.append({field->FieldName(), field->FieldAlias(), field->DataType()});
+    }
+    const auto *dbPipeline = qobject_cast<TppDBPipeline *>(pipeline);
+    const auto *table = dbPipeline ? qobject_cast<TSqlTable *>(dbPipeline->DataSet()) : nullptr;
+    if (fields.isEmpty() && table && !table->Active()) {
+        for (const TSqlColumn &column : ppDescribeTableColumns(*table, folder)) {
+            const TSqlColumnType type = FieldTypeFromSqlType(column.declaredType);
+            fields.append({column.name, column.name, FieldTypeToDataType(type.dataType, type.size)});
+        }
+    }
+    return fields;
+}
+
+void TppDataTree::SetModuleFolder(const QString &folder)
+{
+    FModuleFolder = folder;
+    Reload();
+}
+
 void TppDataTree::SetRoot(TComponent *root)
 {
     FRoot = root;
@@ -99,7 +125,7 @@ void TppDataTree::Reload()
         item->setData(0, PipelineNameRole, pipeline->Name());
         item->setToolTip(0, pipeline->Name());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        addFields(item, pipeline);
+        addFields(item, pipeline, FModuleFolder);
         item->setExpanded(true);
     }
 }

@@ -1,5 +1,6 @@
 // Host/designer/DataTree.h
 #pragma once
+#include "Host/core/DataType.h"
 #include "Host/model/Component.h"
 
 #include <QPointer>
@@ -7,10 +8,12 @@
 #include <QTreeWidget>
 
 class QMimeData;
+class TppDataPipeline;
 
 // The designer's data tree: the visible pipelines under root (those of its data modules and reports
 // among them) by user name, and under each its fields with their data types, as the pipeline knows
-// them without opening. A field can be dragged onto a band; the drag carries ppDataFieldMime.
+// them without opening (a closed SQL table by its database's schema). A field can be dragged onto a band; the
+// drag carries ppDataFieldMime.
 class TppDataTree : public QTreeWidget
 {
     Q_OBJECT
@@ -20,6 +23,8 @@ public:
 
     void SetRoot(TComponent *root);
     TComponent *Root() const { return FRoot; }
+    // Where the design is kept: a database file named relatively is found from there.
+    void SetModuleFolder(const QString &folder);
     // Lists the pipelines and fields again.
     void Reload();
 
@@ -31,7 +36,20 @@ protected:
 
 private:
     QPointer<TComponent> FRoot;
+    QString FModuleFolder;
 };
+
+// A field as the designer lists it.
+struct TppDesignField
+{
+    QString name;
+    QString alias;
+    TppDataType dataType = dtString;
+};
+// The fields pipeline knows without opening anything: its field objects, or for a closed SQL table the
+// columns its database's schema declares (a relative database file found from folder). Raises
+// Exception when the pipeline or the schema cannot say.
+QList<TppDesignField> ppDesignFieldsOf(TppDataPipeline *pipeline, const QString &folder);
 
 // Dragging a field carries this MIME type; the designer decodes it with ppDataFieldFromMime.
 inline constexpr char ppDataFieldMimeType[] = "application/x-vandrel-data-field";

@@ -179,11 +179,15 @@ QString TppDesignDocument::Text() const
     return ppWriteComponent(FRoot.get());
 }
 
+QString TppDesignDocument::Folder() const
+{
+    return FFileName.isEmpty() ? QDir::currentPath() : QFileInfo(FFileName).absolutePath();
+}
+
 std::unique_ptr<TComponent> TppDesignDocument::PrintableCopy() const
 {
     std::unique_ptr<TComponent> copy(ppReadComponent(Text()));
-    const QString folder = FFileName.isEmpty() ? QDir::currentPath() : QFileInfo(FFileName).absolutePath();
-    ppOpenDatabasesForReading(copy.get(), folder);
+    ppOpenDatabasesForReading(copy.get(), Folder());
     return copy;
 }
 

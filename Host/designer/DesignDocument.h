@@ -31,6 +31,9 @@ public:
     TppReport *Report() const;
 
     QString FileName() const { return FFileName; }
+    // The folder of FileName, where relative database names are found; the current folder for a
+    // design not saved yet.
+    QString Folder() const;
     // Whether anything changed since the last open or save.
     bool IsModified() const;
     QUndoStack *UndoStack() const { return FUndoStack; }

@@ -97,15 +97,6 @@ QIcon arrowIcon()
     return QIcon(pixmap);
 }
 
-// The fields a pipeline knows without opening anything.
-QStringList fieldNamesOf(TppDataPipeline *pipeline)
-{
-    QStringList names;
-    if (pipeline)
-        pipeline->GetFieldNames(names);
-    return names;
-}
-
 QString unitName(int unit)
 {
     return unit == utInches ? QStringLiteral("in") : QStringLiteral("mm");
@@ -137,7 +128,10 @@ TppDesignerWindow::TppDesignerWindow(QWidget *parent)
         FDataTree->SetRoot(FDocument->Root());
         showSelection();
     });
+    connect(FDocument, &TppDesignDocument::FileNameChanged, this,
+            [this] { FDataTree->SetModuleFolder(FDocument->Folder()); });
     connect(FDocument, &TppDesignDocument::Changed, FInspector, &TppObjectInspector::Reload);
+    FDataTree->SetModuleFolder(FDocument->Folder());
     FDataTree->SetRoot(FDocument->Root());
     showSelection();
     updateTitle();
@@ -403,7 +397,14 @@ void TppDesignerWindow::editPageSetup()
 void TppDesignerWindow::editGroups()
 {
     TppReport *report = FDocument->Report();
-    TppGroupsDialog dialog(report, fieldNamesOf(report->DataPipeline()), this);
+    QStringList fieldNames;
+    try {
+        for (const TppDesignField &field : ppDesignFieldsOf(report->DataPipeline(), FDocument->Folder()))
+            fieldNames.append(field.name);
+    } catch (const Exception &) {
+        // Without known fields the dialog still takes a typed one.
+    }
+    TppGroupsDialog dialog(report, fieldNames, this);
     if (dialog.exec() == QDialog::Accepted)
         runChange(QStringLiteral("Groups"),
                   [&] { ppApplyGroupSettings(FDocument->Report(), dialog.Groups(), FDocument->Root()); });

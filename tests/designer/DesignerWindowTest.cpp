@@ -3,9 +3,12 @@
 // forth, and the saved template holds exactly what was done and prints.
 #include "Host/designer/DesignerWindow.h"
 #include "Host/data/DataPipeline.h"
+#include "Host/data/SqlDataSet.h"
+#include "Host/designer/DataTree.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignSurface.h"
 #include "Host/designer/GroupsDialog.h"
+#include "Host/designer/ObjectInspector.h"
 #include "Host/designer/PageSetupDialog.h"
 #include "Host/model/Packages.h"
 #include "Host/output/PdfDevice.h"
@@ -16,6 +19,7 @@
 #include "Host/report/HostComponents.h"
 #include "Host/report/Report.h"
 #include "Host/template/Template.h"
+#include "tests/designer/InspectorTestSupport.h"
 #include "tests/support/DemoDatabaseTest.h"
 #include "tests/support/ErrorOf.h"
 
@@ -31,6 +35,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,6 +154,55 @@ protected:
 
     QRect onSurface(TppComponent *component) const { return surface()->Layout().ComponentRect(component); }
 
+    // The value cell of a top-level row of the inspector, clicked open: the editor that opens.
+    QWidget *openInInspector(const char *property)
+    {
+        QTreeWidget *tree = window->Inspector()->PropertyTree();
+        QTreeWidgetItem *row = designertest::findRow(tree, {QLatin1String(property)});
+        EXPECT_NE(row, nullptr) << property;
+        if (!row)
+            return nullptr;
+        designertest::clickCell(tree, row, 1);
+        return QApplication::focusWidget();
+    }
+
+    void typeInInspector(const char *property, const QString &text)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(openInInspector(property));
+        ASSERT_NE(edit, nullptr) << property;
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    void chooseInInspector(const char *property, const QString &choice)
+    {
+        auto *combo = qobject_cast<QComboBox *>(openInInspector(property));
+        ASSERT_NE(combo, nullptr) << property;
+        const int target = combo->findText(choice);
+        ASSERT_GE(target, 0) << choice.toStdString();
+        while (combo->currentIndex() != target)
+            QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(combo, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    // What a drag from the data tree delivers: enter, move and drop over point on the surface.
+    void dropField(const QString &pipeline, const QString &field, const QPoint &point)
+    {
+        const std::unique_ptr<QMimeData> mime(ppDataFieldMime(pipeline, field));
+        QDragEnterEvent enter(point, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(surface(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(point, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(surface(), &move);
+        ASSERT_TRUE(move.isAccepted()) << "a band takes a field";
+        QDropEvent drop(QPointF(point), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(surface(), &drop);
+        ASSERT_TRUE(drop.isAccepted());
+    }
+
     QString modulePath;
     std::unique_ptr<TppDesignerWindow> window;
 };
@@ -212,13 +266,24 @@ TEST_F(DesignerWindowTest, ComponentsPlacedMovedAndResizedWithTheMouseAreSavedAn
     EXPECT_TRUE(window->Document()->IsModified());
     EXPECT_TRUE(window->isWindowModified());
 
-    // Bind the data text to a field, then save.
-    window->Document()->Change(QStringLiteral("Bind"), [this] {
-        auto *text = component<TppDBText>("DBText1");
-        text->SetDataPipeline(
-            qobject_cast<TppDataPipeline *>(window->Document()->Root()->FindComponent("OrderPipeline")));
-        text->SetDataField(QStringLiteral("Customer"));
-    });
+    // Bind the data text in the inspector: click it, choose its pipeline, type its field.
+    auto *dbTextNow = component<TppDBText>("DBText1");
+    QTest::mouseClick(surface(), Qt::LeftButton, {}, onSurface(dbTextNow).center());
+    ASSERT_EQ(window->Inspector()->Component(), dbTextNow) << "the inspector shows what was clicked";
+    chooseInInspector("DataPipeline", QStringLiteral("OrderPipeline"));
+    typeInInspector("DataField", QStringLiteral("Customer"));
+    dbTextNow = component<TppDBText>("DBText1");
+    EXPECT_EQ(dbTextNow->DataField(), QStringLiteral("Customer"));
+    EXPECT_EQ(window->Document()->UndoStack()->undoText(), QStringLiteral("Change DataField"));
+
+    // A field dragged from the data tree and dropped on the band becomes a data text bound to it.
+    dropField(QStringLiteral("OrderPipeline"), QStringLiteral("City"), detail.topLeft() + QPoint(560, 8));
+    auto *cityText = component<TppDBText>("DBText2");
+    ASSERT_NE(cityText, nullptr);
+    EXPECT_EQ(cityText->DataField(), QStringLiteral("City"));
+    EXPECT_EQ(cityText->DataPipeline(), dbTextNow->DataPipeline());
+    EXPECT_EQ(surface()->Selection(), QList<TppComponent *> {cityText});
+
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(window->Document()->IsModified());
 
@@ -227,7 +292,7 @@ TEST_F(DesignerWindowTest, ComponentsPlacedMovedAndResizedWithTheMouseAreSavedAn
     auto *savedReport = qobject_cast<TppReport *>(saved->FindComponent(QStringLiteral("Listing")));
     ASSERT_NE(savedReport, nullptr);
     const QList<TppComponent *> placed = savedReport->DetailBand()->Objects();
-    ASSERT_EQ(placed.size(), 2);
+    ASSERT_EQ(placed.size(), 3);
     auto *savedLabel = qobject_cast<TppLabel *>(placed.at(0));
     ASSERT_NE(savedLabel, nullptr);
     EXPECT_EQ(savedLabel->Left(), label->Left());
@@ -236,6 +301,10 @@ TEST_F(DesignerWindowTest, ComponentsPlacedMovedAndResizedWithTheMouseAreSavedAn
     auto *savedText = qobject_cast<TppDBText *>(placed.at(1));
     ASSERT_NE(savedText, nullptr);
     EXPECT_EQ(savedText->DataField(), QStringLiteral("Customer"));
+    auto *savedCity = qobject_cast<TppDBText *>(placed.at(2));
+    ASSERT_NE(savedCity, nullptr);
+    EXPECT_EQ(savedCity->DataField(), QStringLiteral("City"));
+    EXPECT_EQ(savedCity->DataPipeline()->Name(), QStringLiteral("OrderPipeline"));
 
     // And it prints: a label and a customer's name on every detail line.
     TppPdfDevice pdf;
@@ -598,4 +667,48 @@ TEST_F(DesignerWindowTest, PreviewShowsTheDesignAsItIsNowAndLeavesTheDesignAlone
     const QPointer<TppPreviewWindow> alive(preview);
     preview->close();
     ASSERT_TRUE(QTest::qWaitFor([&alive] { return alive.isNull(); }, 5000)) << "the preview goes when closed";
+}
+
+TEST_F(DesignerWindowTest, DataTreeListsAClosedTablesColumnsFromItsSchemaWithoutOpeningIt)
+{
+    // The module names its database relative to its own folder, as the demo modules do.
+    const QString relative = path("relative.rtm");
+    writeFile(relative, moduleText(QStringLiteral("demo.db")).toUtf8());
+    ASSERT_TRUE(window->OpenFile(relative));
+    TppDataTree *tree = window->DataTree();
+    QTreeWidgetItem *orders = designertest::findRow(tree, {QStringLiteral("OrderPipeline")});
+    ASSERT_NE(orders, nullptr);
+    QStringList fields;
+    for (int i = 0; i < orders->childCount(); ++i)
+        fields.append(orders->child(i)->text(0));
+    QStringList columns;
+    for (const QList<QVariant> &row :
+         queryRows(FDatabase, QStringLiteral("SELECT name FROM pragma_table_info('OrderListing')")))
+        columns.append(row.first().toString());
+    ASSERT_FALSE(columns.isEmpty());
+    EXPECT_EQ(fields, columns);
+
+    // Nothing of the module opened: its table and database stay closed.
+    TComponent *root = window->Document()->Root();
+    EXPECT_FALSE(qobject_cast<TSqlDatabase *>(root->FindComponent(QStringLiteral("Database")))->Connected());
+    EXPECT_FALSE(qobject_cast<TSqlTable *>(root->FindComponent(QStringLiteral("Orders")))->Active());
+
+    // A column dragged from the tree carries its pipeline and name.
+    QTreeWidgetItem *city
+        = designertest::findRow(tree, {QStringLiteral("OrderPipeline"), QStringLiteral("City")});
+    ASSERT_NE(city, nullptr);
+    const std::unique_ptr<QMimeData> mime(tree->model()->mimeData({tree->indexFromItem(city)}));
+    QString pipeline;
+    QString field;
+    ASSERT_TRUE(ppDataFieldFromMime(mime.get(), pipeline, field));
+    EXPECT_EQ(pipeline + QLatin1Char('.') + field, QStringLiteral("OrderPipeline.City"));
+
+    // A database that is not there leaves the pipeline without fields, and says why.
+    writeFile(relative, moduleText(QStringLiteral("elsewhere.db")).toUtf8());
+    ASSERT_TRUE(window->OpenFile(relative));
+    orders = designertest::findRow(window->DataTree(), {QStringLiteral("OrderPipeline")});
+    ASSERT_EQ(orders->childCount(), 1);
+    EXPECT_EQ(orders->child(0)->text(0), QStringLiteral("(no fields known)"));
+    EXPECT_TRUE(orders->child(0)->toolTip(0).contains(QStringLiteral("not found")));
+    EXPECT_FALSE(QFile::exists(path("elsewhere.db"))) << "describing creates no database";
 }
