@@ -10,6 +10,7 @@
 #include "Host/designer/GroupsDialog.h"
 #include "Host/designer/ObjectInspector.h"
 #include "Host/designer/PageSetupDialog.h"
+#include "Host/designer/TemplateTableDialog.h"
 #include "Host/model/Packages.h"
 #include "Host/output/PdfDevice.h"
 #include "Host/preview/PreviewPages.h"
@@ -40,6 +41,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -711,4 +714,49 @@ TEST_F(DesignerWindowTest, DataTreeListsAClosedTablesColumnsFromItsSchemaWithout
     EXPECT_EQ(orders->child(0)->text(0), QStringLiteral("(no fields known)"));
     EXPECT_TRUE(orders->child(0)->toolTip(0).contains(QStringLiteral("not found")));
     EXPECT_FALSE(QFile::exists(path("elsewhere.db"))) << "describing creates no database";
+}
+
+TEST_F(DesignerWindowTest, SavedToATemplateTableAndOpenedFromItAgain)
+{
+    const QString templates = path("templates.db");
+    {
+        QSqlDatabase database
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("templates"));
+        database.setDatabaseName(templates);
+        ASSERT_TRUE(database.open());
+        QSqlQuery(database).exec(QStringLiteral("CREATE TABLE Reports (Title TEXT PRIMARY KEY, Body TEXT)"));
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("templates"));
+    placeWithToolbar(QStringLiteral("TppLabel"), bandArea("Detail").topLeft() + QPoint(20, 5));
+
+    // Fills the dialog by keyboard, field by field, and accepts it.
+    const auto fillIn = [templates](TppTemplateTableDialog *dialog) {
+        const QList<QPair<const char *, QString>> entries = {{"DatabaseEdit", templates},
+                                                             {"TableEdit", QStringLiteral("Reports")},
+                                                             {"NameFieldEdit", QStringLiteral("Title")},
+                                                             {"TemplateFieldEdit", QStringLiteral("Body")},
+                                                             {"TemplateNameEdit", QStringLiteral("Orders")}};
+        for (const auto &[name, text] : entries) {
+            auto *edit = part<QLineEdit>(dialog, name);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, text);
+        }
+        clickOk(dialog);
+    };
+    whenDialogShows<TppTemplateTableDialog>(fillIn);
+    window->Action(QStringLiteral("FileSaveToTable"))->trigger();
+    EXPECT_FALSE(window->Document()->IsModified());
+    const QList<QList<QVariant>> rows
+        = queryRows(templates, QStringLiteral("SELECT Title, Body FROM Reports"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().at(0).toString(), QStringLiteral("Orders"));
+    EXPECT_TRUE(rows.first().at(1).toString().contains(QStringLiteral("object Label1: TppLabel")));
+
+    window->Document()->New();
+    whenDialogShows<TppTemplateTableDialog>(fillIn);
+    window->Action(QStringLiteral("FileOpenFromTable"))->trigger();
+    ASSERT_NE(component<TppLabel>("Label1"), nullptr) << "the design came back from the table";
+    EXPECT_EQ(window->Document()->Report()->Name(), QStringLiteral("Listing"));
 }
