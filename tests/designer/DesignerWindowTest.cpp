@@ -609,7 +609,12 @@ TEST_F(DesignerWindowTest, TheDemoListingShowsEveryBandInPrintOrderWithItsCompon
         ppUnloadPackage(QStringLiteral(VANDREL_PACKAGE));
     });
     window->RefreshComponentToolbars();
-    ASSERT_TRUE(window->OpenFile(demoModule()));
+    // Beside the demo database it names, so the data pane lists the table's columns.
+    writeFile(path("listing.rtm"), demoModuleText().toUtf8());
+    ASSERT_TRUE(window->OpenFile(path("listing.rtm")));
+    EXPECT_NE(designertest::findRow(window->DataTree(),
+                                    {QStringLiteral("OrderPipeline"), QStringLiteral("Customer")}),
+              nullptr);
     QStringList captions;
     for (const TppDesignLayout::BandArea &band : surface()->Layout().Bands())
         captions.append(band.caption);
