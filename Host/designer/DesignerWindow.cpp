@@ -656,6 +656,13 @@ void TppDesignerWindow::print()
     }
 }
 
+void TppDesignerWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FDocument->CommitOutsideChanges(QStringLiteral("Properties"));
+}
+
 // ---- Status --------------------------------------------------------------------------------------
 
 void TppDesignerWindow::updateTitle()

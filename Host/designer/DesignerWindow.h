@@ -54,6 +54,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Coming back to the designer records what a modeless properties editor changed meanwhile as one
+    // step of undo.
+    void changeEvent(QEvent *event) override;
 
 private:
     void createActions();

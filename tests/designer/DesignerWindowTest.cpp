@@ -765,3 +765,19 @@ TEST_F(DesignerWindowTest, SavedToATemplateTableAndOpenedFromItAgain)
     ASSERT_NE(component<TppLabel>("Label1"), nullptr) << "the design came back from the table";
     EXPECT_EQ(window->Document()->Report()->Name(), QStringLiteral("Listing"));
 }
+
+TEST_F(DesignerWindowTest, ChangesMadeInAnotherWindowBecomeOneStepWhenTheDesignerIsActiveAgain)
+{
+    placeWithToolbar(QStringLiteral("TppLabel"), bandArea("Detail").topLeft() + QPoint(20, 5));
+    const int steps = window->Document()->UndoStack()->count();
+    // What a modeless properties editor does: it writes into the live component.
+    component<TppLabel>("Label1")->SetCaption(QStringLiteral("Edited elsewhere"));
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(window.get(), &activation);
+    EXPECT_EQ(window->Document()->UndoStack()->count(), steps + 1);
+    EXPECT_EQ(window->Document()->UndoStack()->undoText(), QStringLiteral("Properties"));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(component<TppLabel>("Label1")->Caption(), QStringLiteral("Label1"));
+    QApplication::sendEvent(window.get(), &activation);
+    EXPECT_EQ(window->Document()->UndoStack()->index(), steps) << "nothing new to record";
+}
