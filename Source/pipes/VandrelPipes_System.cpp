@@ -4,6 +4,7 @@
 // the text that keeps that list with the report, and copy counting from the report engine's events.
 #include "Source/pipes/VandrelPipes.h"
 
+#include "Host/core/DataType.h"
 #include "Host/core/DateTime.h"
 #include "Host/core/FormatSettings.h"
 #include "Host/core/SystemInfo.h"
@@ -68,22 +69,6 @@ constexpr qint32 integerFieldSize = 4;
 bool isBuiltIn(qint32 identifier)
 {
     return identifier <= fiFirstBuiltIn && identifier >= fiLastBuiltIn;
-}
-
-bool isRightJustified(TppDataType dataType)
-{
-    switch (dataType) {
-    case dtInteger:
-    case dtSingle:
-    case dtDouble:
-    case dtExtended:
-    case dtCurrency:
-    case dtLongint:
-    case dtLargeInt:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString entryText(const tQxSystemField &entry)
@@ -428,7 +413,8 @@ int TQxSystemPipeline::GetFieldSize(const QString &fieldName)
 
 TppFieldAlignment TQxSystemPipeline::GetFieldAlignment(const QString &fieldName)
 {
-    return isRightJustified(GetFieldDataType(fieldName)) ? taRightJustify : taLeftJustify;
+    // Numbers line up on the right, everything else on the left.
+    return ppIsNumericType(GetFieldDataType(fieldName)) ? taRightJustify : taLeftJustify;
 }
 
 // ---- Values --------------------------------------------------------------------------------------
