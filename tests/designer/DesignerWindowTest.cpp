@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -780,4 +781,24 @@ TEST_F(DesignerWindowTest, ChangesMadeInAnotherWindowBecomeOneStepWhenTheDesigne
     EXPECT_EQ(component<TppLabel>("Label1")->Caption(), QStringLiteral("Label1"));
     QApplication::sendEvent(window.get(), &activation);
     EXPECT_EQ(window->Document()->UndoStack()->index(), steps) << "nothing new to record";
+}
+
+TEST_F(DesignerWindowTest, RecentFilesListTheLastOpenedFirstAndReopenFromTheMenu)
+{
+    const QString other = path("other.rtm");
+    writeFile(other, moduleText(FDatabase).toUtf8());
+    ASSERT_TRUE(window->OpenFile(other));
+    QStringList recent = TppDesignerWindow::RecentFiles();
+    ASSERT_GE(recent.size(), 2);
+    EXPECT_EQ(recent.mid(0, 2),
+              (QStringList {QFileInfo(other).absoluteFilePath(), QFileInfo(modulePath).absoluteFilePath()}));
+
+    auto *menu = window->findChild<QMenu *>(QStringLiteral("RecentFiles"));
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    ASSERT_GE(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("shop.rtm"));
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(window->Document()->FileName(), modulePath);
+    EXPECT_EQ(TppDesignerWindow::RecentFiles().first(), QFileInfo(modulePath).absoluteFilePath());
 }
