@@ -128,10 +128,13 @@ TppDesignerWindow::TppDesignerWindow(QWidget *parent)
         FDataTree->SetRoot(FDocument->Root());
         showSelection();
     });
-    connect(FDocument, &TppDesignDocument::FileNameChanged, this,
-            [this] { FDataTree->SetModuleFolder(FDocument->Folder()); });
+    connect(FDocument, &TppDesignDocument::FileNameChanged, this, [this] {
+        FDataTree->SetModuleFolder(FDocument->Folder());
+        FInspector->SetModuleFolder(FDocument->Folder());
+    });
     connect(FDocument, &TppDesignDocument::Changed, FInspector, &TppObjectInspector::Reload);
     FDataTree->SetModuleFolder(FDocument->Folder());
+    FInspector->SetModuleFolder(FDocument->Folder());
     FDataTree->SetRoot(FDocument->Root());
     showSelection();
     updateTitle();

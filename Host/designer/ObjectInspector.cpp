@@ -3,6 +3,8 @@
 #include "Host/designer/ObjectInspector.h"
 
 #include "Host/core/Exception.h"
+#include "Host/data/DataPipeline.h"
+#include "Host/designer/DataTree.h"
 #include "Host/designer/PropertyDelegate_p.h"
 #include "Host/designer/PropertyRow_p.h"
 #include "Host/designer/StringListDialog.h"
@@ -88,6 +90,17 @@ public:
             break;
         case TppPropertyRow::Color:
             choices = ppColorNames();
+            break;
+        case TppPropertyRow::FieldName:
+            if (row.Resolve(component, target)) {
+                auto *pipeline = qvariant_cast<TppDataPipeline *>(target.object->property("DataPipeline"));
+                try {
+                    for (const TppDesignField &field : ppDesignFieldsOf(pipeline, moduleFolder))
+                        choices.append(field.name);
+                } catch (const Exception &) {
+                    // A pipeline that cannot say its fields leaves the name to be typed.
+                }
+            }
             break;
         default:
             break;
@@ -302,6 +315,7 @@ public:
     QTreeWidget *tree = nullptr;
     QPointer<TPersistent> component;
     QPointer<TComponent> root;
+    QString moduleFolder;
     std::vector<TppPropertyRow> rows;
     QSet<QString> expandedPaths;
     bool showingValues = false;
@@ -370,6 +384,11 @@ void TppObjectInspector::SetRoot(TComponent *root)
 {
     d->root = root;
     Reload();
+}
+
+void TppObjectInspector::SetModuleFolder(const QString &folder)
+{
+    d->moduleFolder = folder;
 }
 
 TComponent *TppObjectInspector::Root() const

@@ -32,6 +32,8 @@ public:
     // designed), and whose report's Units say how lengths show.
     void SetRoot(TComponent *root);
     TComponent *Root() const;
+    // Where the design is kept: a data field's list finds a relatively named database from there.
+    void SetModuleFolder(const QString &folder);
     // Re-reads every shown value (after the component changed elsewhere: a drag, undo).
     void Reload();
 

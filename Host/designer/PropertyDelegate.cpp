@@ -108,11 +108,15 @@ QWidget *TppPropertyDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     switch (row.RowKind()) {
     case TppPropertyRow::Enumeration:
     case TppPropertyRow::Reference:
+    case TppPropertyRow::FieldName:
     case TppPropertyRow::Color: {
         QStringList choices = FEditing->Choices(row);
         if (row.RowKind() == TppPropertyRow::Color)
             choices.append(CustomColorText());
-        ListEditor *combo = listEditor(parent, index, choices, row.RowKind() == TppPropertyRow::Color);
+        // Colours and field names may also be typed.
+        const bool typed
+            = row.RowKind() == TppPropertyRow::Color || row.RowKind() == TppPropertyRow::FieldName;
+        ListEditor *combo = listEditor(parent, index, choices, typed);
         if (row.RowKind() == TppPropertyRow::Color) {
             for (int i = 0; i < combo->count(); ++i) {
                 TColor color = clNone;

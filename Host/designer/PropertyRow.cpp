@@ -149,6 +149,9 @@ TppPropertyRow::Kind TppPropertyRow::kindOf(const QMetaObject *objectClass, cons
     case QMetaType::Float:
         return Float;
     case QMetaType::QString:
+        // A field name beside a pipeline reference offers that pipeline's fields.
+        if (qstrcmp(property.name(), "DataField") == 0 && objectClass->indexOfProperty("DataPipeline") >= 0)
+            return FieldName;
         return String;
     case QMetaType::QStringList:
         return StringList;
@@ -304,6 +307,7 @@ QString TppPropertyRow::Text(TPersistent *inspected, TppUnitType unit) const
     case Float:
         return plainNumberText(value.toDouble());
     case String:
+    case FieldName:
         return value.toString();
     case StringList: {
         const QStringList lines = value.toStringList();
@@ -384,6 +388,7 @@ QVariant TppPropertyRow::ValueFromInput(TPersistent *inspected, const QVariant &
         return value;
     }
     case String:
+    case FieldName:
         return text;
     case StringList:
         return input.toStringList();

@@ -28,6 +28,7 @@ public:
         Length, // an int in thousandths of a millimetre, shown in the report's unit
         Float,
         String,
+        FieldName, // a field of the object's DataPipeline: typed, or chosen among the pipeline's fields
         StringList,
         Color,
         Font, // a TFont: expands, and its button opens a font dialog

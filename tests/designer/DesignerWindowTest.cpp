@@ -275,7 +275,7 @@ TEST_F(DesignerWindowTest, ComponentsPlacedMovedAndResizedWithTheMouseAreSavedAn
     QTest::mouseClick(surface(), Qt::LeftButton, {}, onSurface(dbTextNow).center());
     ASSERT_EQ(window->Inspector()->Component(), dbTextNow) << "the inspector shows what was clicked";
     chooseInInspector("DataPipeline", QStringLiteral("OrderPipeline"));
-    typeInInspector("DataField", QStringLiteral("Customer"));
+    chooseInInspector("DataField", QStringLiteral("Customer")); // offered from the table's columns
     dbTextNow = component<TppDBText>("DBText1");
     EXPECT_EQ(dbTextNow->DataField(), QStringLiteral("Customer"));
     EXPECT_EQ(window->Document()->UndoStack()->undoText(), QStringLiteral("Change DataField"));
