@@ -267,8 +267,14 @@ TEST(NumericSpinner, ArrowsStackOrSitSideBySideByOrientation)
         f.spinner->setProperty("Orientation", QVariant::fromValue(c.orientation));
         f.spinner->resize(32, 32);
         f.spinner->SetCurValue(5);
+        f.window.resize(140, 52);
         f.window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+        if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+            f.window.grab().save(folder
+                                 + (c.orientation == TQxNumericSpinner::udVertical
+                                        ? QStringLiteral("/spinner-vertical.png")
+                                        : QStringLiteral("/spinner-horizontal.png")));
         const QPoint at(int(c.x * f.spinner->width()), int(c.y * f.spinner->height()));
         auto *button = qobject_cast<QToolButton *>(f.spinner->childAt(at));
         ASSERT_NE(button, nullptr) << c.orientation << " " << c.x << "," << c.y;
