@@ -54,6 +54,10 @@ TQxBaseComboBox::~TQxBaseComboBox() = default;
 void TQxBaseComboBox::SetDropDownWidth(int widthPixels)
 {
     FDropDownWidth = widthPixels;
+    // An open list takes a wider width at once; a narrower one when it is opened next.
+    QWidget *popup = view()->window();
+    if (widthPixels > 0 && popup->isVisible() && popup->width() < widthPixels)
+        popup->resize(widthPixels, popup->height());
 }
 
 void TQxBaseComboBox::SetSorted(bool sorted)

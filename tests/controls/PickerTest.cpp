@@ -230,6 +230,8 @@ TEST(Pickers, EntriesAreOneAndSevenTenthsOfTheFontHighAndTheListTakesTheDropDown
     ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.view()->window()));
     EXPECT_GE(picker.view()->window()->width(), 420);
     EXPECT_EQ(picker.view()->visualRect(picker.model()->index(0, 0)).height(), expected);
+    picker.SetDropDownWidth(480); // widened while open
+    EXPECT_GE(picker.view()->window()->width(), 480);
     picker.hidePopup();
 }
 
