@@ -139,6 +139,10 @@ public:
     void UpdateTrackers();
 
     // ---- Designer.
+    // Boolean properties the class publishes but does not offer the user as switches in its properties
+    // dialog: every stretchable publishes the host's layout switches, though some mean nothing for
+    // some components. They stay published and stored all the same.
+    virtual tQxBoolProperties HiddenSwitches() const { return {}; }
     virtual void DoGetPropertiesEditorClass(tVandrelPropertiesEditorClass &aClass);
     virtual tVandrelPropertiesEditorForm *GetPropertiesEditor() const { return FPropertiesEditor; }
     virtual void SetPropertiesEditor(tVandrelPropertiesEditorForm *aEditor);
@@ -571,6 +575,10 @@ public:
     void SetForegroundColor(TColor color) override;
     void SetPenWidth(int widthPixels) override;
 
+    // A figure has no content of its own to grow or to split between pages: stretching to fit it and
+    // keeping it together are no switches of a shape or line.
+    tQxBoolProperties HiddenSwitches() const override { return {bpStretch, bpKeepTogether}; }
+
     void CalcSpaceUsed() override;
 
 private:
@@ -682,6 +690,13 @@ public:
     tQxDecidePageBreakEvent DecidePageBreak;
     // The handler, then the scripting event "DecidePageBreak"; both may change FDoPageBreak.
     virtual void DoDecidePageBreak();
+
+    // A page break always takes the rest of the page, prints nothing to keep together or print again,
+    // and stays where it was placed in its band: of the layout switches only Visible is the user's.
+    tQxBoolProperties HiddenSwitches() const override
+    {
+        return {bpStretch, bpKeepTogether, bpReprintOnOverflow, bpStretchWithParent, bpShiftWithParent};
+    }
 
     void PaintDesignControl(QPainter &painter) override;
     void PopupMenuClick(TppPopupMenu *aMenu) override;

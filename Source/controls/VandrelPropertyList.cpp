@@ -45,9 +45,12 @@ QByteArray propertyName(tQxBoolProperty p)
     return QxBoolPropNames[p].toLatin1();
 }
 
-// Whether the component's class publishes p as a boolean property.
-bool publishes(const QObject *component, tQxBoolProperty p)
+// Whether the component's class offers p as a switch: it publishes p as a boolean property, and p is not
+// one of the switches the class keeps from the user.
+bool offers(const TVandrelCustomComponent *component, tQxBoolProperty p)
 {
+    if (component->HiddenSwitches().contains(p))
+        return false;
     const int index = component->metaObject()->indexOfProperty(propertyName(p).constData());
     return index >= 0 && component->metaObject()->property(index).typeId() == QMetaType::Bool;
 }
@@ -94,7 +97,7 @@ void TVandrelPropertyList::BuildPropertyList()
             return;
         for (int ordinal = 0; ordinal < QxBoolPropertyCount; ++ordinal) {
             const auto p = tQxBoolProperty(ordinal);
-            if (FExclusions.contains(p) || !publishes(FTheControl, p))
+            if (FExclusions.contains(p) || !offers(FTheControl, p))
                 continue;
             auto *item = new QListWidgetItem(Caption(p));
             item->setData(propertyRole, ordinal);

@@ -1,8 +1,8 @@
 // Source/controls/VandrelPropertyList.h
 //
 // The check list of a component's boolean properties that every properties dialog carries: one check
-// box per switch the component's class publishes, captioned for people and sorted by caption, and a
-// changed check written straight into the component.
+// box per switch the component's class publishes and offers, captioned for people and sorted by caption, and
+// a changed check written straight into the component.
 #pragma once
 #include "Source/VandrelExport.h"
 #include "Source/VandrelTypes.h"

@@ -9,6 +9,7 @@
 #include "Host/core/FormatSettings.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -17,9 +18,10 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------------
 // TQxPickerItemDelegate
@@ -52,6 +54,53 @@ TQxBaseComboBox::~TQxBaseComboBox() = default;
 void TQxBaseComboBox::SetDropDownWidth(int widthPixels)
 {
     FDropDownWidth = widthPixels;
+    // An open list takes a wider width at once; a narrower one when it is opened next.
+    QWidget *popup = view()->window();
+    if (widthPixels > 0 && popup->isVisible() && popup->width() < widthPixels)
+        popup->resize(widthPixels, popup->height());
+}
+
+void TQxBaseComboBox::SetSorted(bool sorted)
+{
+    if (sorted == FSorted)
+        return;
+    FSorted = sorted;
+    if (sorted)
+        sortEntries();
+}
+
+int TQxBaseComboBox::alphabeticalPlace(const QString &caption) const
+{
+    int at = 0;
+    while (at < count() && itemText(at).compare(caption, Qt::CaseInsensitive) <= 0)
+        ++at;
+    return at;
+}
+
+void TQxBaseComboBox::sortEntries()
+{
+    struct Entry
+    {
+        QString caption;
+        QVariant value;
+        bool selected;
+    };
+    std::vector<Entry> entries;
+    for (int i = 0; i < count(); ++i)
+        entries.push_back({itemText(i), itemData(i), i == currentIndex()});
+    // Stable, so that equal captions keep the order they were added in.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.caption.compare(b.caption, Qt::CaseInsensitive) < 0;
+    });
+    const QSignalBlocker quiet(this);
+    clear();
+    int selected = -1;
+    for (const Entry &entry : entries) {
+        if (entry.selected)
+            selected = count();
+        addItem(entry.caption, entry.value);
+    }
+    setCurrentIndex(selected);
 }
 
 int TQxBaseComboBox::MeasureItem() const
@@ -165,7 +214,17 @@ void TQxEnumeratedComboBox::BuildEntries()
     clear();
     for (const Entry &entry : FEntries)
         addItem(QString(entry.caption), entry.value);
+    if (Sorted())
+        sortEntries();
     setCurrentIndex(findData(hadSelection ? kept : FDefaultValue));
+}
+
+void TQxEnumeratedComboBox::SetSorted(bool sorted)
+{
+    if (sorted == Sorted())
+        return;
+    TQxBaseComboBox::SetSorted(sorted);
+    BuildEntries();
 }
 
 int TQxEnumeratedComboBox::selectedValue() const
@@ -338,7 +397,7 @@ QToolButton *arrowButton(Qt::ArrowType arrow, QWidget *parent)
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     button->setMinimumSize(1, 1);
     return button;
 }
@@ -348,7 +407,8 @@ QToolButton *arrowButton(Qt::ArrowType arrow, QWidget *parent)
 TQxNumericSpinner::TQxNumericSpinner(QWidget *parent)
     : QWidget(parent), FUp(arrowButton(Qt::UpArrow, this)), FDown(arrowButton(Qt::DownArrow, this))
 {
-    auto *layout = new QVBoxLayout(this);
+    // Up first: on top when vertical; laid out right to left when horizontal, so it ends on the right.
+    auto *layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(FUp);
@@ -358,9 +418,23 @@ TQxNumericSpinner::TQxNumericSpinner(QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
+void TQxNumericSpinner::SetOrientation(TUDOrientation orientation)
+{
+    if (orientation == FOrientation)
+        return;
+    FOrientation = orientation;
+    const bool vertical = orientation == udVertical;
+    static_cast<QBoxLayout *>(layout())->setDirection(vertical ? QBoxLayout::TopToBottom
+                                                               : QBoxLayout::RightToLeft);
+    FUp->setArrowType(vertical ? Qt::UpArrow : Qt::RightArrow);
+    FDown->setArrowType(vertical ? Qt::DownArrow : Qt::LeftArrow);
+    updateGeometry();
+}
+
 QSize TQxNumericSpinner::sizeHint() const
 {
-    return {16, 22};
+    // Each arrow about 16 by 11 pixels, stacked or side by side.
+    return FOrientation == udVertical ? QSize(16, 22) : QSize(32, 22);
 }
 
 void TQxNumericSpinner::adaptEdit()

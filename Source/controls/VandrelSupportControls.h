@@ -36,11 +36,14 @@ using tQxColorEntries = QList<tQxColorEntry>;
 
 // A combo box whose entries (and the chosen entry in the closed box) are drawn by the picker itself: the
 // background, a sample at the left, then the caption. Every entry is at least 1.7 times the control's
-// font size high. DropDownWidth (pixels; 0: as wide as the control) is the open list's width.
+// font size high. DropDownWidth (pixels; 0: as wide as the control) is the open list's width. Sorted
+// shows the entries in alphabetical order of their captions (any letter case; equal captions in the order
+// they were added) instead of the order they were added in.
 class VANDREL_RT_EXPORT TQxBaseComboBox : public QComboBox
 {
     Q_OBJECT
     Q_PROPERTY(int DropDownWidth READ DropDownWidth WRITE SetDropDownWidth)
+    Q_PROPERTY(bool Sorted READ Sorted WRITE SetSorted)
 
 public:
     explicit TQxBaseComboBox(QWidget *parent = nullptr);
@@ -48,6 +51,9 @@ public:
 
     int DropDownWidth() const { return FDropDownWidth; }
     void SetDropDownWidth(int widthPixels);
+    bool Sorted() const { return FSorted; }
+    // Sorting puts the present entries in order; switching it off again leaves them where they are.
+    virtual void SetSorted(bool sorted);
 
     // The height of one entry in pixels, from the control's font.
     virtual int MeasureItem() const;
@@ -68,11 +74,17 @@ protected:
     QColor SampleForeground(QStyle::State state) const;
     // The sunken frame around a sample: light 3D colour top and left, dark shadow bottom and right.
     void DrawSampleFrame(QPainter &painter, const QRect &sample) const;
+    // The index at which an entry captioned caption takes its alphabetical place: after every entry
+    // whose caption sorts before it or equals it.
+    int alphabeticalPlace(const QString &caption) const;
+    // Puts the entries in alphabetical order, keeping the selected entry selected.
+    void sortEntries();
 
     void paintEvent(QPaintEvent *event) override;
 
 private:
     int FDropDownWidth = 0;
+    bool FSorted = false;
 };
 
 // A picker of enumerated values: each entry's caption comes from the string table and carries the
@@ -92,9 +104,11 @@ public:
     TQxEnumeratedComboBox(std::span<const Entry> entries, int defaultValue, TQxResourceString invalidValue,
                           QWidget *parent);
 
-    // Fills the entries from the table (captions from the string table now) and selects the default
-    // entry when none is selected.
+    // Fills the entries from the table (captions from the string table now), in table order unless
+    // Sorted, and selects the default entry when none is selected.
     void BuildEntries();
+    // Builds the entries again, so that they follow the table's order once sorting is switched off.
+    void SetSorted(bool sorted) override;
 
 protected:
     // The value of the selected entry; the default when none is selected.
@@ -201,8 +215,9 @@ private:
     QString FFontName;
 };
 
-// Named colours, sorted by name, each beside a swatch. ColorList is the entries as text:
-// "Aqua,16776960;Black,0" (name, comma, the colour's decimal $00BBGGRR value; entries joined by ";").
+// Named colours, always sorted by name whatever Sorted says, each beside a swatch. ColorList is the entries
+// as text: "Aqua,16776960;Black,0" (name, comma, the colour's decimal $00BBGGRR value; entries joined by
+// ";").
 class VANDREL_RT_EXPORT TQxColorCombo : public TQxBaseComboBox
 {
     Q_OBJECT
@@ -308,7 +323,9 @@ private:
 };
 
 // Up and down arrows beside a numeric edit: each click adds or subtracts IncValue and writes the result
-// into the edit, clamped to MinValue..MaxValue (or wrapped round when Wrap is set).
+// into the edit, clamped to MinValue..MaxValue (or wrapped round when Wrap is set). The arrows sit one
+// above the other (up on top), or side by side when Orientation is udHorizontal (the one stepping
+// down on the left, pointing left; the one stepping up on the right, pointing right).
 class VANDREL_RT_EXPORT TQxNumericSpinner : public QWidget
 {
     Q_OBJECT
@@ -319,10 +336,13 @@ class VANDREL_RT_EXPORT TQxNumericSpinner : public QWidget
     Q_PROPERTY(bool Wrap READ Wrap WRITE SetWrap)
     Q_PROPERTY(bool ArrowKeys READ ArrowKeys WRITE SetArrowKeys)
     Q_PROPERTY(TUDAlignButton AlignButton READ AlignButton WRITE SetAlignButton)
+    Q_PROPERTY(TUDOrientation Orientation READ Orientation WRITE SetOrientation)
 
 public:
     enum TUDAlignButton { udLeft, udRight };
     Q_ENUM(TUDAlignButton)
+    enum TUDOrientation { udHorizontal, udVertical };
+    Q_ENUM(TUDOrientation)
     enum TUDBtnType { btNext, btPrev };
     Q_ENUM(TUDBtnType)
 
@@ -345,6 +365,8 @@ public:
     void SetArrowKeys(bool arrowKeys) { FArrowKeys = arrowKeys; }
     TUDAlignButton AlignButton() const { return FAlignButton; }
     void SetAlignButton(TUDAlignButton align) { FAlignButton = align; }
+    TUDOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TUDOrientation orientation);
     TQxNumericEdit *NumericEdit() const { return FNumericEdit; }
     // Links edit (not owned; the link clears itself when the edit is destroyed), puts the spinner
     // beside it when neither sits in a layout, and shows the current value in it.
@@ -375,6 +397,7 @@ private:
     bool FWrap = false;
     bool FArrowKeys = true;
     TUDAlignButton FAlignButton = udRight;
+    TUDOrientation FOrientation = udVertical;
     QPointer<TQxNumericEdit> FNumericEdit;
     QToolButton *FUp;
     QToolButton *FDown;

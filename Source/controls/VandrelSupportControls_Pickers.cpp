@@ -276,8 +276,8 @@ void TQxFontNameCombo::SetFontName(const QString &name)
     FFontName = name;
     int index = findText(name, Qt::MatchFixedString); // any letter case
     if (index < 0) {
-        addItem(name);
-        index = count() - 1;
+        index = Sorted() ? alphabeticalPlace(name) : count();
+        insertItem(index, name);
     }
     setCurrentIndex(index);
 }
@@ -416,11 +416,8 @@ TColor TQxColorCombo::colorAt(int index) const
 
 void TQxColorCombo::addSorted(const QString &name, TColor color)
 {
-    // In alphabetical order of the names, any letter case; a name met again goes after its twins.
-    int at = 0;
-    while (at < count() && itemText(at).compare(name, Qt::CaseInsensitive) <= 0)
-        ++at;
-    insertItem(at, name, int(color));
+    // The colour list is always in alphabetical order: its text and the dialogs rely on it.
+    insertItem(alphabeticalPlace(name), name, int(color));
 }
 
 QString TQxColorCombo::GetColorList() const

@@ -246,6 +246,55 @@ TEST(NumericSpinner, SitsBesideItsEditAndGivesItTheDecimalsAndSignTheLimitsNeed)
     EXPECT_DOUBLE_EQ(f.spinner->MinValue(), -10);
 }
 
+TEST(NumericSpinner, ArrowsStackOrSitSideBySideByOrientation)
+{
+    // Where the user clicks, as fractions of the spinner's width and height, and what the step gives.
+    const struct
+    {
+        TQxNumericSpinner::TUDOrientation orientation;
+        double x, y;
+        Qt::ArrowType arrow;
+        const char *expected;
+    } cases[] = {
+        {TQxNumericSpinner::udVertical, 0.5, 0.25, Qt::UpArrow, "6"},
+        {TQxNumericSpinner::udVertical, 0.5, 0.75, Qt::DownArrow, "4"},
+        {TQxNumericSpinner::udHorizontal, 0.75, 0.5, Qt::RightArrow, "6"},
+        {TQxNumericSpinner::udHorizontal, 0.25, 0.5, Qt::LeftArrow, "4"},
+    };
+    for (const auto &c : cases) {
+        SpinnerFixture f;
+        EXPECT_EQ(f.spinner->Orientation(), TQxNumericSpinner::udVertical) << "the default";
+        f.spinner->setProperty("Orientation", QVariant::fromValue(c.orientation));
+        f.spinner->resize(32, 32);
+        f.spinner->SetCurValue(5);
+        f.window.resize(140, 52);
+        f.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+        if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+            f.window.grab().save(folder
+                                 + (c.orientation == TQxNumericSpinner::udVertical
+                                        ? QStringLiteral("/spinner-vertical.png")
+                                        : QStringLiteral("/spinner-horizontal.png")));
+        const QPoint at(int(c.x * f.spinner->width()), int(c.y * f.spinner->height()));
+        auto *button = qobject_cast<QToolButton *>(f.spinner->childAt(at));
+        ASSERT_NE(button, nullptr) << c.orientation << " " << c.x << "," << c.y;
+        EXPECT_EQ(button->arrowType(), c.arrow);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFrom(f.spinner, at));
+        EXPECT_EQ(f.edit->text(), QString::fromLatin1(c.expected))
+            << c.orientation << " " << c.x << "," << c.y;
+    }
+
+    // Back to vertical, the arrows are one above the other again.
+    SpinnerFixture f;
+    f.spinner->SetOrientation(TQxNumericSpinner::udHorizontal);
+    f.spinner->SetOrientation(TQxNumericSpinner::udVertical);
+    f.spinner->resize(16, 32);
+    f.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    EXPECT_LT(f.spinner->upButton()->geometry().bottom(), f.spinner->downButton()->geometry().top());
+    EXPECT_EQ(f.spinner->upButton()->arrowType(), Qt::UpArrow);
+}
+
 TEST(NumericSpinner, ForgetsAnEditThatIsDestroyed)
 {
     SpinnerFixture f;

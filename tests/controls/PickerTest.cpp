@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testing_support::errorOf;
 
 namespace {
@@ -140,6 +142,83 @@ TEST(EnumeratedPickers, RefuseValuesTheyDoNotListAndKeepTheirChoice)
               QStringLiteral("Invalid brush style"));
 }
 
+// A picker of enumerated values in a window, reached through its published properties only.
+struct ShownEnumerated
+{
+    QWidget window;
+    TQxEnumeratedComboBox *picker;
+
+    explicit ShownEnumerated(TQxEnumeratedComboBox *created) : picker(created)
+    {
+        picker->setParent(&window);
+        picker->setGeometry(10, 10, 240, 26);
+        window.resize(260, 46);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+TEST(EnumeratedPickers, SortedShowsTheCaptionsAlphabeticallyWithTheirOwnValues)
+{
+    const struct
+    {
+        std::function<TQxEnumeratedComboBox *()> create;
+        const char *property;
+        int defaultValue;
+        QStringList sorted;
+        int clicked; // index in the sorted list
+        int expected;
+    } cases[] = {
+        {[] { return new TQxPenModeCombo; },
+         "PenMode",
+         pmCopy,
+         {"Always Black", "Always White", "Inverse (NOT)", "Inverse Of Pen Color", "Mask", "Mask Inverse",
+          "Mask NOT Pen", "Mask Pen NOT", "Merge", "Merge Inverse", "Merge NOT Pen", "Merge Pen NOT",
+          "No Change (NOP)", "NOT XOR", "Pen Color", "XOR"},
+         4,
+         pmMask},
+        {[] { return new TQxPenStyleCombo; },
+         "PenStyle",
+         psSolid,
+         {"Clear", "Dash", "Dash Dot", "Dash Dot Dot", "Dot", "Solid", "Thin"},
+         0,
+         psClear},
+        {[] { return new TQxShapeTypeCombo; },
+         "ShapeType",
+         int(TShapeType::stRectangle),
+         {"Circle", "Ellipse", "Rectangle", "Rounded Rectangle", "Rounded Square", "Square"},
+         1,
+         int(TShapeType::stEllipse)},
+        {[] { return new TQxBrushStyleCombo; },
+         "BrushStyle",
+         bsSolid,
+         {"Bars", "Clear", "Cross Hatch", "Diagonal Down", "Diagonal Up", "Grid", "Solid", "Stripes"},
+         0,
+         bsVertical},
+    };
+    for (const auto &c : cases) {
+        ShownEnumerated shown(c.create());
+        TQxEnumeratedComboBox &picker = *shown.picker;
+        EXPECT_FALSE(picker.property("Sorted").toBool()) << "entries in table order unless asked";
+        const QStringList tableOrder = captions(picker);
+        EXPECT_NE(tableOrder, c.sorted) << c.property;
+
+        ASSERT_TRUE(picker.setProperty("Sorted", true));
+        EXPECT_EQ(captions(picker), c.sorted) << c.property;
+        EXPECT_EQ(picker.property(c.property).toInt(), c.defaultValue) << c.property << ": still the default";
+        chooseWithMouse(picker, c.clicked);
+        EXPECT_EQ(picker.property(c.property).toInt(), c.expected) << c.property;
+
+        // Filled again (a new translation), the entries stay sorted.
+        picker.BuildEntries();
+        EXPECT_EQ(captions(picker), c.sorted) << c.property;
+
+        picker.setProperty("Sorted", false);
+        EXPECT_EQ(captions(picker), tableOrder) << c.property;
+        EXPECT_EQ(picker.property(c.property).toInt(), c.expected) << c.property << ": the choice stays";
+    }
+}
+
 TEST(Pickers, EntriesAreOneAndSevenTenthsOfTheFontHighAndTheListTakesTheDropDownWidth)
 {
     Shown<TQxColorCombo> shown;
@@ -151,6 +230,8 @@ TEST(Pickers, EntriesAreOneAndSevenTenthsOfTheFontHighAndTheListTakesTheDropDown
     ASSERT_TRUE(QTest::qWaitForWindowExposed(picker.view()->window()));
     EXPECT_GE(picker.view()->window()->width(), 420);
     EXPECT_EQ(picker.view()->visualRect(picker.model()->index(0, 0)).height(), expected);
+    picker.SetDropDownWidth(480); // widened while open
+    EXPECT_GE(picker.view()->window()->width(), 480);
     picker.hidePopup();
 }
 
@@ -229,6 +310,23 @@ TEST(FontNamePicker, ListsTheInstalledFamiliesOnDemand)
         EXPECT_LT(picker.itemText(i - 1).compare(picker.itemText(i), Qt::CaseInsensitive), 0) << i;
 }
 
+TEST(FontNamePicker, SortedPutsAssignedNamesInAlphabeticalOrder)
+{
+    Shown<TQxFontNameCombo> shown;
+    TQxFontNameCombo &picker = *shown.picker;
+    picker.SetFontName(QStringLiteral("Zapf Test"));
+    picker.SetFontName(QStringLiteral("Bodoni Test"));
+    EXPECT_EQ(captions(picker), (QStringList {"Zapf Test", "Bodoni Test"})) << "in the order assigned";
+
+    picker.SetSorted(true);
+    EXPECT_EQ(captions(picker), (QStringList {"Bodoni Test", "Zapf Test"}));
+    EXPECT_EQ(picker.GetFontName(), QStringLiteral("Bodoni Test")) << "the selection follows its entry";
+    picker.SetFontName(QStringLiteral("caslon Test"));
+    EXPECT_EQ(captions(picker), (QStringList {"Bodoni Test", "caslon Test", "Zapf Test"}));
+    chooseWithMouse(picker, 2);
+    EXPECT_EQ(picker.GetFontName(), QStringLiteral("Zapf Test"));
+}
+
 TEST(FontNamePicker, AFaceNotInstalledIsNotSelectedOnceTheListIsBuilt)
 {
     Shown<TQxFontNameCombo> shown;
@@ -258,6 +356,20 @@ TEST(ColorPicker, ShowsTheStandardColoursSortedAndPicksByMouse)
     picker.SetSelectedColor(clRed);
     EXPECT_EQ(picker.currentText(), QStringLiteral("Red"));
     EXPECT_EQ(clicks.count(), 1) << "a colour set in code is no click";
+}
+
+TEST(ColorPicker, StaysSortedWhateverSortedSays)
+{
+    TQxColorCombo picker;
+    EXPECT_FALSE(picker.Sorted());
+    picker.AddColor(QStringLiteral("apricot"), 0x80B0FF);
+    picker.AddColor(QStringLiteral("Zinc"), 0x808070);
+    EXPECT_EQ(picker.itemText(0), QStringLiteral("apricot"));
+    EXPECT_EQ(picker.itemText(picker.count() - 1), QStringLiteral("Zinc"));
+    const QString listed = picker.GetColorList();
+    picker.SetSorted(true);
+    picker.SetSorted(false);
+    EXPECT_EQ(picker.GetColorList(), listed);
 }
 
 TEST(ColorPicker, AddsACustomEntryOnceForAColourItDoesNotList)

@@ -1,5 +1,6 @@
 // tests/controls/PropertyListTest.cpp — the boolean property list: what it lists for a component, a
 // check toggled with the mouse or keyboard written into the component, and one change at a time.
+#include "Source/calendar/VandrelCalendarControls.h"
 #include "Source/components/VandrelControls.h"
 #include "Source/controls/VandrelPropertyList.h"
 
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -183,6 +186,135 @@ TEST(PropertyList, ListsWhatEachComponentClassPublishes)
     TQxDBText dbText;
     list.SetTheControl(&dbText);
     EXPECT_EQ(list.count(), 16) << "a text's switches without the odd and even pages";
+}
+
+// The switches a list offers for a component.
+tQxBoolProperties listed(const TVandrelPropertyList &list)
+{
+    tQxBoolProperties properties;
+    for (int ordinal = 0; ordinal < QxBoolPropertyCount; ++ordinal) {
+        if (list.itemFor(tQxBoolProperty(ordinal)))
+            properties = properties + tQxBoolProperties {tQxBoolProperty(ordinal)};
+    }
+    return properties;
+}
+
+QString names(tQxBoolProperties properties)
+{
+    QStringList found;
+    for (int ordinal = 0; ordinal < QxBoolPropertyCount; ++ordinal) {
+        if (properties.contains(tQxBoolProperty(ordinal)))
+            found.append(QxBoolPropNames[ordinal]);
+    }
+    return found.join(QLatin1Char(','));
+}
+
+TEST(PropertyList, OffersEachComponentClassItsOwnSwitches)
+{
+    const tQxBoolProperties text = {bpAutosize,
+                                    bpKeepTogether,
+                                    bpMergeEnabled,
+                                    bpParentHeight,
+                                    bpParentWidth,
+                                    bpReprintOnOverflow,
+                                    bpReprintOnSubsequent,
+                                    bpShiftWithParent,
+                                    bpShowMergeFields,
+                                    bpStretch,
+                                    bpStretchWithParent,
+                                    bpSuppressRepeatedValues,
+                                    bpTransparent,
+                                    bpVisible,
+                                    bpWordWrap,
+                                    bpPrintOnOddPages,
+                                    bpPrintOnEvenPages,
+                                    bpAlternateTransparent};
+    const tQxBoolProperties dbText = text - tQxBoolProperties {bpPrintOnOddPages, bpPrintOnEvenPages};
+    const tQxBoolProperties calc = {bpAutosize,
+                                    bpKeepTogether,
+                                    bpParentHeight,
+                                    bpParentWidth,
+                                    bpReprintOnOverflow,
+                                    bpReprintOnSubsequent,
+                                    bpShiftWithParent,
+                                    bpStretch,
+                                    bpStretchWithParent,
+                                    bpSuppressRepeatedValues,
+                                    bpTransparent,
+                                    bpVisible,
+                                    bpAlternateTransparent};
+    const tQxBoolProperties figure
+        = {bpParentHeight, bpParentWidth, bpReprintOnOverflow, bpShiftWithParent, bpStretchWithParent,
+           bpTransparent,  bpVisible};
+    const struct
+    {
+        const char *className;
+        std::function<TVandrelCustomComponent *()> create;
+        tQxBoolProperties expected;
+    } cases[] = {
+        {"TQxText", [] { return new TQxText; }, text},
+        {"TQxCalendarText", [] { return new TQxCalendarText; }, text},
+        {"TQxDBText", [] { return new TQxDBText; }, dbText},
+        {"TQxDBFieldName", [] { return new TQxDBFieldName; }, dbText},
+        {"TQxCodedField", [] { return new TQxCodedField; }, dbText},
+        {"TQxCalendarDBText", [] { return new TQxCalendarDBText; }, dbText},
+        {"TQxCalendarCodedField", [] { return new TQxCalendarCodedField; }, dbText},
+        {"TQxDBCalc", [] { return new TQxDBCalc; }, calc},
+        {"TQxCalendarDBCalc", [] { return new TQxCalendarDBCalc; }, calc},
+        {"TQxShape", [] { return new TQxShape; }, figure},
+        {"TQxLine", [] { return new TQxLine; }, figure},
+        {"TQxCalendarShape", [] { return new TQxCalendarShape; }, figure},
+        {"TQxCalendarLine", [] { return new TQxCalendarLine; }, figure},
+        {"TQxPageBreak", [] { return new TQxPageBreak; }, {bpVisible}},
+    };
+    for (const auto &c : cases) {
+        const std::unique_ptr<TVandrelCustomComponent> component(c.create());
+        ASSERT_STREQ(component->metaObject()->className(), c.className);
+        TVandrelPropertyList list;
+        list.SetTheControl(component.get());
+        EXPECT_EQ(names(listed(list)), names(c.expected)) << c.className;
+    }
+}
+
+TEST(PropertyList, SwitchesNotOfferedStayPublishedAndStored)
+{
+    // Hidden from the list only: a template still writes and reads them, and code may still set them.
+    const struct
+    {
+        const char *className;
+        std::function<TVandrelCustomComponent *()> create;
+        const char *property;
+    } cases[] = {
+        {"TQxPageBreak", [] { return new TQxPageBreak; }, "ShiftWithParent"},
+        {"TQxPageBreak", [] { return new TQxPageBreak; }, "StretchWithParent"},
+        {"TQxShape", [] { return new TQxShape; }, "KeepTogether"},
+        {"TQxLine", [] { return new TQxLine; }, "Stretch"},
+    };
+    for (const auto &c : cases) {
+        const std::unique_ptr<TVandrelCustomComponent> component(c.create());
+        const int index = component->metaObject()->indexOfProperty(c.property);
+        ASSERT_GE(index, 0) << c.className << "." << c.property;
+        const QMetaProperty property = component->metaObject()->property(index);
+        EXPECT_TRUE(property.isStored()) << c.className << "." << c.property;
+        const bool before = property.read(component.get()).toBool();
+        EXPECT_TRUE(property.write(component.get(), !before));
+        EXPECT_EQ(property.read(component.get()).toBool(), !before) << c.className << "." << c.property;
+    }
+}
+
+TEST(PropertyList, APageBreaksOnlySwitchIsEnabled)
+{
+    TQxPageBreak pageBreak;
+    ShownList shown;
+    shown.list.SetTheControl(&pageBreak);
+    EXPECT_EQ(captions(shown.list), QStringList {QStringLiteral("Enabled")});
+    ASSERT_EQ(shown.reported.size(), 1u);
+    EXPECT_EQ(shown.reported[0], std::make_pair(bpVisible, true));
+    shown.clickCheck(QStringLiteral("Enabled"));
+    EXPECT_FALSE(pageBreak.Visible());
+    shown.list.SetBoolProperty(bpKeepTogether, true); // not offered: nothing
+    EXPECT_FALSE(pageBreak.KeepTogether());
+    EXPECT_EQ(shown.reported.size(), 2u);
 }
 
 } // namespace
