@@ -339,6 +339,11 @@ void TQxNumericEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Enter never goes into the number; the line edit hands it on, so a dialog's default button takes it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     const QString typed = event->text();
     if (typed.size() == 1 && !AcceptsKey(typed.at(0))) {
         event->accept();

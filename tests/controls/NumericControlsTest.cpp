@@ -7,7 +7,9 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
@@ -110,6 +112,23 @@ TEST(NumericEdit, EscapeBringsBackTheTextItHadWhenEntered)
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(edit->text(), QStringLiteral("42"));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("42"));
+}
+
+TEST(NumericEdit, EnterPressesTheDialogsDefaultButtonAndStaysOutOfTheNumber)
+{
+    QDialog dialog;
+    auto *edit = new TQxNumericEdit(&dialog);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->move(0, 40);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
 }
 
 TEST(NumericEdit, ReadsAndWritesValues)
