@@ -376,9 +376,8 @@ private:
 
 void RtfParser::parse()
 {
-    RtfToken token = FTokens.next();
-    if (token.kind == RtfToken::GroupStart)
-        token = FTokens.next();
+    const RtfToken open = FTokens.next();
+    RtfToken token = open.kind == RtfToken::GroupStart ? FTokens.next() : RtfToken();
     if (token.kind != RtfToken::ControlWord || token.word != "rtf")
         FTokens.fail(QStringLiteral("the file does not begin with {\\rtf, so it is not RTF"));
 

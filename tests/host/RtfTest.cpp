@@ -176,6 +176,8 @@ TEST_F(Rtf, ReadsText)
         {"\\uc0\\u8364 x", u"\u20acx"},
         {"{\\uc2\\u8364 ab}c", u"\u20acc"},
         {"{\\u8364{\\b x}}", u"\u20acx"}, // a group ends the fallback
+        {"\\u8364\\emdash x", u"\u20acx"}, // a control word is one fallback character
+        {"a\\unknownword42 b\\|\\:c", u"abc"}, // words and symbols this reader does not know are ignored
         {"\\u-10179?\\u-8704?", u"\U0001F600"},
         {"a\\{b\\}c\\\\", u"a{b}c\\"},
         {"x\\~y\\-z\\_w", u"x\u00a0y\u00adz\u2011w"},
@@ -397,6 +399,7 @@ TEST_F(Rtf, RefusesDamagedFilesClearly)
         {"", "RTF line 1: the file does not begin with {\\rtf, so it is not RTF"},
         {"Hello, world", "RTF line 1: the file does not begin with {\\rtf"},
         {noise, "the file does not begin with {\\rtf"},
+        {"\\rtf1 abc}", "the file does not begin with {\\rtf"},
         {"{\\rtf1 abc", "RTF line 1: the file ends inside 1 open group(s); a '}' is missing"},
         {"{\\rtf1 {\\b abc}\r\n{x", "RTF line 2: the file ends inside 2 open group(s)"},
         {"{\\rtf1 abc}}", "RTF line 1: text follows the '}' that ends the document"},
