@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes with libFuzzer: scripts/fuzz.sh [SECONDS] [template|filter] (default 300 s, the template reader;
-# "filter" fuzzes the data-set filter language). Findings land in build/fuzz/<target>/.
+# Fuzzes with libFuzzer: scripts/fuzz.sh [SECONDS] [template|filter|rtf] (default 300 s, the template reader;
+# "filter" fuzzes the data-set filter language, "rtf" the RTF reader). Findings land in build/fuzz/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -9,8 +9,8 @@ vandrel_install_packages
 
 seconds="${1:-300}"
 target="${2:-template}"
-if [ "$target" != template ] && [ "$target" != filter ]; then
-    echo "ERROR: unknown fuzz target '$target' (template or filter)" >&2
+if [ "$target" != template ] && [ "$target" != filter ] && [ "$target" != rtf ]; then
+    echo "ERROR: unknown fuzz target '$target' (template, filter or rtf)" >&2
     exit 2
 fi
 
@@ -20,5 +20,8 @@ cmake --build build/fuzz --target "${target}_fuzz"
 corpus="build/fuzz/corpus/$target"
 mkdir -p "$corpus" "build/fuzz/$target"
 cp -n "tests/fuzz/corpus/$target"/* "$corpus"/ 2>/dev/null || true
+# A target may bring a dictionary of its syntax, which lets the fuzzer reach past the first keyword.
+dict=()
+[ -f "tests/fuzz/$target.dict" ] && dict=(-dict="tests/fuzz/$target.dict")
 QT_QPA_PLATFORM=offscreen "build/fuzz/bin/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
-    -timeout=10 -rss_limit_mb=2048 -artifact_prefix="build/fuzz/$target/" "$corpus"
+    -timeout=10 -rss_limit_mb=2048 -artifact_prefix="build/fuzz/$target/" "${dict[@]}" "$corpus"

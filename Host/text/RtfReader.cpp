@@ -1,0 +1,890 @@
+// Host/text/RtfReader.cpp
+//
+// Reads RTF in one pass over its tokens. Every group saves the character, paragraph and destination
+// state and its '}' restores it, as RTF defines; text goes to whatever destination the group is in (the
+// body, the font table, the colour table, or nowhere for the parts this system does not show). The
+// paragraphs are collected first and put into the document only once the whole file has read cleanly.
+#include "Host/text/RtfReader.h"
+
+#include "Host/core/Exception.h"
+#include "Host/text/RtfCodePages_p.h"
+#include "Host/text/RtfTokenizer_p.h"
+
+#include <QColor>
+#include <QHash>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+enum class Destination { Body, FontTable, ColorTable, Skip };
+
+struct CharState
+{
+    bool bold = false;
+    bool italic = false;
+    bool strike = false;
+    bool protect = false;
+    bool hidden = false;
+    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
+    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
+    int font = -1; // -1: the document's default font
+    int halfPoints = 24; // RTF's default size is 12 points
+    int foreground = 0; // colour table indexes; 0 is the automatic colour
+    int background = 0;
+
+    auto tied() const
+    {
+        return std::tie(bold, italic, strike, protect, hidden, underline, vertical, font, halfPoints,
+                        foreground, background);
+    }
+    bool operator==(const CharState &other) const { return tied() == other.tied(); }
+    bool operator!=(const CharState &other) const { return !(*this == other); }
+};
+
+struct ParaState
+{
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int leftTwips = 0;
+    int rightTwips = 0;
+    int firstLineTwips = 0;
+    int beforeTwips = 0;
+    int afterTwips = 0;
+    int lineTwips = 0; // \sl: 0 single, > 0 at least (or a multiple with \slmult1), < 0 exactly
+    bool lineMultiple = false;
+    QList<QTextOption::Tab> tabs;
+    QTextOption::TabType nextTabType = QTextOption::LeftTab; // \tqr, \tqc, \tqdec come before their \tx
+};
+
+struct GroupState
+{
+    Destination destination = Destination::Body;
+    CharState chars;
+    ParaState para;
+    int unicodeSkip = 1; // \uc: bytes of fallback that follow each \uN
+};
+
+struct FontEntry
+{
+    QString name;
+    int codePage = RtfCodePages::Windows1252;
+};
+
+struct Run
+{
+    QString text;
+    QTextCharFormat format;
+};
+
+struct Paragraph
+{
+    QTextBlockFormat format;
+    QList<Run> runs;
+};
+
+// What a control word does; words not listed are ignored, as RTF asks of a reader.
+enum class Word {
+    // document
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+    UnicodeSkip,
+    Unicode,
+    // destinations
+    FontTable,
+    ColorTable,
+    SkippedDestination,
+    // font table
+    Font,
+    FontCharset,
+    FontCodePage,
+    // colour table
+    Red,
+    Green,
+    Blue,
+    // characters
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineDotted,
+    UnderlineDash,
+    UnderlineDashDot,
+    UnderlineDashDotDot,
+    UnderlineWave,
+    UnderlineNone,
+    Strike,
+    Protect,
+    Hidden,
+    Super,
+    Sub,
+    NoSuperSub,
+    FontSize,
+    Foreground,
+    Background,
+    // paragraphs
+    ParagraphDefault,
+    AlignLeft,
+    AlignRight,
+    AlignCenter,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstLineIndent,
+    SpaceBefore,
+    SpaceAfter,
+    LineSpacing,
+    LineMultiple,
+    TabRight,
+    TabCenter,
+    TabDecimal,
+    TabStop,
+    BarTab,
+    // text
+    ParagraphEnd,
+    LineBreak,
+    Tab,
+    Character
+};
+
+struct WordInfo
+{
+    Word word;
+    char16_t character = 0; // Word::Character: the character it stands for
+};
+
+const QHash<QByteArray, WordInfo> &words()
+{
+    static const QHash<QByteArray, WordInfo> table = [] {
+        QHash<QByteArray, WordInfo> t {
+            {"ansi", {Word::Ansi}},
+            {"mac", {Word::Mac}},
+            {"pc", {Word::Pc}},
+            {"pca", {Word::Pca}},
+            {"ansicpg", {Word::AnsiCodePage}},
+            {"deff", {Word::DefaultFont}},
+            {"uc", {Word::UnicodeSkip}},
+            {"u", {Word::Unicode}},
+            {"fonttbl", {Word::FontTable}},
+            {"colortbl", {Word::ColorTable}},
+            {"f", {Word::Font}},
+            {"fcharset", {Word::FontCharset}},
+            {"cpg", {Word::FontCodePage}},
+            {"red", {Word::Red}},
+            {"green", {Word::Green}},
+            {"blue", {Word::Blue}},
+            {"plain", {Word::Plain}},
+            {"b", {Word::Bold}},
+            {"i", {Word::Italic}},
+            {"ul", {Word::Underline}},
+            {"ulw", {Word::Underline}},
+            {"uldb", {Word::Underline}},
+            {"ulth", {Word::Underline}},
+            {"uld", {Word::UnderlineDotted}},
+            {"uldash", {Word::UnderlineDash}},
+            {"uldashd", {Word::UnderlineDashDot}},
+            {"uldashdd", {Word::UnderlineDashDotDot}},
+            {"ulwave", {Word::UnderlineWave}},
+            {"ulnone", {Word::UnderlineNone}},
+            {"strike", {Word::Strike}},
+            {"striked", {Word::Strike}},
+            {"protect", {Word::Protect}},
+            {"v", {Word::Hidden}},
+            {"super", {Word::Super}},
+            {"sub", {Word::Sub}},
+            {"nosupersub", {Word::NoSuperSub}},
+            {"fs", {Word::FontSize}},
+            {"cf", {Word::Foreground}},
+            {"cb", {Word::Background}},
+            {"highlight", {Word::Background}},
+            {"pard", {Word::ParagraphDefault}},
+            {"ql", {Word::AlignLeft}},
+            {"qr", {Word::AlignRight}},
+            {"qc", {Word::AlignCenter}},
+            {"qj", {Word::AlignJustify}},
+            {"qd", {Word::AlignJustify}},
+            {"li", {Word::LeftIndent}},
+            {"lin", {Word::LeftIndent}},
+            {"ri", {Word::RightIndent}},
+            {"rin", {Word::RightIndent}},
+            {"fi", {Word::FirstLineIndent}},
+            {"sb", {Word::SpaceBefore}},
+            {"sa", {Word::SpaceAfter}},
+            {"sl", {Word::LineSpacing}},
+            {"slmult", {Word::LineMultiple}},
+            {"tqr", {Word::TabRight}},
+            {"tqc", {Word::TabCenter}},
+            {"tqdec", {Word::TabDecimal}},
+            {"tx", {Word::TabStop}},
+            {"tb", {Word::BarTab}},
+            // Section, page and table-row ends start a new paragraph; a cell end becomes a tab, so a
+            // table reads as tab-separated lines rather than losing its text.
+            {"par", {Word::ParagraphEnd}},
+            {"sect", {Word::ParagraphEnd}},
+            {"page", {Word::ParagraphEnd}},
+            {"row", {Word::ParagraphEnd}},
+            {"nestrow", {Word::ParagraphEnd}},
+            {"line", {Word::LineBreak}},
+            {"tab", {Word::Tab}},
+            {"cell", {Word::Tab}},
+            {"nestcell", {Word::Tab}},
+            {"lquote", {Word::Character, 0x2018}},
+            {"rquote", {Word::Character, 0x2019}},
+            {"ldblquote", {Word::Character, 0x201C}},
+            {"rdblquote", {Word::Character, 0x201D}},
+            {"bullet", {Word::Character, 0x2022}},
+            {"endash", {Word::Character, 0x2013}},
+            {"emdash", {Word::Character, 0x2014}},
+            {"enspace", {Word::Character, 0x2002}},
+            {"emspace", {Word::Character, 0x2003}},
+            {"qmspace", {Word::Character, 0x2005}},
+            {"zwj", {Word::Character, 0x200D}},
+            {"zwnj", {Word::Character, 0x200C}},
+        };
+        // Destinations whose content is not body text: document information, style and list
+        // definitions, pictures and objects, headers, footers, notes and field instructions. A field's
+        // result (\fldrslt) is read, so a field shows the text it had when the file was saved.
+        for (const char *skipped : {"info",
+                                    "stylesheet",
+                                    "pict",
+                                    "object",
+                                    "objdata",
+                                    "header",
+                                    "headerl",
+                                    "headerr",
+                                    "headerf",
+                                    "footer",
+                                    "footerl",
+                                    "footerr",
+                                    "footerf",
+                                    "footnote",
+                                    "annotation",
+                                    "atnid",
+                                    "atnauthor",
+                                    "fldinst",
+                                    "xe",
+                                    "tc",
+                                    "txe",
+                                    "rxe",
+                                    "pn",
+                                    "themedata",
+                                    "colorschememapping",
+                                    "latentstyles",
+                                    "datastore",
+                                    "listtable",
+                                    "listoverridetable",
+                                    "rsidtbl",
+                                    "generator",
+                                    "filetbl",
+                                    "revtbl",
+                                    "userprops",
+                                    "docvar",
+                                    "xmlnstbl",
+                                    "template",
+                                    "ftnsep",
+                                    "ftnsepc",
+                                    "ftncn",
+                                    "aftnsep",
+                                    "aftnsepc",
+                                    "aftncn",
+                                    "bkmkstart",
+                                    "bkmkend",
+                                    "nonshppict"})
+            t.insert(skipped, {Word::SkippedDestination});
+        return t;
+    }();
+    return table;
+}
+
+// Characters the document must not take as structure: line ends and paragraph separators inside a
+// paragraph's text become line breaks; other control characters, and object marks that have no object,
+// are dropped.
+QString sanitized(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator)
+            out.append(QChar::LineSeparator);
+        else if ((c.unicode() >= 0x20 && c != QChar::ObjectReplacementCharacter) || c == u'\t')
+            out.append(c);
+    }
+    return out;
+}
+
+class RtfParser
+{
+public:
+    explicit RtfParser(const QByteArray &rtf) : FTokens(rtf) { }
+
+    void parse();
+    void fill(QTextDocument *document) const;
+
+private:
+    void startGroup();
+    bool endGroup(); // false when it closed the document's own group
+    void takeBytes(const QByteArray &bytes, bool literal);
+    void flushBytes();
+    bool skipFallback();
+    void controlWord(const RtfToken &token);
+    void controlSymbol(char symbol);
+    void emitText(const QString &text);
+    void appendBodyText(const QString &text);
+    void closeRun();
+    void endParagraph();
+    void commitFont();
+    void commitColor();
+    int codePage() const;
+    QColor color(int index) const;
+    QTextCharFormat charFormat(const CharState &chars) const;
+    static QTextBlockFormat blockFormat(const ParaState &para);
+
+    RtfTokenizer FTokens;
+    RtfCodePages::Decoder FDecoder;
+    GroupState FState;
+    std::vector<GroupState> FSaved; // the states of the enclosing groups
+    int FSkip = 0; // fallback bytes still to skip after a \uN
+
+    int FDocumentCodePage = RtfCodePages::Windows1252;
+    int FDefaultFont = -1; // \deff; without it, text with no \f names no font
+    QHash<int, FontEntry> FFonts;
+    QList<QColor> FColors; // invalid for the automatic colour
+
+    // The font table entry being read.
+    int FFontNumber = -1;
+    int FFontCharset = -1;
+    int FFontCodePage = 0;
+    QString FFontName;
+
+    // The colour table entry being read.
+    int FRed = 0, FGreen = 0, FBlue = 0;
+    bool FColorGiven = false;
+
+    QByteArray FBytes; // text bytes not yet decoded, all of codePage()
+    QString FRunText;
+    CharState FRunChars;
+    ParaState FTextPara; // the paragraph state when the current paragraph last took text
+    Paragraph FParagraph;
+    QList<Paragraph> FParagraphs;
+};
+
+void RtfParser::parse()
+{
+    const RtfToken open = FTokens.next();
+    RtfToken token = open.kind == RtfToken::GroupStart ? FTokens.next() : RtfToken();
+    if (token.kind != RtfToken::ControlWord || token.word != "rtf")
+        FTokens.fail(QStringLiteral("the file does not begin with {\\rtf, so it is not RTF"));
+
+    for (;;) {
+        token = FTokens.next();
+        if (token.kind == RtfToken::Text || token.kind == RtfToken::HexByte) {
+            takeBytes(token.bytes, token.kind == RtfToken::HexByte);
+            continue;
+        }
+        flushBytes();
+        switch (token.kind) {
+        case RtfToken::End:
+            FTokens.fail(QStringLiteral("the file ends inside %1 open group(s); a '}' is missing")
+                             .arg(FSaved.size() + 1));
+        case RtfToken::GroupStart:
+            startGroup();
+            break;
+        case RtfToken::GroupEnd:
+            if (!endGroup()) {
+                if (!FTokens.atTrailer())
+                    FTokens.fail(QStringLiteral("text follows the '}' that ends the document"));
+                return;
+            }
+            break;
+        case RtfToken::ControlWord:
+            if (!skipFallback())
+                controlWord(token);
+            break;
+        case RtfToken::ControlSymbol:
+            if (!skipFallback())
+                controlSymbol(token.word.at(0));
+            break;
+        case RtfToken::Binary:
+            skipFallback(); // picture and object data: never text
+            break;
+        case RtfToken::Text:
+        case RtfToken::HexByte:
+            break;
+        }
+    }
+}
+
+void RtfParser::startGroup()
+{
+    FSkip = 0;
+    if (static_cast<int>(FSaved.size()) + 1 >= ppMaxRtfDepth)
+        FTokens.fail(QStringLiteral("groups are nested more than %1 levels deep").arg(ppMaxRtfDepth));
+    FSaved.push_back(FState);
+}
+
+bool RtfParser::endGroup()
+{
+    FSkip = 0;
+    if (FState.destination == Destination::FontTable)
+        commitFont(); // an entry may end with its group instead of a ';'
+    if (FSaved.empty()) {
+        // The end of the document: its last paragraph needs no \par, and an empty one after the last
+        // \par is only that mark's end.
+        closeRun();
+        if (!FParagraph.runs.isEmpty() || FParagraphs.isEmpty()) {
+            FParagraph.format = blockFormat(FParagraph.runs.isEmpty() ? FState.para : FTextPara);
+            FParagraphs.append(FParagraph);
+        }
+        return false;
+    }
+    FState = FSaved.back();
+    FSaved.pop_back();
+    return true;
+}
+
+// After \uN, a reader that knows Unicode skips the \ucN fallback that follows for older readers; each
+// byte, control word or symbol counts one, and a group brace ends the fallback.
+bool RtfParser::skipFallback()
+{
+    if (FSkip <= 0)
+        return false;
+    --FSkip;
+    return true;
+}
+
+void RtfParser::takeBytes(const QByteArray &bytes, bool literal)
+{
+    qsizetype from = 0;
+    if (FSkip > 0) {
+        from = qMin<qsizetype>(FSkip, bytes.size());
+        FSkip -= static_cast<int>(from);
+    }
+    switch (FState.destination) {
+    case Destination::Skip:
+        return;
+    case Destination::ColorTable:
+        for (qsizetype i = from; i < bytes.size(); ++i)
+            if (!literal && bytes[i] == ';')
+                commitColor();
+        return;
+    case Destination::FontTable:
+        for (qsizetype i = from; i < bytes.size(); ++i) {
+            if (!literal && bytes[i] == ';') {
+                flushBytes();
+                commitFont();
+            } else {
+                FBytes.append(bytes[i]);
+            }
+        }
+        return;
+    case Destination::Body:
+        FBytes.append(bytes.constData() + from, bytes.size() - from);
+        return;
+    }
+}
+
+// Decodes the collected bytes together, so a multi-byte code page sees whole characters.
+void RtfParser::flushBytes()
+{
+    if (FBytes.isEmpty())
+        return;
+    const QString text = FDecoder.decode(FBytes, codePage());
+    FBytes.clear();
+    emitText(text);
+}
+
+int RtfParser::codePage() const
+{
+    if (FState.destination == Destination::FontTable) {
+        if (FFontCodePage > 0)
+            return FFontCodePage;
+        return RtfCodePages::codePageOfCharset(FFontCharset, FDocumentCodePage);
+    }
+    const auto font = FFonts.constFind(FState.chars.font >= 0 ? FState.chars.font : FDefaultFont);
+    return font == FFonts.constEnd() ? FDocumentCodePage : font->codePage;
+}
+
+void RtfParser::emitText(const QString &text)
+{
+    if (FState.destination == Destination::Body)
+        appendBodyText(text);
+    else if (FState.destination == Destination::FontTable)
+        FFontName += text;
+}
+
+void RtfParser::appendBodyText(const QString &text)
+{
+    if (FState.chars.hidden)
+        return; // hidden text is not shown, so it is not read
+    const QString clean = sanitized(text);
+    if (clean.isEmpty())
+        return;
+    if (!FRunText.isEmpty() && FRunChars != FState.chars)
+        closeRun();
+    FRunChars = FState.chars;
+    FRunText += clean;
+    FTextPara = FState.para;
+}
+
+void RtfParser::closeRun()
+{
+    if (FRunText.isEmpty())
+        return;
+    FParagraph.runs.append({FRunText, charFormat(FRunChars)});
+    FRunText.clear();
+}
+
+// Paragraph properties in force at \par are the paragraph's.
+void RtfParser::endParagraph()
+{
+    closeRun();
+    FParagraph.format = blockFormat(FState.para);
+    FParagraphs.append(FParagraph);
+    FParagraph = {};
+}
+
+void RtfParser::commitFont()
+{
+    flushBytes();
+    if (FFontNumber >= 0) {
+        const int page = FFontCodePage > 0 ? FFontCodePage
+                                           : RtfCodePages::codePageOfCharset(FFontCharset, FDocumentCodePage);
+        FFonts.insert(FFontNumber, {FFontName.trimmed(), page});
+    }
+    FFontNumber = -1;
+    FFontCharset = -1;
+    FFontCodePage = 0;
+    FFontName.clear();
+}
+
+void RtfParser::commitColor()
+{
+    FColors.append(FColorGiven ? QColor(FRed, FGreen, FBlue) : QColor());
+    FRed = FGreen = FBlue = 0;
+    FColorGiven = false;
+}
+
+QColor RtfParser::color(int index) const
+{
+    return index >= 0 && index < FColors.size() ? FColors.at(index) : QColor();
+}
+
+void RtfParser::controlSymbol(char symbol)
+{
+    switch (symbol) {
+    case '*':
+        // An optional destination: this reader knows none it needs, so the group is skipped.
+        FState.destination = Destination::Skip;
+        return;
+    case '~':
+        emitText(QString(QChar(0x00A0)));
+        return;
+    case '-':
+        emitText(QString(QChar(0x00AD)));
+        return;
+    case '_':
+        emitText(QString(QChar(0x2011)));
+        return;
+    case '\\':
+    case '{':
+    case '}':
+        if (FState.destination == Destination::FontTable)
+            FBytes.append(symbol); // decoded with the font name's other bytes
+        else
+            emitText(QString(QLatin1Char(symbol)));
+        return;
+    default:
+        return; // index and formula symbols carry nothing to show
+    }
+}
+
+void RtfParser::controlWord(const RtfToken &token)
+{
+    const auto found = words().constFind(token.word);
+    if (found == words().constEnd())
+        return;
+    const int n = token.parameter;
+    const bool on = !token.hasParameter || n != 0; // toggles: \b on, \b0 off
+    CharState &chars = FState.chars;
+    ParaState &para = FState.para;
+
+    switch (found->word) {
+    case Word::Ansi:
+        FDocumentCodePage = RtfCodePages::Windows1252;
+        break;
+    case Word::Mac:
+        FDocumentCodePage = 10000;
+        break;
+    case Word::Pc:
+        FDocumentCodePage = 437;
+        break;
+    case Word::Pca:
+        FDocumentCodePage = 850;
+        break;
+    case Word::AnsiCodePage:
+        if (n > 0)
+            FDocumentCodePage = n;
+        break;
+    case Word::DefaultFont:
+        FDefaultFont = n;
+        break;
+    case Word::UnicodeSkip:
+        FState.unicodeSkip = qMax(0, n);
+        break;
+    case Word::Unicode: {
+        // Values above 32767 are written as negative numbers.
+        const int code = n < 0 ? n + 65536 : n;
+        if (code >= 0 && code <= 0xFFFF)
+            emitText(QString(QChar(static_cast<char16_t>(code))));
+        FSkip = FState.unicodeSkip;
+        break;
+    }
+    case Word::FontTable:
+        FState.destination = Destination::FontTable;
+        break;
+    case Word::ColorTable:
+        FState.destination = Destination::ColorTable;
+        break;
+    case Word::SkippedDestination:
+        FState.destination = Destination::Skip;
+        break;
+    case Word::Font:
+        if (FState.destination == Destination::FontTable) {
+            if (FFontNumber >= 0 && !FFontName.isEmpty())
+                commitFont();
+            FFontNumber = n;
+        } else {
+            chars.font = n;
+        }
+        break;
+    case Word::FontCharset:
+        FFontCharset = n;
+        break;
+    case Word::FontCodePage:
+        FFontCodePage = n;
+        break;
+    case Word::Red:
+        FRed = qBound(0, n, 255);
+        FColorGiven = true;
+        break;
+    case Word::Green:
+        FGreen = qBound(0, n, 255);
+        FColorGiven = true;
+        break;
+    case Word::Blue:
+        FBlue = qBound(0, n, 255);
+        FColorGiven = true;
+        break;
+    case Word::Plain:
+        chars = CharState();
+        break;
+    case Word::Bold:
+        chars.bold = on;
+        break;
+    case Word::Italic:
+        chars.italic = on;
+        break;
+    case Word::Underline:
+        chars.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Word::UnderlineDotted:
+        chars.underline = QTextCharFormat::DotLine;
+        break;
+    case Word::UnderlineDash:
+        chars.underline = QTextCharFormat::DashUnderline;
+        break;
+    case Word::UnderlineDashDot:
+        chars.underline = QTextCharFormat::DashDotLine;
+        break;
+    case Word::UnderlineDashDotDot:
+        chars.underline = QTextCharFormat::DashDotDotLine;
+        break;
+    case Word::UnderlineWave:
+        chars.underline = QTextCharFormat::WaveUnderline;
+        break;
+    case Word::UnderlineNone:
+        chars.underline = QTextCharFormat::NoUnderline;
+        break;
+    case Word::Strike:
+        chars.strike = on;
+        break;
+    case Word::Protect:
+        chars.protect = on;
+        break;
+    case Word::Hidden:
+        chars.hidden = on;
+        break;
+    case Word::Super:
+        chars.vertical = QTextCharFormat::AlignSuperScript;
+        break;
+    case Word::Sub:
+        chars.vertical = QTextCharFormat::AlignSubScript;
+        break;
+    case Word::NoSuperSub:
+        chars.vertical = QTextCharFormat::AlignNormal;
+        break;
+    case Word::FontSize:
+        // Sizes outside what word processors offer (1 to 1638 points) are ignored.
+        if (n >= 2 && n <= 3276)
+            chars.halfPoints = n;
+        break;
+    case Word::Foreground:
+        chars.foreground = n;
+        break;
+    case Word::Background:
+        chars.background = n;
+        break;
+    case Word::ParagraphDefault:
+        para = ParaState();
+        break;
+    case Word::AlignLeft:
+        para.alignment = Qt::AlignLeft;
+        break;
+    case Word::AlignRight:
+        para.alignment = Qt::AlignRight;
+        break;
+    case Word::AlignCenter:
+        para.alignment = Qt::AlignHCenter;
+        break;
+    case Word::AlignJustify:
+        para.alignment = Qt::AlignJustify;
+        break;
+    case Word::LeftIndent:
+        para.leftTwips = n;
+        break;
+    case Word::RightIndent:
+        para.rightTwips = n;
+        break;
+    case Word::FirstLineIndent:
+        para.firstLineTwips = n;
+        break;
+    case Word::SpaceBefore:
+        para.beforeTwips = n;
+        break;
+    case Word::SpaceAfter:
+        para.afterTwips = n;
+        break;
+    case Word::LineSpacing:
+        para.lineTwips = n;
+        break;
+    case Word::LineMultiple:
+        para.lineMultiple = on;
+        break;
+    case Word::TabRight:
+        para.nextTabType = QTextOption::RightTab;
+        break;
+    case Word::TabCenter:
+        para.nextTabType = QTextOption::CenterTab;
+        break;
+    case Word::TabDecimal:
+        para.nextTabType = QTextOption::DelimiterTab;
+        break;
+    case Word::TabStop:
+        if (para.tabs.size() < ppMaxRtfTabStops) {
+            const QChar delimiter = para.nextTabType == QTextOption::DelimiterTab ? QChar(u'.') : QChar();
+            para.tabs.append(QTextOption::Tab(n / 20.0, para.nextTabType, delimiter));
+        }
+        para.nextTabType = QTextOption::LeftTab;
+        break;
+    case Word::BarTab:
+        para.nextTabType = QTextOption::LeftTab; // a bar is drawn, no text aligns to it
+        break;
+    case Word::ParagraphEnd:
+        if (FState.destination == Destination::Body)
+            endParagraph();
+        break;
+    case Word::LineBreak:
+        emitText(QString(QChar::LineSeparator));
+        break;
+    case Word::Tab:
+        emitText(QStringLiteral("\t"));
+        break;
+    case Word::Character:
+        emitText(QString(QChar(found->character)));
+        break;
+    }
+}
+
+QTextCharFormat RtfParser::charFormat(const CharState &chars) const
+{
+    QTextCharFormat format;
+    format.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(chars.italic);
+    format.setUnderlineStyle(chars.underline);
+    format.setFontStrikeOut(chars.strike);
+    format.setVerticalAlignment(chars.vertical);
+    format.setFontPointSize(chars.halfPoints / 2.0);
+    const auto font = FFonts.constFind(chars.font >= 0 ? chars.font : FDefaultFont);
+    if (font != FFonts.constEnd() && !font->name.isEmpty())
+        format.setFontFamilies(QStringList {font->name});
+    const QColor foreground = color(chars.foreground);
+    if (foreground.isValid())
+        format.setForeground(foreground);
+    // Index 0 is "no highlight", whatever the colour table's first entry is.
+    const QColor background = chars.background > 0 ? color(chars.background) : QColor();
+    if (background.isValid())
+        format.setBackground(background);
+    if (chars.protect)
+        format.setProperty(ppRtfProtectedProperty, true);
+    return format;
+}
+
+QTextBlockFormat RtfParser::blockFormat(const ParaState &para)
+{
+    QTextBlockFormat format;
+    format.setAlignment(para.alignment);
+    format.setLeftMargin(para.leftTwips / 20.0);
+    format.setRightMargin(para.rightTwips / 20.0);
+    format.setTextIndent(para.firstLineTwips / 20.0);
+    format.setTopMargin(para.beforeTwips / 20.0);
+    format.setBottomMargin(para.afterTwips / 20.0);
+    if (para.lineTwips < 0)
+        format.setLineHeight(-para.lineTwips / 20.0, QTextBlockFormat::FixedHeight);
+    else if (para.lineTwips > 0 && para.lineMultiple)
+        format.setLineHeight(para.lineTwips * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (para.lineTwips > 0)
+        format.setLineHeight(para.lineTwips / 20.0, QTextBlockFormat::MinimumHeight);
+    if (!para.tabs.isEmpty())
+        format.setTabPositions(para.tabs);
+    return format;
+}
+
+void RtfParser::fill(QTextDocument *document) const
+{
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < FParagraphs.size(); ++i) {
+        const Paragraph &paragraph = FParagraphs.at(i);
+        if (i == 0)
+            cursor.setBlockFormat(paragraph.format);
+        else
+            cursor.insertBlock(paragraph.format);
+        for (const Run &run : paragraph.runs)
+            cursor.insertText(run.text, run.format);
+    }
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undo);
+}
+
+} // namespace
+
+void TppRtfReader::Read(const QByteArray &rtf, QTextDocument *document)
+{
+    Q_ASSERT(document);
+    if (rtf.size() > ppMaxRtfSize)
+        throw Exception(QStringLiteral("RTF is %1 bytes long, more than the %2 this system reads")
+                            .arg(rtf.size())
+                            .arg(ppMaxRtfSize));
+    RtfParser parser(rtf);
+    parser.parse();
+    parser.fill(document);
+}

@@ -1,0 +1,36 @@
+// Host/text/RtfReader.h
+#pragma once
+#include "Host/core/HostExport.h"
+
+#include <QByteArray>
+#include <QTextFormat>
+
+class QTextDocument;
+
+// Limits that keep a damaged or hostile RTF file from exhausting the stack or memory.
+inline constexpr int ppMaxRtfDepth = 128;
+inline constexpr qsizetype ppMaxRtfSize = 64 * 1024 * 1024;
+// Word processors allow no more tab stops than this on one paragraph; stops beyond it are ignored.
+inline constexpr int ppMaxRtfTabStops = 64;
+
+// A character format property, true on text the RTF marks \protect: an editor refuses to change such
+// text unless its owner allows it.
+inline constexpr int ppRtfProtectedProperty = QTextFormat::UserProperty + 0x52; // 'R'
+
+// Reads RTF, as word processors write it, into a rich text document.
+//
+// Lengths in the document (indents, spacing, line heights, tab stops) are in points; font sizes are in
+// points. What it reads: the font and colour tables; code pages (\ansicpg, a font's \fcharset, \'hh)
+// and Unicode (\uN with \ucN); bold, italic, underline, strike, super- and subscript, font, size, colour,
+// highlight and \protect; paragraphs with alignment, indents, spacing, line spacing and tab stops; tabs,
+// line breaks and the common special characters. Hidden text (\v), pictures, headers, footers, the
+// document information and every destination marked \* are skipped without losing the text around them.
+class VANDREL_HOST_EXPORT TppRtfReader
+{
+public:
+    // Replaces the document's content with the RTF's. Damaged RTF — not beginning with {\rtf, braces that
+    // do not balance, a cut-off control word, binary bytes outside \bin, nesting deeper than
+    // ppMaxRtfDepth, more than ppMaxRtfSize bytes — raises Exception naming the fault and its line, and
+    // leaves the document as it was.
+    static void Read(const QByteArray &rtf, QTextDocument *document);
+};

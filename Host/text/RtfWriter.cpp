@@ -1,0 +1,253 @@
+// Host/text/RtfWriter.cpp
+//
+// Writes each paragraph as \pard with its properties, its runs as groups that each state their whole
+// character format, and \par after it. Every run saying all of its format keeps the output independent
+// of the run before it, so a reader that stops understanding one word still places the rest correctly.
+#include "Host/text/RtfWriter.h"
+
+#include "Host/text/RtfCodePages_p.h"
+#include "Host/text/RtfReader.h"
+
+#include <QColor>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace {
+
+int twips(qreal points)
+{
+    return static_cast<int>(std::lround(points * 20.0));
+}
+
+QByteArray controlWord(const char *word, int parameter)
+{
+    return QByteArray("\\") + word + QByteArray::number(parameter);
+}
+
+// Text with RTF's special characters escaped and everything beyond ASCII as \uN.
+QByteArray escaped(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            out += '\\';
+            out += static_cast<char>(u);
+            continue;
+        case u'\t':
+            out += "\\tab ";
+            continue;
+        case QChar::LineSeparator:
+            out += "\\line ";
+            continue;
+        case 0x00A0:
+            out += "\\~";
+            continue;
+        case 0x00AD:
+            out += "\\-";
+            continue;
+        case 0x2011:
+            out += "\\_";
+            continue;
+        case QChar::ObjectReplacementCharacter:
+            continue; // images and other objects are not written
+        default:
+            break;
+        }
+        if (u >= 0x20 && u < 0x7F) {
+            out += static_cast<char>(u);
+            continue;
+        }
+        if (u < 0x20)
+            continue;
+        // \uN takes a signed 16-bit number; the byte after it is what a reader without Unicode shows.
+        out += controlWord("u", u > 0x7FFF ? int(u) - 65536 : int(u));
+        const int fallback = RtfCodePages::windows1252Byte(c);
+        if (fallback >= 0x80)
+            out += "\\'" + QByteArray::number(fallback, 16).rightJustified(2, '0');
+        else
+            out += '?';
+    }
+    return out;
+}
+
+class RtfDocumentWriter
+{
+public:
+    explicit RtfDocumentWriter(const QTextDocument *document) : FDocument(document) { }
+
+    QByteArray write();
+
+private:
+    void collectTables();
+    QByteArray paragraphProperties(const QTextBlockFormat &format) const;
+    QByteArray characterProperties(const QTextCharFormat &format) const;
+
+    const QTextDocument *FDocument;
+    QStringList FFonts; // font i is \fi
+    QList<QColor> FColors; // colour i is \cf(i + 1); entry 0 of the table is the automatic colour
+};
+
+QString familyOf(const QTextCharFormat &format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    return families.isEmpty() ? QString() : families.first();
+}
+
+void RtfDocumentWriter::collectTables()
+{
+    for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const QString family = familyOf(format);
+            if (!family.isEmpty() && !FFonts.contains(family))
+                FFonts.append(family);
+            const bool hasForeground = format.hasProperty(QTextFormat::ForegroundBrush);
+            const bool hasBackground = format.hasProperty(QTextFormat::BackgroundBrush)
+                && format.background().style() != Qt::NoBrush;
+            for (const QColor &color : {hasForeground ? format.foreground().color() : QColor(),
+                                        hasBackground ? format.background().color() : QColor()}) {
+                const QColor rgb = color.isValid() ? color.toRgb() : QColor();
+                if (rgb.isValid() && !FColors.contains(rgb))
+                    FColors.append(rgb);
+            }
+        }
+    }
+}
+
+QByteArray RtfDocumentWriter::characterProperties(const QTextCharFormat &format) const
+{
+    // A run without a font of its own names none, and so keeps the document's default font.
+    QByteArray out;
+    const QString family = familyOf(format);
+    if (!family.isEmpty())
+        out += controlWord("f", static_cast<int>(FFonts.indexOf(family)));
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        out += controlWord("fs", static_cast<int>(std::lround(format.fontPointSize() * 2)));
+    if (format.fontWeight() > QFont::Medium)
+        out += "\\b";
+    if (format.fontItalic())
+        out += "\\i";
+    switch (format.underlineStyle()) {
+    case QTextCharFormat::NoUnderline:
+        break;
+    case QTextCharFormat::DotLine:
+        out += "\\uld";
+        break;
+    case QTextCharFormat::DashUnderline:
+        out += "\\uldash";
+        break;
+    case QTextCharFormat::DashDotLine:
+        out += "\\uldashd";
+        break;
+    case QTextCharFormat::DashDotDotLine:
+        out += "\\uldashdd";
+        break;
+    case QTextCharFormat::WaveUnderline:
+        out += "\\ulwave";
+        break;
+    default:
+        out += "\\ul";
+        break;
+    }
+    if (format.fontStrikeOut())
+        out += "\\strike";
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        out += "\\super";
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        out += "\\sub";
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().color().isValid())
+        out += controlWord("cf", static_cast<int>(FColors.indexOf(format.foreground().color().toRgb())) + 1);
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        out += controlWord("highlight",
+                           static_cast<int>(FColors.indexOf(format.background().color().toRgb())) + 1);
+    if (format.boolProperty(ppRtfProtectedProperty))
+        out += "\\protect";
+    if (!out.isEmpty())
+        out += ' '; // ends the last control word, so text that starts with a letter stays text
+    return out;
+}
+
+QByteArray RtfDocumentWriter::paragraphProperties(const QTextBlockFormat &format) const
+{
+    QByteArray out = "\\pard";
+    const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (alignment & Qt::AlignJustify)
+        out += "\\qj";
+    else if (alignment & Qt::AlignHCenter)
+        out += "\\qc";
+    else if (alignment & Qt::AlignRight)
+        out += "\\qr";
+    const struct
+    {
+        const char *word;
+        qreal points;
+    } lengths[] = {
+        {"li", format.leftMargin()}, {"ri", format.rightMargin()},  {"fi", format.textIndent()},
+        {"sb", format.topMargin()},  {"sa", format.bottomMargin()},
+    };
+    for (const auto &length : lengths)
+        if (twips(length.points) != 0)
+            out += controlWord(length.word, twips(length.points));
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        out += controlWord("sl", static_cast<int>(std::lround(format.lineHeight() * 240.0 / 100.0)))
+            + "\\slmult1";
+        break;
+    case QTextBlockFormat::FixedHeight:
+        out += controlWord("sl", -twips(format.lineHeight())) + "\\slmult0";
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        out += controlWord("sl", twips(format.lineHeight())) + "\\slmult0";
+        break;
+    default:
+        break; // single spacing; the leading of LineDistanceHeight has no RTF form
+    }
+    for (const QTextOption::Tab &tab : format.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            out += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            out += "\\tqc";
+        else if (tab.type == QTextOption::DelimiterTab)
+            out += "\\tqdec";
+        out += controlWord("tx", twips(tab.position));
+    }
+    return out + ' ';
+}
+
+QByteArray RtfDocumentWriter::write()
+{
+    collectTables();
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\uc1\r\n{\\fonttbl";
+    for (qsizetype i = 0; i < FFonts.size(); ++i)
+        out += "{" + controlWord("f", static_cast<int>(i)) + "\\fnil\\fcharset0 " + escaped(FFonts.at(i))
+            + ";}";
+    out += "}\r\n{\\colortbl;";
+    for (const QColor &color : std::as_const(FColors))
+        out += controlWord("red", color.red()) + controlWord("green", color.green())
+            + controlWord("blue", color.blue()) + ';';
+    out += "}\r\n";
+    for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+        out += paragraphProperties(block.blockFormat());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            out += "{" + characterProperties(fragment.charFormat()) + escaped(fragment.text()) + "}";
+        }
+        out += "\\par\r\n";
+    }
+    return out + "}\r\n";
+}
+
+} // namespace
+
+QByteArray TppRtfWriter::Write(const QTextDocument *document)
+{
+    Q_ASSERT(document);
+    return RtfDocumentWriter(document).write();
+}
