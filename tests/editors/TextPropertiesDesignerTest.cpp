@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -53,6 +54,13 @@ TEST(TextPropertiesInTheDesigner, PropertiesInTheTextsMenuOpensTheEditorAboveThe
         module.write(moduleText);
     }
     auto window = std::make_unique<TppDesignerWindow>();
+    // A template that does not open is reported in a message box: take its text as the failure.
+    QTimer::singleShot(0, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << box->text().toStdString();
+            box->reject();
+        }
+    });
     ASSERT_TRUE(window->OpenFile(modulePath));
     window->show();
     window->activateWindow();
