@@ -18,4 +18,8 @@ ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_Q
 # The preview window on page 2 of the demo listing, printed from a fresh demo database.
 ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/preview_tests" --gtest_filter='PreviewDemoListing.*'
+# The text properties editor on each of its three pages.
+ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/editors_tests" \
+    --gtest_filter='TextPropertiesEditorTest.PropertiesOpens*'
 ls out/screenshots

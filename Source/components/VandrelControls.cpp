@@ -17,6 +17,7 @@
 #include "Host/report/Report.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
+#include "Source/editors/VandrelTextPropertiesForm.h"
 
 #include <QPainter>
 #include <QRegularExpression>
@@ -828,6 +829,7 @@ void VandrelControlsInitialization()
     qxRegisterToolButtons(QString(rsToolPage), toolButtons);
     raRegisterRTTI(new tVandrelCustomComponentRTTI);
     qxStartEditorRegistry();
+    VandrelRegisterPropertiesEditor(&TQxText::staticMetaObject, &TVandrelTextProperties::staticMetaObject);
 }
 
 void VandrelControlsFinalization()

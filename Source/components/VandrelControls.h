@@ -45,6 +45,13 @@ public:
     // nullptr when editorClass is null or not an editor class.
     static tVandrelPropertiesEditorForm *CreateEditor(const QMetaObject *editorClass, TComponent *owner,
                                                       TVandrelCustomComponent *component);
+
+protected:
+    // The component the editor works on; the base edits none. Closing tells it that its editor is gone.
+    virtual TVandrelCustomComponent *EditedComponent() const { return nullptr; }
+    // Closing never is refused: a value typed but not yet committed (the focused edit) is written first,
+    // then the component forgets its editor and the editor frees itself.
+    void closeEvent(QCloseEvent *event) override;
 };
 
 using tVandrelPropertiesEditorClass = const QMetaObject *;

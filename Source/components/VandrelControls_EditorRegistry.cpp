@@ -4,6 +4,8 @@
 #include "Source/components/VandrelControls.h"
 #include "Source/components/VandrelControls_p.h"
 
+#include <QCloseEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -26,6 +28,17 @@ tVandrelPropertiesEditorForm::tVandrelPropertiesEditorForm(TComponent *owner, TV
 tVandrelPropertiesEditorForm::~tVandrelPropertiesEditorForm() = default;
 
 void tVandrelPropertiesEditorForm::PropertyChange() { }
+
+void tVandrelPropertiesEditorForm::closeEvent(QCloseEvent *event)
+{
+    // An edit commits its value when the user leaves it; closing the window is leaving it too.
+    if (auto *edit = qobject_cast<QLineEdit *>(focusWidget()); edit && isAncestorOf(edit))
+        Q_EMIT edit->editingFinished();
+    if (TVandrelCustomComponent *component = EditedComponent();
+        component && component->GetPropertiesEditor() == this)
+        component->SetPropertiesEditor(nullptr);
+    event->accept();
+}
 
 tVandrelPropertiesEditorForm *tVandrelPropertiesEditorForm::CreateEditor(const QMetaObject *editorClass,
                                                                          TComponent *owner,

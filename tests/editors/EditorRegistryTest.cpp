@@ -87,12 +87,18 @@ const QMetaObject *const betaClass = &TBetaTestComponent::staticMetaObject;
 const QMetaObject *const textEditor = &TTestTextEditor::staticMetaObject;
 const QMetaObject *const shapeEditor = &TTestShapeEditor::staticMetaObject;
 
-// Every test starts and ends without a registry, as a process does.
+// Every test starts without a registry, as a process does. Afterwards the unit is started afresh, so the
+// other tests of this program find the registrations and classes the library's start makes.
 class EditorRegistry : public ::testing::Test
 {
 protected:
     void SetUp() override { VandrelFreePropertiesEditors(); }
-    void TearDown() override { VandrelFreePropertiesEditors(); }
+    void TearDown() override
+    {
+        VandrelFreePropertiesEditors();
+        VandrelControlsFinalization();
+        VandrelControlsInitialization();
+    }
 };
 
 } // namespace

@@ -1,0 +1,41 @@
+// Source/editors/VandrelFontBlock.h
+//
+// The font block of the properties editors: font name, colour, size and style, the background colour,
+// the leading between lines and the horizontal alignment of the text.
+#pragma once
+#include "Source/editors/VandrelEditorBlock.h"
+
+#include <memory>
+
+namespace Ui {
+class TVandrelFontBlock;
+}
+class QButtonGroup;
+class TQxColorCombo;
+
+class VANDREL_RT_EXPORT TVandrelFontBlock : public TVandrelEditorBlock
+{
+    Q_OBJECT
+
+public:
+    explicit TVandrelFontBlock(QWidget *parent = nullptr);
+    ~TVandrelFontBlock() override;
+
+    void Refresh() override;
+
+    // The two colour pickers, which the colour customisation refills.
+    TQxColorCombo *FontColor() const;
+    TQxColorCombo *Background() const;
+
+private:
+    void FontNameClick();
+    void FontColorClick();
+    void BackgroundChange();
+    void FontSizeSetterClick();
+    void LeadingSetterClick();
+    void FontStyleClick();
+    void HorizontalAlignmentClick(int index);
+
+    std::unique_ptr<Ui::TVandrelFontBlock> ui;
+    QButtonGroup *FAlignments;
+};
