@@ -79,9 +79,23 @@ void TppDesignSurface::SetPlacingClass(const QMetaObject *componentClass)
 void TppDesignSurface::relayout()
 {
     FLayout = TppDesignLayout(FDocument->Report(), FZoom);
+    watchComponents();
     setFixedSize(FLayout.Size());
     update();
     Q_EMIT LayoutChanged();
+}
+
+void TppDesignSurface::watchComponents()
+{
+    for (const TppDesignLayout::BandArea &band : FLayout.Bands()) {
+        for (TppComponent *component : band.band->Objects()) {
+            // Qt::UniqueConnection keeps one connection however often the layout is made again.
+            connect(component, &TppComponent::PropertyChanged, this, qOverload<>(&QWidget::update),
+                    Qt::UniqueConnection);
+            connect(component, &TppComponent::DesignControlInvalidated, this, qOverload<>(&QWidget::update),
+                    Qt::UniqueConnection);
+        }
+    }
 }
 
 int TppDesignSurface::snap(int mmThou) const

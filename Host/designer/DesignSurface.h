@@ -95,6 +95,8 @@ private:
     enum Handle { hNone = -1, hTopLeft, hTop, hTopRight, hRight, hBottomRight, hBottom, hBottomLeft, hLeft };
 
     void relayout();
+    // Repaints when a component says it changed: an editor in another window writes into it.
+    void watchComponents();
     void dropVanished();
     void rememberSelection();
     void restoreSelection();
