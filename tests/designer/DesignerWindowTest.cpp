@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -801,4 +802,37 @@ TEST_F(DesignerWindowTest, RecentFilesListTheLastOpenedFirstAndReopenFromTheMenu
     menu->actions().at(1)->trigger();
     EXPECT_EQ(window->Document()->FileName(), modulePath);
     EXPECT_EQ(TppDesignerWindow::RecentFiles().first(), QFileInfo(modulePath).absoluteFilePath());
+}
+
+TEST_F(DesignerWindowTest, PrintGoesThroughThePrintDialogAndPrintsTheDesignAsItIs)
+{
+    placeWithToolbar(QStringLiteral("TppLabel"), bandArea("Detail").topLeft() + QPoint(20, 5));
+    window->Document()->Change(QStringLiteral("Caption"), [this] {
+        component<TppLabel>("Label1")->SetCaption(QStringLiteral("Printed label"));
+    });
+    const QString pdf = path("printed.pdf");
+    // The dialog's own printer for files, whatever printers the machine has.
+    const auto printToFile = [pdf](Qt::Key key) {
+        whenDialogShows<QPrintDialog>([pdf, key](QPrintDialog *dialog) {
+            auto *printers = part<QComboBox>(dialog, "printers");
+            auto *fileName = part<QLineEdit>(dialog, "filename");
+            ASSERT_TRUE(printers && fileName);
+            const int toFile = printers->findText(QStringLiteral("Print to File (PDF)"));
+            ASSERT_GE(toFile, 0);
+            printers->setCurrentIndex(toFile);
+            fileName->setText(pdf);
+            QTest::keyClick(fileName, key);
+        });
+    };
+    printToFile(Qt::Key_Escape);
+    window->Action(QStringLiteral("FilePrint"))->trigger();
+    EXPECT_FALSE(QFile::exists(pdf)) << "cancelled in the dialog, nothing prints";
+
+    const QString design = window->Document()->Text();
+    printToFile(Qt::Key_Return);
+    window->Action(QStringLiteral("FilePrint"))->trigger();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GT(pages.size(), 1);
+    EXPECT_GE(pages.first().count(QStringLiteral("Printed label")), 10);
+    EXPECT_EQ(window->Document()->Text(), design) << "printing prints a copy, not the design";
 }
