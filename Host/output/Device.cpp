@@ -7,14 +7,8 @@
 #include "Host/core/Exception.h"
 #include "Host/output/DrawCommand.h"
 
-#include <QFileDevice>
 #include <QPainter>
 #include <QScopeGuard>
-
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
 
 namespace {
 
@@ -287,14 +281,3 @@ void TppPageRenderer::drawRichText(const TppDrawRichText &richText)
 }
 
 // ---- Files --------------------------------------------------------------------------------------
-
-void ppWriteOutToDisk(QFileDevice &file, const QString &what)
-{
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Cannot write %1: %2").arg(what, file.errorString()));
-    // Some file systems only find out at the sync that the disk is full. One that cannot sync at all
-    // (EINVAL) has nothing more to report.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        throw Exception(
-            QStringLiteral("Cannot write %1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno))));
-}

@@ -1,5 +1,6 @@
 // Host/output/Device.h
 #pragma once
+#include "Host/core/FileOutput.h"
 #include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 #include "Host/output/Page.h"
@@ -11,7 +12,6 @@
 #include <QString>
 #include <QTransform>
 
-class QFileDevice;
 class QPainter;
 class TppDrawLine;
 class TppDrawRichText;
@@ -71,11 +71,6 @@ private:
     TppPageRenderer *FRenderer = nullptr;
     const TppPage *FCurrentPage = nullptr;
 };
-
-// Pushes what was written to file out to the disk and raises "Cannot write <what>: <reason>" unless all
-// of it got there. A full disk or a file-size limit shows up here at the latest; QSaveFile::commit
-// alone does not notice a failed final flush and would put the short file in place of the earlier one.
-VANDREL_HOST_EXPORT void ppWriteOutToDisk(QFileDevice &file, const QString &what);
 
 // Paints draw commands on any painter the way every device shows them. While it lives, the painter's
 // coordinates are thousandths of a millimetre from the page's top-left corner; its destructor gives

@@ -5,6 +5,7 @@
 #include "Host/template/Template.h"
 
 #include "Host/core/Exception.h"
+#include "Host/core/FileOutput.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/Collection.h"
 #include "Host/model/Graphics.h"
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <QMetaEnum>
 #include <QMetaProperty>
-#include <QSaveFile>
 
 #include <charconv>
 #include <memory>
@@ -284,10 +284,7 @@ QString ppWriteComponent(TComponent *root)
 
 void ppSaveComponentToFile(TComponent *root, const QString &path)
 {
-    const QByteArray text = ppWriteComponent(root).toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot write template '%1': %2").arg(path, file.errorString()));
-    if (file.write(text) != text.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write template '%1': %2").arg(path, file.errorString()));
+    QString failure;
+    if (!ppSaveFileWhole(path, ppWriteComponent(root).toUtf8(), failure))
+        throw Exception(QStringLiteral("Cannot write template '%1': %2").arg(path, failure));
 }

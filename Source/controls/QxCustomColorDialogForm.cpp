@@ -5,6 +5,7 @@
 #include "ui_QxCustomColorDialogForm.h"
 
 #include "Host/core/Exception.h"
+#include "Host/core/FileOutput.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelTypes.h"
 
@@ -12,7 +13,6 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -278,8 +278,7 @@ void TQxCustomColorDialog::SaveToFile(const QString &path) const
         text += (entry.name
                  + QStringLiteral("=$%1\r\n").arg(quint32(entry.color), 8, 16, QLatin1Char('0')).toUpper())
                     .toUtf8();
-    // Written whole to a temporary file that then takes the old one's place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw Exception(QString(rsCLCannotSaveColors).arg(path, file.errorString()));
+    QString failure;
+    if (!ppSaveFileWhole(path, text, failure))
+        throw Exception(QString(rsCLCannotSaveColors).arg(path, failure));
 }

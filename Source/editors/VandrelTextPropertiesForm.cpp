@@ -5,6 +5,7 @@
 #include "Source/editors/VandrelTextPropertiesForm.h"
 
 #include "Host/core/Exception.h"
+#include "Host/core/FileOutput.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
 #include "Source/editors/VandrelColorCustomization.h"
@@ -19,7 +20,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextCursor>
@@ -377,15 +377,12 @@ void TVandrelTextProperties::LoadFromFile(const QString &path)
 
 void TVandrelTextProperties::SaveToFile(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw Exception(QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
     QString text = ui->theText->toPlainText();
     if (!text.isEmpty())
         text += QLatin1Char('\n');
-    file.write(text.toUtf8());
-    if (!file.commit())
-        throw Exception(QStringLiteral("Cannot save %1: %2").arg(path, file.errorString()));
+    QString failure;
+    if (!ppSaveFileWhole(path, text.toUtf8(), failure))
+        throw Exception(QStringLiteral("Cannot save %1: %2").arg(path, failure));
 }
 
 QString TVandrelTextProperties::chooseFile(bool saving)
