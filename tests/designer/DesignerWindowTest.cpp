@@ -836,3 +836,40 @@ TEST_F(DesignerWindowTest, PrintGoesThroughThePrintDialogAndPrintsTheDesignAsItI
     EXPECT_GE(pages.first().count(QStringLiteral("Printed label")), 10);
     EXPECT_EQ(window->Document()->Text(), design) << "printing prints a copy, not the design";
 }
+
+TEST_F(DesignerWindowTest, ShapesAndLinesLookInTheDesignerAsTheyPrint)
+{
+    placeWithToolbar(QStringLiteral("TppShape"), bandArea("Detail").topLeft() + QPoint(20, 4));
+    placeWithToolbar(QStringLiteral("TppLine"), bandArea("Detail").topLeft() + QPoint(300, 4));
+    window->Document()->Change(QStringLiteral("Colour"), [this] {
+        auto *shape = component<TppShape>("Shape1");
+        shape->Brush()->SetColor(clRed);
+        shape->Pen()->SetColor(clBlue);
+        component<TppLine>("Line1")->Pen()->SetColor(clGreen);
+    });
+    const QImage painted = surface()->grab().toImage();
+    // Pixels in rect where one channel clearly leads (lines are drawn smoothed, so not in pure colour).
+    const auto count = [&painted](const QRect &rect, int channel) {
+        int found = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor pixel = painted.pixelColor(x, y);
+                const int rgb[] = {pixel.red(), pixel.green(), pixel.blue()};
+                found += rgb[channel] - std::max(rgb[(channel + 1) % 3], rgb[(channel + 2) % 3]) > 60;
+            }
+        }
+        return found;
+    };
+    constexpr int red = 0;
+    constexpr int green = 1;
+    constexpr int blue = 2;
+    const QRect shape = onSurface(component<TppShape>("Shape1"));
+    EXPECT_GT(count(shape.adjusted(4, 4, -4, -4), red), shape.width() * shape.height() / 2)
+        << "filled with its brush";
+    EXPECT_GT(count(QRect(shape.left(), shape.top(), shape.width(), 2), blue), shape.width() / 2)
+        << "outlined with its pen";
+    // A line at the top of its component, in its pen's colour (green: $008000).
+    const QRect line = onSurface(component<TppLine>("Line1"));
+    EXPECT_GT(count(QRect(line.left(), line.top(), line.width(), 3), green), line.width() / 2);
+    EXPECT_EQ(count(QRect(line.left(), line.bottom() - 2, line.width(), 3), green), 0);
+}
