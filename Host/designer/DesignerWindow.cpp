@@ -427,14 +427,10 @@ void TppDesignerWindow::chooseData()
         names, current ? names.indexOf(current->Name()) : 0, false, &chosen);
     if (!chosen)
         return;
-    runChange(QStringLiteral("Report Data"), [&] {
-        TppDataPipeline *pipeline = nullptr;
-        for (TppDataPipeline *candidate : FDocument->Root()->findChildren<TppDataPipeline *>()) {
-            if (candidate->Name() == name)
-                pipeline = candidate;
-        }
-        FDocument->Report()->SetDataPipeline(pipeline);
-    });
+    // The list is modal: the pipelines it was filled from are still the design's.
+    const qsizetype index = names.indexOf(name);
+    TppDataPipeline *pipeline = index > 0 ? pipelines.at(index - 1) : nullptr;
+    runChange(QStringLiteral("Report Data"), [&] { FDocument->Report()->SetDataPipeline(pipeline); });
 }
 
 // ---- Component toolbars --------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -872,4 +873,28 @@ TEST_F(DesignerWindowTest, ShapesAndLinesLookInTheDesignerAsTheyPrint)
     const QRect line = onSurface(component<TppLine>("Line1"));
     EXPECT_GT(count(QRect(line.left(), line.top(), line.width(), 3), green), line.width() / 2);
     EXPECT_EQ(count(QRect(line.left(), line.bottom() - 2, line.width(), 3), green), 0);
+}
+
+TEST_F(DesignerWindowTest, ReportDataChoosesThePipelineTheReportPrints)
+{
+    const auto choose = [](const QString &choice) {
+        whenDialogShows<QInputDialog>([choice](QInputDialog *dialog) {
+            auto *list = dialog->findChild<QComboBox *>();
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->itemText(0), QStringLiteral("(none)"));
+            list->setCurrentIndex(list->findText(choice));
+            dialog->accept();
+        });
+    };
+    choose(QStringLiteral("(none)"));
+    window->Action(QStringLiteral("ReportData"))->trigger();
+    EXPECT_EQ(report()->DataPipeline(), nullptr);
+    choose(QStringLiteral("OrderPipeline"));
+    window->Action(QStringLiteral("ReportData"))->trigger();
+    ASSERT_NE(report()->DataPipeline(), nullptr);
+    EXPECT_EQ(report()->DataPipeline()->Name(), QStringLiteral("OrderPipeline"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(report()->DataPipeline(), nullptr) << "one undo step each";
 }
