@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -100,6 +101,8 @@ protected:
     {
         DemoDatabaseTest::SetUp();
         QCoreApplication::setOrganizationName(QStringLiteral("VandrelTests"));
+        // Settings (recent files, the last template table) of the test's own: suites run side by side.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("settings"));
         modulePath = path("shop.rtm");
         writeFile(modulePath, moduleText(FDatabase).toUtf8());
         window = std::make_unique<TppDesignerWindow>();
