@@ -6,6 +6,8 @@
 
 #include "Host/core/Exception.h"
 #include "Host/output/DrawCommand.h"
+#include "Host/text/RichEdit.h"
+#include "Host/text/RichTextEngine.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -276,8 +278,18 @@ void TppPageRenderer::drawLine(const TppDrawLine &line)
 
 void TppPageRenderer::drawRichText(const TppDrawRichText &richText)
 {
+    const QRect bounds = richText.BoundsMMThou();
     if (!richText.Transparent())
-        FPainter.fillRect(richText.BoundsMMThou(), ppColorToQColor(richText.Color()));
+        FPainter.fillRect(bounds, ppColorToQColor(richText.Color()));
+    TppRichEdit edit;
+    edit.SetMaxLength(std::max<int>(1, static_cast<int>(richText.RichTextStream().size())));
+    try {
+        edit.LoadFromStream(richText.RichTextStream());
+    } catch (const Exception &) {
+        return; // a damaged stream (an archive from elsewhere) shows its background only
+    }
+    TppRTFEngine::DrawRichText(FPainter, *edit.Document(), richText.StartCharPos(), richText.EndCharPos(),
+                               bounds);
 }
 
 // ---- Files --------------------------------------------------------------------------------------

@@ -224,8 +224,8 @@ private:
     double FWeight = 0.75;
 };
 
-// Rich text as a stream of the rich text format, printed from StartCharPos to EndCharPos. Drawing the
-// text is the business of a Draw override that knows the format; by default only the background shows.
+// Rich text as a stream of the rich text format (or plain text), printed from StartCharPos to EndCharPos
+// into the command's rectangle, laid out as TppRTFEngine measured it.
 class VANDREL_HOST_EXPORT TppDrawRichText : public TppDrawCommand
 {
     Q_OBJECT

@@ -1,0 +1,109 @@
+// Host/text/RichEdit.h
+#pragma once
+#include "Host/core/HostExport.h"
+#include "Host/model/Component.h"
+#include "Host/model/Graphics.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QTextDocument;
+
+// A rich edit without a window: formatted text that components load, search, change and hand on as
+// RTF. Positions are 0-based characters of the plain text, a paragraph end counting as one character.
+//
+// Text marked protected (the editors keep merge-field references so) changes only when the
+// OnProtectChange handler allows it; without a handler it never does. Every change that touches
+// protected text asks, loading and emptying included.
+class VANDREL_HOST_EXPORT TppRichEdit : public TComponent
+{
+    Q_OBJECT
+
+public:
+    // (sender, first protected position, last protected position, allow): set allow to let the change
+    // through.
+    using ProtectChangeHandler
+        = std::function<void(TppRichEdit *sender, int startPos, int endPos, bool &allow)>;
+
+    static constexpr int DefaultMaxLength = 2000000;
+
+    explicit TppRichEdit(TComponent *owner = nullptr);
+    ~TppRichEdit() override;
+
+    // The formatted text. Exposed for measuring and drawing; changes made to it directly bypass the
+    // protection and the maximum length.
+    QTextDocument *Document() const;
+
+    // Loads RTF, or plain text when the bytes do not start as RTF does (a data field that holds plain
+    // text prints as written, in DefaultFont). Text beyond MaxLength is dropped. Damaged RTF raises
+    // Exception and leaves the edit as it was; so does a load that protected text refuses.
+    void LoadFromStream(const QByteArray &bytes);
+    QByteArray SaveToStream() const;
+    // Empties the edit; false when protected text refused it.
+    bool Clear();
+
+    // The plain text, paragraphs ending in "\n"; its lines (what a line list shows).
+    QString Text() const;
+    QStringList Lines() const;
+    int TextLength() const;
+
+    int SelStart() const { return FSelStart; }
+    int SelLength() const { return FSelLength; }
+    // Positions beyond the text are held to its end.
+    void SetSelStart(int position);
+    void SetSelLength(int length);
+    void SelectAll();
+    QString SelText() const;
+
+    // Where text first occurs in the plain text within [startPos, startPos + length), or -1.
+    int FindText(const QString &text, int startPos, int length) const;
+
+    // Puts text in place of the selection, in the character format of the selection's first character
+    // (of the character before the caret when nothing is selected), and leaves the caret after it.
+    // Text beyond MaxLength is dropped. False when protected text refused the change.
+    bool ReplaceSelection(const QString &text);
+    // Changes font name, size (points) or colour of the selected text; false when protection refused.
+    bool SetSelectionFontName(const QString &name);
+    bool SetSelectionFontSize(int points);
+    bool SetSelectionFontColor(TColor color);
+
+    int MaxLength() const { return FMaxLength; }
+    // A new maximum drops text beyond it at the next load or change; 0 means the default.
+    void SetMaxLength(int length);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color) { FColor = color; }
+    bool Modified() const { return FModified; }
+    void SetModified(bool modified) { FModified = modified; }
+    bool WantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool want) { FWantTabs = want; }
+    bool WantReturns() const { return FWantReturns; }
+    void SetWantReturns(bool want) { FWantReturns = want; }
+    // The font plain text loads in.
+    TFont *DefaultFont() const { return FDefaultFont; }
+
+    ProtectChangeHandler OnProtectChange;
+
+private:
+    // Whether a change of [startPos, endPos) may go ahead: true when it touches no protected text or
+    // the handler allows it.
+    bool mayChange(int startPos, int endPos);
+    void dropBeyondMaxLength();
+    void clampSelection();
+
+    std::unique_ptr<QTextDocument> FDocument;
+    TFont *FDefaultFont;
+    int FSelStart = 0;
+    int FSelLength = 0;
+    int FMaxLength = DefaultMaxLength;
+    TColor FColor = clWhite;
+    bool FModified = false;
+    bool FWantTabs = false;
+    bool FWantReturns = true;
+};
+
+// A new hidden rich edit of the class the host uses.
+VANDREL_HOST_EXPORT std::unique_ptr<TppRichEdit> ppCreateRichEdit(TComponent *owner = nullptr);

@@ -1,0 +1,233 @@
+// Host/text/RichTextEngine.cpp
+// Measuring and drawing rich text by character range. The document (lengths and sizes in points) is
+// copied into reference pixels — fonts sized in pixels, unhinted, design metrics — and laid out to
+// the rectangle's width; the lines of that layout decide both where a page breaks and what is drawn.
+#include "Host/text/RichTextEngine.h"
+
+#include "Host/text/PlainText.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double referencePixelsPerPoint = TppRTFEngine::ReferencePixelsPerInch / 72.0;
+constexpr double mmThouPerReferencePixel = 25400.0 / TppRTFEngine::ReferencePixelsPerInch;
+constexpr int defaultFontPoints = 12; // what RTF takes when a run names no size
+constexpr int maxFontPoints = 1000;
+
+QTextCharFormat referenceCharFormat(QTextCharFormat format)
+{
+    if (format.hasProperty(QTextFormat::FontPointSize)) {
+        const double points = std::clamp(format.fontPointSize(), 1.0, double(maxFontPoints));
+        format.clearProperty(QTextFormat::FontPointSize);
+        format.setProperty(QTextFormat::FontPixelSize, int(std::lround(points * referencePixelsPerPoint)));
+    }
+    format.setFontHintingPreference(QFont::PreferNoHinting);
+    return format;
+}
+
+QTextBlockFormat referenceBlockFormat(QTextBlockFormat format)
+{
+    const double k = referencePixelsPerPoint;
+    format.setLeftMargin(format.leftMargin() * k);
+    format.setRightMargin(format.rightMargin() * k);
+    format.setTopMargin(format.topMargin() * k);
+    format.setBottomMargin(format.bottomMargin() * k);
+    format.setTextIndent(format.textIndent() * k);
+    const int lineHeightType = format.lineHeightType();
+    if (lineHeightType == QTextBlockFormat::FixedHeight || lineHeightType == QTextBlockFormat::MinimumHeight)
+        format.setLineHeight(format.lineHeight() * k, lineHeightType);
+    QList<QTextOption::Tab> tabs = format.tabPositions();
+    for (QTextOption::Tab &tab : tabs)
+        tab.position *= k;
+    if (!tabs.isEmpty())
+        format.setTabPositions(tabs);
+    return format;
+}
+
+// One line of the laid-out text: the characters it holds [start, end) — a paragraph's last line
+// holding the paragraph end too — and its vertical extent in reference pixels.
+struct Line
+{
+    int start;
+    int end;
+    double top;
+    double bottom;
+    int blockNumber;
+    int lineNumber; // within its block
+};
+
+// The document copied to reference pixels and laid out to one width.
+class ReferenceLayout
+{
+public:
+    ReferenceLayout(const QTextDocument &source, int widthMMThou) : FDocument(source.clone())
+    {
+        ppInstallFontSubstitutes();
+        FDocument->setUndoRedoEnabled(false);
+        FDocument->setDocumentMargin(0);
+        FDocument->setUseDesignMetrics(true);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(int(std::lround(defaultFontPoints * referencePixelsPerPoint)));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        FDocument->setDefaultFont(font);
+        QTextOption option = FDocument->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTabStopDistance(TppRTFEngine::ReferencePixelsPerInch / 2.0);
+        FDocument->setDefaultTextOption(option);
+        convertToReferencePixels();
+        FDocument->setTextWidth(std::max(1.0, widthMMThou / mmThouPerReferencePixel));
+        collectLines();
+    }
+
+    const std::vector<Line> &lines() const { return FLines; }
+    double height() const { return FDocument->documentLayout()->documentSize().height(); }
+
+    // The index of the line holding position, or of the last line when position is beyond the text.
+    size_t lineAt(int position) const
+    {
+        const auto found = std::upper_bound(FLines.begin(), FLines.end(), position,
+                                            [](int pos, const Line &line) { return pos < line.end; });
+        return found == FLines.end() ? FLines.size() - 1 : size_t(found - FLines.begin());
+    }
+
+    // Where a range starting at line first begins: the top of the text for the first line, so the
+    // first paragraph keeps its space before; the line's own top for a continuation.
+    double rangeTop(size_t first) const { return first == 0 ? 0.0 : FLines[first].top; }
+    // Where a range ending at line last ends: the text's bottom (its last paragraph's space after
+    // included) for the last line.
+    double rangeBottom(size_t last) const
+    {
+        return last + 1 == FLines.size() ? height() : FLines[last].bottom;
+    }
+
+    // Draws the lines first..last, and no others: a neighbouring line that reaches into the range
+    // (a tall descender, tight line spacing) is cut off by the clip, and must not add hidden text to
+    // a PDF's text layer either.
+    void draw(QPainter &painter, size_t first, size_t last) const
+    {
+        painter.setPen(Qt::black); // text whose format names no colour
+        for (size_t i = first; i <= last; ++i) {
+            const QTextBlock block = FDocument->findBlockByNumber(FLines[i].blockNumber);
+            const QTextLayout *blockLayout = block.layout();
+            blockLayout->lineAt(FLines[i].lineNumber).draw(&painter, blockLayout->position());
+        }
+    }
+
+private:
+    void convertToReferencePixels()
+    {
+        QTextCursor cursor(FDocument.get());
+        for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(referenceBlockFormat(block.blockFormat()));
+            cursor.setBlockCharFormat(referenceCharFormat(block.charFormat()));
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                cursor.setPosition(fragment.position());
+                cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+                cursor.setCharFormat(referenceCharFormat(fragment.charFormat()));
+            }
+        }
+    }
+
+    void collectLines()
+    {
+        QAbstractTextDocumentLayout *layout = FDocument->documentLayout();
+        for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+            layout->blockBoundingRect(block); // lays the block out
+            const QTextLayout *blockLayout = block.layout();
+            const double blockTop = blockLayout->position().y();
+            const int lineCount = blockLayout->lineCount();
+            for (int i = 0; i < lineCount; ++i) {
+                const QTextLine line = blockLayout->lineAt(i);
+                const int start = block.position() + line.textStart();
+                // The paragraph's last line holds its end mark as well.
+                const int end
+                    = i + 1 == lineCount ? block.position() + block.length() : start + line.textLength();
+                const double top = blockTop + line.y();
+                FLines.push_back({start, end, top, top + line.height(), block.blockNumber(), i});
+            }
+        }
+    }
+
+    std::unique_ptr<QTextDocument> FDocument;
+    std::vector<Line> FLines;
+};
+
+int toMMThou(double referencePixels)
+{
+    return static_cast<int>(std::lround(referencePixels * mmThouPerReferencePixel));
+}
+
+} // namespace
+
+bool TppRTFEngine::CheckRangeFit(const QTextDocument &document, int startPos, int endPos,
+                                 const QRect &rectMMThou, int &lastCharFit, int &heightUsedMMThou,
+                                 bool atLeastOneLine)
+{
+    lastCharFit = startPos - 1;
+    heightUsedMMThou = 0;
+    if (endPos < startPos)
+        return true;
+
+    const ReferenceLayout layout(document, rectMMThou.width());
+    if (layout.lines().empty())
+        return true;
+    const double available = rectMMThou.height() / mmThouPerReferencePixel;
+    const size_t first = layout.lineAt(startPos);
+    const size_t lastWanted = layout.lineAt(endPos);
+    const double top = layout.rangeTop(first);
+
+    size_t last = first;
+    bool any = false;
+    for (size_t i = first; i <= lastWanted; ++i) {
+        if (layout.rangeBottom(i) - top > available + 1e-6)
+            break;
+        last = i;
+        any = true;
+    }
+    if (!any && !atLeastOneLine)
+        return false;
+
+    const auto &lines = layout.lines();
+    lastCharFit = std::min(endPos, lines[last].end - 1);
+    heightUsedMMThou = std::min(toMMThou(layout.rangeBottom(last) - top), std::max(0, rectMMThou.height()));
+    if (!any)
+        heightUsedMMThou = std::max(0, rectMMThou.height());
+    return last == lastWanted;
+}
+
+void TppRTFEngine::DrawRichText(QPainter &painter, const QTextDocument &document, int startPos, int endPos,
+                                const QRect &rectMMThou)
+{
+    if (endPos < startPos || rectMMThou.width() <= 0 || rectMMThou.height() <= 0)
+        return;
+    const ReferenceLayout layout(document, rectMMThou.width());
+    if (layout.lines().empty())
+        return;
+    const size_t first = layout.lineAt(startPos);
+    const size_t last = layout.lineAt(endPos);
+    const double top = layout.rangeTop(first);
+    const double bottom
+        = std::min(layout.rangeBottom(last), top + rectMMThou.height() / mmThouPerReferencePixel);
+
+    painter.save();
+    painter.translate(rectMMThou.topLeft());
+    painter.scale(mmThouPerReferencePixel, mmThouPerReferencePixel);
+    painter.translate(0, -top);
+    const QRectF clip(0, top, rectMMThou.width() / mmThouPerReferencePixel, bottom - top);
+    painter.setClipRect(clip, Qt::IntersectClip);
+    layout.draw(painter, first, last);
+    painter.restore();
+}

@@ -1,0 +1,35 @@
+// Host/text/RichTextEngine.h
+#pragma once
+#include "Host/core/HostExport.h"
+
+#include <QRect>
+
+class QPainter;
+class QTextDocument;
+
+// Measures and draws a character range of rich text. Both lay the text out the same way, at one fixed
+// reference resolution with unhinted metrics, whatever the target: a page breaks at the same character
+// in PDF, PNG, preview and on paper, and what was measured is what is drawn.
+//
+// Positions are those of TppRichEdit (0-based, a paragraph end counting as one character); ranges are
+// inclusive. A range that continues on a later page starts with a whole line.
+class VANDREL_HOST_EXPORT TppRTFEngine
+{
+public:
+    // Twips: a point is a whole number of reference pixels, and a document of thousands of pages
+    // still lies within the coordinate range Qt's text layout can hold.
+    static constexpr int ReferencePixelsPerInch = 1440;
+
+    // Whether the characters startPos..endPos fit the width and height of rectMMThou. lastCharFit is the
+    // last character of the last whole line that fits (startPos - 1 when not even one does, unless
+    // atLeastOneLine takes the first line regardless, for a text at the top of a page that can never
+    // fit better); heightUsedMMThou the height those lines take.
+    static bool CheckRangeFit(const QTextDocument &document, int startPos, int endPos,
+                              const QRect &rectMMThou, int &lastCharFit, int &heightUsedMMThou,
+                              bool atLeastOneLine = false);
+
+    // Draws the lines holding startPos..endPos into rectMMThou on a painter whose coordinates are
+    // thousandths of a millimetre, clipped to the rectangle. The background is the caller's.
+    static void DrawRichText(QPainter &painter, const QTextDocument &document, int startPos, int endPos,
+                             const QRect &rectMMThou);
+};

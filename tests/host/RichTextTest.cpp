@@ -1,0 +1,311 @@
+// tests/host/RichTextTest.cpp — the hidden rich edit (selection, search, replace in place, protected
+// runs, maximum length) and rich text measured and drawn by character range, read back from PDF text
+// and PNG pixels.
+#include "Host/core/Exception.h"
+#include "Host/output/DrawCommand.h"
+#include "Host/output/ImageDevice.h"
+#include "Host/output/Page.h"
+#include "Host/output/PdfDevice.h"
+#include "Host/text/RichEdit.h"
+#include "Host/text/RichTextEngine.h"
+
+#include "tests/support/GuiTestApplication.h"
+#include "tests/support/OutputFiles.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const QByteArray Head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+                        "{\\colortbl ;\\red255\\green0\\blue0;}";
+
+QByteArray rtf(const QByteArray &body)
+{
+    return Head + body + "}";
+}
+
+// A letter long enough for several pages of a small rectangle: numbered paragraphs of varying length,
+// some bold, one with a line break inside.
+QByteArray longLetter(int paragraphs)
+{
+    QByteArray body;
+    for (int i = 1; i <= paragraphs; ++i) {
+        body += "\\pard\\sa120 ";
+        if (i % 3 == 0)
+            body += "{\\b Paragraph " + QByteArray::number(i) + "} ";
+        else
+            body += "Paragraph " + QByteArray::number(i) + " ";
+        for (int w = 0; w < (i % 5) * 7 + 4; ++w)
+            body += "word" + QByteArray::number(w) + " ";
+        if (i == 4)
+            body += "\\line after a break ";
+        body += "end" + QByteArray::number(i) + ".\\par\n";
+    }
+    return rtf(body);
+}
+
+class RichText : public ::testing::Test
+{
+protected:
+    void SetUp() override { ensureGuiTestApplication(); }
+
+    static QTextCharFormat formatAt(const TppRichEdit &edit, int position)
+    {
+        QTextCursor cursor(edit.Document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    }
+
+    // Words of a text, so layout (line ends, paragraph gaps) does not count when text is compared.
+    static QStringList words(const QString &text)
+    {
+        return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(RichText, ReplacingASelectionKeepsTheFormatOfWhatItReplaces)
+{
+    TppRichEdit edit;
+    edit.LoadFromStream(rtf("Dear {\\b\\cf1 \\{Customer.Name\\}}, welcome."));
+    const int open = edit.FindText(QStringLiteral("{"), 0, edit.TextLength());
+    const int close = edit.FindText(QStringLiteral("}"), open + 1, edit.TextLength() - open);
+    ASSERT_EQ(open, 5);
+    ASSERT_EQ(close, 19);
+    edit.SetSelStart(open);
+    edit.SetSelLength(close - open + 1);
+    EXPECT_EQ(edit.SelText(), QStringLiteral("{Customer.Name}"));
+
+    ASSERT_TRUE(edit.ReplaceSelection(QStringLiteral("Smith")));
+    EXPECT_EQ(edit.Text(), QStringLiteral("Dear Smith, welcome."));
+    EXPECT_EQ(edit.SelStart(), 10);
+    EXPECT_EQ(formatAt(edit, 5).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt(edit, 5).foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(formatAt(edit, 10).fontWeight(), QFont::Normal);
+
+    // What is saved and loaded again keeps the replacement's format.
+    TppRichEdit again;
+    again.LoadFromStream(edit.SaveToStream());
+    EXPECT_EQ(again.Text(), edit.Text());
+    EXPECT_EQ(formatAt(again, 9).fontWeight(), QFont::Bold);
+}
+
+TEST_F(RichText, ProtectedTextChangesOnlyWhenTheOwnerAllowsIt)
+{
+    TppRichEdit edit;
+    edit.LoadFromStream(rtf("Total: {\\protect \\{Order.Total\\}} due"));
+    const QString before = edit.Text();
+    edit.SetSelStart(7);
+    edit.SetSelLength(13);
+
+    // Without a handler protected text never changes: not by replacing, reformatting, emptying or loading.
+    EXPECT_FALSE(edit.ReplaceSelection(QStringLiteral("12.00")));
+    EXPECT_FALSE(edit.SetSelectionFontName(QStringLiteral("Courier New")));
+    EXPECT_FALSE(edit.Clear());
+    EXPECT_THROW(edit.LoadFromStream("plain"), Exception);
+    EXPECT_EQ(edit.Text(), before);
+
+    // Unprotected text around it changes freely.
+    edit.SetSelStart(0);
+    edit.SetSelLength(5);
+    EXPECT_TRUE(edit.ReplaceSelection(QStringLiteral("Sum")));
+
+    std::vector<std::pair<int, int>> asked;
+    bool allow = false;
+    edit.OnProtectChange = [&](TppRichEdit *sender, int start, int end, bool &allowChange) {
+        EXPECT_EQ(sender, &edit);
+        asked.emplace_back(start, end);
+        allowChange = allow;
+    };
+    edit.SetSelStart(3);
+    edit.SetSelLength(edit.TextLength() - 3);
+    EXPECT_FALSE(edit.ReplaceSelection(QStringLiteral("!")));
+    allow = true;
+    EXPECT_TRUE(edit.ReplaceSelection(QStringLiteral("!")));
+    EXPECT_EQ(edit.Text(), QStringLiteral("Sum!"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], std::make_pair(5, 17)); // only the protected characters are named
+}
+
+TEST_F(RichText, SearchLooksOnlyWithinTheSpanItIsGiven)
+{
+    TppRichEdit edit;
+    edit.LoadFromStream(rtf("ab\\{c\\}\\par \\{d\\}"));
+    struct Case
+    {
+        const char *text;
+        int start;
+        int length;
+        int expected;
+    } cases[] = {
+        {"{", 0, 10, 2},   {"{", 3, 10, 6},  {"}", 3, 10, 4},   {"{d}", 0, 9, 6},
+        {"{d}", 0, 8, -1}, {"x", 0, 10, -1}, {"{", -1, 10, -1}, {"", 0, 10, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(edit.FindText(QString::fromLatin1(c.text), c.start, c.length), c.expected)
+            << c.text << " from " << c.start << " over " << c.length;
+}
+
+TEST_F(RichText, PlainTextLoadsInTheDefaultFontAndMaxLengthBoundsWhatIsTakenIn)
+{
+    TppRichEdit edit;
+    edit.DefaultFont()->SetName(QStringLiteral("Times New Roman"));
+    edit.DefaultFont()->SetSize(14);
+    edit.LoadFromStream("Line one\r\nLine two");
+    EXPECT_EQ(edit.Lines(), QStringList({QStringLiteral("Line one"), QStringLiteral("Line two")}));
+    EXPECT_EQ(edit.TextLength(), 17);
+    EXPECT_EQ(formatAt(edit, 0).fontFamilies().toStringList(),
+              QStringList(QStringLiteral("Times New Roman")));
+    EXPECT_EQ(formatAt(edit, 12).fontPointSize(), 14.0);
+
+    edit.SetMaxLength(10);
+    edit.LoadFromStream(rtf("0123456789ABCDEF"));
+    EXPECT_EQ(edit.Text(), QStringLiteral("0123456789"));
+    edit.SetSelStart(2);
+    edit.SetSelLength(2);
+    EXPECT_TRUE(edit.ReplaceSelection(QStringLiteral("wxyz")));
+    EXPECT_EQ(edit.Text(), QStringLiteral("01wx456789"));
+}
+
+TEST_F(RichText, DamagedRtfRaisesAndLeavesTheTextAsItWas)
+{
+    TppRichEdit edit;
+    edit.LoadFromStream(rtf("kept"));
+    for (const QByteArray &damaged : {QByteArray("{\\rtf1 unbalanced"), QByteArray("{\\rtf1 {\\b x}}}")}) {
+        EXPECT_THROW(edit.LoadFromStream(damaged), Exception) << damaged.constData();
+        EXPECT_EQ(edit.Text(), QStringLiteral("kept"));
+    }
+}
+
+// Pages of rectMMThou, one range each, as a report's text continues from page to page.
+struct Portion
+{
+    int start;
+    int end;
+    int heightMMThou;
+};
+
+std::vector<Portion> paginate(const QTextDocument &document, int lastChar, const QRect &rectMMThou)
+{
+    std::vector<Portion> portions;
+    int start = 0;
+    while (start <= lastChar && portions.size() < 100) {
+        int lastFit = -1;
+        int height = 0;
+        TppRTFEngine::CheckRangeFit(document, start, lastChar, rectMMThou, lastFit, height, true);
+        portions.push_back({start, lastFit, height});
+        start = lastFit + 1;
+    }
+    return portions;
+}
+
+TEST_F(RichText, ARangeTooLongForItsRectangleContinuesWithTheNextLine)
+{
+    TppRichEdit edit;
+    edit.LoadFromStream(longLetter(30));
+    const int lastChar = edit.TextLength() - 1;
+    const QRect rect(20000, 20000, 120000, 60000);
+
+    const std::vector<Portion> portions = paginate(*edit.Document(), lastChar, rect);
+    ASSERT_GE(portions.size(), 3u);
+    QString joined;
+    for (size_t i = 0; i < portions.size(); ++i) {
+        const Portion &p = portions[i];
+        EXPECT_GE(p.end, p.start) << "page " << i;
+        EXPECT_LE(p.heightMMThou, rect.height()) << "page " << i;
+        EXPECT_GT(p.heightMMThou, rect.height() / 2) << "page " << i << " is a full page but for the last";
+        if (i + 1 < portions.size()) {
+            EXPECT_EQ(portions[i + 1].start, p.end + 1);
+        }
+        joined += edit.Text().mid(p.start, p.end - p.start + 1);
+    }
+    EXPECT_EQ(joined, edit.Text()); // every character once, in order
+    EXPECT_EQ(portions.back().end, lastChar);
+
+    // What fits whole reports so; what is asked to fit only partly reports the last line that does.
+    int lastFit = -1;
+    int height = 0;
+    EXPECT_TRUE(TppRTFEngine::CheckRangeFit(*edit.Document(), portions[1].start, portions[1].end, rect,
+                                            lastFit, height));
+    EXPECT_EQ(lastFit, portions[1].end);
+    EXPECT_FALSE(
+        TppRTFEngine::CheckRangeFit(*edit.Document(), portions[1].start, lastChar, rect, lastFit, height));
+    EXPECT_EQ(lastFit, portions[1].end);
+    // Nothing fits a rectangle lower than one line, unless a line is taken regardless.
+    const QRect sliver(0, 0, 120000, 500);
+    EXPECT_FALSE(TppRTFEngine::CheckRangeFit(*edit.Document(), 0, lastChar, sliver, lastFit, height));
+    EXPECT_EQ(lastFit, -1);
+    EXPECT_EQ(height, 0);
+}
+
+TEST_F(RichText, PortionsPrintEveryWordOnceAndStayInsideTheirRectangles)
+{
+    TppRichEdit edit;
+    edit.LoadFromStream(longLetter(24));
+    const QRect rect(30000, 40000, 100000, 50000);
+    const std::vector<Portion> portions = paginate(*edit.Document(), edit.TextLength() - 1, rect);
+    ASSERT_GE(portions.size(), 3u);
+
+    std::vector<std::unique_ptr<TppPage>> pages;
+    for (size_t i = 0; i < portions.size(); ++i) {
+        auto page = std::make_unique<TppPage>();
+        page->SetPageNo(int(i) + 1);
+        page->SetPaperSize(160000, 110000);
+        auto *command = page->AddDrawCommand<TppDrawRichText>();
+        command->SetBoundsMMThou(QRect(rect.topLeft(), QSize(rect.width(), portions[i].heightMMThou)));
+        command->SetRichTextStream(edit.SaveToStream());
+        command->SetStartCharPos(portions[i].start);
+        command->SetEndCharPos(portions[i].end);
+        pages.push_back(std::move(page));
+    }
+
+    const QString pdfPath = dir.filePath(QStringLiteral("letter.pdf"));
+    TppPdfDevice pdf;
+    pdf.SetFileName(pdfPath);
+    TppImageDevice png;
+    png.SetFileName(dir.filePath(QStringLiteral("letter.png")));
+    png.SetPixelsPerInch(100);
+    for (TppDevice *device : std::initializer_list<TppDevice *> {&pdf, &png}) {
+        device->StartJob(QStringLiteral("Letter"));
+        for (const auto &page : pages)
+            device->ReceivePage(*page);
+        device->EndJob();
+    }
+
+    const QStringList pdfText = testing_support::pdfPages(pdfPath);
+    ASSERT_EQ(pdfText.size(), int(portions.size()));
+    QStringList printed;
+    for (int i = 0; i < pdfText.size(); ++i) {
+        const Portion &p = portions[size_t(i)];
+        EXPECT_EQ(words(pdfText[i]), words(edit.Text().mid(p.start, p.end - p.start + 1)))
+            << "page " << i + 1;
+        printed += words(pdfText[i]);
+    }
+    EXPECT_EQ(printed, words(edit.Text()));
+
+    // Ink lies inside each portion's rectangle (100 pixels an inch: 1 mm is about 3.9 pixels).
+    ASSERT_EQ(png.FileNames().size(), int(portions.size()));
+    for (int i = 0; i < png.FileNames().size(); ++i) {
+        const QImage image(png.FileNames()[i]);
+        const QRect inside(118, 157, 394 + 2, portions[size_t(i)].heightMMThou * 100 / 25400 + 2);
+        int inkInside = 0;
+        int inkOutside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    ++(inside.contains(x, y) ? inkInside : inkOutside);
+        EXPECT_GT(inkInside, 500) << "page " << i + 1;
+        EXPECT_EQ(inkOutside, 0) << "page " << i + 1;
+    }
+}
+
+} // namespace
