@@ -14,6 +14,7 @@
 #include "Source/calendar/QxCalendarDataSet.h"
 #include "Source/calendar/VandrelCalendarControls.h"
 #include "Source/components/VandrelControls.h"
+#include "Source/components/VandrelDrawRichText.h"
 #include "Source/controls/QxCustomColorHolder.h"
 #include "Source/pipes/VandrelPipes.h"
 
@@ -35,6 +36,7 @@ struct Unit
 const Unit units[] = {
     {"VandrelTypes", VandrelTypesInitialization, VandrelTypesFinalization},
     {"VandrelUtility", VandrelUtilityInitialization, VandrelUtilityFinalization},
+    {"VandrelDrawRichText", VandrelDrawRichTextInitialization, VandrelDrawRichTextFinalization},
     {"QxCustomColorHolder", QxCustomColorHolderInitialization, QxCustomColorHolderFinalization},
     {"VandrelControls", VandrelControlsInitialization, VandrelControlsFinalization},
     {"VandrelCalendarControls", VandrelCalendarControlsInitialization, VandrelCalendarControlsFinalization},

@@ -5,7 +5,7 @@ VANDREL_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
     libgtest-dev libbenchmark-dev util-linux
-    libpoppler-qt6-dev
+    libpoppler-qt6-dev poppler-utils
     fonts-dejavu-core fonts-liberation2
 )
 

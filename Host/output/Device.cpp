@@ -6,8 +6,6 @@
 
 #include "Host/core/Exception.h"
 #include "Host/output/DrawCommand.h"
-#include "Host/text/RichEdit.h"
-#include "Host/text/RichTextEngine.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -278,18 +276,7 @@ void TppPageRenderer::drawLine(const TppDrawLine &line)
 
 void TppPageRenderer::drawRichText(const TppDrawRichText &richText)
 {
-    const QRect bounds = richText.BoundsMMThou();
-    if (!richText.Transparent())
-        FPainter.fillRect(bounds, ppColorToQColor(richText.Color()));
-    TppRichEdit edit;
-    edit.SetMaxLength(std::max<int>(1, static_cast<int>(richText.RichTextStream().size())));
-    try {
-        edit.LoadFromStream(richText.RichTextStream());
-    } catch (const Exception &) {
-        return; // a damaged stream (an archive from elsewhere) shows its background only
-    }
-    TppRTFEngine::DrawRichText(FPainter, *edit.Document(), richText.StartCharPos(), richText.EndCharPos(),
-                               bounds);
+    richText.Paint(FPainter);
 }
 
 // ---- Files --------------------------------------------------------------------------------------

@@ -6,10 +6,14 @@
 
 #include "Host/core/Exception.h"
 #include "Host/model/ClassRegistry.h"
+#include "Host/text/RichEdit.h"
+#include "Host/text/RichTextEngine.h"
 
 #include <QMetaProperty>
+#include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -120,6 +124,23 @@ TppDrawLine::TppDrawLine(QObject *parent) : TppDrawCommand(parent), FPen(new TPe
 // ---- TppDrawRichText ----------------------------------------------------------------------------
 
 TppDrawRichText::TppDrawRichText(QObject *parent) : TppDrawCommand(parent) { }
+
+void TppDrawRichText::Paint(QPainter &painter) const
+{
+    const QRect bounds = BoundsMMThou();
+    if (!FTransparent)
+        painter.fillRect(bounds, ppColorToQColor(FColor));
+    // The edit takes in no more than the stream can hold, as the text was when it was measured.
+    TppRichEdit edit;
+    edit.SetMaxLength(
+        std::max<int>(1, static_cast<int>(std::min<qsizetype>(FRichTextStream.size(), INT_MAX))));
+    try {
+        edit.LoadFromStream(FRichTextStream);
+    } catch (const Exception &) {
+        return; // a damaged stream (an archive from elsewhere) shows its background only
+    }
+    TppRTFEngine::DrawRichText(painter, *edit.Document(), FStartCharPos, FEndCharPos, bounds);
+}
 
 // ---- Registration -------------------------------------------------------------------------------
 

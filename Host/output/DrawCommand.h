@@ -1,7 +1,7 @@
 // Host/output/DrawCommand.h
 #pragma once
-#include "Host/core/HostExport.h"
 #include "Host/core/DataType.h"
+#include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 #include "Host/model/Graphics.h"
 #include "Host/text/PlainText.h"
@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPainter;
 class TppDevice;
 
 namespace ppDrawEnums {
@@ -248,6 +249,10 @@ public:
     void SetTransparent(bool transparent) { FTransparent = transparent; }
     QByteArray RichTextStream() const { return FRichTextStream; }
     void SetRichTextStream(const QByteArray &stream) { FRichTextStream = stream; }
+
+    // Paints the background (unless Transparent) and the text's range on a painter whose coordinates
+    // are thousandths of a millimetre. A stream that cannot be read shows the background only.
+    void Paint(QPainter &painter) const;
 
 private:
     TColor FColor = clWhite;

@@ -217,10 +217,13 @@ void TppRTFEngine::DrawRichText(QPainter &painter, const QTextDocument &document
     if (layout.lines().empty())
         return;
     const size_t first = layout.lineAt(startPos);
-    const size_t last = layout.lineAt(endPos);
+    size_t last = layout.lineAt(endPos);
     const double top = layout.rangeTop(first);
     const double bottom
         = std::min(layout.rangeBottom(last), top + rectMMThou.height() / mmThouPerReferencePixel);
+    // Lines wholly below the rectangle (a text that does not stretch) are not drawn at all.
+    while (last > first && layout.lines()[last].top >= bottom)
+        --last;
 
     painter.save();
     painter.translate(rectMMThou.topLeft());

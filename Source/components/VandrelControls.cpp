@@ -445,9 +445,14 @@ void TVandrelCustomComponent::raiseFormatEvents(TppDataType dataType, const Vari
                     &text);
 }
 
+QString TVandrelCustomComponent::TrackedText()
+{
+    return GetText();
+}
+
 void TVandrelCustomComponent::UpdateTrackers()
 {
-    const QString text = GetText();
+    const QString text = TrackedText();
     if (ResetOnCompute() || text != FLastText || atFirstRecord(DataPipeline())) {
         FLastText = text;
         FRepeated = false;
@@ -500,7 +505,7 @@ void TVandrelCustomComponent::EventNotify(TppCommunicator *aCommunicator, int aE
         Compute();
 }
 
-void TVandrelCustomComponent::CalcSpaceUsed()
+bool TVandrelCustomComponent::startSpaceCalculation()
 {
     if (printing() && FPropertiesEditor)
         closePropertiesEditor();
@@ -509,7 +514,7 @@ void TVandrelCustomComponent::CalcSpaceUsed()
         // Hidden just before printing (odd and even pages, an event): it takes no space on this page.
         SetSpaceUsed(0);
         SetOverflow(false);
-        return;
+        return false;
     }
 
     // A new print of the band starts the text from its beginning; only a band going on over the page
@@ -547,8 +552,15 @@ void TVandrelCustomComponent::CalcSpaceUsed()
             SetReprint(false);
             SetOverflow(false);
         }
-        return;
+        return false;
     }
+    return true;
+}
+
+void TVandrelCustomComponent::CalcSpaceUsed()
+{
+    if (!startSpaceCalculation())
+        return;
 
     FLines.clear();
     FPreparedText = GetText();
@@ -804,12 +816,13 @@ namespace {
 
 int unitStartCount = 0;
 
-// The toolbar "Vandrel" in button order. The rich text components take positions 1 and 4 when they
-// arrive; position 20 is kept for the colour holder.
+// The toolbar "Vandrel" in button order; position 20 is kept for the colour holder.
 const tQxToolButton toolButtons[] = {
     {&TQxText::staticMetaObject, 0, rsTextToolHint},
+    {&TQxRichText::staticMetaObject, 1, rsRichTextToolHint},
     {&TQxDBText::staticMetaObject, 2, rsDBTextToolHint},
     {&TQxCodedField::staticMetaObject, 3, rsCodedFieldToolHint},
+    {&TQxDBRichText::staticMetaObject, 4, rsDBRichTextToolHint},
     {&TQxDBCalc::staticMetaObject, 5, rsDBCalcToolHint},
     {&TQxPageBreak::staticMetaObject, 6, rsPageBreakToolHint},
     {&TQxShape::staticMetaObject, 7, rsShapeToolHint},

@@ -2,13 +2,14 @@
 //
 // The printable components of the set and what they share: the component base (value, zero
 // behaviour, display format, repeated values, text layout and the designer hooks), the properties
-// editor base form with the registry that pairs component classes with their editors, and the text
-// components with the merge engine.
+// editor base form with the registry that pairs component classes with their editors, the text
+// components with the merge engine, and the rich text components.
 #pragma once
 #include "Host/events/Scripting.h"
 #include "Host/model/Component.h"
 #include "Host/output/DrawCommand.h"
 #include "Host/report/ReportComponent.h"
+#include "Host/text/RichEdit.h"
 #include "Source/VandrelExport.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelTypes.h"
@@ -17,6 +18,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <span>
 
 class TVandrelCustomComponent;
@@ -144,6 +147,8 @@ public:
     virtual void DoFormat(const Variant &aValue, QString &aText);
     // Records whether the current text repeats the last one recorded.
     void UpdateTrackers();
+    // The text repeats are judged on: the printed text.
+    virtual QString TrackedText();
 
     // ---- Designer.
     // Boolean properties the class publishes but does not offer the user as switches in its properties
@@ -194,6 +199,10 @@ protected:
     // Runs the designer notifications of a setter unless the component is being loaded or read.
     void notifyDesigner();
     bool printing() const { return IsPrinting(); }
+    // The first half of measuring, shared by every text: closes an open editor, decides whether the
+    // component prints in this pass (visibility, repeated values, zero suppression) and, when it does
+    // not, reports no space. True when it prints and the text must be measured.
+    bool startSpaceCalculation();
 
     bool FKeepTogetherPending = false;
     bool FZeroApplied = false;
@@ -393,6 +402,110 @@ public:
     Q_INVOKABLE explicit TQxDBFieldName(TComponent *owner = nullptr);
     QString GetText() override;
     void DoFormat(const Variant &aValue, QString &aText) override;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Rich text components
+// ---------------------------------------------------------------------------------------------------
+
+// Formatted text (RTF) whose merge-field references are replaced inside the formatting, so a value
+// takes the character format of the reference it replaces. A hidden rich edit holds the text, loaded
+// and merged anew for each measuring, drawing and design paint; a stretching text continues on the
+// next page at the first character that did not fit.
+class VANDREL_RT_EXPORT TQxCustomRichText : public TQxCustomText
+{
+    Q_OBJECT
+    Q_PROPERTY(bool ShowMergeFields READ ShowMergeFields WRITE SetShowMergeFields)
+    Q_PROPERTY(bool MergeEnabled READ MergeEnabled WRITE SetMergeEnabled)
+    Q_PROPERTY(TFont *Font READ Font)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_CLASSINFO("ppStoredAlways", "MaxLength")
+
+public:
+    explicit TQxCustomRichText(TComponent *owner = nullptr);
+    ~TQxCustomRichText() override;
+
+    int MaxLength() const { return FMaxLength; }
+    virtual void SetMaxLength(int value);
+    // The hidden rich edit with the text as last loaded (and merged).
+    TppRichEdit *RichEdit() const { return FRichEdit.get(); }
+
+    // Fills the hidden rich edit with the text to print now, merged when merging applies.
+    virtual void LoadRTDraw();
+    // The protect-change handler of the hidden rich edit: protected runs (references the editor
+    // stores) change only while the component itself loads or merges.
+    void AllowMergeFieldReplacement(QObject *Sender, int StartPos, int EndPos, bool &AllowChange);
+
+    // The unmerged formatted text: the caption, or the field's value.
+    QString GetText() override;
+    void Loaded() override;
+    bool HasFont() const override { return false; }
+    bool CanOptimizeDesignPainting() const override { return false; }
+    void PaintDesignControl(QPainter &painter) override;
+    void AdjustBounds() override { } // formatted text never sizes its box
+    std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
+    void PropertiesToDrawCommand(TppDrawCommand *command) override;
+    void Clear() override;
+    void CalcSpaceUsed() override;
+    void DoFormat(const Variant &aValue, QString &aText) override;
+
+protected:
+    QString TrackedText() override;
+    // Runs change on the hidden rich edit with protected text open to it.
+    void withReplaceAllowed(const std::function<void(TppRichEdit &)> &change);
+
+private:
+    void mergeReferences();
+    // Empties the hidden rich edit, protected runs and all.
+    void emptyRichEdit();
+
+    std::unique_ptr<TppRichEdit> FRichEdit;
+    bool FAllowReplace = false;
+    int FMaxLength = TppRichEdit::DefaultMaxLength;
+    // The first character of the portion measured for this page (FTextPosition holds where the next
+    // page goes on, FTextPosition2 the portion's last character).
+    int FPortionStart = 0;
+};
+
+// Formatted text from its caption.
+class VANDREL_RT_EXPORT TQxRichText : public TQxCustomRichText
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+
+public:
+    Q_INVOKABLE explicit TQxRichText(TComponent *owner = nullptr);
+};
+
+// Formatted text from a data field (a memo or binary field holding RTF, or plain text), with the font
+// name, size and colour optionally replaced throughout.
+class VANDREL_RT_EXPORT TQxDBRichText : public TQxCustomRichText
+{
+    Q_OBJECT
+    Q_PROPERTY(TppDataPipeline *DataPipeline READ DataPipeline WRITE SetDataPipeline)
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
+    Q_PROPERTY(bool OverrideFontName READ OverrideFontName WRITE SetOverrideFontName)
+    Q_PROPERTY(bool OverrideFontSize READ OverrideFontSize WRITE SetOverrideFontSize)
+    Q_PROPERTY(bool OverrideFontColor READ OverrideFontColor WRITE SetOverrideFontColor)
+
+public:
+    Q_INVOKABLE explicit TQxDBRichText(TComponent *owner = nullptr);
+
+    bool OverrideFontName() const { return FOverrideFontName; }
+    virtual void SetOverrideFontName(bool value);
+    bool OverrideFontSize() const { return FOverrideFontSize; }
+    virtual void SetOverrideFontSize(bool value);
+    bool OverrideFontColor() const { return FOverrideFontColor; }
+    virtual void SetOverrideFontColor(bool value);
+
+    bool IsDataAware() const override { return true; }
+    void LoadRTDraw() override;
+
+private:
+    bool FOverrideFontName = false;
+    bool FOverrideFontSize = false;
+    bool FOverrideFontColor = false;
 };
 
 // Registers the text classes with the class registry so templates can hold them, and takes them back.

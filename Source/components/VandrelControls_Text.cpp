@@ -177,8 +177,6 @@ private:
 
 // A text whose references keep multiplying (each value naming others several times over) is cut off
 // after this many replacements; a plain self-reference is caught long before.
-constexpr int MaxReplacementsPerText = 100000;
-
 TppReport *mainReportOf(TppReport *report)
 {
     while (report && report->ParentReport())
@@ -303,7 +301,7 @@ QString TQxCustomText::ProcessMergeBuffer(const QString &text)
         QString pipelineName, fieldName, format;
         QxMergeFieldBreakIntoConstituents(scan.reference(), mainPipeline, pipelineName, fieldName, format);
         const QString key = pipelineName.toCaseFolded() + QLatin1Char('.') + fieldName.toCaseFolded();
-        if (scan.isInsideItself(key) || scan.replacements() >= MaxReplacementsPerText) {
+        if (scan.isInsideItself(key) || scan.replacements() >= qxMaxReplacementsPerText) {
             scan.emitInsteadOfReference(qxErrorText(rsMFErrInfiniteRecursion.text()));
             continue;
         }
@@ -660,7 +658,8 @@ void TQxDBFieldName::DoFormat(const Variant &aValue, QString &aText)
 }
 
 namespace {
-using TextClasses = TppClassList<TQxCustomText, TQxText, TQxDBText, TQxDBFieldName>;
+using TextClasses = TppClassList<TQxCustomText, TQxText, TQxDBText, TQxDBFieldName, TQxCustomRichText, TQxRichText,
+                                 TQxDBRichText>;
 } // namespace
 
 void VandrelRegisterTextClasses()

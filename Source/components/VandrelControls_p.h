@@ -18,3 +18,7 @@ VANDREL_RT_EXPORT QStringList qxSplitAtLineBreaks(const QString &text);
 // Tab stops held one number of thousandths of a millimetre per line, as positions; lines that are not
 // numbers are passed over.
 VANDREL_RT_EXPORT QList<int> qxTabStopPositions(const QStringList &tabStopsMMThou);
+
+// How many references one text may replace in a print: beyond it a value is taken to expand itself
+// without end, and prints the recursion error instead.
+inline constexpr int qxMaxReplacementsPerText = 100000;

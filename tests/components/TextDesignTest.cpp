@@ -520,7 +520,9 @@ TEST_F(TextDesignTemplate, EveryPublishedPropertyComesBackFromATemplate)
     const ReferenceTargets targets {pipeline, anchor, group, region};
 
     const QList<TQxCustomText *> originals
-        = {addText<TQxText>("Text"), addText<TQxDBText>("DBText"), addText<TQxDBFieldName>("FieldName")};
+        = {addText<TQxText>("Text"),           addText<TQxDBText>("DBText"),
+           addText<TQxDBFieldName>("FieldName"), addText<TQxRichText>("RichText"),
+           addText<TQxDBRichText>("DBRichText")};
     for (TQxCustomText *original : originals) {
         std::unique_ptr<QObject> fresh(original->metaObject()->newInstance(Q_ARG(TComponent *, nullptr)));
         ASSERT_NE(fresh, nullptr) << original->metaObject()->className();

@@ -1,6 +1,6 @@
 // tests/package/PackageTest.cpp — the component set loaded as a package by a program that links the host
-// alone: its buttons on the designer's toolbars and its components placed there, its classes printing a template, and all of it gone when
-// the package ends, until it is loaded again.
+// alone: its buttons on the designer's toolbars and its components placed there, its classes printing a
+// template, and all of it gone when the package ends, until it is loaded again.
 #include "Host/core/Exception.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignSurface.h"
@@ -98,8 +98,10 @@ TEST(Package, LoadsOntoTheToolbarsPrintsAndLeavesNothingBehindWhenItEnds)
                                 QStringLiteral("VandrelCalendar")}));
         expectToolbar(QStringLiteral("Vandrel"),
                       {{"TQxText", 0, "QxText"},
+                       {"TQxRichText", 1, "QxARichText"},
                        {"TQxDBText", 2, "QxDBText"},
                        {"TQxCodedField", 3, "QxCodedField"},
+                       {"TQxDBRichText", 4, "QxDBRichText"},
                        {"TQxDBCalc", 5, "QxDBCalc"},
                        {"TQxPageBreak", 6, "QxPageBreak"},
                        {"TQxShape", 7, "QxShape"},
@@ -119,8 +121,8 @@ TEST(Package, LoadsOntoTheToolbarsPrintsAndLeavesNothingBehindWhenItEnds)
         ppUnloadPackage(package);
         EXPECT_TRUE(ppLoadedPackages().isEmpty());
         EXPECT_EQ(ppToolbarNames(), QStringList {QStringLiteral("Standard")}) << "the host's own stay";
-        for (const char *name : {"TQxText", "TQxCalendarText", "TQxCalendarPipeline", "TQxCalendarDataSet",
-                                 "tQxCustomColorHolder"})
+        for (const char *name : {"TQxText", "TQxRichText", "tQxDrawRichText", "TQxCalendarText",
+                                 "TQxCalendarPipeline", "TQxCalendarDataSet", "tQxCustomColorHolder"})
             EXPECT_EQ(ppFindClass(QLatin1String(name)), nullptr) << name << " outlived its package";
         EXPECT_EQ(errorOf([] { delete ppReadComponent(greetingTemplate); }),
                   QStringLiteral("Template line 4: Class TQxText not found: no loaded package provides it"));
@@ -167,7 +169,8 @@ TEST(Package, TheDesignerShowsItsToolbarsAndPlacesItsComponents)
         EXPECT_EQ(hints.size(), ppToolbarButtons(QStringLiteral("Vandrel")).size());
 
         // The set's text, placed with its button, paints itself through its own design painting.
-        QTest::mouseClick(vandrel->widgetForAction(window.PlacingAction(QStringLiteral("TQxText"))), Qt::LeftButton);
+        QTest::mouseClick(vandrel->widgetForAction(window.PlacingAction(QStringLiteral("TQxText"))),
+                          Qt::LeftButton);
         TppDesignSurface *surface = window.Surface();
         const TppDesignLayout::BandArea detail = surface->Layout().Bands().at(1);
         ASSERT_EQ(detail.caption, QStringLiteral("Detail"));

@@ -1,0 +1,383 @@
+// Source/components/VandrelControls_RichText.cpp
+//
+// The rich text components: formatted text loaded into a hidden rich edit, its merge-field references
+// replaced in place (so each value keeps the formatting of its reference), measured by character range
+// so that a long text continues on the next page where it stopped, and handed to the devices as RTF.
+#include "Source/components/VandrelControls.h"
+#include "Source/components/VandrelControls_p.h"
+#include "Source/components/VandrelDrawRichText.h"
+
+#include "Host/core/Exception.h"
+#include "Host/core/Units.h"
+#include "Host/data/DataPipeline.h"
+#include "Host/report/Report.h"
+#include "Host/text/RichTextEngine.h"
+#include "Source/VandrelStrings.h"
+#include "Source/VandrelUtility.h"
+
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTextDocument>
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// While it lives, the component's own changes may replace protected text.
+class AllowReplace
+{
+public:
+    explicit AllowReplace(bool &flag) : FFlag(flag), FWas(flag) { FFlag = true; }
+    ~AllowReplace() { FFlag = FWas; }
+    AllowReplace(const AllowReplace &) = delete;
+    AllowReplace &operator=(const AllowReplace &) = delete;
+
+private:
+    bool &FFlag;
+    bool FWas;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TQxCustomRichText
+// ---------------------------------------------------------------------------------------------------
+
+TQxCustomRichText::TQxCustomRichText(TComponent *owner) : TQxCustomText(owner), FRichEdit(ppCreateRichEdit())
+{
+    FTextPosition = -1;
+    FTextPosition2 = -1;
+    FRichEdit->SetMaxLength(FMaxLength);
+    FRichEdit->OnProtectChange = [this](TppRichEdit *sender, int startPos, int endPos, bool &allow) {
+        AllowMergeFieldReplacement(sender, startPos, endPos, allow);
+    };
+    FRichEdit->SetWantTabs(true);
+    FRichEdit->SetWantReturns(true);
+    FRichEdit->SetColor(Color());
+    SetAutoSize(false);
+    SetTransparent(false);
+    SetSpWidth(185);
+    SetSpHeight(89);
+    SetWordWrap(true);
+    Font()->SetName(QStringLiteral("Arial"));
+    Font()->SetSize(11);
+    Font()->SetColor(clBlack);
+}
+
+TQxCustomRichText::~TQxCustomRichText() = default;
+
+void TQxCustomRichText::SetMaxLength(int value)
+{
+    if (value == FMaxLength)
+        return;
+    FMaxLength = value;
+    FRichEdit->SetMaxLength(value);
+}
+
+void TQxCustomRichText::Loaded()
+{
+    TQxCustomText::Loaded();
+    FRichEdit->SetMaxLength(FMaxLength);
+}
+
+void TQxCustomRichText::AllowMergeFieldReplacement(QObject * /*Sender*/, int /*StartPos*/, int /*EndPos*/,
+                                                   bool &AllowChange)
+{
+    AllowChange = FAllowReplace;
+}
+
+QString TQxCustomRichText::GetText()
+{
+    Variant value = Variant::Null();
+    try {
+        GetFieldValue(value);
+    } catch (...) {
+        value = Variant::Null(); // a value that cannot be read counts as none
+    }
+
+    QString text;
+    try {
+        if (IsLoadingOrReading() || FUsingPlaceholder)
+            return value.toString();
+        // Only a missing value counts as zero here: formatted text has no number to test. A memo field
+        // reads a missing value as empty text, which has nothing to print either.
+        FZeroApplied = ZeroBehavior() != zbNone && (value.isNull() || value.toString().isEmpty());
+        if (!FZeroApplied)
+            text = value.toString();
+        DoGetText(text);
+    } catch (const Exception &error) {
+        text = qxErrorText(QLatin1Char(' ') + error.Message());
+        FUsingPlaceholder = true; // an error text is never merged
+    }
+    return text;
+}
+
+void TQxCustomRichText::DoFormat(const Variant & /*aValue*/, QString & /*aText*/)
+{
+    // No display format applies to formatted text.
+}
+
+void TQxCustomRichText::LoadRTDraw()
+{
+    const QString text = GetText();
+    {
+        AllowReplace allow(FAllowReplace);
+        FRichEdit->DefaultFont()->Assign(Font());
+        try {
+            FRichEdit->LoadFromStream(text.toUtf8());
+        } catch (const Exception &error) {
+            // A damaged text prints what went wrong instead of stopping the report.
+            FRichEdit->LoadFromStream(qxErrorText(QLatin1Char(' ') + error.Message()).toUtf8());
+            FUsingPlaceholder = true;
+        }
+    }
+    FRichEdit->SetColor(Color());
+    if (MergeEnabled() && (printing() || !ShowMergeFields()) && !FUsingPlaceholder)
+        mergeReferences();
+    FRichEdit->SetModified(false);
+}
+
+// Replaces each reference inside the rich edit. The search starts again where a value was put, so
+// references inside values are merged too; a value is remembered until the scan has passed it, so a
+// reference met inside its own value prints the recursion error instead of expanding for ever.
+void TQxCustomRichText::mergeReferences()
+{
+    AllowReplace allow(FAllowReplace);
+    TppRichEdit &edit = *FRichEdit;
+    const TppReport *report = Report();
+    const TppDataPipeline *mainPipeline = report ? report->DataPipeline() : nullptr;
+
+    struct Expansion
+    {
+        QString key;
+        int remainingAfter; // the scan has left the value once no more text than this remains
+    };
+    std::vector<Expansion> expansions;
+    int replacements = 0;
+    int searchFrom = 0;
+    for (;;) {
+        const int length = edit.TextLength();
+        const int open = edit.FindText(QStringLiteral("{"), searchFrom, length - searchFrom);
+        if (open < 0)
+            break;
+        const int close = edit.FindText(QStringLiteral("}"), open + 1, length - open);
+        if (close < 0)
+            break;
+        while (!expansions.empty() && length - open <= expansions.back().remainingAfter)
+            expansions.pop_back();
+
+        edit.SetSelStart(open);
+        edit.SetSelLength(close - open + 1);
+        QString pipelineName, fieldName, format;
+        QxMergeFieldBreakIntoConstituents(edit.SelText(), mainPipeline, pipelineName, fieldName, format);
+        const QString key = pipelineName.toCaseFolded() + QLatin1Char('.') + fieldName.toCaseFolded();
+        const bool insideItself = std::any_of(expansions.begin(), expansions.end(),
+                                              [&](const Expansion &e) { return e.key == key; });
+        if (insideItself || replacements >= qxMaxReplacementsPerText) {
+            const QString error = qxErrorText(rsMFErrInfiniteRecursion.text());
+            edit.ReplaceSelection(error);
+            searchFrom = open + static_cast<int>(error.size());
+            continue;
+        }
+        const QString replacement = ResolveFieldReference(pipelineName, fieldName, format);
+        const int remainingAfter = length - (close + 1);
+        edit.ReplaceSelection(replacement);
+        if (!replacement.isEmpty()) {
+            expansions.push_back({key, remainingAfter});
+            ++replacements;
+        }
+        searchFrom = open;
+    }
+    edit.SetSelStart(0);
+}
+
+void TQxCustomRichText::emptyRichEdit()
+{
+    withReplaceAllowed([](TppRichEdit &edit) { edit.Clear(); });
+}
+
+void TQxCustomRichText::withReplaceAllowed(const std::function<void(TppRichEdit &)> &change)
+{
+    AllowReplace allow(FAllowReplace);
+    change(*FRichEdit);
+}
+
+QString TQxCustomRichText::TrackedText()
+{
+    // Repeats of formatted text are judged on what prints: the merged plain text. Only worth loading
+    // when repeated values are suppressed; otherwise the unmerged text tells as much.
+    if (!SuppressRepeatedValues())
+        return GetText();
+    LoadRTDraw();
+    return FRichEdit->Text();
+}
+
+void TQxCustomRichText::CalcSpaceUsed()
+{
+    if (!startSpaceCalculation())
+        return;
+    LoadRTDraw();
+
+    const int lastChar = FRichEdit->TextLength() - 1;
+    if (!(GetStretch() && ParentStretch())) {
+        // A text that does not stretch prints whole, clipped to its own rectangle.
+        FPortionStart = 0;
+        FTextPosition = 0;
+        FTextPosition2 = lastChar;
+        SetSpaceUsed(Height());
+        SetOverflow(false);
+        return;
+    }
+
+    // The band continuing over the page continues the text where the last page stopped; a new print of
+    // the band starts it from the beginning.
+    const int start = ParentOverflow() && FTextPosition > 0 ? FTextPosition : 0;
+    FPortionStart = start;
+    if (lastChar < start) {
+        FTextPosition = 0;
+        FTextPosition2 = -1;
+        SetSpaceUsed(0);
+        SetOverflow(false);
+        return;
+    }
+
+    QRect rect = PrintRectMMThou();
+    int lastFit = start - 1;
+    int heightUsed = 0;
+    // At the top of a page a first line taller than the page could never fit better: it prints cut off.
+    const bool fits = TppRTFEngine::CheckRangeFit(*FRichEdit->Document(), start, lastChar, rect, lastFit,
+                                                  heightUsed, AtTopOfPage());
+    FTextPosition2 = lastFit;
+    if (fits) {
+        FTextPosition = 0;
+        SetSpaceUsed(heightUsed);
+        SetOverflow(false);
+        return;
+    }
+
+    // Keep-together sends the whole text to the next page, unless this is already the top of a page.
+    if (GetKeepTogether() && start == 0 && !AtTopOfPage()) {
+        FKeepTogetherPending = true;
+        FTextPosition = 0;
+        FTextPosition2 = lastChar;
+        FPrinted = false;
+    } else {
+        // What did not fit waits for the next page; when nothing fitted the same part waits whole.
+        FTextPosition = lastFit + 1;
+    }
+    SetSpaceUsed(heightUsed);
+    SetOverflow(true);
+}
+
+std::unique_ptr<TppDrawCommand> TQxCustomRichText::CreateDrawCommand() const
+{
+    return std::make_unique<tQxDrawRichText>();
+}
+
+void TQxCustomRichText::PropertiesToDrawCommand(TppDrawCommand *command)
+{
+    TQxCustomText::PropertiesToDrawCommand(command);
+    auto *drawRichText = qobject_cast<tQxDrawRichText *>(command);
+    if (!drawRichText)
+        return;
+    const QRect rect = PrintRectMMThou();
+    const bool stretches = GetStretch() && ParentStretch();
+    drawRichText->SetBoundsMMThou(QRect(rect.left(), rect.top(), rect.width(),
+                                        stretches ? SpaceUsed() : std::min(rect.height(), Height())));
+    drawRichText->SetColor(Color());
+    drawRichText->SetTransparent(Transparent());
+    drawRichText->SetStartCharPos(FPortionStart);
+    drawRichText->SetEndCharPos(FTextPosition2);
+
+    const bool showsNothing = FKeepTogetherPending || (ZeroBehavior() == zbSuppress && FZeroApplied);
+    if (showsNothing) {
+        emptyRichEdit();
+        drawRichText->SetTransparent(true); // the text waits for the next page, or is suppressed
+        drawRichText->SetEndCharPos(-1);
+    } else {
+        LoadRTDraw();
+    }
+    drawRichText->SetRichTextStream(FRichEdit->SaveToStream());
+}
+
+void TQxCustomRichText::Clear()
+{
+    // Only the text goes: the tracking of repeated values is reset at the start of each run.
+    emptyRichEdit();
+}
+
+void TQxCustomRichText::PaintDesignControl(QPainter &painter)
+{
+    if (printing())
+        return;
+    LoadRTDraw();
+    const QRect client(0, 0, spWidth(), spHeight());
+    painter.save();
+    if (!Transparent())
+        painter.fillRect(client, ppColorToQColor(Color()));
+    if (FRichEdit->TextLength() > 0 && Width() > 0 && Height() > 0) {
+        // The text is laid out as it prints, in thousandths of a millimetre, and shown at the
+        // component's size on screen.
+        painter.scale(double(client.width()) / Width(), double(client.height()) / Height());
+        TppRTFEngine::DrawRichText(painter, *FRichEdit->Document(), 0, INT_MAX,
+                                   QRect(0, 0, Width(), Height()));
+    }
+    painter.restore();
+    DrawFrameRectangle(painter);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TQxRichText, TQxDBRichText
+// ---------------------------------------------------------------------------------------------------
+
+TQxRichText::TQxRichText(TComponent *owner) : TQxCustomRichText(owner)
+{
+    // The formatted text is not for typing into the designer's edit box.
+    SetDefaultProp(QString(), 1);
+}
+
+TQxDBRichText::TQxDBRichText(TComponent *owner) : TQxCustomRichText(owner) { }
+
+void TQxDBRichText::SetOverrideFontName(bool value)
+{
+    if (value == FOverrideFontName)
+        return;
+    FOverrideFontName = value;
+    notifyDesigner();
+}
+
+void TQxDBRichText::SetOverrideFontSize(bool value)
+{
+    if (value == FOverrideFontSize)
+        return;
+    FOverrideFontSize = value;
+    notifyDesigner();
+}
+
+void TQxDBRichText::SetOverrideFontColor(bool value)
+{
+    if (value == FOverrideFontColor)
+        return;
+    FOverrideFontColor = value;
+    notifyDesigner();
+}
+
+void TQxDBRichText::LoadRTDraw()
+{
+    TQxCustomRichText::LoadRTDraw();
+    if (!FOverrideFontName && !FOverrideFontSize && !FOverrideFontColor)
+        return;
+    // The rest of the formatting (styles, paragraphs) stays as the field holds it.
+    withReplaceAllowed([this](TppRichEdit &edit) {
+        edit.SelectAll();
+        if (FOverrideFontName)
+            edit.SetSelectionFontName(Font()->Name());
+        if (FOverrideFontSize)
+            edit.SetSelectionFontSize(std::abs(Font()->Size()));
+        if (FOverrideFontColor)
+            edit.SetSelectionFontColor(Font()->Color());
+        edit.SetSelStart(0);
+    });
+}

@@ -1,0 +1,380 @@
+// tests/components/RichTextComponentTest.cpp
+//
+// The rich text components printed and read back: merge fields that keep the formatting of their
+// reference, text that continues across pages at the character where it stopped (in PDF, PNG and an
+// archive printed again), keep-together, zero behaviours, font overrides, maximum length, protected
+// references and the design painting.
+#include "Source/components/VandrelControls.h"
+#include "Source/components/VandrelDrawRichText.h"
+
+#include "Host/data/JITPipeline.h"
+#include "Host/output/ArchiveDevice.h"
+#include "Host/output/ImageDevice.h"
+#include "Host/template/Template.h"
+#include "tests/support/PdfRuns.h"
+#include "tests/support/PrintedReport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+
+using namespace testing_support;
+
+namespace {
+
+const QByteArray Head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+                        "{\\colortbl ;\\red255\\green0\\blue0;}\\fs20 ";
+
+QString rtf(const QByteArray &body)
+{
+    return QString::fromLatin1(Head + body + "}");
+}
+
+QStringList words(const QString &text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// A long letter: numbered sentences, so every word is unique and its order is known.
+QString longBody(int sentences, const QString &prefix)
+{
+    QStringList parts;
+    for (int i = 0; i < sentences; ++i) {
+        QStringList sentence;
+        for (int w = 0; w < 12; ++w)
+            sentence.append(QStringLiteral("%1%2w%3").arg(prefix).arg(i, 3, 10, QLatin1Char('0')).arg(w));
+        parts.append(sentence.join(QLatin1Char(' '))
+                     + (i % 4 == 3 ? QStringLiteral("\\par ") : QStringLiteral(" ")));
+    }
+    return parts.join(QString());
+}
+
+struct Letter
+{
+    QString name;
+    Variant body; // RTF, plain text or null
+};
+
+class RichTextComponentTest : public PrintedReportTest
+{
+protected:
+    // A pipeline named Customer: Name, and Body (a memo holding the letter).
+    TppJITPipeline *customers(const QList<Letter> &rows, const QString &name = QStringLiteral("Customer"))
+    {
+        auto *pipeline = new TppJITPipeline(&FOwner);
+        pipeline->SetName(name);
+        pipeline->DefineField(QStringLiteral("Name"), dtString, 30);
+        pipeline->DefineField(QStringLiteral("Body"), dtMemo);
+        pipeline->DefineField(QStringLiteral("Loop"), dtString, 60);
+        pipeline->SetRecordCount(static_cast<int>(rows.size()));
+        pipeline->OnGetFieldValue = [rows](const QString &field, int index) -> Variant {
+            if (field == QLatin1String("Name"))
+                return Variant(rows.at(index).name);
+            if (field == QLatin1String("Body"))
+                return rows.at(index).body;
+            return Variant(QStringLiteral("again {Customer.Loop} and again"));
+        };
+        return pipeline;
+    }
+
+    TppReport *reportOver(TppDataPipeline *pipeline, int detailHeightMMThou = 20 * mm)
+    {
+        auto *report = new TppReport(&FOwner);
+        report->SetDataPipeline(pipeline);
+        FDetail = addBand<TppDetailBand>(report, detailHeightMMThou, phDynamic);
+        return report;
+    }
+
+    TQxRichText *richText(const QString &caption, int heightMMThou = 15 * mm)
+    {
+        auto *text = new TQxRichText(FDetail);
+        text->SetBoundsMMThou(0, 1 * mm, 120 * mm, heightMMThou);
+        text->SetCaption(caption);
+        text->SetMergeEnabled(true);
+        return text;
+    }
+
+    TQxDBRichText *dbRichText(TppDataPipeline *pipeline, int heightMMThou = 15 * mm)
+    {
+        auto *text = new TQxDBRichText(FDetail);
+        text->SetBoundsMMThou(0, 1 * mm, 120 * mm, heightMMThou);
+        text->SetDataPipeline(pipeline);
+        text->SetDataField(QStringLiteral("Body"));
+        text->SetMergeEnabled(true);
+        text->SetStretch(true);
+        return text;
+    }
+
+    TppDetailBand *FDetail = nullptr;
+};
+
+} // namespace
+
+TEST_F(RichTextComponentTest, AMergedValueTakesTheFormattingOfItsReference)
+{
+    TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), {}}, {QStringLiteral("Jones"), {}}});
+    TppReport *report = reportOver(pipeline);
+    richText(rtf("Dear {\\b\\cf1 \\{Customer.Name\\}}, thank you. {\\i \\{Customer.Missing\\}}"));
+
+    const QString path = FDir.filePath(QStringLiteral("letters.pdf"));
+    const PrintedPdf pdf = printToPdf(report, path);
+    const QString all = pdf.allText();
+    EXPECT_TRUE(all.contains(QStringLiteral("Dear Smith, thank you.")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Dear Jones, thank you.")));
+    EXPECT_FALSE(all.contains(QStringLiteral("{Customer"))); // every reference went, the bad one too
+
+    const QList<PdfRun> runs = pdfRuns(path);
+    for (const char *name : {"Smith", "Jones"}) {
+        const PdfRun value = pdfRunHolding(runs, QLatin1String(name));
+        EXPECT_TRUE(value.boldText.contains(QLatin1String(name))) << name;
+        EXPECT_EQ(value.color, QStringLiteral("#ff0000"));
+        EXPECT_EQ(value.fontSize, 10);
+    }
+    const PdfRun greeting = pdfRunHolding(runs, QStringLiteral("Dear"));
+    EXPECT_FALSE(greeting.boldText.contains(QStringLiteral("Dear")));
+    EXPECT_EQ(greeting.color, QStringLiteral("#000000"));
+    // The unknown field prints its error text, in italics as its reference was.
+    const PdfRun error = pdfRunHolding(runs, QStringLiteral("ERROR"));
+    EXPECT_TRUE(error.italicText.contains(QStringLiteral("ERROR")));
+}
+
+TEST_F(RichTextComponentTest, AReferenceInsideItsOwnValueStopsWithTheRecursionError)
+{
+    TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), {}}});
+    TppReport *report = reportOver(pipeline);
+    richText(rtf("Start {\\b \\{Customer.Loop\\}} end"));
+    const QString all = print(report).allText().simplified();
+    EXPECT_TRUE(
+        all.contains(QStringLiteral("Start again ERROR: Cannot embed merge field in itself and again end")))
+        << all.toStdString();
+}
+
+TEST_F(RichTextComponentTest, ALongTextContinuesOnTheNextPagesWithEveryCharacterOnceAndInOrder)
+{
+    const QString body = longBody(120, QStringLiteral("x"));
+    TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), Variant(rtf(body.toLatin1()))}});
+    TppReport *report = reportOver(pipeline);
+    dbRichText(pipeline);
+
+    const PrintedPdf pdf = print(report);
+    ASSERT_GE(pdf.pageCount(), 3);
+    QStringList printed;
+    for (int page = 1; page <= pdf.pageCount(); ++page)
+        printed += words(pdf.text(page));
+    QString expected = body;
+    expected.replace(QStringLiteral("\\par"), QString());
+    EXPECT_EQ(printed, words(expected));
+
+    // The archive printed again shows the same pages.
+    const QString archivePath = FDir.filePath(QStringLiteral("letter.arc"));
+    {
+        TppArchiveDevice archive;
+        archive.SetFileName(archivePath);
+        report->Print(&archive);
+    }
+    TppArchiveReader reader;
+    reader.Open(archivePath);
+    TppPdfDevice again;
+    again.SetFileName(FDir.filePath(QStringLiteral("again.pdf")));
+    reader.PrintToDevice(again);
+    EXPECT_EQ(PrintedPdf(again.FileName()).pages(), pdf.pages());
+
+    // PNG pages end at the same line as the PDF pages: the ink of each ends at the same height.
+    TppImageDevice png;
+    png.SetFileName(FDir.filePath(QStringLiteral("letter.png")));
+    png.SetPixelsPerInch(72);
+    report->Print(&png);
+    ASSERT_EQ(png.FileNames().size(), pdf.pageCount());
+    auto lastInkRow = [](const QImage &image) {
+        for (int y = image.height() - 1; y >= 0; --y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return y;
+        return -1;
+    };
+    for (int page = 1; page <= pdf.pageCount(); ++page) {
+        const int fromPng = lastInkRow(QImage(png.FileNames()[page - 1]));
+        const int fromPdf = lastInkRow(pdf.image(page, 72));
+        EXPECT_GT(fromPng, 0);
+        EXPECT_NEAR(fromPng, fromPdf, 2) << "page " << page;
+    }
+}
+
+TEST_F(RichTextComponentTest, KeepTogetherMovesTheWholeTextToTheNextPage)
+{
+    // The first letter takes most of page 1; the second would fit a page but not what is left.
+    TppJITPipeline *pipeline
+        = customers({{QStringLiteral("A"), Variant(rtf(longBody(40, QStringLiteral("a")).toLatin1()))},
+                     {QStringLiteral("B"), Variant(rtf(longBody(30, QStringLiteral("b")).toLatin1()))}});
+    TppReport *report = reportOver(pipeline);
+    dbRichText(pipeline)->SetKeepTogether(true);
+
+    const PrintedPdf pdf = print(report);
+    ASSERT_EQ(pdf.pageCount(), 2);
+    EXPECT_TRUE(pdf.text(1).contains(QStringLiteral("a039w11")));
+    EXPECT_FALSE(pdf.text(1).contains(QStringLiteral("b000w0")));
+    EXPECT_EQ(pdf.text(2).count(QStringLiteral("b000w0")), 1);
+    EXPECT_EQ(pdf.text(2).count(QStringLiteral("b029w11")), 1);
+}
+
+TEST_F(RichTextComponentTest, ZeroBehavioursOfANullField)
+{
+    const QColor fill(0, 0, 255);
+    const struct
+    {
+        tQxZeroBehaviors behavior;
+        bool takesSpace;
+    } cases[] = {{zbSuppress, false}, {zbBlank, true}};
+    for (const auto &c : cases) {
+        TppJITPipeline *pipeline = customers({{QStringLiteral("A"), Variant::Null()}},
+                                             QStringLiteral("Customer%1").arg(int(c.behavior)));
+        TppReport *report = reportOver(pipeline, 5 * mm);
+        auto *text = dbRichText(pipeline, 12 * mm);
+        text->SetStretch(false);
+        text->SetZeroBehavior(c.behavior);
+        text->SetColor(ppQColorToColor(fill));
+        auto *after = addText<TQxText>(FDetail, 0, 14 * mm, 50 * mm, 5 * mm);
+        after->SetCaption(QStringLiteral("Below"));
+        after->SetShiftRelativeTo(text);
+
+        const PrintedPdf pdf = print(report, QStringLiteral("zero%1.pdf").arg(int(c.behavior)));
+        EXPECT_EQ(pdf.colouredArea(1, fill).isNull(), !c.takesSpace) << int(c.behavior);
+        EXPECT_TRUE(pdf.text(1).contains(QStringLiteral("Below")));
+    }
+}
+
+TEST_F(RichTextComponentTest, FontOverridesReplaceNameSizeAndColourButKeepTheStyles)
+{
+    TppJITPipeline *pipeline
+        = customers({{QStringLiteral("A"), Variant(rtf("{\\f1\\fs40 Large {\\b serif} words} plain"))}});
+    TppReport *report = reportOver(pipeline);
+    auto *text = dbRichText(pipeline);
+    text->Font()->SetName(QStringLiteral("Courier New"));
+    text->Font()->SetSize(-12); // a size given in pixels' sign still means 12 points here
+    text->Font()->SetColor(clRed);
+    text->SetOverrideFontName(true);
+    text->SetOverrideFontSize(true);
+    text->SetOverrideFontColor(true);
+
+    const QString path = FDir.filePath(QStringLiteral("override.pdf"));
+    printToPdf(report, path);
+    const QList<PdfRun> runs = pdfRuns(path);
+    for (const char *word : {"Large", "serif", "plain"}) {
+        const PdfRun run = pdfRunHolding(runs, QLatin1String(word));
+        EXPECT_TRUE(run.fontFamily.contains(QLatin1String("Mono")))
+            << word << " " << run.fontFamily.toStdString();
+        EXPECT_EQ(run.fontSize, 12) << word;
+        EXPECT_EQ(run.color, QStringLiteral("#ff0000")) << word;
+    }
+    EXPECT_TRUE(pdfRunHolding(runs, QStringLiteral("serif")).boldText.contains(QStringLiteral("serif")));
+    EXPECT_FALSE(pdfRunHolding(runs, QStringLiteral("plain")).boldText.contains(QStringLiteral("plain")));
+}
+
+TEST_F(RichTextComponentTest, PlainTextFieldsPrintInTheComponentsFont)
+{
+    TppJITPipeline *pipeline
+        = customers({{QStringLiteral("A"), Variant(QStringLiteral("Plain line one\nline two"))}});
+    TppReport *report = reportOver(pipeline);
+    auto *text = dbRichText(pipeline);
+    text->Font()->SetName(QStringLiteral("Times New Roman"));
+    text->Font()->SetSize(14);
+    const QString path = FDir.filePath(QStringLiteral("plain.pdf"));
+    const PrintedPdf pdf = printToPdf(report, path);
+    EXPECT_EQ(words(pdf.text(1)), words(QStringLiteral("Plain line one line two")));
+    const PdfRun run = pdfRunHolding(pdfRuns(path), QStringLiteral("Plain"));
+    EXPECT_TRUE(run.fontFamily.contains(QLatin1String("Serif"))) << run.fontFamily.toStdString();
+    EXPECT_EQ(run.fontSize, 14);
+}
+
+TEST_F(RichTextComponentTest, ATextThatDoesNotStretchKeepsItsHeightAndShowsOnlyWhatFits)
+{
+    TppJITPipeline *pipeline
+        = customers({{QStringLiteral("A"), Variant(rtf(longBody(20, QStringLiteral("c")).toLatin1()))}});
+    TppReport *report = reportOver(pipeline, 5 * mm);
+    auto *text = dbRichText(pipeline, 10 * mm);
+    text->SetStretch(false);
+    auto *after = addText<TQxText>(FDetail, 0, 12 * mm, 50 * mm, 5 * mm);
+    after->SetCaption(QStringLiteral("Below"));
+    after->SetShiftRelativeTo(text);
+
+    const PrintedPdf pdf = print(report);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    EXPECT_TRUE(pdf.text(1).contains(QStringLiteral("c000w0")));
+    EXPECT_FALSE(pdf.text(1).contains(QStringLiteral("c019w11"))); // far below the box: not printed
+    const QRectF first = pdf.wordBox(1, QStringLiteral("c000w0"));
+    const QRectF below = pdf.wordBox(1, QStringLiteral("Below"));
+    EXPECT_NEAR(below.top() - first.top(), (12 - 1) * 72 / 25.4, 3.0); // "Below" did not move
+}
+
+TEST_F(RichTextComponentTest, ProtectedReferencesChangeOnlyThroughTheComponent)
+{
+    TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), {}}});
+    TppReport *report = reportOver(pipeline);
+    auto *text = richText(rtf("Dear {\\protect\\b \\{Customer.Name\\}},"));
+    pipeline->Open();
+    pipeline->First();
+    text->SetShowMergeFields(false); // the designer shows values: merging goes through protected text
+    text->LoadRTDraw();
+    EXPECT_EQ(text->RichEdit()->Text(), QStringLiteral("Dear Smith,"));
+
+    // Anyone else is refused.
+    text->SetShowMergeFields(true);
+    text->LoadRTDraw();
+    TppRichEdit *edit = text->RichEdit();
+    edit->SelectAll();
+    EXPECT_FALSE(edit->ReplaceSelection(QStringLiteral("changed")));
+    EXPECT_EQ(edit->Text(), QStringLiteral("Dear {Customer.Name},"));
+    (void)report;
+}
+
+TEST_F(RichTextComponentTest, MaxLengthBoundsTheTextAtOnceAndAfterATemplateIsLoaded)
+{
+    TppReport *report = reportOver(nullptr);
+    report->SetName(QStringLiteral("Report"));
+    auto *text = richText(rtf("0123456789ABCDEF"));
+    text->SetName(QStringLiteral("Letter"));
+    text->SetMaxLength(10);
+    text->LoadRTDraw();
+    EXPECT_EQ(text->RichEdit()->Text(), QStringLiteral("0123456789"));
+
+    std::unique_ptr<TComponent> copy(ppReadComponent(ppWriteComponent(report)));
+    auto *copied = qobject_cast<TQxRichText *>(findOwned(copy.get(), QStringLiteral("Letter")));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->MaxLength(), 10);
+    copied->LoadRTDraw();
+    EXPECT_EQ(copied->RichEdit()->Text(), QStringLiteral("0123456789"));
+}
+
+TEST_F(RichTextComponentTest, TheDesignerShowsReferencesOrValuesAsShowMergeFieldsSays)
+{
+    TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), {}}});
+    TppReport *report = reportOver(pipeline);
+    auto *text = richText(rtf("Dear \\{Customer.Name\\}"));
+    pipeline->Open();
+    pipeline->First();
+    text->SetSpWidth(300);
+    text->SetSpHeight(40);
+    auto paint = [&] {
+        QImage image(text->spWidth(), text->spHeight(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        text->PaintDesignControl(painter);
+        return image;
+    };
+    auto inkColumns = [](const QImage &image) {
+        int right = -1;
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = 2; x < image.width() - 2; ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    right = std::max(right, x);
+        return right;
+    };
+    const int withReferences = inkColumns(paint());
+    EXPECT_EQ(text->RichEdit()->Text(), QStringLiteral("Dear {Customer.Name}"));
+    text->SetShowMergeFields(false);
+    const int withValues = inkColumns(paint());
+    EXPECT_EQ(text->RichEdit()->Text(), QStringLiteral("Dear Smith"));
+    EXPECT_GT(withValues, 20);
+    EXPECT_LT(withValues, withReferences); // "Smith" is narrower than the reference it replaced
+    (void)report;
+}
