@@ -46,9 +46,11 @@ rm -f out/demo.db # the sample database is written anew each run; demo-db replac
 "$vandrel" demo-db out/demo.db
 "$vandrel" print Demo/listing.rtm --db out/demo.db --out out/demo.pdf
 "$vandrel" print Demo/letter.rtm --db out/demo.db --out out/letter.pdf
+"$vandrel" print Demo/richletter.rtm --db out/demo.db --out out/richletter.pdf
 "$vandrel" print Demo/calendar.rtm --db out/demo.db --out out/calendar.pdf
 "$vandrel" print Demo/system.rtm --db out/demo.db --out out/system.pdf
 echo "The orders listing is in $(pwd)/out/demo.pdf"
 echo "The form letters (merge fields, display formats, amounts in words) are in $(pwd)/out/letter.pdf"
+echo "The rich text letters (bold and coloured merge fields inside formatted text) are in $(pwd)/out/richletter.pdf"
 echo "The calendar for November and December 2000 is in $(pwd)/out/calendar.pdf"
 echo "Every field of the system pipeline, with its value, is in $(pwd)/out/system.pdf"

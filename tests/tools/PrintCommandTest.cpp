@@ -7,6 +7,7 @@
 #include "tests/support/DemoDatabaseTest.h"
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/OutputFiles.h"
+#include "tests/support/PdfRuns.h"
 #include "tests/support/ProgramRun.h"
 
 #include <QDir>
@@ -313,6 +314,51 @@ TEST_F(PrintCommandTest, FormLettersMergeEachCustomersFiguresIntoTheirOwnPage)
             << page.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size())));
         EXPECT_FALSE(page.contains(QLatin1Char('{'))) << page.toStdString();
+    }
+}
+
+TEST_F(PrintCommandTest, RichTextLettersPrintEachValueInTheBoldAndColourOfItsReference)
+{
+    const ProgramRun run
+        = vandrel({QStringLiteral("print"), QStringLiteral(VANDREL_RICH_LETTER_MODULE),
+                   QStringLiteral("--db"), FDatabase, QStringLiteral("--out"), path("richletters.pdf")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const QList<QList<QVariant>> customers = queryRows(
+        FDatabase,
+        QStringLiteral(
+            "SELECT c.Customer, COUNT(o.OrderNo), SUM(CAST(ROUND(o.Amount * 100) AS INTEGER)) "
+            "FROM Customers c LEFT JOIN Orders o ON o.CustNo = c.CustNo GROUP BY c.CustNo ORDER BY "
+            "c.CustNo"));
+    const QStringList pages = pdfPages(path("richletters.pdf"));
+    ASSERT_EQ(pages.size(), customers.size());
+    const QList<PdfRun> runs = pdfRuns(path("richletters.pdf"));
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString page = pages.at(i).simplified();
+        const QString customer = customers.at(i).at(0).toString();
+        const QString count = QString::number(customers.at(i).at(1).toInt());
+        const QString balance = QStringLiteral("$") + moneyText(customers.at(i).at(2).toLongLong());
+        EXPECT_TRUE(page.contains(QStringLiteral("Dear %1,").arg(customer))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("for the %1 orders").arg(count))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("stands at ") + balance)) << page.toStdString();
+        EXPECT_FALSE(page.contains(QLatin1Char('{'))) << page.toStdString();
+
+        QList<PdfRun> onPage;
+        for (const PdfRun &r : runs)
+            if (r.page == i + 1)
+                onPage.append(r);
+        // The name in the address above is plain; the one the letter's reference asked for is bold.
+        EXPECT_TRUE(pdfRunHolding(onPage, QStringLiteral("Dear ")).boldText.contains(customer))
+            << customer.toStdString();
+        EXPECT_TRUE(std::any_of(onPage.begin(), onPage.end(),
+                                [&](const PdfRun &r) {
+                                    return r.text.trimmed() == count && r.color == QStringLiteral("#004dbb")
+                                        && r.boldText.contains(count);
+                                }))
+            << "the order count " << count.toStdString() << " in bold blue";
+        PdfRun balanceRun = pdfRunHolding(onPage, balance);
+        EXPECT_EQ(balanceRun.color, QStringLiteral("#c00000")) << balance.toStdString();
+        EXPECT_TRUE(balanceRun.boldText.contains(balance));
     }
 }
 
