@@ -7,6 +7,7 @@ VANDREL_PACKAGES=(
     libgtest-dev libbenchmark-dev util-linux
     libpoppler-qt6-dev poppler-utils
     fonts-dejavu-core fonts-liberation2
+    libreoffice-writer-nogui
 )
 
 vandrel_install_packages() {

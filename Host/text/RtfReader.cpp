@@ -203,6 +203,8 @@ const QHash<QByteArray, WordInfo> &words()
             {"cf", {Word::Foreground}},
             {"cb", {Word::Background}},
             {"highlight", {Word::Background}},
+            // LibreOffice writes a highlight as character shading in a colour.
+            {"chcbpat", {Word::Background}},
             {"pard", {Word::ParagraphDefault}},
             {"ql", {Word::AlignLeft}},
             {"qr", {Word::AlignRight}},

@@ -5,6 +5,7 @@
 #include "Host/text/RtfWriter.h"
 
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/TextDocumentParts.h"
 
 #include <QColor>
 #include <QTextBlock>
@@ -30,24 +31,10 @@ protected:
 
     static void read(QTextDocument &document, const QByteArray &rtf) { TppRtfReader::Read(rtf, &document); }
 
-    // The paragraphs' texts, one line each; line breaks inside a paragraph stay U+2028.
-    static QString text(const QTextDocument &document)
-    {
-        QStringList paragraphs;
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-            paragraphs.append(block.text());
-        return paragraphs.join(u'\n');
-    }
-
-    // The character format of the first fragment that holds `part`.
+    static QString text(const QTextDocument &document) { return testing_support::paragraphTexts(document); }
     static QTextCharFormat formatOf(const QTextDocument &document, const QString &part)
     {
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it)
-                if (it.fragment().text().contains(part))
-                    return it.fragment().charFormat();
-        ADD_FAILURE() << "no fragment holds " << part.toStdString();
-        return {};
+        return testing_support::charFormatOf(document, part);
     }
 
     struct Fragment
