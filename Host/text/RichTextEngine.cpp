@@ -165,6 +165,39 @@ private:
     std::vector<Line> FLines;
 };
 
+// The layout of a document at one width, kept with the document until it changes: a text printed over
+// many pages is measured page after page without being laid out anew each time. It lives as a child of
+// the document, so it goes with it, and any change of text or format drops it.
+class LayoutCache : public QObject
+{
+public:
+    explicit LayoutCache(QTextDocument *document) : QObject(document)
+    {
+        setObjectName(QLatin1String(cacheName));
+        connect(document, &QTextDocument::contentsChange, this, [this] { FLayout.reset(); });
+    }
+
+    static const ReferenceLayout &layoutOf(const QTextDocument &document, int widthMMThou)
+    {
+        // Measuring does not change the document; the cache is state kept beside it.
+        auto *owner = const_cast<QTextDocument *>(&document);
+        auto *cache = static_cast<LayoutCache *>(
+            owner->findChild<QObject *>(QLatin1String(cacheName), Qt::FindDirectChildrenOnly));
+        if (!cache)
+            cache = new LayoutCache(owner);
+        if (!cache->FLayout || cache->FWidthMMThou != widthMMThou) {
+            cache->FLayout = std::make_unique<ReferenceLayout>(document, widthMMThou);
+            cache->FWidthMMThou = widthMMThou;
+        }
+        return *cache->FLayout;
+    }
+
+private:
+    static constexpr const char *cacheName = "vandrel_reference_layout";
+    std::unique_ptr<ReferenceLayout> FLayout;
+    int FWidthMMThou = 0;
+};
+
 int toMMThou(double referencePixels)
 {
     return static_cast<int>(std::lround(referencePixels * mmThouPerReferencePixel));
@@ -181,7 +214,7 @@ bool TppRTFEngine::CheckRangeFit(const QTextDocument &document, int startPos, in
     if (endPos < startPos)
         return true;
 
-    const ReferenceLayout layout(document, rectMMThou.width());
+    const ReferenceLayout &layout = LayoutCache::layoutOf(document, rectMMThou.width());
     if (layout.lines().empty())
         return true;
     const double available = rectMMThou.height() / mmThouPerReferencePixel;
@@ -213,7 +246,7 @@ void TppRTFEngine::DrawRichText(QPainter &painter, const QTextDocument &document
 {
     if (endPos < startPos || rectMMThou.width() <= 0 || rectMMThou.height() <= 0)
         return;
-    const ReferenceLayout layout(document, rectMMThou.width());
+    const ReferenceLayout &layout = LayoutCache::layoutOf(document, rectMMThou.width());
     if (layout.lines().empty())
         return;
     const size_t first = layout.lineAt(startPos);

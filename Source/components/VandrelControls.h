@@ -466,6 +466,8 @@ private:
     // The first character of the portion measured for this page (FTextPosition holds where the next
     // page goes on, FTextPosition2 the portion's last character).
     int FPortionStart = 0;
+    // The hidden rich edit holds the text the last CalcSpaceUsed measured.
+    bool FMeasuredTextLoaded = false;
 };
 
 // Formatted text from its caption.

@@ -121,6 +121,7 @@ void TQxCustomRichText::DoFormat(const Variant & /*aValue*/, QString & /*aText*/
 
 void TQxCustomRichText::LoadRTDraw()
 {
+    FMeasuredTextLoaded = false;
     const QString text = GetText();
     {
         AllowReplace allow(FAllowReplace);
@@ -216,9 +217,11 @@ QString TQxCustomRichText::TrackedText()
 
 void TQxCustomRichText::CalcSpaceUsed()
 {
+    FMeasuredTextLoaded = false;
     if (!startSpaceCalculation())
         return;
     LoadRTDraw();
+    FMeasuredTextLoaded = true;
 
     const int lastChar = FRichEdit->TextLength() - 1;
     if (!(GetStretch() && ParentStretch())) {
@@ -296,9 +299,12 @@ void TQxCustomRichText::PropertiesToDrawCommand(TppDrawCommand *command)
         emptyRichEdit();
         drawRichText->SetTransparent(true); // the text waits for the next page, or is suppressed
         drawRichText->SetEndCharPos(-1);
-    } else {
+    } else if (!FMeasuredTextLoaded) {
         LoadRTDraw();
     }
+    // Otherwise the text measured for this print is the one drawn: not loaded and merged again, so the
+    // portion's positions are those of the text they were measured on.
+    FMeasuredTextLoaded = false;
     drawRichText->SetRichTextStream(FRichEdit->SaveToStream());
 }
 
