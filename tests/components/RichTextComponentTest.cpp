@@ -10,12 +10,15 @@
 #include "Host/data/JITPipeline.h"
 #include "Host/output/ArchiveDevice.h"
 #include "Host/output/ImageDevice.h"
+#include "Host/output/PrinterDevice.h"
+#include "Host/output/ScreenDevice.h"
 #include "Host/template/Template.h"
 #include "tests/support/PdfRuns.h"
 #include "tests/support/PrintedReport.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 
 using namespace testing_support;
@@ -47,6 +50,16 @@ QString longBody(int sentences, const QString &prefix)
                      + (i % 4 == 3 ? QStringLiteral("\\par ") : QStringLiteral(" ")));
     }
     return parts.join(QString());
+}
+
+// The lowest row of the image with ink on it; -1 when there is none.
+int lastInkRow(const QImage &image)
+{
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return y;
+    return -1;
 }
 
 struct Letter
@@ -185,19 +198,51 @@ TEST_F(RichTextComponentTest, ALongTextContinuesOnTheNextPagesWithEveryCharacter
     png.SetPixelsPerInch(72);
     report->Print(&png);
     ASSERT_EQ(png.FileNames().size(), pdf.pageCount());
-    auto lastInkRow = [](const QImage &image) {
-        for (int y = image.height() - 1; y >= 0; --y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 128)
-                    return y;
-        return -1;
-    };
     for (int page = 1; page <= pdf.pageCount(); ++page) {
         const int fromPng = lastInkRow(QImage(png.FileNames()[page - 1]));
         const int fromPdf = lastInkRow(pdf.image(page, 72));
         EXPECT_GT(fromPng, 0);
         EXPECT_NEAR(fromPng, fromPdf, 2) << "page " << page;
     }
+}
+
+TEST_F(RichTextComponentTest, PrinterAndScreenDrawTheSamePortionsAsThePdf)
+{
+    TppJITPipeline *pipeline
+        = customers({{QStringLiteral("Smith"), Variant(rtf(longBody(100, QStringLiteral("y")).toLatin1()))}});
+    TppReport *report = reportOver(pipeline);
+    dbRichText(pipeline);
+    const PrintedPdf pdf = print(report);
+    ASSERT_GE(pdf.pageCount(), 2);
+
+    // The printer: a PDF printer, read back like the PDF device's file.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(FDir.filePath(QStringLiteral("printer.pdf")));
+    {
+        TppPrinterDevice device(&printer);
+        report->Print(&device);
+    }
+    const PrintedPdf printed(FDir.filePath(QStringLiteral("printer.pdf")));
+    ASSERT_EQ(printed.pageCount(), pdf.pageCount());
+    for (int page = 1; page <= pdf.pageCount(); ++page)
+        EXPECT_EQ(words(printed.text(page)), words(pdf.text(page))) << "page " << page;
+
+    // The screen: each page painted as the preview paints it, its text ending where the PDF's does.
+    TppScreenDevice screen;
+    QList<QImage> screenPages;
+    screen.OnPageReceived = [&](const TppPage &page) {
+        QImage image(screen.PageSizePixels(page, 72), QImage::Format_RGB32);
+        image.setDotsPerMeterX(2835); // 72 pixels per inch
+        image.setDotsPerMeterY(2835);
+        QPainter painter(&image);
+        screen.PaintPage(painter, page);
+        screenPages.append(image);
+    };
+    report->Print(&screen);
+    ASSERT_EQ(screenPages.size(), pdf.pageCount());
+    for (int page = 1; page <= pdf.pageCount(); ++page)
+        EXPECT_NEAR(lastInkRow(screenPages[page - 1]), lastInkRow(pdf.image(page, 72)), 2) << "page " << page;
 }
 
 TEST_F(RichTextComponentTest, KeepTogetherMovesTheWholeTextToTheNextPage)
@@ -241,6 +286,19 @@ TEST_F(RichTextComponentTest, ZeroBehavioursOfANullField)
         EXPECT_EQ(pdf.colouredArea(1, fill).isNull(), !c.takesSpace) << int(c.behavior);
         EXPECT_TRUE(pdf.text(1).contains(QStringLiteral("Below")));
     }
+}
+
+TEST_F(RichTextComponentTest, RepeatedValuesAreJudgedOnTheMergedText)
+{
+    // The caption is the same for every record; what it merges to repeats only for Smith.
+    TppJITPipeline *pipeline = customers(
+        {{QStringLiteral("Smith"), {}}, {QStringLiteral("Smith"), {}}, {QStringLiteral("Jones"), {}}});
+    TppReport *report = reportOver(pipeline, 8 * mm);
+    auto *text = richText(rtf("Customer {\\b \\{Customer.Name\\}}"), 6 * mm);
+    text->SetSuppressRepeatedValues(true);
+    const QString all = print(report).allText();
+    EXPECT_EQ(all.count(QStringLiteral("Customer Smith")), 1) << all.toStdString();
+    EXPECT_EQ(all.count(QStringLiteral("Customer Jones")), 1) << all.toStdString();
 }
 
 TEST_F(RichTextComponentTest, FontOverridesReplaceNameSizeAndColourButKeepTheStyles)
