@@ -901,3 +901,47 @@ TEST_F(DesignerWindowTest, ReportDataChoosesThePipelineTheReportPrints)
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(report()->DataPipeline(), nullptr) << "one undo step each";
 }
+
+TEST_F(DesignerWindowTest, RichTextLettersShowTheirFormattedTextAndNewOnesArePlacedFromTheToolbar)
+{
+    ppLoadPackage(QStringLiteral(VANDREL_PACKAGE));
+    const auto unload = qScopeGuard([this] {
+        window->Document()->New();
+        ppUnloadPackage(QStringLiteral(VANDREL_PACKAGE));
+    });
+    window->RefreshComponentToolbars();
+    writeFile(path("richletter.rtm"), fileBytes(QStringLiteral(VANDREL_RICH_LETTER_MODULE)));
+    ASSERT_TRUE(window->OpenFile(path("richletter.rtm")));
+
+    // The letter's body paints its formatted text, references as written, inside its rectangle.
+    TComponent *body = component<TComponent>("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_STREQ(body->metaObject()->className(), "TQxRichText");
+    const QImage painted = surface()->grab().toImage();
+    const QRect rect
+        = surface()->Layout().ComponentRect(qobject_cast<TppComponent *>(body)).adjusted(1, 1, -1, -1);
+    int dark = 0;
+    int coloured = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = painted.pixelColor(x, y);
+            dark += qGray(c.rgb()) < 128;
+            coloured += c.red() > 150 && c.green() < 90 && c.blue() < 90; // the balance's dark red
+        }
+    }
+    EXPECT_GT(dark, 200);
+    EXPECT_GT(coloured, 5);
+
+    // The toolbar places a new rich text where the user clicks.
+    const int before = report()->AllComponents().size();
+    placeWithToolbar(QStringLiteral("TQxRichText"), bandArea("Detail").topLeft() + QPoint(20, 5));
+    const QList<TppComponent *> after = report()->AllComponents();
+    ASSERT_EQ(after.size(), before + 1);
+    int richTexts = 0;
+    for (TppComponent *c : after)
+        richTexts += QByteArray(c->metaObject()->className()) == "TQxRichText";
+    EXPECT_EQ(richTexts, 2);
+    QTest::qWait(50); // the toolbars repaint once the tool goes back to the arrow
+    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        window->grab().save(folder + QStringLiteral("/designer-richtext.png"));
+}
