@@ -9,6 +9,7 @@
 #include "Host/core/Exception.h"
 #include "Host/core/FormatSettings.h"
 #include "Host/data/DataPipeline.h"
+#include "Host/model/ClassRegistry.h"
 #include "Host/model/ComponentToolbars.h"
 #include "Host/report/Band.h"
 #include "Host/report/Engine.h"
@@ -830,17 +831,33 @@ const tQxToolButton toolButtons[] = {
     {&TQxDBFieldName::staticMetaObject, 9, rsDBFieldNameToolHint},
 };
 
+// The classes of the unit that templates hold, in the order the unit registers them.
+using VandrelControlsClasses
+    = TppClassList<TVandrelCustomComponent, TQxCustomText, TQxText, TQxDBText, TQxDBCalc, TQxCodedField,
+                   TQxCustomRichText, TQxRichText, TQxDBRichText, TQxCustomPager, TQxPageBreak,
+                   TQxCustomGraphic, TQxShape, TQxLine, TQxDBFieldName>;
+
 } // namespace
+
+void VandrelControlsRegister()
+{
+    VandrelControlsClasses::Register();
+}
+
+void VandrelControlsUnRegister()
+{
+    VandrelControlsClasses::UnRegister();
+}
 
 void VandrelControlsInitialization()
 {
     if (unitStartCount++ != 0)
         return;
-    VandrelRegisterTextClasses();
-    VandrelRegisterCalcClasses();
-    VandrelRegisterGraphicClasses();
+    VandrelControlsRegister();
     qxRegisterToolButtons(QString(rsToolPage), toolButtons);
     raRegisterRTTI(new tVandrelCustomComponentRTTI);
+    raRegisterRTTI(new tQxDBCalcRTTI);
+    raRegisterRTTI(new tQxCustomPagerRTTI);
     qxStartEditorRegistry();
     VandrelRegisterPropertiesEditor(&TQxText::staticMetaObject, &TVandrelTextProperties::staticMetaObject);
 }
@@ -853,7 +870,5 @@ void VandrelControlsFinalization()
     // The scripting descriptions stay registered: scripts may still refer to them, and the package's
     // code stays mapped after its end.
     qxEndEditorRegistry();
-    VandrelUnRegisterGraphicClasses();
-    VandrelUnRegisterCalcClasses();
-    VandrelUnRegisterTextClasses();
+    VandrelControlsUnRegister();
 }

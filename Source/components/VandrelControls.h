@@ -510,10 +510,6 @@ private:
     bool FOverrideFontColor = false;
 };
 
-// Registers the text classes with the class registry so templates can hold them, and takes them back.
-VANDREL_RT_EXPORT void VandrelRegisterTextClasses();
-VANDREL_RT_EXPORT void VandrelUnRegisterTextClasses();
-
 // Whether a value counts as zero for the zero behaviours: null, empty, a number, date or boolean equal
 // to 0, or an empty string. A string holding "0" is not zero.
 VANDREL_RT_EXPORT bool QxIsZeroValue(const Variant &value);
@@ -659,11 +655,6 @@ class VANDREL_RT_EXPORT tQxDBCalcRTTI : public tVandrelCustomComponentRTTI
 public:
     tQxDBCalcRTTI();
 };
-
-// Registers the calculation and the coded field with the class registry so templates can hold them,
-// and the calculation's scripting description; the unregistering takes the classes back.
-VANDREL_RT_EXPORT void VandrelRegisterCalcClasses();
-VANDREL_RT_EXPORT void VandrelUnRegisterCalcClasses();
 
 // ---------------------------------------------------------------------------------------------------
 // Shapes and lines
@@ -861,11 +852,6 @@ public:
     tQxCustomPagerRTTI();
 };
 
-// Registers the shape, line and page break classes with the class registry so templates can hold
-// them, and the page break's scripting description; the unregistering takes the classes back.
-VANDREL_RT_EXPORT void VandrelRegisterGraphicClasses();
-VANDREL_RT_EXPORT void VandrelUnRegisterGraphicClasses();
-
 // ---------------------------------------------------------------------------------------------------
 // Unit start and end
 // ---------------------------------------------------------------------------------------------------
@@ -875,6 +861,10 @@ VANDREL_RT_EXPORT void VandrelUnRegisterGraphicClasses();
 // back and frees the editor registry.
 VANDREL_RT_EXPORT void VandrelControlsInitialization();
 VANDREL_RT_EXPORT void VandrelControlsFinalization();
+// The unit's class list: registers its classes with the class registry (so templates can hold them),
+// and takes them back. Part of the start and end; a program that only reads templates may call it alone.
+VANDREL_RT_EXPORT void VandrelControlsRegister();
+VANDREL_RT_EXPORT void VandrelControlsUnRegister();
 
 // Where the package keeps its toolbar images (one PNG per component class, named in upper case).
 VANDREL_RT_EXPORT QString VandrelImageFolder();

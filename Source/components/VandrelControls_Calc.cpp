@@ -299,18 +299,3 @@ tQxDBCalcRTTI::tQxDBCalcRTTI() : tVandrelCustomComponentRTTI(&TQxDBCalc::staticM
         .AddParam(QStringLiteral("theValue"), daVariant, nullptr, {}, true);
     AddEvent(QStringLiteral("OnGroupBreak"), raEventId::OnGroupBreak);
 }
-
-namespace {
-using CalcClasses = TppClassList<TQxDBCalc, TQxCodedField>;
-} // namespace
-
-void VandrelRegisterCalcClasses()
-{
-    CalcClasses::Register();
-    raRegisterRTTI(new tQxDBCalcRTTI);
-}
-
-void VandrelUnRegisterCalcClasses()
-{
-    CalcClasses::UnRegister();
-}

@@ -348,18 +348,3 @@ void TQxLine::GetDefaultPropEnumNames(QStringList &names) const
 // ---------------------------------------------------------------------------------------------------
 // Registration
 // ---------------------------------------------------------------------------------------------------
-
-namespace {
-using GraphicClasses = TppClassList<TQxCustomPager, TQxPageBreak, TQxCustomGraphic, TQxShape, TQxLine>;
-} // namespace
-
-void VandrelRegisterGraphicClasses()
-{
-    GraphicClasses::Register();
-    raRegisterRTTI(new tQxCustomPagerRTTI);
-}
-
-void VandrelUnRegisterGraphicClasses()
-{
-    GraphicClasses::UnRegister();
-}

@@ -656,18 +656,3 @@ void TQxDBFieldName::DoFormat(const Variant &aValue, QString &aText)
         }
     });
 }
-
-namespace {
-using TextClasses = TppClassList<TQxCustomText, TQxText, TQxDBText, TQxDBFieldName, TQxCustomRichText, TQxRichText,
-                                 TQxDBRichText>;
-} // namespace
-
-void VandrelRegisterTextClasses()
-{
-    TextClasses::Register();
-}
-
-void VandrelUnRegisterTextClasses()
-{
-    TextClasses::UnRegister();
-}

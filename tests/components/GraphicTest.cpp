@@ -66,8 +66,6 @@ QList<int> matchingPositions(const QImage &image, QPoint from, QPoint step, int 
 class GraphicTest : public PrintedReportTest
 {
 protected:
-    static void SetUpTestSuite() { VandrelRegisterGraphicClasses(); }
-
     // The first page of the report printed as a PNG image.
     QImage printToImage(TppReport *report, int pixelsPerInch)
     {

@@ -66,8 +66,6 @@ std::string inPagesOf(int records, int perPage)
 class PageBreakTest : public PrintedReportTest
 {
 protected:
-    static void SetUpTestSuite() { VandrelRegisterGraphicClasses(); }
-
     enum class Placement {
         AfterTheRecord, // the break lies below the name, at the bottom of the band
         BeforeTheRecord, // the break lies at the top and the name shifts relative to it
