@@ -60,6 +60,17 @@ QString cell(QString text)
     return text.replace(QLatin1Char('|'), QStringLiteral("\\|"));
 }
 
+// A default as code; a long one (a list of field definitions) is cut, `vandrel describe` shows it whole.
+QString defaultCell(const QString &defaultText)
+{
+    if (defaultText.isEmpty())
+        return {};
+    constexpr int longest = 60;
+    if (defaultText.size() > longest)
+        return QStringLiteral("`%1` ...").arg(cell(defaultText.left(longest)));
+    return QStringLiteral("`%1`").arg(cell(defaultText));
+}
+
 void writeMarkdown(QTextStream &out, const QList<ClassReference> &classes)
 {
     out << "# Template reference\n\n"
@@ -68,8 +79,8 @@ void writeMarkdown(QTextStream &out, const QList<ClassReference> &classes)
            "class a template can name: the host's own and those of the component package VandrelRT. See\n"
            "[templates.md](templates.md) for how a template is written. The TppDraw... classes are the draw\n"
            "commands that pages and archives hold, not components a template places.\n\n"
-           "Each class lists the published properties it declares itself; it also has every property of its\n"
-           "base class. A **Length** is an integer in "
+           "Each class lists its published properties but those of a base class that has a section of its\n"
+           "own here (it has those too: see its base). A **Length** is an integer in "
         << lengthUnit
         << " (25400 is one inch). A default is\n"
            "what a new object holds: a template leaves a property out when it holds its default. *stored*\n"
@@ -90,9 +101,11 @@ void writeMarkdown(QTextStream &out, const QList<ClassReference> &classes)
             out << reference.chain.mid(1).join(QStringLiteral(" < ")) << ").";
         }
         out << "\n\n";
+        // A base class without a section of its own (TppCustomText, TppBand ...) has its properties
+        // listed with each class built on it.
         QList<PropertyReference> own;
         for (const PropertyReference &property : reference.properties) {
-            if (property.declaredBy == reference.name)
+            if (property.declaredBy == reference.name || !ppFindClass(property.declaredBy))
                 own.append(property);
         }
         if (own.isEmpty()) {
@@ -103,8 +116,7 @@ void writeMarkdown(QTextStream &out, const QList<ClassReference> &classes)
                 QString type = typeText(property);
                 if (!property.values.isEmpty())
                     type += QStringLiteral(": ") + property.values.join(QStringLiteral(", "));
-                out << "| " << property.name << " | " << cell(type) << " | "
-                    << (property.defaultText.isEmpty() ? QString() : QStringLiteral("`%1`").arg(cell(property.defaultText)))
+                out << "| " << property.name << " | " << cell(type) << " | " << defaultCell(property.defaultText)
                     << " | " << property.storage << " |\n";
             }
         }
