@@ -64,24 +64,29 @@ tQxCalendarTraversalMethod parseTraversal(const CommandLine &line, const QString
 // Returns false when the arguments asked for help, which is then written to out.
 bool parseArguments(const QStringList &arguments, QTextStream &out, CalendarRequest &request)
 {
-    CommandLine line(QStringLiteral("calendar"),
-                     QStringLiteral("--first YYYY-MM --last YYYY-MM [--first-day DAY] [--traversal column|row|list] "
-                                    "[--source dataset|pipeline] [--show-non-month-days]"),
-                     QStringLiteral("Prints the calendar's day records as CSV: a header of field names, then one line\n"
-                                    "a record (dates as YYYY-MM-DD, booleans true/false, null as an empty cell)."));
-    const QCommandLineOption first(QStringLiteral("first"), QStringLiteral("the first month"), QStringLiteral("YYYY-MM"));
-    const QCommandLineOption last(QStringLiteral("last"), QStringLiteral("the last month"), QStringLiteral("YYYY-MM"));
-    const QCommandLineOption firstDay(QStringLiteral("first-day"),
-                                      QStringLiteral("the first day of the week, Sunday (default) to Saturday"),
-                                      QStringLiteral("DAY"));
-    const QCommandLineOption traversal(QStringLiteral("traversal"),
-                                       QStringLiteral("column (default), row or list (the month's days only)"),
-                                       QStringLiteral("METHOD"));
-    const QCommandLineOption source(QStringLiteral("source"),
-                                    QStringLiteral("read the calendar pipeline (default) or the calendar data set"),
-                                    QStringLiteral("dataset|pipeline"));
-    const QCommandLineOption showNonMonthDays(QStringLiteral("show-non-month-days"),
-                                              QStringLiteral("fill the grid's days of the neighbouring months"));
+    CommandLine line(
+        QStringLiteral("calendar"),
+        QStringLiteral("--first YYYY-MM --last YYYY-MM [--first-day DAY] [--traversal column|row|list] "
+                       "[--source dataset|pipeline] [--show-non-month-days]"),
+        QStringLiteral("Prints the calendar's day records as CSV: a header of field names, then one line\n"
+                       "a record (dates as YYYY-MM-DD, booleans true/false, null as an empty cell)."));
+    const QCommandLineOption first(QStringLiteral("first"), QStringLiteral("the first month"),
+                                   QStringLiteral("YYYY-MM"));
+    const QCommandLineOption last(QStringLiteral("last"), QStringLiteral("the last month"),
+                                  QStringLiteral("YYYY-MM"));
+    const QCommandLineOption firstDay(
+        QStringLiteral("first-day"),
+        QStringLiteral("the first day of the week, Sunday (default) to Saturday"), QStringLiteral("DAY"));
+    const QCommandLineOption traversal(
+        QStringLiteral("traversal"), QStringLiteral("column (default), row or list (the month's days only)"),
+        QStringLiteral("METHOD"));
+    const QCommandLineOption source(
+        QStringLiteral("source"),
+        QStringLiteral("read the calendar pipeline (default) or the calendar data set"),
+        QStringLiteral("dataset|pipeline"));
+    const QCommandLineOption showNonMonthDays(
+        QStringLiteral("show-non-month-days"),
+        QStringLiteral("fill the grid's days of the neighbouring months"));
     for (const QCommandLineOption &option : {first, last, firstDay, traversal, source, showNonMonthDays})
         line.addOption(option);
     if (!line.parse(arguments, out, 0, 0))

@@ -99,8 +99,8 @@ private:
         PropertyReference reference;
         reference.name = prefix + QString::fromLatin1(property.name());
         reference.declaredBy = declaredBy.isEmpty() ? declaringClass(meta, index) : declaredBy;
-        reference.storage = !property.isWritable() ? QStringLiteral("read-only")
-            : !property.isStored()                 ? QStringLiteral("not stored")
+        reference.storage = !property.isWritable()  ? QStringLiteral("read-only")
+            : !property.isStored()                  ? QStringLiteral("not stored")
             : isStoredAlways(meta, property.name()) ? QStringLiteral("always stored")
                                                     : QStringLiteral("stored");
         const QVariant value = property.read(object);
@@ -108,7 +108,8 @@ private:
 
         if (pointed && (property.metaType().flags() & QMetaType::PointerToQObject)) {
             if (pointed->inherits(&TComponent::staticMetaObject)) {
-                reference.type = QStringLiteral("reference to a %1").arg(QString::fromLatin1(pointed->className()));
+                reference.type
+                    = QStringLiteral("reference to a %1").arg(QString::fromLatin1(pointed->className()));
                 reference.defaultText = qvariant_cast<QObject *>(value) ? QString() : QStringLiteral("nil");
                 FProperties.append(reference);
                 return;
@@ -129,14 +130,17 @@ private:
 
         if (property.isEnumType()) {
             const QMetaEnum enumerator = property.enumerator();
-            reference.type = property.isFlagType() ? QStringLiteral("set of %1").arg(QString::fromLatin1(enumerator.name()))
-                                                   : QString::fromLatin1(enumerator.name());
+            reference.type = property.isFlagType()
+                ? QStringLiteral("set of %1").arg(QString::fromLatin1(enumerator.name()))
+                : QString::fromLatin1(enumerator.name());
             for (int k = 0; k < enumerator.keyCount(); ++k)
                 reference.values.append(QString::fromLatin1(enumerator.key(k)));
             if (property.isFlagType()) {
                 const QByteArray keys = enumerator.valueToKeys(value.toInt());
                 reference.defaultText = QStringLiteral("[%1]").arg(
-                    keys.isEmpty() ? QString() : QString::fromLatin1(keys).replace(QLatin1Char('|'), QStringLiteral(", ")));
+                    keys.isEmpty()
+                        ? QString()
+                        : QString::fromLatin1(keys).replace(QLatin1Char('|'), QStringLiteral(", ")));
             } else {
                 reference.defaultText = QString::fromLatin1(enumerator.valueToKey(value.toInt()));
             }
@@ -173,13 +177,15 @@ private:
                 QStringList items;
                 for (const QString &item : value.toStringList())
                     items.append(quoted(item));
-                reference.defaultText = items.isEmpty() ? QStringLiteral("( )")
-                                                        : QStringLiteral("( %1 )").arg(items.join(QLatin1Char(' ')));
+                reference.defaultText = items.isEmpty()
+                    ? QStringLiteral("( )")
+                    : QStringLiteral("( %1 )").arg(items.join(QLatin1Char(' ')));
                 break;
             }
             case QMetaType::QByteArray:
                 reference.type = QStringLiteral("Binary");
-                reference.defaultText = QStringLiteral("{ %1 }").arg(QString::fromLatin1(value.toByteArray().toHex()));
+                reference.defaultText
+                    = QStringLiteral("{ %1 }").arg(QString::fromLatin1(value.toByteArray().toHex()));
                 break;
             default:
                 reference.type = QString::fromLatin1(property.typeName());

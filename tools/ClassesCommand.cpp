@@ -74,8 +74,10 @@ QString defaultCell(const QString &defaultText)
 void writeMarkdown(QTextStream &out, const QList<ClassReference> &classes)
 {
     out << "# Template reference\n\n"
-           "Generated from the code by `scripts/template-reference.sh` (`vandrel describe --all --markdown`);\n"
-           "do not edit it by hand: the tests fail when it differs from what the code generates. It lists every\n"
+           "Generated from the code by `scripts/template-reference.sh` (`vandrel describe --all "
+           "--markdown`);\n"
+           "do not edit it by hand: the tests fail when it differs from what the code generates. It lists "
+           "every\n"
            "class a template can name: the host's own and those of the component package VandrelRT. See\n"
            "[templates.md](templates.md) for how a template is written. The TppDraw... classes are the draw\n"
            "commands that pages and archives hold, not components a template places.\n\n"
@@ -90,7 +92,8 @@ void writeMarkdown(QTextStream &out, const QList<ClassReference> &classes)
            "`Host/events/Scripting.h`); a template holds no handlers.\n\n"
            "| class | base | from |\n|---|---|---|\n";
     for (const ClassReference &reference : classes)
-        out << "| " << anchor(reference.name) << " | " << reference.base << " | " << reference.origin << " |\n";
+        out << "| " << anchor(reference.name) << " | " << reference.base << " | " << reference.origin
+            << " |\n";
 
     for (const ClassReference &reference : classes) {
         out << "\n## " << reference.name << "\n\n";
@@ -116,8 +119,8 @@ void writeMarkdown(QTextStream &out, const QList<ClassReference> &classes)
                 QString type = typeText(property);
                 if (!property.values.isEmpty())
                     type += QStringLiteral(": ") + property.values.join(QStringLiteral(", "));
-                out << "| " << property.name << " | " << cell(type) << " | " << defaultCell(property.defaultText)
-                    << " | " << property.storage << " |\n";
+                out << "| " << property.name << " | " << cell(type) << " | "
+                    << defaultCell(property.defaultText) << " | " << property.storage << " |\n";
             }
         }
         if (!reference.events.isEmpty()) {
@@ -133,9 +136,10 @@ void writeMarkdown(QTextStream &out, const QList<ClassReference> &classes)
 int runClassesCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     return ppRunCommand(err, [&] {
-        CommandLine line(QStringLiteral("classes"), QStringLiteral("[--package FILE]..."),
-                         QStringLiteral("Lists every class a template can name, the host's and those of the loaded\n"
-                                        "component packages: its name, its base class and where it comes from."));
+        CommandLine line(
+            QStringLiteral("classes"), QStringLiteral("[--package FILE]..."),
+            QStringLiteral("Lists every class a template can name, the host's and those of the loaded\n"
+                           "component packages: its name, its base class and where it comes from."));
         const QCommandLineOption package = ppPackageOption();
         line.addOption(package);
         if (!line.parse(arguments, out, 0, 0))
@@ -161,17 +165,19 @@ int runClassesCommand(const QStringList &arguments, QTextStream &out, QTextStrea
 int runDescribeCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     return ppRunCommand(err, [&] {
-        CommandLine line(QStringLiteral("describe"), QStringLiteral("(CLASS... | --all) [--markdown] [--package FILE]..."),
-                         QStringLiteral("Prints the published properties of registered classes as templates write them:\n"
-                                        "type, default, enumeration values, whether they are stored, and the events.\n"
-                                        "Lengths are in thousandths of a millimetre."));
+        CommandLine line(
+            QStringLiteral("describe"), QStringLiteral("(CLASS... | --all) [--markdown] [--package FILE]..."),
+            QStringLiteral("Prints the published properties of registered classes as templates write them:\n"
+                           "type, default, enumeration values, whether they are stored, and the events.\n"
+                           "Lengths are in thousandths of a millimetre."));
         const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("every registered class"));
         const QCommandLineOption markdown(QStringLiteral("markdown"),
                                           QStringLiteral("write the template reference in Markdown"));
         const QCommandLineOption package = ppPackageOption();
         for (const QCommandLineOption &option : {all, markdown, package})
             line.addOption(option);
-        line.addPositional(QStringLiteral("CLASS"), QStringLiteral("a class name, as `vandrel classes` lists it"));
+        line.addPositional(QStringLiteral("CLASS"),
+                           QStringLiteral("a class name, as `vandrel classes` lists it"));
         if (!line.parse(arguments, out, 0, -1))
             return ExitSuccess;
         if (line.isSet(all) == !line.positionalArguments().isEmpty())

@@ -40,9 +40,7 @@ bool isNegativeNumber(const QString &argument)
 } // namespace
 
 CommandLine::CommandLine(const QString &command, const QString &synopsis, const QString &description)
-    : FCommand(command),
-      FSynopsis(synopsis),
-      FDescription(description),
+    : FCommand(command), FSynopsis(synopsis), FDescription(description),
       FHelp(QStringList {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help"))
 {
     FParser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -74,7 +72,8 @@ QStringList CommandLine::parserArguments(const QStringList &arguments) const
             positionals += arguments.mid(i + 1);
             break;
         }
-        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-") || isNegativeNumber(argument)) {
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")
+            || isNegativeNumber(argument)) {
             positionals.append(argument);
             continue;
         }
@@ -118,7 +117,8 @@ bool CommandLine::parse(const QStringList &arguments, QTextStream &out, int mini
         fail(QStringLiteral("%1 is missing").arg(missing.join(QStringLiteral(" and "))));
     }
     if (maximumPositionals >= 0 && count > maximumPositionals)
-        fail(QStringLiteral("Unexpected argument '%1'").arg(FParser.positionalArguments().at(maximumPositionals)));
+        fail(QStringLiteral("Unexpected argument '%1'")
+                 .arg(FParser.positionalArguments().at(maximumPositionals)));
     return true;
 }
 
@@ -133,7 +133,8 @@ int CommandLine::positiveValue(const QCommandLineOption &option) const
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || number < 1)
-        fail(QStringLiteral("--%1 takes a whole number from 1, not '%2'").arg(option.names().constLast(), text));
+        fail(QStringLiteral("--%1 takes a whole number from 1, not '%2'")
+                 .arg(option.names().constLast(), text));
     return number;
 }
 

@@ -24,9 +24,10 @@ struct DesignCommandLine
 // Returns false when the arguments asked for help, which is then written to out.
 bool parseDesignCommandLine(const QStringList &arguments, QTextStream &out, DesignCommandLine &result)
 {
-    CommandLine line(QStringLiteral("design"), QStringLiteral("[MODULE] [--package FILE]..."),
-                     QStringLiteral("Opens a module template (or a new design) in the report designer, with the\n"
-                                    "component packages on its toolbars. Needs a display."));
+    CommandLine line(
+        QStringLiteral("design"), QStringLiteral("[MODULE] [--package FILE]..."),
+        QStringLiteral("Opens a module template (or a new design) in the report designer, with the\n"
+                       "component packages on its toolbars. Needs a display."));
     const QCommandLineOption package = ppPackageOption();
     line.addOption(package);
     line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to open"));

@@ -81,9 +81,10 @@ void ErrorTextWatch::CheckPage(const TppPage &page)
         if (text.isEmpty())
             continue;
         const TppComponent *component = FMadeBy.value(command);
-        const QString finding = QStringLiteral("page %1, %2: %3")
-                                    .arg(page.AbsolutePageNo())
-                                    .arg(describeSource(component), text.mid(text.indexOf(errorMark)).trimmed());
+        const QString finding
+            = QStringLiteral("page %1, %2: %3")
+                  .arg(page.AbsolutePageNo())
+                  .arg(describeSource(component), text.mid(text.indexOf(errorMark)).trimmed());
         if (!FFindings.contains(finding))
             FFindings.append(finding);
     }

@@ -26,21 +26,26 @@ struct FormatRequest
 // Returns false when the arguments asked for help, which is then written to out.
 bool parseArguments(const QStringList &arguments, QTextStream &out, FormatRequest &request)
 {
-    CommandLine line(QStringLiteral("format"), QStringLiteral("[--type TYPE] [--null] [--locale-file FILE] FORMAT [VALUE]"),
-                     QStringLiteral("Prints VALUE formatted with a display format or format option, as a component\n"
-                                    "prints it. Numbers are read in C notation, dates as YYYY-MM-DD, date-times as\n"
-                                    "YYYY-MM-DD hh:mm[:ss], booleans as true or false."));
-    const QCommandLineOption type(QStringLiteral("type"),
-                                  QStringLiteral("dtString (default), dtInteger, dtDouble, dtCurrency, dtDate, dtBoolean ..."),
-                                  QStringLiteral("TYPE"));
-    const QCommandLineOption null(QStringLiteral("null"), QStringLiteral("format a null value instead of VALUE"));
+    CommandLine line(
+        QStringLiteral("format"),
+        QStringLiteral("[--type TYPE] [--null] [--locale-file FILE] FORMAT [VALUE]"),
+        QStringLiteral("Prints VALUE formatted with a display format or format option, as a component\n"
+                       "prints it. Numbers are read in C notation, dates as YYYY-MM-DD, date-times as\n"
+                       "YYYY-MM-DD hh:mm[:ss], booleans as true or false."));
+    const QCommandLineOption type(
+        QStringLiteral("type"),
+        QStringLiteral("dtString (default), dtInteger, dtDouble, dtCurrency, dtDate, dtBoolean ..."),
+        QStringLiteral("TYPE"));
+    const QCommandLineOption null(QStringLiteral("null"),
+                                  QStringLiteral("format a null value instead of VALUE"));
     const QCommandLineOption localeFile(QStringLiteral("locale-file"),
                                         QStringLiteral("Name=value lines overriding the US-English defaults"),
                                         QStringLiteral("FILE"));
     line.addOption(type);
     line.addOption(null);
     line.addOption(localeFile);
-    line.addPositional(QStringLiteral("FORMAT"), QStringLiteral("a display format ('#,0.00') or format options ('&CWords')"));
+    line.addPositional(QStringLiteral("FORMAT"),
+                       QStringLiteral("a display format ('#,0.00') or format options ('&CWords')"));
     line.addPositional(QStringLiteral("VALUE"), QStringLiteral("the value to format"));
     line.setNegativeNumbersArePositional(true);
     if (!line.parse(arguments, out, 1, 2))

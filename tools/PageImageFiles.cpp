@@ -56,7 +56,8 @@ void TppPageImageFiles::startJob(const QString &documentName)
     FFolder = std::make_unique<QTemporaryDir>(
         target.dir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
     if (!FFolder->isValid())
-        throw Exception(QStringLiteral("Cannot write the page images %1: %2").arg(FFileName, FFolder->errorString()));
+        throw Exception(
+            QStringLiteral("Cannot write the page images %1: %2").arg(FFileName, FFolder->errorString()));
     FImages = std::make_unique<TppImageDevice>();
     FImages->SetFileName(FFolder->filePath(QStringLiteral("page.png")));
     FImages->SetPixelsPerInch(FPixelsPerInch);
@@ -122,8 +123,8 @@ void TppPageImageFiles::placeFiles(const QStringList &drawn)
 void TppPageImageFiles::removeFilesOfEarlierJobs()
 {
     const QFileInfo target(baseName(FFileName));
-    const QRegularExpression pageFile(QStringLiteral("^%1-\\d+(-copy\\d+)?\\.png$")
-                                          .arg(QRegularExpression::escape(target.fileName())));
+    const QRegularExpression pageFile(
+        QStringLiteral("^%1-\\d+(-copy\\d+)?\\.png$").arg(QRegularExpression::escape(target.fileName())));
     QStringList written;
     for (const QString &path : std::as_const(FTargets))
         written.append(QFileInfo(path).absoluteFilePath());

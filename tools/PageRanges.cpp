@@ -14,9 +14,10 @@ int pageNumber(const QString &text, const QString &whole)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok || value < 1)
-        throw Exception(QStringLiteral("--pages takes page numbers from 1 as A, A-B or A-, separated by commas, "
-                                       "not '%1'")
-                            .arg(whole));
+        throw Exception(
+            QStringLiteral("--pages takes page numbers from 1 as A, A-B or A-, separated by commas, "
+                           "not '%1'")
+                .arg(whole));
     return value;
 }
 

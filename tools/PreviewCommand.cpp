@@ -27,9 +27,10 @@ struct PreviewCommandLine
 // Returns false when the arguments asked for help, which is then written to out.
 bool parsePreviewCommandLine(const QStringList &arguments, QTextStream &out, PreviewCommandLine &result)
 {
-    CommandLine line(QStringLiteral("preview"), QStringLiteral("MODULE [--db DATABASE] [--package FILE]..."),
-                     QStringLiteral("Shows the report of a module template in the preview window, opened as print\n"
-                                    "opens it. Needs a display."));
+    CommandLine line(
+        QStringLiteral("preview"), QStringLiteral("MODULE [--db DATABASE] [--package FILE]..."),
+        QStringLiteral("Shows the report of a module template in the preview window, opened as print\n"
+                       "opens it. Needs a display."));
     const QCommandLineOption database = ppDatabaseOption();
     const QCommandLineOption package = ppPackageOption();
     line.addOption(database);

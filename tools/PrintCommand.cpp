@@ -17,11 +17,11 @@
 #include "tools/ErrorTexts.h"
 #include "tools/Interruption.h"
 #include "tools/ModuleSession.h"
-#include "tools/WidgetsApplication.h"
 #include "tools/PageImageFiles.h"
 #include "tools/PageRanges.h"
 #include "tools/PrintProgress.h"
 #include "tools/QueryParameters.h"
+#include "tools/WidgetsApplication.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -63,8 +63,8 @@ struct OutputRequest
 struct OutputOptions
 {
     QCommandLineOption out {QStringLiteral("out"),
-                            QStringLiteral("write FILE.pdf, FILE.png (FILE-N.png for report page N)%1")
-                                .arg(QStringLiteral(" or FILE.vra (an archive)")),
+                            QStringLiteral("write FILE.pdf, FILE.png (FILE-N.png for report page N) or\n"
+                                           "FILE.vra (an archive)"),
                             QStringLiteral("FILE")};
     QCommandLineOption printer {QStringLiteral("printer"),
                                 QStringLiteral("print on this printer instead of writing a file"),
@@ -155,15 +155,16 @@ OutputDevice createOutputDevice(const OutputRequest &request)
 {
     OutputDevice output;
     if (request.kind == OutputKind::Printer) {
-        output.printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(request.path),
-                                                    QPrinter::HighResolution);
+        output.printer
+            = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(request.path), QPrinter::HighResolution);
         output.device = std::make_unique<TppPrinterDevice>(output.printer.get());
         return output;
     }
     // Checked before anything is printed, so that a long report does not fail only at its end.
     const QFileInfo directory(QFileInfo(request.path).absolutePath());
     if (!directory.isDir())
-        fail(QStringLiteral("Cannot write '%1': the folder %2 does not exist").arg(request.path, directory.filePath()));
+        fail(QStringLiteral("Cannot write '%1': the folder %2 does not exist")
+                 .arg(request.path, directory.filePath()));
     switch (request.kind) {
     case OutputKind::Pdf: {
         auto device = std::make_unique<TppPdfDevice>();
@@ -282,25 +283,29 @@ enum class Parsed { Print, Done };
 Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err,
                              PrintRequest &request)
 {
-    CommandLine line(QStringLiteral("print"), QStringLiteral("MODULE (--out FILE | --printer NAME) [OPTIONS]"),
-                     QStringLiteral("Prints the report of a module template (a data module with its databases,\n"
-                                    "pipelines and one report). The output type follows the file's extension.\n"
-                                    "On success one line says what was written; on a terminal the pass and\n"
-                                    "page show while it prints."));
+    CommandLine line(
+        QStringLiteral("print"), QStringLiteral("MODULE (--out FILE | --printer NAME) [OPTIONS]"),
+        QStringLiteral("Prints the report of a module template (a data module with its databases,\n"
+                       "pipelines and one report). The output type follows the file's extension.\n"
+                       "On success one line says what was written; on a terminal the pass and\n"
+                       "page show while it prints."));
     OutputOptions output;
     output.addTo(line, true);
     const QCommandLineOption database = ppDatabaseOption();
-    const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("print N copies"), QStringLiteral("N"));
-    const QCommandLineOption param(QStringLiteral("param"),
-                                   QStringLiteral("bind the queries' :NAME parameter (repeatable); a TYPE such as\n"
-                                                  "dtInteger or dtDate reads VALUE as that type, else it is text"),
-                                   QStringLiteral("NAME[:TYPE]=VALUE"));
+    const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("print N copies"),
+                                    QStringLiteral("N"));
+    const QCommandLineOption param(
+        QStringLiteral("param"),
+        QStringLiteral("bind the queries' :NAME parameter (repeatable); a TYPE such as\n"
+                       "dtInteger or dtDate reads VALUE as that type, else it is text"),
+        QStringLiteral("NAME[:TYPE]=VALUE"));
     const QCommandLineOption localeFile(QStringLiteral("locale-file"),
                                         QStringLiteral("Name=value lines overriding the US-English formats"),
                                         QStringLiteral("FILE"));
-    const QCommandLineOption strict(QStringLiteral("strict"),
-                                    QStringLiteral("fail (exit 1, nothing written) when a page holds an \"ERROR: \"\n"
-                                                   "text, and list each with its page, component, pipeline and field"));
+    const QCommandLineOption strict(
+        QStringLiteral("strict"),
+        QStringLiteral("fail (exit 1, nothing written) when a page holds an \"ERROR: \"\n"
+                       "text, and list each with its page, component, pipeline and field"));
     for (const QCommandLineOption &option : {database, copies, param, localeFile, strict})
         line.addOption(option);
     line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to print"));
@@ -391,9 +396,10 @@ int runRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
 {
     const InterruptionGuard interruptions;
     return ppRunCommand(err, [&] {
-        CommandLine line(QStringLiteral("render"), QStringLiteral("ARCHIVE (--out FILE | --printer NAME) [OPTIONS]"),
-                         QStringLiteral("Prints the pages of an archive (written by print --out FILE.vra) to a PDF,\n"
-                                        "PNG pages or a printer, with the component packages its pages need."));
+        CommandLine line(
+            QStringLiteral("render"), QStringLiteral("ARCHIVE (--out FILE | --printer NAME) [OPTIONS]"),
+            QStringLiteral("Prints the pages of an archive (written by print --out FILE.vra) to a PDF,\n"
+                           "PNG pages or a printer, with the component packages its pages need."));
         OutputOptions options;
         options.addTo(line, false);
         line.addPositional(QStringLiteral("ARCHIVE"), QStringLiteral("the archive file to print"));
@@ -416,9 +422,8 @@ int runRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         reader.Open(line.positionalArguments().constFirst());
         PageSelectionDevice selection(*output.device, request.pages);
         if (stderrIsTerminal())
-            selection.OnPagePassedOn = [&](const TppPage &page) {
-                err << "\r\x1b[Kpage " << page.AbsolutePageNo() << Qt::flush;
-            };
+            selection.OnPagePassedOn
+                = [&](const TppPage &page) { err << "\r\x1b[Kpage " << page.AbsolutePageNo() << Qt::flush; };
         reader.PrintToDevice(selection);
         if (stderrIsTerminal())
             err << "\r\x1b[K" << Qt::flush;
@@ -430,9 +435,10 @@ int runRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
 int runDemoDatabaseCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     return ppRunCommand(err, [&] {
-        CommandLine line(QStringLiteral("demo-db"), QStringLiteral("PATH"),
-                         QStringLiteral("Writes the sample database of customers and orders the demo modules\n"
-                                        "print from. PATH must not exist: no file is ever replaced."));
+        CommandLine line(
+            QStringLiteral("demo-db"), QStringLiteral("PATH"),
+            QStringLiteral("Writes the sample database of customers and orders the demo modules\n"
+                           "print from. PATH must not exist: no file is ever replaced."));
         line.addPositional(QStringLiteral("PATH"), QStringLiteral("the database file to write"));
         if (!line.parse(arguments, out, 1, 1))
             return ExitSuccess;
@@ -441,8 +447,8 @@ int runDemoDatabaseCommand(const QStringList &arguments, QTextStream &out, QText
         if (QFileInfo::exists(path))
             fail(QStringLiteral("'%1' exists already; demo-db writes a new file only").arg(path));
         vdCreateDemoDatabase(path);
-        out << "Wrote " << vdDemoCustomerCount << " customers and " << vdDemoOrderCount << " orders to " << path
-            << Qt::endl;
+        out << "Wrote " << vdDemoCustomerCount << " customers and " << vdDemoOrderCount << " orders to "
+            << path << Qt::endl;
         return ExitSuccess;
     });
 }

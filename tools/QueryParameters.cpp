@@ -55,7 +55,9 @@ void ppBindQueryParameters(TComponent *module, const QList<QueryParameterValue> 
                     known.append(query->Params(i).Name());
         }
         throw Exception(QStringLiteral("No query of the module has a parameter '%1' (%2)")
-                            .arg(value.name, known.isEmpty() ? QStringLiteral("its queries take none")
-                                                             : QStringLiteral("they take ") + known.join(QStringLiteral(", "))));
+                            .arg(value.name,
+                                 known.isEmpty()
+                                     ? QStringLiteral("its queries take none")
+                                     : QStringLiteral("they take ") + known.join(QStringLiteral(", "))));
     }
 }

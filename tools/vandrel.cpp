@@ -28,7 +28,8 @@ struct ComponentSetStarted
 
 using CommandFunction = int (*)(const QStringList &, QTextStream &, QTextStream &);
 
-template<CommandFunction run> int withComponentSet(const QStringList &arguments, QTextStream &out, QTextStream &err)
+template<CommandFunction run>
+int withComponentSet(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const ComponentSetStarted componentSet;
     return run(arguments, out, err);
@@ -47,7 +48,8 @@ const Command commands[] = {
     {"preview", "show a module's report in the preview window", runPreviewCommand},
     {"design", "design a module (or a new one) in the report designer", runDesignCommand},
     {"classes", "list the classes a template can name, with their base classes", runClassesCommand},
-    {"describe", "print a class's properties (type, default, values, storage) and events", runDescribeCommand},
+    {"describe", "print a class's properties (type, default, values, storage) and events",
+     runDescribeCommand},
     {"format", "format a value with a display format or format options", withComponentSet<runFormatCommand>},
     {"calendar", "print the calendar's day records as CSV", withComponentSet<runCalendarCommand>},
     {"demo-db", "write the sample database the demo modules print from", runDemoDatabaseCommand},
@@ -77,7 +79,8 @@ void writeProgramHelp(QTextStream &out)
 
 int usageError(QTextStream &err, const QString &message)
 {
-    err << "ERROR: " << message << '\n' << programUsage << "\nRun 'vandrel help' for the commands." << Qt::endl;
+    err << "ERROR: " << message << '\n'
+        << programUsage << "\nRun 'vandrel help' for the commands." << Qt::endl;
     return ExitUsage;
 }
 
@@ -113,7 +116,8 @@ int main(int argc, char **argv)
     if (name == QLatin1String("help")) {
         const Command *command = findCommand(arguments.constFirst());
         if (!command || arguments.size() > 1)
-            return usageError(err, QStringLiteral("There is no command '%1'").arg(arguments.join(QLatin1Char(' '))));
+            return usageError(
+                err, QStringLiteral("There is no command '%1'").arg(arguments.join(QLatin1Char(' '))));
         return command->run({QStringLiteral("--help")}, out, err);
     }
     if (const Command *command = findCommand(name))

@@ -24,19 +24,23 @@ TEST(CommandLine, EveryCommandHasHelpThatExitsZero)
 {
     const ProgramRun overview = runVandrel({QStringLiteral("--help")});
     EXPECT_EQ(overview.exitCode, 0);
-    EXPECT_TRUE(overview.out.startsWith(QLatin1String("usage: vandrel COMMAND"))) << overview.out.toStdString();
+    EXPECT_TRUE(overview.out.startsWith(QLatin1String("usage: vandrel COMMAND")))
+        << overview.out.toStdString();
     EXPECT_EQ(runVandrel({QStringLiteral("help")}).out, overview.out);
 
     for (const char *command : commands) {
         const QString name = QString::fromLatin1(command);
-        EXPECT_TRUE(overview.out.contains(QRegularExpression(QStringLiteral("\\n  %1 +\\w").arg(name)))) << command;
+        EXPECT_TRUE(overview.out.contains(QRegularExpression(QStringLiteral("\\n  %1 +\\w").arg(name))))
+            << command;
         const ProgramRun help = runVandrel({QStringLiteral("help"), name});
         const ProgramRun option = runVandrel({name, QStringLiteral("--help")});
         EXPECT_EQ(help.exitCode, 0) << command << help.err.toStdString();
         EXPECT_EQ(help.err, QString()) << command;
-        EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: vandrel %1").arg(name))) << help.out.toStdString();
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: vandrel %1").arg(name)))
+            << help.out.toStdString();
         EXPECT_TRUE(help.out.contains(QLatin1String("  -h, --help"))) << command;
-        EXPECT_TRUE(help.out.contains(QLatin1String("Exit status: 0 done, 1 a report or data error, 2 a usage error")));
+        EXPECT_TRUE(help.out.contains(
+            QLatin1String("Exit status: 0 done, 1 a report or data error, 2 a usage error")));
         EXPECT_EQ(option.exitCode, 0) << command;
         EXPECT_EQ(option.out, help.out) << command;
     }
@@ -61,14 +65,21 @@ TEST(CommandLine, UsageErrorsShareOneWordingAndExitTwo)
         {{}, "COMMAND is missing", "usage: vandrel COMMAND", nullptr},
         {{"frobnicate"}, "There is no command 'frobnicate'", "usage: vandrel COMMAND", nullptr},
         {{"help", "frobnicate"}, "There is no command 'frobnicate'", "usage: vandrel COMMAND", nullptr},
-        {{"print", "m.rtm", "--out", "x.pdf", "--bogus"}, "Unknown option 'bogus'.", "usage: vandrel print MODULE",
+        {{"print", "m.rtm", "--out", "x.pdf", "--bogus"},
+         "Unknown option 'bogus'.",
+         "usage: vandrel print MODULE",
          "print"},
         {{"print", "--out", "x.pdf"}, "MODULE is missing", "usage: vandrel print MODULE", "print"},
-        {{"render", "a.vra", "--out"}, "Missing value after '--out'.", "usage: vandrel render ARCHIVE", "render"},
+        {{"render", "a.vra", "--out"},
+         "Missing value after '--out'.",
+         "usage: vandrel render ARCHIVE",
+         "render"},
         {{"describe"}, "CLASS or --all is needed", "usage: vandrel describe", "describe"},
         {{"classes", "extra"}, "Unexpected argument 'extra'", "usage: vandrel classes", "classes"},
-        {{"calendar", "--first", "2000-13", "--last", "2001-01"}, "--first needs a month written YYYY-MM, not '2000-13'",
-         "usage: vandrel calendar", "calendar"},
+        {{"calendar", "--first", "2000-13", "--last", "2001-01"},
+         "--first needs a month written YYYY-MM, not '2000-13'",
+         "usage: vandrel calendar",
+         "calendar"},
         {{"demo-db"}, "PATH is missing", "usage: vandrel demo-db PATH", "demo-db"},
         {{"preview"}, "MODULE is missing", "usage: vandrel preview MODULE", "preview"},
     };
@@ -81,9 +92,10 @@ TEST(CommandLine, UsageErrorsShareOneWordingAndExitTwo)
         ASSERT_EQ(lines.size(), 4) << what << "\n" << run.err.toStdString(); // three lines and the end
         EXPECT_EQ(lines.at(0), QStringLiteral("ERROR: ") + QString::fromUtf8(c.message)) << what;
         EXPECT_TRUE(lines.at(1).startsWith(QString::fromUtf8(c.usage))) << what << lines.at(1).toStdString();
-        EXPECT_EQ(lines.at(2), c.helpCommand ? QStringLiteral("Run 'vandrel help %1' for the options.")
-                                                   .arg(QString::fromLatin1(c.helpCommand))
-                                             : QStringLiteral("Run 'vandrel help' for the commands."))
+        EXPECT_EQ(lines.at(2),
+                  c.helpCommand ? QStringLiteral("Run 'vandrel help %1' for the options.")
+                                      .arg(QString::fromLatin1(c.helpCommand))
+                                : QStringLiteral("Run 'vandrel help' for the commands."))
             << what;
     }
 }
@@ -101,8 +113,10 @@ TEST(ClassesCommand, ListsEveryRegisteredClassWithItsBase)
         const QMetaObject *meta = ppFindClass(columns.at(0));
         ASSERT_NE(meta, nullptr) << line.toStdString();
         EXPECT_EQ(columns.at(1), QString::fromLatin1(meta->superClass()->className())) << line.toStdString();
-        EXPECT_EQ(columns.at(2), columns.at(0).startsWith(QLatin1String("TQx"), Qt::CaseInsensitive) ? QStringLiteral("VandrelRT")
-                                                                                 : QStringLiteral("host"))
+        EXPECT_EQ(columns.at(2),
+                  columns.at(0).startsWith(QLatin1String("TQx"), Qt::CaseInsensitive)
+                      ? QStringLiteral("VandrelRT")
+                      : QStringLiteral("host"))
             << line.toStdString();
     }
     EXPECT_EQ(listed, ppRegisteredClassNames());
@@ -113,7 +127,8 @@ TEST(ClassesCommand, ListsEveryRegisteredClassWithItsBase)
 TEST(DescribeCommand, ShowsEachPublishedPropertyWithTypeDefaultAndStorage)
 {
     ensureGuiTestApplication();
-    const ProgramRun run = runVandrel({QStringLiteral("describe"), QStringLiteral("TppLabel"), QStringLiteral("TQxText")});
+    const ProgramRun run
+        = runVandrel({QStringLiteral("describe"), QStringLiteral("TppLabel"), QStringLiteral("TQxText")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList expected = {
         QStringLiteral("TppLabel < TppCustomText < TppStretchable < TppComponent"),
@@ -154,7 +169,8 @@ TEST(DescribeCommand, RefusesAClassNoLoadedPackageProvides)
 {
     const ProgramRun run = runVandrel({QStringLiteral("describe"), QStringLiteral("TNoSuchClass")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QStringLiteral("ERROR: Class TNoSuchClass not found: no loaded package provides it\n"));
+    EXPECT_EQ(run.err,
+              QStringLiteral("ERROR: Class TNoSuchClass not found: no loaded package provides it\n"));
     EXPECT_EQ(run.out, QString());
 }
 

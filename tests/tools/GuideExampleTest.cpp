@@ -38,7 +38,8 @@ QStringList fencedBlocks(const QString &markdown, const QString &language)
 // Money as the report prints it with '#,0.00'.
 QString money(qint64 cents)
 {
-    return QLocale(QLocale::English).toString(cents / 100) + QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    return QLocale(QLocale::English).toString(cents / 100)
+        + QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
 class GuideExampleTest : public DemoDatabaseTest
@@ -57,8 +58,10 @@ TEST(GuideExample, TheGuideShowsTheExampleFilesAsTheyAre)
     const QString guide = QString::fromUtf8(fileBytes(docs + QStringLiteral("templates.md")));
     const QStringList templates = fencedBlocks(guide, QStringLiteral("text"));
     ASSERT_FALSE(templates.isEmpty());
-    EXPECT_TRUE(templates.contains(QString::fromUtf8(fileBytes(exampleModule)))) << "the whole example module";
-    const QString program = QString::fromUtf8(fileBytes(docs + QStringLiteral("examples/PrintLargeOrders.cpp")));
+    EXPECT_TRUE(templates.contains(QString::fromUtf8(fileBytes(exampleModule))))
+        << "the whole example module";
+    const QString program
+        = QString::fromUtf8(fileBytes(docs + QStringLiteral("examples/PrintLargeOrders.cpp")));
     const QStringList code = fencedBlocks(guide, QStringLiteral("cpp"));
     ASSERT_FALSE(code.isEmpty());
     for (const QString &block : code)
@@ -75,14 +78,16 @@ TEST_F(GuideExampleTest, TheExampleModulePrintsEachCitysLargeOrders)
     EXPECT_TRUE(pages.first().startsWith(QLatin1String("Large orders by city")));
 
     // Each order line, its amount in words, and each city's total, in the report's order.
-    const auto orders = queryRows(FDatabase, QStringLiteral("SELECT City, Customer, OrderNo, Amount FROM OrderListing "
-                                                            "WHERE Amount >= 400 ORDER BY City, Customer, OrderNo"));
+    const auto orders = queryRows(FDatabase,
+                                  QStringLiteral("SELECT City, Customer, OrderNo, Amount FROM OrderListing "
+                                                 "WHERE Amount >= 400 ORDER BY City, Customer, OrderNo"));
     ASSERT_GT(orders.size(), 10);
     qsizetype position = 0;
     QString city;
     qint64 cityCents = 0;
     const auto expectCityTotal = [&] {
-        const QRegularExpression total(QStringLiteral("City total\\s+%1").arg(QRegularExpression::escape(money(cityCents))));
+        const QRegularExpression total(
+            QStringLiteral("City total\\s+%1").arg(QRegularExpression::escape(money(cityCents))));
         const QRegularExpressionMatch match = total.match(text, position);
         ASSERT_TRUE(match.hasMatch()) << city.toStdString() << " " << money(cityCents).toStdString();
         position = match.capturedEnd();

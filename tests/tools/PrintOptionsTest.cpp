@@ -32,7 +32,8 @@ protected:
     // The demo listing (or module) printed with these arguments.
     ProgramRun print(const QStringList &arguments, const QString &module = demoModule()) const
     {
-        return runVandrel(QStringList {QStringLiteral("print"), module, QStringLiteral("--db"), FDatabase} + arguments);
+        return runVandrel(QStringList {QStringLiteral("print"), module, QStringLiteral("--db"), FDatabase}
+                          + arguments);
     }
 
     // The demo listing with its table replaced by a query of the same rows that takes parameters.
@@ -45,11 +46,12 @@ protected:
                                              "  end\n");
         QString text = demoModuleText();
         EXPECT_TRUE(text.contains(table));
-        text.replace(table, QStringLiteral("  object Orders: TSqlQuery\n"
-                                           "    Database = Database\n"
-                                           "    SQL = 'SELECT * FROM OrderListing WHERE City = :City AND Amount >= "
-                                           ":MinAmount ORDER BY City, Customer, OrderNo'\n"
-                                           "  end\n"));
+        text.replace(table,
+                     QStringLiteral("  object Orders: TSqlQuery\n"
+                                    "    Database = Database\n"
+                                    "    SQL = 'SELECT * FROM OrderListing WHERE City = :City AND Amount >= "
+                                    ":MinAmount ORDER BY City, Customer, OrderNo'\n"
+                                    "  end\n"));
         writeFile(path("parameters.rtm"), text.toUtf8());
         return path("parameters.rtm");
     }
@@ -64,10 +66,8 @@ TEST_F(PrintOptionsTest, SeveralPageRangesPassOnThosePagesInReportOrder)
         QStringList pages; // one --pages each
         QList<int> expected;
     } cases[] = {
-        {{"1,3-4"}, {1, 3, 4}},
-        {{"2", "4-5"}, {2, 4, 5}},
-        {{"4-"}, {4, 5}},
-        {{"3,1"}, {1, 3}}, // the report prints in its own order
+        {{"1,3-4"}, {1, 3, 4}}, {{"2", "4-5"}, {2, 4, 5}},
+        {{"4-"}, {4, 5}},       {{"3,1"}, {1, 3}}, // the report prints in its own order
         {{"2,2-3"}, {2, 3}}, // a page named twice prints once
         {{"5,900-"}, {5}},
     };
@@ -81,11 +81,12 @@ TEST_F(PrintOptionsTest, SeveralPageRangesPassOnThosePagesInReportOrder)
         for (int page : c.expected)
             expected.append(FAllPages.at(page - 1));
         EXPECT_EQ(pdfPages(path("range.pdf")), expected) << c.pages.join(' ').toStdString();
-        EXPECT_EQ(run.out, QStringLiteral("Wrote %1 page%2 to %3 in ")
-                                   .arg(c.expected.size())
-                                   .arg(c.expected.size() == 1 ? "" : "s")
-                                   .arg(path("range.pdf"))
-                               + run.out.section(QStringLiteral(" in "), 1))
+        EXPECT_EQ(run.out,
+                  QStringLiteral("Wrote %1 page%2 to %3 in ")
+                          .arg(c.expected.size())
+                          .arg(c.expected.size() == 1 ? "" : "s")
+                          .arg(path("range.pdf"))
+                      + run.out.section(QStringLiteral(" in "), 1))
             << run.out.toStdString();
     }
 }
@@ -95,7 +96,8 @@ TEST_F(PrintOptionsTest, SummaryLineSaysPagesFileAndTime)
     const ProgramRun run = print({QStringLiteral("--out"), path("listing.pdf")});
     ASSERT_EQ(run.exitCode, 0);
     const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("^Wrote (\\d+) pages to (.+) in (\\d+\\.\\d) s\\n$")).match(run.out);
+        = QRegularExpression(QStringLiteral("^Wrote (\\d+) pages to (.+) in (\\d+\\.\\d) s\\n$"))
+              .match(run.out);
     ASSERT_TRUE(match.hasMatch()) << run.out.toStdString();
     EXPECT_EQ(match.captured(1).toInt(), FAllPages.size());
     EXPECT_EQ(match.captured(2), path("listing.pdf"));
@@ -112,8 +114,9 @@ TEST_F(PrintOptionsTest, PngPagesAreNamedByReportPageAtTheChosenResolution)
         int height;
     } resolutions[] = {{"75", 621, 877}, {"150", 1241, 1754}}; // A4 upright, rounded up
     for (const auto &r : resolutions) {
-        const ProgramRun run = print({QStringLiteral("--out"), path("page.png"), QStringLiteral("--pages"),
-                                      QStringLiteral("2,4"), QStringLiteral("--dpi"), QString::fromLatin1(r.dpi)});
+        const ProgramRun run
+            = print({QStringLiteral("--out"), path("page.png"), QStringLiteral("--pages"),
+                     QStringLiteral("2,4"), QStringLiteral("--dpi"), QString::fromLatin1(r.dpi)});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out.section(QStringLiteral(" in "), 0, 0),
                   QStringLiteral("Wrote 2 pages to %1 ... %2").arg(path("page-2.png"), path("page-4.png")));
@@ -139,7 +142,8 @@ TEST_F(PrintOptionsTest, PngPagesAreNamedByReportPageAtTheChosenResolution)
     const ProgramRun again = print({QStringLiteral("--out"), path("page.png"), QStringLiteral("--pages"),
                                     QStringLiteral("3"), QStringLiteral("--copies"), QStringLiteral("2")});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
-    const QStringList pageFiles = QDir(FDir.path()).entryList({QStringLiteral("page*")}, QDir::Files | QDir::Hidden);
+    const QStringList pageFiles
+        = QDir(FDir.path()).entryList({QStringLiteral("page*")}, QDir::Files | QDir::Hidden);
     EXPECT_EQ(pageFiles, (QStringList {QStringLiteral("page-3-copy2.png"), QStringLiteral("page-3.png")}));
     EXPECT_EQ(QImage(path("page-3.png")), QImage(path("page-3-copy2.png")));
 }
@@ -148,9 +152,11 @@ TEST_F(PrintOptionsTest, ParametersAreBoundToTheQueriesByName)
 {
     const QString module = parameterModule();
     const auto ordersOf = [&](const QString &city, int minimum) {
-        return queryRows(FDatabase, QStringLiteral("SELECT COUNT(*) FROM OrderListing WHERE City = '%1' AND Amount >= %2")
-                                        .arg(city)
-                                        .arg(minimum))
+        return queryRows(
+                   FDatabase,
+                   QStringLiteral("SELECT COUNT(*) FROM OrderListing WHERE City = '%1' AND Amount >= %2")
+                       .arg(city)
+                       .arg(minimum))
             .value(0)
             .value(0)
             .toInt();
@@ -176,10 +182,12 @@ TEST_F(PrintOptionsTest, ParametersAreBoundToTheQueriesByName)
         ASSERT_GT(expected, 0);
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Grand total"))));
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Orders\\s+%1\\s").arg(expected))))
-            << c.city << " " << expected << "\n" << text.toStdString();
+            << c.city << " " << expected << "\n"
+            << text.toStdString();
         for (const char *other : {"Nassau", "Kingston", "Victoria", "Honolulu"}) {
-            if (qstrcmp(other, c.city) != 0)
+            if (qstrcmp(other, c.city) != 0) {
                 EXPECT_FALSE(text.contains(QLatin1String(other))) << c.city << " shows " << other;
+            }
         }
     }
 
@@ -207,14 +215,16 @@ TEST_F(PrintOptionsTest, ParametersAreBoundToTheQueriesByName)
 TEST_F(PrintOptionsTest, LocaleFileChangesHowTheReportFormats)
 {
     writeFile(path("de.locale"), "DecimalSeparator=,\nThousandSeparator=.\n");
-    const ProgramRun run = print({QStringLiteral("--out"), path("de.pdf"), QStringLiteral("--locale-file"), path("de.locale")});
+    const ProgramRun run = print(
+        {QStringLiteral("--out"), path("de.pdf"), QStringLiteral("--locale-file"), path("de.locale")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QRegularExpression us(QStringLiteral("Grand total\\s+(\\d{1,3}),(\\d{3})\\.(\\d\\d)"));
     const QRegularExpressionMatch usTotal = us.match(FAllPages.last());
     ASSERT_TRUE(usTotal.hasMatch()) << FAllPages.last().toStdString();
     EXPECT_TRUE(pdfPages(path("de.pdf"))
                     .last()
-                    .contains(QStringLiteral("%1.%2,%3").arg(usTotal.captured(1), usTotal.captured(2), usTotal.captured(3))))
+                    .contains(QStringLiteral("%1.%2,%3")
+                                  .arg(usTotal.captured(1), usTotal.captured(2), usTotal.captured(3))))
         << pdfPages(path("de.pdf")).last().toStdString();
 }
 
@@ -228,8 +238,9 @@ TEST_F(PrintOptionsTest, StrictRefusesOutputWithErrorTextsAndSaysWhere)
     writeFile(path("faulty.rtm"), letter.toUtf8());
 
     // Without --strict the letters print with the error texts in them.
-    const ProgramRun lenient = print({QStringLiteral("--out"), path("lenient.pdf"), QStringLiteral("--pages"), QStringLiteral("1-2")},
-                                     path("faulty.rtm"));
+    const ProgramRun lenient = print(
+        {QStringLiteral("--out"), path("lenient.pdf"), QStringLiteral("--pages"), QStringLiteral("1-2")},
+        path("faulty.rtm"));
     ASSERT_EQ(lenient.exitCode, 0) << lenient.err.toStdString();
     EXPECT_TRUE(pdfPages(path("lenient.pdf")).value(0).contains(QLatin1String("ERROR: Unknown field name")));
 
@@ -240,11 +251,14 @@ TEST_F(PrintOptionsTest, StrictRefusesOutputWithErrorTextsAndSaysWhere)
     EXPECT_EQ(strict.exitCode, 1);
     EXPECT_EQ(strict.out, QString());
     EXPECT_EQ(strict.err,
-              QStringLiteral("ERROR: The report printed 4 error texts, so nothing was written:\n"
-                             "  page 1, component SenderAddress, pipeline Firm, field Phone: ERROR: Unknown data pipeline name\n"
-                             "  page 1, component Address, pipeline Letters, field Town: ERROR: Unknown field name\n"
-                             "  page 2, component SenderAddress, pipeline Firm, field Phone: ERROR: Unknown data pipeline name\n"
-                             "  page 2, component Address, pipeline Letters, field Town: ERROR: Unknown field name\n"));
+              QStringLiteral(
+                  "ERROR: The report printed 4 error texts, so nothing was written:\n"
+                  "  page 1, component SenderAddress, pipeline Firm, field Phone: ERROR: Unknown data "
+                  "pipeline name\n"
+                  "  page 1, component Address, pipeline Letters, field Town: ERROR: Unknown field name\n"
+                  "  page 2, component SenderAddress, pipeline Firm, field Phone: ERROR: Unknown data "
+                  "pipeline name\n"
+                  "  page 2, component Address, pipeline Letters, field Town: ERROR: Unknown field name\n"));
     EXPECT_EQ(fileBytes(path("strict.pdf")), QByteArray("an earlier output"));
 
     // A report without error texts prints as ever.
@@ -259,30 +273,38 @@ TEST_F(PrintOptionsTest, ATerminalSeesThePassAndPage)
     // script(1) gives the program a terminal; what it shows comes back on our standard output.
     QProcess process;
     process.setProcessEnvironment(vandrelEnvironment());
-    const QStringList command {QStringLiteral(VANDREL_PROGRAM), QStringLiteral("print"), demoModule(), QStringLiteral("--db"),
-                               FDatabase, QStringLiteral("--out"), path("watched.pdf")};
-    process.start(QStringLiteral("script"), {QStringLiteral("-qec"), command.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
+    const QStringList command {QStringLiteral(VANDREL_PROGRAM),
+                               QStringLiteral("print"),
+                               demoModule(),
+                               QStringLiteral("--db"),
+                               FDatabase,
+                               QStringLiteral("--out"),
+                               path("watched.pdf")};
+    process.start(QStringLiteral("script"),
+                  {QStringLiteral("-qec"), command.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
     const ProgramRun run = finishRun(process, 180000);
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const int pages = int(FAllPages.size());
     EXPECT_TRUE(run.out.contains(QLatin1String("pass 1: page 1"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("pass 2: page 1 of %1").arg(pages))) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("\r\x1b[KWrote %1 pages to").arg(pages))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\r\x1b[KWrote %1 pages to").arg(pages)))
+        << run.out.toStdString();
     EXPECT_EQ(pdfPages(path("watched.pdf")), FAllPages);
 }
 
 TEST_F(PrintOptionsTest, RenderPrintsTheChosenPagesOfAnArchive)
 {
     ASSERT_EQ(print({QStringLiteral("--out"), path("listing.vra")}).exitCode, 0);
-    const ProgramRun run = runVandrel({QStringLiteral("render"), path("listing.vra"), QStringLiteral("--out"),
-                                       path("rendered.pdf"), QStringLiteral("--pages"), QStringLiteral("2,5")});
+    const ProgramRun run
+        = runVandrel({QStringLiteral("render"), path("listing.vra"), QStringLiteral("--out"),
+                      path("rendered.pdf"), QStringLiteral("--pages"), QStringLiteral("2,5")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(pdfPages(path("rendered.pdf")), (QStringList {FAllPages.at(1), FAllPages.at(4)}));
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("Wrote 2 pages to %1 in ").arg(path("rendered.pdf"))));
 
-    const ProgramRun images = runVandrel({QStringLiteral("render"), path("listing.vra"), QStringLiteral("--out"),
-                                          path("rendered.png"), QStringLiteral("--pages"), QStringLiteral("3"),
-                                          QStringLiteral("--dpi"), QStringLiteral("50")});
+    const ProgramRun images = runVandrel(
+        {QStringLiteral("render"), path("listing.vra"), QStringLiteral("--out"), path("rendered.png"),
+         QStringLiteral("--pages"), QStringLiteral("3"), QStringLiteral("--dpi"), QStringLiteral("50")});
     ASSERT_EQ(images.exitCode, 0) << images.err.toStdString();
     EXPECT_EQ(QImage(path("rendered-3.png")).width(), 414);
 }
@@ -291,9 +313,10 @@ TEST_F(PrintOptionsTest, PrintersAreListedAndAnUnknownOneIsRefused)
 {
     const ProgramRun list = runVandrel({QStringLiteral("print"), QStringLiteral("--list-printers")});
     EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
-    // Each listed printer can be named; with none installed the program says so.
-    if (list.out.isEmpty())
+    // One printer a line; with none installed the program says so.
+    if (list.out.isEmpty()) {
         EXPECT_EQ(list.err, QStringLiteral("No printers are installed\n"));
+    }
     const ProgramRun unknown = print({QStringLiteral("--printer"), QStringLiteral("No Such Printer")});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.err.startsWith(QLatin1String("ERROR: There is no printer named 'No Such Printer'")));
