@@ -12,7 +12,8 @@ if [ "${1:-}" = "--check" ]; then
 fi
 vandrel="${1:-build/bin/vandrel}"
 reference=docs/template-reference.md
-export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+# Always the offscreen platform: a display of another resolution must not change the defaults written.
+export QT_QPA_PLATFORM=offscreen
 generated="$(mktemp)"
 trap 'rm -f "$generated"' EXIT
 "$vandrel" describe --all --markdown >"$generated"

@@ -65,9 +65,7 @@ tQxCalendarTraversalMethod parseTraversal(const CommandLine &line, const QString
 bool parseArguments(const QStringList &arguments, QTextStream &out, CalendarRequest &request)
 {
     CommandLine line(
-        QStringLiteral("calendar"),
-        QStringLiteral("--first YYYY-MM --last YYYY-MM [--first-day DAY] [--traversal column|row|list] "
-                       "[--source dataset|pipeline] [--show-non-month-days]"),
+        QStringLiteral("calendar"), QStringLiteral("--first YYYY-MM --last YYYY-MM [OPTIONS]"),
         QStringLiteral("Prints the calendar's day records as CSV: a header of field names, then one line\n"
                        "a record (dates as YYYY-MM-DD, booleans true/false, null as an empty cell)."));
     const QCommandLineOption first(QStringLiteral("first"), QStringLiteral("the first month"),
