@@ -9,6 +9,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QMetaProperty>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,23 @@ TEST(CommandLine, EveryCommandHasHelpThatExitsZero)
             QLatin1String("Exit status: 0 done, 1 a report or data error, 2 a usage error")));
         EXPECT_EQ(option.exitCode, 0) << command;
         EXPECT_EQ(option.out, help.out) << command;
+    }
+}
+
+TEST(CommandLine, HelpOfTheWindowCommandsNeedsNoDisplay)
+{
+    QProcessEnvironment environment = vandrelEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    for (const char *command : {"design", "preview"}) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VANDREL_PROGRAM),
+                      {QString::fromLatin1(command), QStringLiteral("--help")});
+        const ProgramRun run = finishRun(process, 60000);
+        EXPECT_EQ(run.exitCode, 0) << command << run.err.toStdString();
+        EXPECT_TRUE(
+            run.out.startsWith(QStringLiteral("usage: vandrel %1").arg(QString::fromLatin1(command))));
     }
 }
 
