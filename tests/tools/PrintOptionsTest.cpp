@@ -167,7 +167,7 @@ TEST_F(PrintOptionsTest, ParametersAreBoundToTheQueriesByName)
         const char *city;
         int minimum;
     } cases[] = {
-        {{"City=Nassau", "MinAmount=0"}, "Nassau", 0},
+        {{"City=Nassau", "MinAmount=300"}, "Nassau", 300}, // text, compared with the column as a number
         {{"city=Kingston", "MINAMOUNT:dtCurrency=100"}, "Kingston", 100}, // names in any case, typed
         {{"City:dtString=Victoria", "MinAmount:dtInteger=250"}, "Victoria", 250},
     };
