@@ -10,6 +10,7 @@
 #include "Host/model/Collection.h"
 #include "Host/model/Graphics.h"
 #include "Host/model/LengthProperties.h"
+#include "Host/template/Template.h"
 
 #include <QFileInfo>
 #include <QMetaEnum>
@@ -34,48 +35,45 @@ QString originOf(const QMetaObject *meta)
     return name == QLatin1String("vandrel_host") ? QStringLiteral("host") : name;
 }
 
-// A string as a template writes it: in quotes, a quote doubled, control characters as #nn.
-QString quoted(const QString &text)
-{
-    QString result;
-    bool open = false;
-    for (const QChar c : text) {
-        if (c.unicode() < 32) {
-            if (open)
-                result += QLatin1Char('\'');
-            open = false;
-            result += QStringLiteral("#%1").arg(c.unicode());
-            continue;
-        }
-        if (!open)
-            result += QLatin1Char('\'');
-        open = true;
-        result += c == QLatin1Char('\'') ? QStringLiteral("''") : QString(c);
-    }
-    if (open || result.isEmpty())
-        result += result.isEmpty() ? QStringLiteral("''") : QStringLiteral("'");
-    return result;
-}
-
-bool isStoredAlways(const QMetaObject *meta, const char *propertyName)
-{
-    for (int i = 0; i < meta->classInfoCount(); ++i) {
-        const QMetaClassInfo info = meta->classInfo(i);
-        if (qstrcmp(info.name(), "ppStoredAlways") != 0)
-            continue;
-        for (const QByteArray &listed : QByteArray(info.value()).split(','))
-            if (listed.trimmed() == propertyName)
-                return true;
-    }
-    return false;
-}
-
 QString declaringClass(const QMetaObject *meta, int propertyIndex)
 {
     const QMetaObject *declaring = meta;
     while (declaring->superClass() && propertyIndex < declaring->propertyOffset())
         declaring = declaring->superClass();
     return QString::fromLatin1(declaring->className());
+}
+
+// The type as the reference names it.
+QString typeName(const QMetaProperty &property, const QVariant &value)
+{
+    if (property.isEnumType()) {
+        const QString name = QString::fromLatin1(property.enumerator().name());
+        return property.isFlagType() ? QStringLiteral("set of %1").arg(name) : name;
+    }
+    if (ppIsColorProperty(property))
+        return QStringLiteral("Colour");
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return QStringLiteral("Boolean");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QStringLiteral("Integer");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QStringLiteral("Float");
+    case QMetaType::QString:
+        return QStringLiteral("String");
+    case QMetaType::QStringList:
+        return QStringLiteral("String list");
+    case QMetaType::QByteArray:
+        return QStringLiteral("Binary");
+    default:
+        return QString::fromLatin1(property.typeName());
+    }
 }
 
 class PropertyReader
@@ -99,10 +97,10 @@ private:
         PropertyReference reference;
         reference.name = prefix + QString::fromLatin1(property.name());
         reference.declaredBy = declaredBy.isEmpty() ? declaringClass(meta, index) : declaredBy;
-        reference.storage = !property.isWritable()  ? QStringLiteral("read-only")
-            : !property.isStored()                  ? QStringLiteral("not stored")
-            : isStoredAlways(meta, property.name()) ? QStringLiteral("always stored")
-                                                    : QStringLiteral("stored");
+        reference.storage = !property.isWritable()            ? QStringLiteral("read-only")
+            : !property.isStored()                            ? QStringLiteral("not stored")
+            : ppIsPropertyStoredAlways(meta, property.name()) ? QStringLiteral("always stored")
+                                                              : QStringLiteral("stored");
         const QVariant value = property.read(object);
         const QMetaObject *pointed = property.metaType().metaObject();
 
@@ -128,69 +126,17 @@ private:
             return;
         }
 
+        reference.isLength = ppIsLengthProperty(object->metaObject(), property.name());
+        reference.type = reference.isLength ? QStringLiteral("Length") : typeName(property, value);
         if (property.isEnumType()) {
             const QMetaEnum enumerator = property.enumerator();
-            reference.type = property.isFlagType()
-                ? QStringLiteral("set of %1").arg(QString::fromLatin1(enumerator.name()))
-                : QString::fromLatin1(enumerator.name());
             for (int k = 0; k < enumerator.keyCount(); ++k)
                 reference.values.append(QString::fromLatin1(enumerator.key(k)));
-            if (property.isFlagType()) {
-                const QByteArray keys = enumerator.valueToKeys(value.toInt());
-                reference.defaultText = QStringLiteral("[%1]").arg(
-                    keys.isEmpty()
-                        ? QString()
-                        : QString::fromLatin1(keys).replace(QLatin1Char('|'), QStringLiteral(", ")));
-            } else {
-                reference.defaultText = QString::fromLatin1(enumerator.valueToKey(value.toInt()));
-            }
-        } else if (ppIsColorProperty(property)) {
-            reference.type = QStringLiteral("Colour");
-            reference.defaultText = ppColorToString(value.toInt());
-        } else {
-            switch (value.metaType().id()) {
-            case QMetaType::Bool:
-                reference.type = QStringLiteral("Boolean");
-                reference.defaultText = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                reference.isLength = ppIsLengthProperty(object->metaObject(), property.name());
-                reference.type = reference.isLength ? QStringLiteral("Length") : QStringLiteral("Integer");
-                reference.defaultText = value.toString();
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                reference.type = QStringLiteral("Float");
-                reference.defaultText = QString::number(value.toDouble(), 'g', 15);
-                break;
-            case QMetaType::QString:
-                reference.type = QStringLiteral("String");
-                reference.defaultText = quoted(value.toString());
-                break;
-            case QMetaType::QStringList: {
-                reference.type = QStringLiteral("String list");
-                QStringList items;
-                for (const QString &item : value.toStringList())
-                    items.append(quoted(item));
-                reference.defaultText = items.isEmpty()
-                    ? QStringLiteral("( )")
-                    : QStringLiteral("( %1 )").arg(items.join(QLatin1Char(' ')));
-                break;
-            }
-            case QMetaType::QByteArray:
-                reference.type = QStringLiteral("Binary");
-                reference.defaultText
-                    = QStringLiteral("{ %1 }").arg(QString::fromLatin1(value.toByteArray().toHex()));
-                break;
-            default:
-                reference.type = QString::fromLatin1(property.typeName());
-                break;
-            }
+        }
+        try {
+            reference.defaultText = ppPropertyValueText(property, value);
+        } catch (const Exception &) {
+            // A type templates cannot store: the property is described without a default.
         }
         FProperties.append(reference);
     }
