@@ -85,10 +85,25 @@ void ErrorTextWatch::CheckPage(const TppPage &page)
             = QStringLiteral("page %1, %2: %3")
                   .arg(page.AbsolutePageNo())
                   .arg(describeSource(component), text.mid(text.indexOf(errorMark)).trimmed());
-        if (!FFindings.contains(finding))
-            FFindings.append(finding);
+        ++FErrorTextCount;
+        const qsizetype known = FFindings.indexOf(finding);
+        if (known >= 0) {
+            ++FTimes[known];
+            continue;
+        }
+        FFindings.append(finding);
+        FTimes.append(1);
     }
     FMadeBy.clear();
+}
+
+QStringList ErrorTextWatch::Findings() const
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < FFindings.size(); ++i)
+        lines.append(FTimes.at(i) > 1 ? QStringLiteral("%1 (%2 times)").arg(FFindings.at(i)).arg(FTimes.at(i))
+                                      : FFindings.at(i));
+    return lines;
 }
 
 // "component LetterBody, pipeline Letters, field Balanse": the component, and what it reads — its

@@ -26,8 +26,11 @@ public:
 
     // Looks through a page the output receives; only those pages count.
     void CheckPage(const TppPage &page);
-    // One line for each error text found, in page order, each text of a component once a page.
-    QStringList Findings() const { return FFindings; }
+    // One line for each error text found, in page order; the same text of a component printed again
+    // on a page is one line that says how often ("(3 times)").
+    QStringList Findings() const;
+    // Every error text found, counting each printing.
+    int ErrorTextCount() const { return FErrorTextCount; }
 
     void EventNotify(TppCommunicator *sender, int eventId, void *params) override;
 
@@ -46,4 +49,6 @@ private:
     // The component that made each error text of the page being laid out.
     QHash<const TppDrawCommand *, QPointer<TppComponent>> FMadeBy;
     QStringList FFindings;
+    QList<int> FTimes; // how often each finding was printed
+    int FErrorTextCount = 0;
 };

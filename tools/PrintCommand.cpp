@@ -361,9 +361,10 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
             const QStringList findings = errors->Findings();
             if (findings.isEmpty())
                 return;
+            const int count = errors->ErrorTextCount();
             fail(QStringLiteral("The report printed %1 error text%2, so nothing was written:\n  %3")
-                     .arg(findings.size())
-                     .arg(findings.size() == 1 ? QString() : QStringLiteral("s"))
+                     .arg(count)
+                     .arg(count == 1 ? QString() : QStringLiteral("s"))
                      .arg(findings.join(QStringLiteral("\n  "))));
         };
     }

@@ -261,6 +261,38 @@ TEST_F(PrintOptionsTest, StrictRefusesOutputWithErrorTextsAndSaysWhere)
                   "  page 2, component Address, pipeline Letters, field Town: ERROR: Unknown field name\n"));
     EXPECT_EQ(fileBytes(path("strict.pdf")), QByteArray("an earlier output"));
 
+    // A data-aware component is named with its own pipeline and field; the same error printed for
+    // several records of a page is one line that counts them.
+    QString example
+        = QString::fromUtf8(fileBytes(QStringLiteral(VANDREL_SOURCE_DIR "/docs/examples/large-orders.rtm")));
+    const QString wordsField = QStringLiteral("DataPipeline = OrderPipeline\n        DataField = 'Amount'\n"
+                                              "        DisplayFormat = '&CWords");
+    ASSERT_TRUE(example.contains(wordsField));
+    example.replace(wordsField,
+                    QString(wordsField).replace(QLatin1String("'Amount'"), QLatin1String("'Customer'")));
+    writeFile(path("words.rtm"), example.toUtf8());
+    const int orders
+        = queryRows(FDatabase, QStringLiteral("SELECT COUNT(*) FROM OrderListing WHERE Amount >= 600"))
+              .value(0)
+              .value(0)
+              .toInt();
+    ASSERT_GT(orders, 1);
+    const ProgramRun words = print({QStringLiteral("--out"), path("words.pdf"), QStringLiteral("--param"),
+                                    QStringLiteral("MinAmount=600"), QStringLiteral("--pages"),
+                                    QStringLiteral("1"), QStringLiteral("--strict")},
+                                   path("words.rtm"));
+    EXPECT_EQ(words.exitCode, 1);
+    const QRegularExpressionMatch listed
+        = QRegularExpression(
+              QStringLiteral("^ERROR: The report printed (\\d+) error texts, so nothing was written:\n"
+                             "  page 1, component AmountInWords, pipeline OrderPipeline, field Customer: "
+                             "ERROR: [^\n]*\\((\\d+) times\\)\n$"))
+              .match(words.err);
+    ASSERT_TRUE(listed.hasMatch()) << words.err.toStdString();
+    EXPECT_EQ(listed.captured(1), listed.captured(2));
+    EXPECT_EQ(listed.captured(1).toInt(), orders);
+    EXPECT_FALSE(QFile::exists(path("words.pdf")));
+
     // A report without error texts prints as ever.
     const ProgramRun clean = print({QStringLiteral("--out"), path("clean.pdf"), QStringLiteral("--strict")},
                                    QStringLiteral(VANDREL_LETTER_MODULE));
