@@ -49,8 +49,10 @@ rm -f out/demo.db # the sample database is written anew each run; demo-db replac
 "$vandrel" print Demo/richletter.rtm --db out/demo.db --out out/richletter.pdf
 "$vandrel" print Demo/calendar.rtm --db out/demo.db --out out/calendar.pdf
 "$vandrel" print Demo/system.rtm --db out/demo.db --out out/system.pdf
+"$vandrel" print docs/examples/large-orders.rtm --db out/demo.db --param MinAmount=400 --out out/large-orders.pdf
 echo "The orders listing is in $(pwd)/out/demo.pdf"
 echo "The form letters (merge fields, display formats, amounts in words) are in $(pwd)/out/letter.pdf"
 echo "The rich text letters (bold and coloured merge fields inside formatted text) are in $(pwd)/out/richletter.pdf"
 echo "The calendar for November and December 2000 is in $(pwd)/out/calendar.pdf"
 echo "Every field of the system pipeline, with its value, is in $(pwd)/out/system.pdf"
+echo "The template guide's example (docs/templates.md) is in $(pwd)/out/large-orders.pdf"

@@ -8,6 +8,7 @@
 #include "Host/core/Exception.h"
 #include "Source/calendar/QxCalendarDataSet.h"
 #include "Source/pipes/VandrelPipes.h"
+#include "tools/CommandLine.h"
 
 #include <QMetaEnum>
 #include <QRegularExpression>
@@ -15,14 +16,6 @@
 #include <memory>
 
 namespace {
-
-const char usage[] = "usage: vandrel calendar --first YYYY-MM --last YYYY-MM [--first-day Sunday..Saturday] "
-                     "[--traversal column|row|list] [--source dataset|pipeline] [--show-non-month-days]";
-
-[[noreturn]] void fail(const QString &message)
-{
-    throw Exception(message);
-}
 
 struct CalendarRequest
 {
@@ -35,18 +28,18 @@ struct CalendarRequest
 };
 
 // The first day of a month written YYYY-MM.
-TDateTime parseMonth(const QString &option, const QString &text)
+TDateTime parseMonth(const CommandLine &line, const QString &option, const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^(\d{4})-(\d{2})$)"));
     const QRegularExpressionMatch match = pattern.match(text);
     const int year = match.hasMatch() ? match.captured(1).toInt() : 0;
     const int month = match.hasMatch() ? match.captured(2).toInt() : 0;
     if (year < 1 || month < 1 || month > 12)
-        fail(QStringLiteral("%1 needs a month written YYYY-MM, not '%2'").arg(option, text));
+        line.fail(QStringLiteral("%1 needs a month written YYYY-MM, not '%2'").arg(option, text));
     return EncodeDate(year, month, 1);
 }
 
-tQxCalendarWeekDays parseWeekDay(const QString &text)
+tQxCalendarWeekDays parseWeekDay(const CommandLine &line, const QString &text)
 {
     const QMetaEnum weekDays = QMetaEnum::fromType<tQxCalendarWeekDays>();
     for (int i = 0; i < weekDays.keyCount(); ++i) {
@@ -54,10 +47,10 @@ tQxCalendarWeekDays parseWeekDay(const QString &text)
         if (name.compare(text, Qt::CaseInsensitive) == 0)
             return static_cast<tQxCalendarWeekDays>(weekDays.value(i));
     }
-    fail(QStringLiteral("--first-day needs a day of the week, Sunday to Saturday, not '%1'").arg(text));
+    line.fail(QStringLiteral("--first-day needs a day of the week, Sunday to Saturday, not '%1'").arg(text));
 }
 
-tQxCalendarTraversalMethod parseTraversal(const QString &text)
+tQxCalendarTraversalMethod parseTraversal(const CommandLine &line, const QString &text)
 {
     if (text == QLatin1String("column"))
         return tmColumnMajor;
@@ -65,47 +58,56 @@ tQxCalendarTraversalMethod parseTraversal(const QString &text)
         return tmRowMajor;
     if (text == QLatin1String("list"))
         return tmList;
-    fail(QStringLiteral("--traversal needs column, row or list, not '%1'").arg(text));
+    line.fail(QStringLiteral("--traversal needs column, row or list, not '%1'").arg(text));
 }
 
-CalendarRequest parseArguments(const QStringList &arguments)
+// Returns false when the arguments asked for help, which is then written to out.
+bool parseArguments(const QStringList &arguments, QTextStream &out, CalendarRequest &request)
 {
-    CalendarRequest request;
-    bool hasFirst = false;
-    bool hasLast = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        const auto optionValue = [&]() -> QString {
-            if (i + 1 >= arguments.size())
-                fail(QStringLiteral("%1 needs a value\n%2").arg(argument, QLatin1String(usage)));
-            return arguments[++i];
-        };
-        if (argument == QLatin1String("--first")) {
-            request.firstMonth = parseMonth(argument, optionValue());
-            hasFirst = true;
-        } else if (argument == QLatin1String("--last")) {
-            request.lastMonth = parseMonth(argument, optionValue());
-            hasLast = true;
-        } else if (argument == QLatin1String("--first-day")) {
-            request.firstDayOfWeek = parseWeekDay(optionValue());
-        } else if (argument == QLatin1String("--traversal")) {
-            request.traversal = parseTraversal(optionValue());
-        } else if (argument == QLatin1String("--source")) {
-            const QString source = optionValue();
-            if (source != QLatin1String("dataset") && source != QLatin1String("pipeline"))
-                fail(QStringLiteral("--source needs dataset or pipeline, not '%1'").arg(source));
-            request.throughDataSet = source == QLatin1String("dataset");
-        } else if (argument == QLatin1String("--show-non-month-days")) {
-            request.showNonMonthDays = true;
-        } else {
-            fail(QStringLiteral("unknown argument '%1'\n%2").arg(argument, QLatin1String(usage)));
-        }
+    CommandLine line(
+        QStringLiteral("calendar"), QStringLiteral("--first YYYY-MM --last YYYY-MM [OPTIONS]"),
+        QStringLiteral("Prints the calendar's day records as CSV: a header of field names, then one line\n"
+                       "a record (dates as YYYY-MM-DD, booleans true/false, null as an empty cell)."));
+    const QCommandLineOption first(QStringLiteral("first"), QStringLiteral("the first month"),
+                                   QStringLiteral("YYYY-MM"));
+    const QCommandLineOption last(QStringLiteral("last"), QStringLiteral("the last month"),
+                                  QStringLiteral("YYYY-MM"));
+    const QCommandLineOption firstDay(
+        QStringLiteral("first-day"),
+        QStringLiteral("the first day of the week, Sunday (default) to Saturday"), QStringLiteral("DAY"));
+    const QCommandLineOption traversal(
+        QStringLiteral("traversal"), QStringLiteral("column (default), row or list (the month's days only)"),
+        QStringLiteral("METHOD"));
+    const QCommandLineOption source(
+        QStringLiteral("source"),
+        QStringLiteral("read the calendar pipeline (default) or the calendar data set"),
+        QStringLiteral("dataset|pipeline"));
+    const QCommandLineOption showNonMonthDays(
+        QStringLiteral("show-non-month-days"),
+        QStringLiteral("fill the grid's days of the neighbouring months"));
+    for (const QCommandLineOption &option : {first, last, firstDay, traversal, source, showNonMonthDays})
+        line.addOption(option);
+    if (!line.parse(arguments, out, 0, 0))
+        return false;
+
+    if (!line.isSet(first) || !line.isSet(last))
+        line.fail(QStringLiteral("--first and --last are both needed"));
+    request.firstMonth = parseMonth(line, QStringLiteral("--first"), line.value(first));
+    request.lastMonth = parseMonth(line, QStringLiteral("--last"), line.value(last));
+    if (line.isSet(firstDay))
+        request.firstDayOfWeek = parseWeekDay(line, line.value(firstDay));
+    if (line.isSet(traversal))
+        request.traversal = parseTraversal(line, line.value(traversal));
+    if (line.isSet(source)) {
+        const QString name = line.value(source);
+        if (name != QLatin1String("dataset") && name != QLatin1String("pipeline"))
+            line.fail(QStringLiteral("--source needs dataset or pipeline, not '%1'").arg(name));
+        request.throughDataSet = name == QLatin1String("dataset");
     }
-    if (!hasFirst || !hasLast)
-        fail(QStringLiteral("--first and --last are both needed\n%1").arg(QLatin1String(usage)));
+    request.showNonMonthDays = line.isSet(showNonMonthDays);
     if (request.lastMonth < request.firstMonth)
-        fail(QStringLiteral("--last names a month before --first"));
-    return request;
+        line.fail(QStringLiteral("--last names a month before --first"));
+    return true;
 }
 
 // ---- Output ------------------------------------------------------------------------------------------
@@ -193,17 +195,15 @@ void printPipeline(const CalendarRequest &request, QTextStream &out)
 
 int runCalendarCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    try {
-        const CalendarRequest request = parseArguments(arguments);
+    return ppRunCommand(err, [&] {
+        CalendarRequest request;
+        if (!parseArguments(arguments, out, request))
+            return ExitSuccess;
         if (request.throughDataSet)
             printDataSet(request, out);
         else
             printPipeline(request, out);
         out.flush();
-        return 0;
-    } catch (const Exception &error) {
-        err << "ERROR: " << error.Message() << '\n';
-        err.flush();
-        return 1;
-    }
+        return ExitSuccess;
+    });
 }

@@ -4,19 +4,16 @@
 // window builds its toolbars, and end only once every window showing their components has gone.
 #include "tools/DesignCommand.h"
 
-#include "Host/core/Exception.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignerWindow.h"
+#include "tools/CommandLine.h"
 #include "tools/ModuleSession.h"
 #include "tools/WidgetsApplication.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace {
-
-const char designUsage[] = "usage: vandrel design [MODULE] [--package FILE]...";
 
 struct DesignCommandLine
 {
@@ -24,25 +21,30 @@ struct DesignCommandLine
     QStringList packages;
 };
 
-DesignCommandLine parseDesignCommandLine(const QStringList &arguments)
+// Returns false when the arguments asked for help, which is then written to out.
+bool parseDesignCommandLine(const QStringList &arguments, QTextStream &out, DesignCommandLine &result)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption package(QStringLiteral("package"), QString(), QStringLiteral("FILE"));
-    parser.addOption(package);
-    parser.addPositionalArgument(QStringLiteral("MODULE"), QString());
-    if (!parser.parse(QStringList(QStringLiteral("vandrel")) + arguments))
-        throw Exception(QStringLiteral("%1\n%2").arg(parser.errorText(), QLatin1String(designUsage)));
-    if (parser.positionalArguments().size() > 1)
-        throw Exception(QLatin1String(designUsage));
-    return {parser.positionalArguments().value(0), parser.values(package)};
+    CommandLine line(
+        QStringLiteral("design"), QStringLiteral("[MODULE] [--package FILE]..."),
+        QStringLiteral("Opens a module template (or a new design) in the report designer, with the\n"
+                       "component packages on its toolbars. Needs a display."));
+    const QCommandLineOption package = ppPackageOption();
+    line.addOption(package);
+    line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to open"));
+    if (!line.parse(arguments, out, 0, 1))
+        return false;
+    result = {line.positionalArguments().value(0), line.values(package)};
+    return true;
 }
 
 } // namespace
 
-int runDesignCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
+int runDesignCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    try {
-        const DesignCommandLine line = parseDesignCommandLine(arguments);
+    return ppRunCommand(err, [&] {
+        DesignCommandLine line;
+        if (!parseDesignCommandLine(arguments, out, line))
+            return int(ExitSuccess);
         const auto application = ppStartWidgetsApplication(QStringLiteral("The designer"));
         const ModuleSession session(line.packages);
         int exitCode = 0;
@@ -57,10 +59,5 @@ int runDesignCommand(const QStringList &arguments, QTextStream &, QTextStream &e
         // Previews closed last are freed on the next turn of the loop; they go before their packages.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return exitCode;
-    } catch (const Exception &error) {
-        err << "ERROR: " << error.Message() << Qt::endl;
-    } catch (const std::exception &error) {
-        err << "ERROR: " << QString::fromLocal8Bit(error.what()) << Qt::endl;
-    }
-    return 1;
+    });
 }

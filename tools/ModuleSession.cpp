@@ -13,6 +13,7 @@
 #include "Host/report/Report.h"
 #include "Host/report/SubReport.h"
 #include "Host/template/Template.h"
+#include "tools/CommandLine.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -85,4 +86,26 @@ void ModuleSession::Open(const QString &modulePath, const QString &databasePath)
     ppOpenDatabasesForReading(module.get(), QFileInfo(modulePath).absolutePath(), databasePath);
     FModule = std::move(module);
     FReport = report;
+}
+
+QCommandLineOption ppPackageOption()
+{
+    return QCommandLineOption(QStringLiteral("package"),
+                              QStringLiteral("load this component package (repeatable) instead of those in\n"
+                                             "lib/vandrel/packages beside the program"),
+                              QStringLiteral("FILE"));
+}
+
+QCommandLineOption ppDatabaseOption()
+{
+    return QCommandLineOption(QStringLiteral("db"),
+                              QStringLiteral("the database file every database of the module reads"),
+                              QStringLiteral("DATABASE"));
+}
+
+QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &database)
+{
+    if (line.isSet(database) && line.value(database).trimmed().isEmpty())
+        line.fail(QStringLiteral("--db needs a database file name"));
+    return line.value(database);
 }

@@ -38,3 +38,13 @@ private:
     std::unique_ptr<TComponent> FModule;
     TppReport *FReport = nullptr;
 };
+
+class CommandLine;
+class QCommandLineOption;
+
+// The options of every command that opens a module or loads the component packages, alike everywhere.
+QCommandLineOption ppPackageOption();
+QCommandLineOption ppDatabaseOption();
+// The --db value; an empty name (which would quietly leave the module's own database in place) is a
+// usage error.
+QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &database);

@@ -5,20 +5,17 @@
 // event loop runs, so it shows at once and the first page follows as soon as it is ready.
 #include "tools/PreviewCommand.h"
 
-#include "Host/core/Exception.h"
 #include "Host/preview/PreviewWindow.h"
+#include "tools/CommandLine.h"
 #include "tools/ModuleSession.h"
 #include "tools/WidgetsApplication.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QTimer>
 
 #include <memory>
 
 namespace {
-
-const char previewUsage[] = "usage: vandrel preview MODULE [--db DATABASE] [--package FILE]...";
 
 struct PreviewCommandLine
 {
@@ -27,32 +24,32 @@ struct PreviewCommandLine
     QStringList packages;
 };
 
-PreviewCommandLine parsePreviewCommandLine(const QStringList &arguments)
+// Returns false when the arguments asked for help, which is then written to out.
+bool parsePreviewCommandLine(const QStringList &arguments, QTextStream &out, PreviewCommandLine &result)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption database(QStringLiteral("db"), QString(), QStringLiteral("DATABASE"));
-    const QCommandLineOption package(QStringLiteral("package"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({database, package});
-    parser.addPositionalArgument(QStringLiteral("MODULE"), QString());
-    if (!parser.parse(QStringList(QStringLiteral("vandrel")) + arguments))
-        throw Exception(QStringLiteral("%1\n%2").arg(parser.errorText(), QLatin1String(previewUsage)));
-    if (parser.positionalArguments().size() != 1)
-        throw Exception(QLatin1String(previewUsage));
-    PreviewCommandLine line {parser.positionalArguments().constFirst(), parser.value(database),
-                             parser.values(package)};
-    // An empty name would quietly leave the module's own database in place.
-    if (parser.isSet(database) && line.database.trimmed().isEmpty())
-        throw Exception(
-            QStringLiteral("--db needs a database file name\n%1").arg(QLatin1String(previewUsage)));
-    return line;
+    CommandLine line(
+        QStringLiteral("preview"), QStringLiteral("MODULE [--db DATABASE] [--package FILE]..."),
+        QStringLiteral("Shows the report of a module template in the preview window, opened as print\n"
+                       "opens it. Needs a display."));
+    const QCommandLineOption database = ppDatabaseOption();
+    const QCommandLineOption package = ppPackageOption();
+    line.addOption(database);
+    line.addOption(package);
+    line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to show"));
+    if (!line.parse(arguments, out, 1, 1))
+        return false;
+    result = {line.positionalArguments().constFirst(), ppDatabaseValue(line, database), line.values(package)};
+    return true;
 }
 
 } // namespace
 
-int runPreviewCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
+int runPreviewCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    try {
-        const PreviewCommandLine line = parsePreviewCommandLine(arguments);
+    return ppRunCommand(err, [&] {
+        PreviewCommandLine line;
+        if (!parsePreviewCommandLine(arguments, out, line))
+            return int(ExitSuccess);
         const auto application = ppStartWidgetsApplication(QStringLiteral("The preview"));
         ModuleSession session(line.packages);
         session.Open(line.module, line.database);
@@ -60,10 +57,5 @@ int runPreviewCommand(const QStringList &arguments, QTextStream &, QTextStream &
         window.show();
         QTimer::singleShot(0, &window, [&window] { window.GeneratePages(); });
         return QApplication::exec();
-    } catch (const Exception &error) {
-        err << "ERROR: " << error.Message() << Qt::endl;
-    } catch (const std::exception &error) {
-        err << "ERROR: " << QString::fromLocal8Bit(error.what()) << Qt::endl;
-    }
-    return 1;
+    });
 }

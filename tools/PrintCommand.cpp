@@ -2,187 +2,228 @@
 //
 // The commands that produce printed output: print a module's report, render an archive, and write the
 // sample database. A module is data, not a program: whatever it says, printing only reads its
-// databases and writes the one output the user named. Every failure is reported as one "ERROR: " line
-// and leaves an earlier output of the same name as it was.
+// databases and writes the one output the user named. Every failure is reported as "ERROR: " and
+// leaves an earlier output of the same name as it was.
 #include "tools/PrintCommand.h"
 
 #include "Demo/DemoDatabase.h"
 #include "Host/core/Exception.h"
+#include "Host/core/FormatSettings.h"
 #include "Host/output/ArchiveDevice.h"
-#include "Host/output/ImageDevice.h"
 #include "Host/output/PdfDevice.h"
+#include "Host/output/PrinterDevice.h"
 #include "Host/report/Report.h"
+#include "tools/CommandLine.h"
+#include "tools/ErrorTexts.h"
 #include "tools/Interruption.h"
 #include "tools/ModuleSession.h"
+#include "tools/PageImageFiles.h"
+#include "tools/PageRanges.h"
+#include "tools/PrintProgress.h"
+#include "tools/QueryParameters.h"
+#include "tools/WidgetsApplication.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 #include <functional>
-#include <limits>
 #include <memory>
-#include <optional>
 
 #include <unistd.h>
 
 namespace {
-
-const char printUsage[]
-    = "usage: vandrel print MODULE --out FILE [--db DATABASE] [--pages A-B] [--copies N] [--package FILE]...";
-const char renderUsage[] = "usage: vandrel render ARCHIVE --out FILE [--package FILE]...";
-const char demoDatabaseUsage[] = "usage: vandrel demo-db PATH";
 
 [[noreturn]] void fail(const QString &message)
 {
     throw Exception(message);
 }
 
-// Devices draw text with the platform's fonts, which need a GUI application; none shows a window. It
-// lives as long as the command, and what the command built is freed before it.
-std::unique_ptr<QGuiApplication> startGuiApplication()
+// Progress goes to a terminal only; a script reading the errors gets the errors alone.
+bool stderrIsTerminal()
 {
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vandrel";
-    static char *argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
+    return isatty(STDERR_FILENO) != 0;
 }
 
-// ---- Command lines ------------------------------------------------------------------------------
+// ---- Where the pages go -------------------------------------------------------------------------
 
-struct PageRange
+enum class OutputKind { Pdf, Png, Archive, Printer };
+
+struct OutputRequest
 {
-    int first = 1;
-    int last = std::numeric_limits<int>::max();
-    bool contains(int pageNo) const { return pageNo >= first && pageNo <= last; }
+    OutputKind kind = OutputKind::Pdf;
+    QString path; // the file, or the printer's name
+    int pixelsPerInch = 150;
+    PageRanges pages;
 };
 
-struct CommandLine
+// The options print and render share: where the output goes and which pages.
+struct OutputOptions
 {
-    QString input;
-    QString output;
-    QString database;
-    std::optional<PageRange> pages;
-    int copies = 0; // 0: as the report says
-    QStringList packages; // empty: those found beside the program
-};
+    QCommandLineOption out {QStringLiteral("out"),
+                            QStringLiteral("write FILE.pdf, FILE.png (FILE-N.png for report page N) or\n"
+                                           "FILE.vra (an archive)"),
+                            QStringLiteral("FILE")};
+    QCommandLineOption printer {QStringLiteral("printer"),
+                                QStringLiteral("print on this printer instead of writing a file"),
+                                QStringLiteral("NAME")};
+    QCommandLineOption listPrinters {QStringLiteral("list-printers"),
+                                     QStringLiteral("list the printers --printer can name, and stop")};
+    QCommandLineOption pages {QStringLiteral("pages"),
+                              QStringLiteral("only these report pages: 2, 2-5, 7- or a list: 1,3-5"),
+                              QStringLiteral("RANGES")};
+    QCommandLineOption dpi {QStringLiteral("dpi"), QStringLiteral("pixels per inch of PNG pages (150)"),
+                            QStringLiteral("N")};
+    QCommandLineOption package = ppPackageOption();
 
-int parsePositive(const QString &text, const char *what)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1)
-        fail(QStringLiteral("%1 must be a whole number from 1, not '%2'").arg(QLatin1String(what), text));
-    return value;
-}
-
-PageRange parsePageRange(const QString &text)
-{
-    const QStringList bounds = text.split(QLatin1Char('-'));
-    if (bounds.size() > 2)
-        fail(QStringLiteral("--pages takes A-B or A, not '%1'").arg(text));
-    PageRange range;
-    range.first = parsePositive(bounds.first(), "A page number");
-    range.last = bounds.size() == 2 ? parsePositive(bounds.last(), "A page number") : range.first;
-    if (range.last < range.first)
-        fail(QStringLiteral("The page range %1 ends before it starts").arg(text));
-    return range;
-}
-
-// Options may come in any order around the one input path; allowed lists the options this command takes.
-CommandLine parseCommandLine(QStringList arguments, const QStringList &allowed, const char *usage)
-{
-    CommandLine line;
-    while (!arguments.isEmpty()) {
-        const QString argument = arguments.takeFirst();
-        if (!argument.startsWith(QLatin1String("--"))) {
-            if (!line.input.isEmpty())
-                fail(QStringLiteral("Unexpected argument '%1'\n%2").arg(argument, QLatin1String(usage)));
-            line.input = argument;
-            continue;
-        }
-        if (!allowed.contains(argument))
-            fail(QStringLiteral("Unknown option %1\n%2").arg(argument, QLatin1String(usage)));
-        if (arguments.isEmpty())
-            fail(QStringLiteral("%1 needs a value\n%2").arg(argument, QLatin1String(usage)));
-        const QString value = arguments.takeFirst();
-        if (argument == QLatin1String("--out"))
-            line.output = value;
-        else if (argument == QLatin1String("--db")) {
-            // An empty name would quietly leave the module's own database in place.
-            if (value.trimmed().isEmpty())
-                fail(QStringLiteral("--db needs a database file name\n%1").arg(QLatin1String(usage)));
-            line.database = value;
-        } else if (argument == QLatin1String("--pages"))
-            line.pages = parsePageRange(value);
-        else if (argument == QLatin1String("--copies"))
-            line.copies = parsePositive(value, "--copies");
-        else if (argument == QLatin1String("--package"))
-            line.packages.append(value);
+    void addTo(CommandLine &line, bool archiveAllowed)
+    {
+        if (!archiveAllowed)
+            out.setDescription(QStringLiteral("write FILE.pdf or FILE.png (FILE-N.png for report page N)"));
+        for (const QCommandLineOption &option : {out, printer, listPrinters, pages, dpi, package})
+            line.addOption(option);
     }
-    if (line.input.isEmpty() || line.output.isEmpty())
-        fail(QLatin1String(usage));
-    return line;
+
+    OutputRequest request(const CommandLine &line, bool archiveAllowed) const
+    {
+        if (line.isSet(out) == line.isSet(printer))
+            line.fail(line.isSet(out) ? QStringLiteral("--out and --printer cannot both be given")
+                                      : QStringLiteral("--out FILE or --printer NAME is needed"));
+        OutputRequest request;
+        if (line.isSet(printer)) {
+            request.kind = OutputKind::Printer;
+            request.path = line.value(printer);
+            if (!QPrinterInfo::availablePrinterNames().contains(request.path))
+                line.fail(QStringLiteral("There is no printer named '%1' (--list-printers lists them)")
+                              .arg(request.path));
+        } else {
+            request.path = line.value(out);
+            request.kind = outputKindOf(line, request.path, archiveAllowed);
+        }
+        if (line.isSet(dpi)) {
+            if (request.kind != OutputKind::Png)
+                line.fail(QStringLiteral("--dpi is for PNG output only"));
+            request.pixelsPerInch = line.positiveValue(dpi);
+            if (request.pixelsPerInch > 2400)
+                line.fail(QStringLiteral("--dpi takes at most 2400, not %1").arg(request.pixelsPerInch));
+        }
+        for (const QString &ranges : line.values(pages)) {
+            try {
+                request.pages.Add(PageRanges::Parse(ranges));
+            } catch (const Exception &error) {
+                line.fail(error.Message());
+            }
+        }
+        return request;
+    }
+
+    static OutputKind outputKindOf(const CommandLine &line, const QString &path, bool archiveAllowed)
+    {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("pdf"))
+            return OutputKind::Pdf;
+        if (suffix == QLatin1String("png"))
+            return OutputKind::Png;
+        if (archiveAllowed && (suffix == QLatin1String("vra") || suffix == QLatin1String("archive")))
+            return OutputKind::Archive;
+        line.fail(QStringLiteral("Cannot tell what to write from the name '%1': use .pdf, .png%2")
+                      .arg(path, archiveAllowed ? QStringLiteral(" or .vra") : QString()));
+    }
+};
+
+void listPrinters(QTextStream &out, QTextStream &err)
+{
+    const QString defaultName = QPrinterInfo::defaultPrinterName();
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    for (const QString &name : names)
+        out << name << (name == defaultName ? " (default)" : "") << '\n';
+    out.flush();
+    if (names.isEmpty())
+        err << "No printers are installed" << Qt::endl;
 }
 
-// ---- Output -------------------------------------------------------------------------------------
-
-enum class OutputKind { Pdf, Png, Archive };
-
-OutputKind outputKindOf(const QString &path, bool archiveAllowed)
+// The output device; for a printer, the printer it prints on comes along.
+struct OutputDevice
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("pdf"))
-        return OutputKind::Pdf;
-    if (suffix == QLatin1String("png"))
-        return OutputKind::Png;
-    if (archiveAllowed && (suffix == QLatin1String("vra") || suffix == QLatin1String("archive")))
-        return OutputKind::Archive;
-    fail(QStringLiteral("Cannot tell what to write from the name '%1': use .pdf, .png%2")
-             .arg(path, archiveAllowed ? QStringLiteral(" or .vra") : QString()));
-}
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<TppDevice> device;
+};
 
-std::unique_ptr<TppDevice> createOutputDevice(const QString &path, bool archiveAllowed)
+OutputDevice createOutputDevice(const OutputRequest &request)
 {
-    const OutputKind kind = outputKindOf(path, archiveAllowed);
+    OutputDevice output;
+    if (request.kind == OutputKind::Printer) {
+        output.printer
+            = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(request.path), QPrinter::HighResolution);
+        output.device = std::make_unique<TppPrinterDevice>(output.printer.get());
+        return output;
+    }
     // Checked before anything is printed, so that a long report does not fail only at its end.
-    const QFileInfo directory(QFileInfo(path).absolutePath());
+    const QFileInfo directory(QFileInfo(request.path).absolutePath());
     if (!directory.isDir())
         fail(QStringLiteral("Cannot write '%1': the folder %2 does not exist")
-                 .arg(path, directory.filePath()));
-    switch (kind) {
+                 .arg(request.path, directory.filePath()));
+    switch (request.kind) {
     case OutputKind::Pdf: {
         auto device = std::make_unique<TppPdfDevice>();
-        device->SetFileName(path);
-        return device;
+        device->SetFileName(request.path);
+        output.device = std::move(device);
+        break;
     }
     case OutputKind::Png: {
-        auto device = std::make_unique<TppImageDevice>();
-        device->SetFileName(path);
-        return device;
+        auto device = std::make_unique<TppPageImageFiles>(request.path);
+        device->SetPixelsPerInch(request.pixelsPerInch);
+        output.device = std::move(device);
+        break;
     }
     case OutputKind::Archive: {
         auto device = std::make_unique<TppArchiveDevice>();
-        device->SetFileName(path);
-        return device;
+        device->SetFileName(request.path);
+        output.device = std::move(device);
+        break;
     }
+    case OutputKind::Printer:
+        break;
     }
-    return nullptr;
+    return output;
 }
 
-// Stands between the engine (or an archive) and the output: passes on only the pages of the range,
-// says which page is done while someone watches, and stops the job when the user interrupts it.
+// "to out/demo.pdf", "to out/page-2.png ... out/page-5.png", "to the printer Office".
+QString destinationText(const OutputRequest &request, const TppDevice &device)
+{
+    if (request.kind == OutputKind::Printer)
+        return QStringLiteral("to the printer %1").arg(request.path);
+    if (const auto *images = dynamic_cast<const TppPageImageFiles *>(&device)) {
+        const QStringList files = images->FileNames();
+        if (files.size() > 1)
+            return QStringLiteral("to %1 ... %2").arg(files.constFirst(), files.constLast());
+        return QStringLiteral("to %1").arg(files.value(0));
+    }
+    return QStringLiteral("to %1").arg(request.path);
+}
+
+void writeSummary(QTextStream &out, const OutputRequest &request, const TppDevice &device, int pages,
+                  const QElapsedTimer &clock)
+{
+    out << (request.kind == OutputKind::Printer ? "Sent " : "Wrote ") << pages
+        << (pages == 1 ? " page " : " pages ") << destinationText(request, device) << " in "
+        << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+}
+
+// Stands between the engine (or an archive) and the output: passes on only the pages of the ranges,
+// lets a watcher see each page passed on, and stops the job when the user interrupts it. A watcher
+// that raises from its check at the job's end cancels the job, so the output is never written.
 class PageSelectionDevice : public TppDevice
 {
 public:
-    PageSelectionDevice(TppDevice &target, PageRange range, QTextStream *progress)
-        : FTarget(target), FRange(range), FProgress(progress)
-    {
-    }
+    PageSelectionDevice(TppDevice &target, const PageRanges &ranges) : FTarget(target), FRanges(ranges) { }
     ~PageSelectionDevice() override { CancelUnfinishedJob(); }
+
+    std::function<void(const TppPage &)> OnPagePassedOn;
+    std::function<void()> BeforeJobEnds;
+    int PagesPassedOn() const { return FPagesPassedOn; }
 
 protected:
     void startJob(const QString &documentName) override
@@ -194,17 +235,19 @@ protected:
     void receivePage(const TppPage &page) override
     {
         InterruptionGuard::ThrowIfInterrupted();
-        if (FProgress)
-            *FProgress << "page " << page.AbsolutePageNo() << Qt::endl;
-        if (!FRange.contains(page.AbsolutePageNo()))
+        if (!FRanges.Contains(page.AbsolutePageNo()))
             return;
         FTarget.ReceivePage(page);
         ++FPagesPassedOn;
+        if (OnPagePassedOn)
+            OnPagePassedOn(page);
     }
     void endJob() override
     {
         if (FPagesPassedOn == 0)
-            fail(QStringLiteral("The report has no page %1-%2").arg(FRange.first).arg(FRange.last));
+            fail(QStringLiteral("The report has no page %1").arg(FRanges.Text()));
+        if (BeforeJobEnds)
+            BeforeJobEnds();
         InterruptionGuard::ThrowIfInterrupted();
         FTarget.EndJob();
         InterruptionGuard::SetWriting(false);
@@ -217,87 +260,196 @@ protected:
 
 private:
     TppDevice &FTarget;
-    PageRange FRange;
-    QTextStream *FProgress;
+    PageRanges FRanges;
     int FPagesPassedOn = 0;
 };
 
-// Page progress goes to a terminal only; a script reading the errors gets the errors alone.
-QTextStream *progressStream(QTextStream &err)
+// ---- print --------------------------------------------------------------------------------------
+
+struct PrintRequest
 {
-    return isatty(STDERR_FILENO) != 0 ? &err : nullptr;
-}
+    QString module;
+    QString database;
+    QStringList packages;
+    OutputRequest output;
+    int copies = 0; // 0: as the report says
+    QList<QueryParameterValue> parameters;
+    QString localeFile;
+    bool strict = false;
+};
 
-void printModule(const CommandLine &line, QTextStream &err)
+enum class Parsed { Print, Done };
+
+Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err,
+                             PrintRequest &request)
 {
-    ModuleSession session(line.packages);
-    std::unique_ptr<TppDevice> output = createOutputDevice(line.output, true);
-
-    session.Open(line.input, line.database);
-    TppReport *report = session.Report();
-    if (line.copies > 0)
-        report->PrinterSetup()->SetCopies(line.copies);
-
-    PageSelectionDevice selection(*output, line.pages.value_or(PageRange {}), progressStream(err));
-    report->Print(&selection);
-}
-
-int reportErrors(QTextStream &err, const std::function<void()> &job)
-{
-    try {
-        job();
-        return 0;
-    } catch (const Exception &error) {
-        err << "ERROR: " << error.Message() << Qt::endl;
-    } catch (const std::exception &error) {
-        err << "ERROR: " << QString::fromLocal8Bit(error.what()) << Qt::endl;
+    CommandLine line(
+        QStringLiteral("print"), QStringLiteral("MODULE (--out FILE | --printer NAME) [OPTIONS]"),
+        QStringLiteral("Prints the report of a module template (a data module with its databases,\n"
+                       "pipelines and one report). The output type follows the file's extension.\n"
+                       "On success one line says what was written; on a terminal the pass and\n"
+                       "page show while it prints."));
+    OutputOptions output;
+    output.addTo(line, true);
+    const QCommandLineOption database = ppDatabaseOption();
+    const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("print N copies"),
+                                    QStringLiteral("N"));
+    const QCommandLineOption param(
+        QStringLiteral("param"),
+        QStringLiteral("bind the queries' :NAME parameter (repeatable); a TYPE such as\n"
+                       "dtInteger or dtDate reads VALUE as that type, else it is text"),
+        QStringLiteral("NAME[:TYPE]=VALUE"));
+    const QCommandLineOption localeFile(QStringLiteral("locale-file"),
+                                        QStringLiteral("Name=value lines overriding the US-English formats"),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption strict(
+        QStringLiteral("strict"),
+        QStringLiteral("fail (exit 1, nothing written) when a page holds an \"ERROR: \"\n"
+                       "text, and list each with its page, component, pipeline and field"));
+    for (const QCommandLineOption &option : {database, copies, param, localeFile, strict})
+        line.addOption(option);
+    line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to print"));
+    if (!line.parse(arguments, out, 0, 1))
+        return Parsed::Done;
+    if (line.isSet(output.listPrinters)) {
+        listPrinters(out, err);
+        return Parsed::Done;
     }
-    return 1;
+    if (line.positionalArguments().isEmpty())
+        line.fail(QStringLiteral("MODULE is missing"));
+
+    request.module = line.positionalArguments().constFirst();
+    request.database = ppDatabaseValue(line, database);
+    request.packages = line.values(output.package);
+    request.output = output.request(line, true);
+    if (line.isSet(copies))
+        request.copies = line.positiveValue(copies);
+    for (const QString &text : line.values(param)) {
+        try {
+            request.parameters.append(QueryParameterValue::Parse(text));
+        } catch (const Exception &error) {
+            line.fail(error.Message());
+        }
+    }
+    request.localeFile = line.value(localeFile);
+    request.strict = line.isSet(strict);
+    return Parsed::Print;
+}
+
+void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ScopedFormatSettings restoreSettings;
+    if (!request.localeFile.isEmpty())
+        ReadFormatSettingsFile(request.localeFile, FormatSettings());
+
+    ModuleSession session(request.packages);
+    OutputDevice output = createOutputDevice(request.output);
+    session.Open(request.module, request.database);
+    TppReport *report = session.Report();
+    if (request.copies > 0)
+        report->PrinterSetup()->SetCopies(request.copies);
+    ppBindQueryParameters(session.Module(), request.parameters);
+
+    PageSelectionDevice selection(*output.device, request.output.pages);
+    std::unique_ptr<ErrorTextWatch> errors;
+    if (request.strict) {
+        errors = std::make_unique<ErrorTextWatch>(session.Module(), report);
+        selection.OnPagePassedOn = [&](const TppPage &page) { errors->CheckPage(page); };
+        selection.BeforeJobEnds = [&] {
+            const QStringList findings = errors->Findings();
+            if (findings.isEmpty())
+                return;
+            const int count = errors->ErrorTextCount();
+            fail(QStringLiteral("The report printed %1 error text%2, so nothing was written:\n  %3")
+                     .arg(count)
+                     .arg(count == 1 ? QString() : QStringLiteral("s"))
+                     .arg(findings.join(QStringLiteral("\n  "))));
+        };
+    }
+    {
+        std::unique_ptr<PrintProgress> progress;
+        if (stderrIsTerminal())
+            progress = std::make_unique<PrintProgress>(report, err);
+        report->Print(&selection);
+    }
+    writeSummary(out, request.output, *output.device, selection.PagesPassedOn(), clock);
 }
 
 } // namespace
 
-int runPrintCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
+int runPrintCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const InterruptionGuard interruptions;
-    return reportErrors(err, [&] {
-        const CommandLine line
-            = parseCommandLine(arguments,
-                               {QStringLiteral("--out"), QStringLiteral("--db"), QStringLiteral("--pages"),
-                                QStringLiteral("--copies"), QStringLiteral("--package")},
-                               printUsage);
-        const auto application = startGuiApplication();
-        printModule(line, err);
+    return ppRunCommand(err, [&] {
+        // Printers are known only to a GUI application: start it before reading a printer's name.
+        const auto application = ppStartGuiApplication();
+        PrintRequest request;
+        if (parsePrintCommandLine(arguments, out, err, request) == Parsed::Done)
+            return ExitSuccess;
+        printModule(request, out, err);
+        return ExitSuccess;
     });
 }
 
-int runRenderCommand(const QStringList &arguments, QTextStream &, QTextStream &err)
+int runRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const InterruptionGuard interruptions;
-    return reportErrors(err, [&] {
-        const CommandLine line = parseCommandLine(
-            arguments, {QStringLiteral("--out"), QStringLiteral("--package")}, renderUsage);
-        const auto application = startGuiApplication();
-        const ModuleSession packages(line.packages);
-        std::unique_ptr<TppDevice> output = createOutputDevice(line.output, false);
+    return ppRunCommand(err, [&] {
+        CommandLine line(
+            QStringLiteral("render"), QStringLiteral("ARCHIVE (--out FILE | --printer NAME) [OPTIONS]"),
+            QStringLiteral("Prints the pages of an archive (written by print --out FILE.vra) to a PDF,\n"
+                           "PNG pages or a printer, with the component packages its pages need."));
+        OutputOptions options;
+        options.addTo(line, false);
+        line.addPositional(QStringLiteral("ARCHIVE"), QStringLiteral("the archive file to print"));
+        const auto application = ppStartGuiApplication();
+        if (!line.parse(arguments, out, 0, 1))
+            return ExitSuccess;
+        if (line.isSet(options.listPrinters)) {
+            listPrinters(out, err);
+            return ExitSuccess;
+        }
+        if (line.positionalArguments().isEmpty())
+            line.fail(QStringLiteral("ARCHIVE is missing"));
+        const OutputRequest request = options.request(line, false);
+
+        QElapsedTimer clock;
+        clock.start();
+        const ModuleSession packages(line.values(options.package));
+        OutputDevice output = createOutputDevice(request);
         TppArchiveReader reader;
-        reader.Open(line.input);
-        PageSelectionDevice selection(*output, PageRange {}, progressStream(err));
+        reader.Open(line.positionalArguments().constFirst());
+        PageSelectionDevice selection(*output.device, request.pages);
+        if (stderrIsTerminal())
+            selection.OnPagePassedOn
+                = [&](const TppPage &page) { err << "\r\x1b[Kpage " << page.AbsolutePageNo() << Qt::flush; };
         reader.PrintToDevice(selection);
+        if (stderrIsTerminal())
+            err << "\r\x1b[K" << Qt::flush;
+        writeSummary(out, request, *output.device, selection.PagesPassedOn(), clock);
+        return ExitSuccess;
     });
 }
 
 int runDemoDatabaseCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    return reportErrors(err, [&] {
-        if (arguments.size() != 1 || arguments.first().startsWith(QLatin1String("--")))
-            fail(QLatin1String(demoDatabaseUsage));
+    return ppRunCommand(err, [&] {
+        CommandLine line(
+            QStringLiteral("demo-db"), QStringLiteral("PATH"),
+            QStringLiteral("Writes the sample database of customers and orders the demo modules\n"
+                           "print from. PATH must not exist: no file is ever replaced."));
+        line.addPositional(QStringLiteral("PATH"), QStringLiteral("the database file to write"));
+        if (!line.parse(arguments, out, 1, 1))
+            return ExitSuccess;
+        const QString path = line.positionalArguments().constFirst();
         // The path may be someone's own database: it is never replaced.
-        if (QFileInfo::exists(arguments.first()))
-            fail(
-                QStringLiteral("'%1' exists already; demo-db writes a new file only").arg(arguments.first()));
-        vdCreateDemoDatabase(arguments.first());
+        if (QFileInfo::exists(path))
+            fail(QStringLiteral("'%1' exists already; demo-db writes a new file only").arg(path));
+        vdCreateDemoDatabase(path);
         out << "Wrote " << vdDemoCustomerCount << " customers and " << vdDemoOrderCount << " orders to "
-            << arguments.first() << Qt::endl;
+            << path << Qt::endl;
+        return ExitSuccess;
     });
 }

@@ -1,7 +1,10 @@
 // tools/vandrel.cpp
 //
-// The vandrel command-line program: one subcommand per job.
+// The vandrel command-line program: one subcommand per job, each reading its own options (see
+// CommandLine). `vandrel help COMMAND` is `vandrel COMMAND --help`.
 #include "tools/CalendarCommand.h"
+#include "tools/ClassesCommand.h"
+#include "tools/CommandLine.h"
 #include "tools/DesignCommand.h"
 #include "tools/FormatCommand.h"
 #include "tools/PreviewCommand.h"
@@ -14,17 +17,72 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include <cstdio>
-
 namespace {
 
-// The component set, started for the commands that call it directly (print, design, preview and render load
-// it as a package instead).
+// The component set, started for the commands that call it directly (the others load it as a package).
 struct ComponentSetStarted
 {
     ComponentSetStarted() { VandrelRTStartUnits(); }
     ~ComponentSetStarted() { VandrelRTEndUnits(); }
 };
+
+using CommandFunction = int (*)(const QStringList &, QTextStream &, QTextStream &);
+
+template<CommandFunction run>
+int withComponentSet(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    const ComponentSetStarted componentSet;
+    return run(arguments, out, err);
+}
+
+struct Command
+{
+    const char *name;
+    const char *summary;
+    CommandFunction run;
+};
+
+const Command commands[] = {
+    {"print", "print a module's report to PDF, PNG pages, an archive or a printer", runPrintCommand},
+    {"render", "print the pages of an archive to PDF, PNG pages or a printer", runRenderCommand},
+    {"preview", "show a module's report in the preview window", runPreviewCommand},
+    {"design", "design a module (or a new one) in the report designer", runDesignCommand},
+    {"classes", "list the classes a template can name, with their base classes", runClassesCommand},
+    {"describe", "print a class's properties (type, default, values, storage) and events",
+     runDescribeCommand},
+    {"format", "format a value with a display format or format options", withComponentSet<runFormatCommand>},
+    {"calendar", "print the calendar's day records as CSV", withComponentSet<runCalendarCommand>},
+    {"demo-db", "write the sample database the demo modules print from", runDemoDatabaseCommand},
+};
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &command : commands) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+const char programUsage[] = "usage: vandrel COMMAND [ARGUMENTS]";
+
+void writeProgramHelp(QTextStream &out)
+{
+    out << programUsage << "\n\nPrints, previews and designs Vandrel report modules.\n\nCommands:\n";
+    for (const Command &command : commands)
+        out << "  " << QString::fromLatin1(command.name).leftJustified(10) << command.summary << '\n';
+    out << "\n'vandrel help COMMAND' or 'vandrel COMMAND --help' describes a command; 'vandrel --version'\n"
+           "prints the version.\n"
+           "Exit status: 0 done, 1 a report or data error, 2 a usage error.\n";
+    out.flush();
+}
+
+int usageError(QTextStream &err, const QString &message)
+{
+    err << "ERROR: " << message << '\n'
+        << programUsage << "\nRun 'vandrel help' for the commands." << Qt::endl;
+    return ExitUsage;
+}
 
 } // namespace
 
@@ -43,44 +101,26 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QString command = arguments.isEmpty() ? QString() : arguments.takeFirst();
-    if (command == QLatin1String("format")) {
-        const ComponentSetStarted componentSet;
-        return runFormatCommand(arguments, out, err);
+    if (arguments.isEmpty())
+        return usageError(err, QStringLiteral("COMMAND is missing"));
+    const QString name = arguments.takeFirst();
+    if (name == QLatin1String("--version")) {
+        out << "vandrel " << VANDREL_VERSION << Qt::endl;
+        return ExitSuccess;
     }
-    if (command == QLatin1String("print"))
-        return runPrintCommand(arguments, out, err);
-    if (command == QLatin1String("design"))
-        return runDesignCommand(arguments, out, err);
-    if (command == QLatin1String("preview"))
-        return runPreviewCommand(arguments, out, err);
-    if (command == QLatin1String("render"))
-        return runRenderCommand(arguments, out, err);
-    if (command == QLatin1String("demo-db"))
-        return runDemoDatabaseCommand(arguments, out, err);
-    if (command == QLatin1String("calendar")) {
-        const ComponentSetStarted componentSet;
-        return runCalendarCommand(arguments, out, err);
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")
+        || (name == QLatin1String("help") && arguments.isEmpty())) {
+        writeProgramHelp(out);
+        return ExitSuccess;
     }
-
-    err << "usage: vandrel COMMAND [ARGUMENTS]\n"
-           "commands:\n"
-           "  format [--type TYPE] [--null] [--locale-file FILE] FORMAT [VALUE]\n"
-           "      print VALUE formatted with a display format or format option\n"
-           "  print MODULE --out FILE [--db DATABASE] [--pages A-B] [--copies N] [--package FILE]...\n"
-           "      print the report of a module template to FILE.pdf, FILE.png (a file per page) or FILE.vra\n"
-           "  design [MODULE] [--package FILE]...\n"
-           "      design a module template (or a new one) in the report designer\n"
-           "  preview MODULE [--db DATABASE] [--package FILE]...\n"
-           "      show the report of a module template in the preview window\n"
-           "  render ARCHIVE --out FILE [--package FILE]...\n"
-           "      print the pages of an archive to FILE.pdf or FILE.png\n"
-           "      (these load the component packages found in lib/vandrel/packages beside the program,\n"
-           "      or only the packages --package names)\n"
-           "  demo-db PATH\n"
-           "      write the sample database of customers and orders\n"
-           "  calendar --first YYYY-MM --last YYYY-MM [--first-day DAY] [--traversal column|row|list]\n"
-           "           [--source dataset|pipeline] [--show-non-month-days]\n"
-           "      print the calendar's day records as CSV\n";
-    return command == QLatin1String("--help") ? 0 : 1;
+    if (name == QLatin1String("help")) {
+        const Command *command = findCommand(arguments.constFirst());
+        if (!command || arguments.size() > 1)
+            return usageError(
+                err, QStringLiteral("There is no command '%1'").arg(arguments.join(QLatin1Char(' '))));
+        return command->run({QStringLiteral("--help")}, out, err);
+    }
+    if (const Command *command = findCommand(name))
+        return command->run(arguments, out, err);
+    return usageError(err, QStringLiteral("There is no command '%1'").arg(name));
 }

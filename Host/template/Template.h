@@ -3,7 +3,9 @@
 #include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
 
+#include <QMetaProperty>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -27,6 +29,15 @@
 
 // The template text of root and everything it owns.
 VANDREL_HOST_EXPORT QString ppWriteComponent(TComponent *root);
+
+// A property's value as a template writes it: 'text', True, 1.5, clRed, taCenter, [fsBold, fsItalic],
+// ( 'a' 'b' ), { 0A1B }. Raises Exception for a type templates cannot store.
+VANDREL_HOST_EXPORT QString ppPropertyValueText(const QMetaProperty &property, const QVariant &value);
+
+// Whether the class lists the property in a "ppStoredAlways" class info (names separated by commas,
+// a subclass adding its own in another): a property without a default, written even when a new object
+// holds the same value.
+VANDREL_HOST_EXPORT bool ppIsPropertyStoredAlways(const QMetaObject *metaObject, const char *propertyName);
 
 // Writes the template to path through a temporary file that replaces the old one only once complete,
 // so a failed save never destroys the previous template. Raises Exception on failure.

@@ -138,22 +138,6 @@ private:
         component->SetWritingState(false);
     }
 
-    // A class lists in its "ppStoredAlways" class info (names separated by commas) the properties that
-    // have no default: they are written even when a new object holds the same value.
-    static bool isStoredAlways(const QMetaObject *meta, const char *propertyName)
-    {
-        const QByteArray name(propertyName);
-        for (int i = 0; i < meta->classInfoCount(); ++i) {
-            const QMetaClassInfo info = meta->classInfo(i);
-            if (qstrcmp(info.name(), "ppStoredAlways") != 0)
-                continue;
-            for (const QByteArray &listed : QByteArray(info.value()).split(','))
-                if (listed.trimmed() == name)
-                    return true;
-        }
-        return false;
-    }
-
     void writeProperties(const TPersistent *object, const TPersistent *prototype, const QString &prefix,
                          int indent)
     {
@@ -180,9 +164,10 @@ private:
         }
         if (!property.isWritable())
             return;
-        if (prototype && value == defaultValue && !isStoredAlways(object->metaObject(), property.name()))
+        if (prototype && value == defaultValue
+            && !ppIsPropertyStoredAlways(object->metaObject(), property.name()))
             return;
-        line(indent, path + QStringLiteral(" = ") + valueText(property, value));
+        line(indent, path + QStringLiteral(" = ") + ppPropertyValueText(property, value));
     }
 
     void writeObjectProperty(QObject *value, QObject *defaultValue, const QString &path, bool writable,
@@ -231,43 +216,6 @@ private:
         line(indent, QStringLiteral(">"));
     }
 
-    QString valueText(const QMetaProperty &property, const QVariant &value) const
-    {
-        if (property.isEnumType())
-            return enumText(property, value.toInt());
-        if (ppIsColorProperty(property))
-            return ppColorToString(value.toInt());
-        switch (value.metaType().id()) {
-        case QMetaType::Bool:
-            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return value.toString();
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return floatText(value.toDouble());
-        case QMetaType::QString:
-            return quotedString(value.toString());
-        case QMetaType::QStringList: {
-            QStringList items;
-            for (const QString &item : value.toStringList())
-                items.append(quotedString(item));
-            return QStringLiteral("( ") + items.join(QLatin1Char(' ')) + QStringLiteral(" )");
-        }
-        case QMetaType::QByteArray:
-            return QStringLiteral("{ ") + QString::fromLatin1(value.toByteArray().toHex().toUpper())
-                + QStringLiteral(" }");
-        default:
-            throw Exception(QStringLiteral("Property %1 has a type (%2) that templates cannot store")
-                                .arg(QString::fromLatin1(property.name()),
-                                     QString::fromLatin1(property.metaType().name())));
-        }
-    }
-
     TComponent *FRoot;
     QString FOut;
     std::unordered_map<const QMetaObject *, std::unique_ptr<TPersistent>> FPrototypes;
@@ -287,4 +235,55 @@ void ppSaveComponentToFile(TComponent *root, const QString &path)
     QString failure;
     if (!ppSaveFileWhole(path, ppWriteComponent(root).toUtf8(), failure))
         throw Exception(QStringLiteral("Cannot write template '%1': %2").arg(path, failure));
+}
+
+QString ppPropertyValueText(const QMetaProperty &property, const QVariant &value)
+{
+    if (property.isEnumType())
+        return enumText(property, value.toInt());
+    if (ppIsColorProperty(property))
+        return ppColorToString(value.toInt());
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return floatText(value.toDouble());
+    case QMetaType::QString:
+        return quotedString(value.toString());
+    case QMetaType::QStringList: {
+        QStringList items;
+        for (const QString &item : value.toStringList())
+            items.append(quotedString(item));
+        return QStringLiteral("( ") + items.join(QLatin1Char(' ')) + QStringLiteral(" )");
+    }
+    case QMetaType::QByteArray:
+        return QStringLiteral("{ ") + QString::fromLatin1(value.toByteArray().toHex().toUpper())
+            + QStringLiteral(" }");
+    default:
+        throw Exception(
+            QStringLiteral("Property %1 has a type (%2) that templates cannot store")
+                .arg(QString::fromLatin1(property.name()), QString::fromLatin1(property.metaType().name())));
+    }
+}
+
+bool ppIsPropertyStoredAlways(const QMetaObject *metaObject, const char *propertyName)
+{
+    const QByteArray name(propertyName);
+    for (int i = 0; i < metaObject->classInfoCount(); ++i) {
+        const QMetaClassInfo info = metaObject->classInfo(i);
+        if (qstrcmp(info.name(), "ppStoredAlways") != 0)
+            continue;
+        for (const QByteArray &listed : QByteArray(info.value()).split(','))
+            if (listed.trimmed() == name)
+                return true;
+    }
+    return false;
 }

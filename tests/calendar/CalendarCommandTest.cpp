@@ -181,6 +181,7 @@ TEST(CalendarCommand, RejectsBadArguments)
     {
         QStringList arguments;
         const char *mentions;
+        int exitCode = 2; // a command line the command cannot follow; 1 for a calendar it cannot make
     } cases[] = {
         {{"--first", "2000-11"}, "--last"},
         {{"--first", "2000-13", "--last", "2001-01"}, "2000-13"},
@@ -189,16 +190,18 @@ TEST(CalendarCommand, RejectsBadArguments)
         {{"--first", "2000-11", "--last", "2000-11", "--first-day", "Someday"}, "Someday"},
         {{"--first", "2000-11", "--last", "2000-11", "--traversal", "diagonal"}, "diagonal"},
         {{"--first", "2000-11", "--last", "2000-11", "--source", "table"}, "table"},
-        {{"--first", "2000-11", "--last", "2000-11", "--colour"}, "--colour"},
-        {{"--first", "2000-11", "--last"}, "needs a value"},
+        {{"--first", "2000-11", "--last", "2000-11", "--colour"}, "Unknown option 'colour'"},
+        {{"--first", "2000-11", "--last"}, "Missing value after '--last'"},
         // Weeks that would reach before the year 1 or after 9999, through either source.
-        {{"--first", "0001-01", "--last", "0001-02"}, "outside the years 1 to 9999"},
-        {{"--first", "9999-11", "--last", "9999-12", "--source", "dataset"}, "outside the years 1 to 9999"},
-        {{"--first", "9999-12", "--last", "9999-12", "--traversal", "row"}, "outside the years 1 to 9999"},
+        {{"--first", "0001-01", "--last", "0001-02"}, "outside the years 1 to 9999", 1},
+        {{"--first", "9999-11", "--last", "9999-12", "--source", "dataset"},
+         "outside the years 1 to 9999",
+         1},
+        {{"--first", "9999-12", "--last", "9999-12", "--traversal", "row"}, "outside the years 1 to 9999", 1},
     };
     for (const auto &c : cases) {
         const ProgramRun run = vandrelCalendar(c.arguments);
-        EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("ERROR: "))) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.mentions))) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();

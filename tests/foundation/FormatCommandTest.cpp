@@ -101,22 +101,25 @@ TEST(FormatCommand, ReportsBadInputAsErrors)
     {
         QStringList arguments;
         const char *message;
+        int exitCode; // 2 for a command line the command cannot follow
     } cases[] = {
-        {{"&CWords", "twelve"}, "ERROR: Could not convert variant of type (String) into type (Currency)"},
-        {{"--null", "&CAmount"}, "ERROR: Could not convert variant of type (Null) into type (Currency)"},
-        {{"--type", "dtDouble", "0.00'", "1"}, "ERROR: "},
-        {{"--type", "dtDouble", "#", "abc"}, "ERROR: 'abc' is not a number"},
-        {{"--type", "dtDate", "yyyy", "2026-02-30"}, "ERROR: "},
-        {{"--type", "dtInteger", "#", "99999999999"}, "ERROR: "},
-        {{"--type", "dtBoolean", "Yes;No", "maybe"}, "ERROR: "},
-        {{"--type", "dtNothing", "#", "1"}, "ERROR: unknown data type 'dtNothing'"},
-        {{"--bogus", "#"}, "ERROR: unknown option '--bogus'"},
-        {{}, "ERROR: usage: vandrel format"},
-        {{"--locale-file", "/nonexistent/locale", "#", "1"}, "ERROR: Cannot read locale file"},
+        {{"&CWords", "twelve"}, "ERROR: Could not convert variant of type (String) into type (Currency)", 1},
+        {{"--null", "&CAmount"}, "ERROR: Could not convert variant of type (Null) into type (Currency)", 1},
+        {{"--type", "dtDouble", "0.00'", "1"}, "ERROR: ", 1},
+        {{"--type", "dtDouble", "#", "abc"}, "ERROR: 'abc' is not a number", 1},
+        {{"--type", "dtDate", "yyyy", "2026-02-30"}, "ERROR: ", 1},
+        {{"--type", "dtInteger", "#", "99999999999"}, "ERROR: ", 1},
+        {{"--type", "dtBoolean", "Yes;No", "maybe"}, "ERROR: ", 1},
+        {{"--locale-file", "/nonexistent/locale", "#", "1"}, "ERROR: Cannot read locale file", 1},
+        {{"--type", "dtNothing", "#", "1"}, "ERROR: unknown data type 'dtNothing'", 2},
+        {{"--bogus", "#"}, "ERROR: Unknown option 'bogus'", 2},
+        {{}, "ERROR: FORMAT is missing\nusage: vandrel format", 2},
+        {{"#", "1", "2"}, "ERROR: Unexpected argument '2'\nusage: vandrel format", 2},
+        {{"--null", "#", "1"}, "ERROR: --null and a VALUE cannot both be given", 2},
     };
     for (const auto &c : cases) {
         const ProgramRun run = vandrel(c.arguments);
-        EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.err.startsWith(QString::fromLatin1(c.message))) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }

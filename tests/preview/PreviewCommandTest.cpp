@@ -61,19 +61,20 @@ TEST_F(PreviewCommand, RefusesWhatItCannotShow)
         QStringList arguments;
         bool withDisplay;
         const char *error;
+        int exitCode; // 2 for a command line the command cannot follow
     } cases[] = {
-        {{}, true, "usage: vandrel preview MODULE"},
-        {{demoModule(), demoModule()}, true, "usage: vandrel preview MODULE"},
-        {{demoModule(), "--out", "x.pdf"}, true, "Unknown option 'out'"},
-        {{demoModule(), "--db", ""}, true, "--db needs a database file name"},
-        {{path("absent.rtm"), "--db", FDatabase}, true, "absent.rtm' not found"},
-        {{demoModule(), "--db", path("absent.db")}, true, "absent.db' not found"},
-        {{demoModule(), "--package", path("none.so")}, true, "none.so' not found"},
-        {{demoModule(), "--db", FDatabase}, false, "The preview needs a display"},
+        {{}, true, "usage: vandrel preview MODULE", 2},
+        {{demoModule(), demoModule()}, true, "usage: vandrel preview MODULE", 2},
+        {{demoModule(), "--out", "x.pdf"}, true, "Unknown option 'out'", 2},
+        {{demoModule(), "--db", ""}, true, "--db needs a database file name", 2},
+        {{path("absent.rtm"), "--db", FDatabase}, true, "absent.rtm' not found", 1},
+        {{demoModule(), "--db", path("absent.db")}, true, "absent.db' not found", 1},
+        {{demoModule(), "--package", path("none.so")}, true, "none.so' not found", 1},
+        {{demoModule(), "--db", FDatabase}, false, "The preview needs a display", 1},
     };
     for (const auto &c : cases) {
         const ProgramRun result = run(c.arguments, c.withDisplay);
-        EXPECT_EQ(result.exitCode, 1) << c.error;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.error;
         EXPECT_TRUE(result.err.startsWith(QStringLiteral("ERROR: "))) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.error))) << result.err.toStdString();
     }
@@ -93,17 +94,18 @@ TEST_F(DesignCommand, RefusesWhatItCannotOpen)
         QStringList arguments;
         bool withDisplay;
         const char *error;
+        int exitCode; // 2 for a command line the command cannot follow
     } cases[] = {
-        {{demoModule(), demoModule()}, true, "usage: vandrel design [MODULE]"},
-        {{demoModule(), "--db", FDatabase}, true, "Unknown option 'db'"},
-        {{path("absent.rtm")}, true, "absent.rtm': No such file or directory"},
-        {{path("data.rtm")}, true, "data.rtm holds no report to design"},
-        {{demoModule(), "--package", path("none.so")}, true, "none.so' not found"},
-        {{demoModule()}, false, "The designer needs a display"},
+        {{demoModule(), demoModule()}, true, "usage: vandrel design [MODULE]", 2},
+        {{demoModule(), "--db", FDatabase}, true, "Unknown option 'db'", 2},
+        {{path("absent.rtm")}, true, "absent.rtm': No such file or directory", 1},
+        {{path("data.rtm")}, true, "data.rtm holds no report to design", 1},
+        {{demoModule(), "--package", path("none.so")}, true, "none.so' not found", 1},
+        {{demoModule()}, false, "The designer needs a display", 1},
     };
     for (const auto &c : cases) {
         const ProgramRun result = run(c.arguments, c.withDisplay, QStringLiteral("design"));
-        EXPECT_EQ(result.exitCode, 1) << c.error;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.error;
         EXPECT_TRUE(result.err.startsWith(QStringLiteral("ERROR: "))) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.error))) << result.err.toStdString();
     }

@@ -394,8 +394,9 @@ TEST_F(HostileModuleTest, BadInputFilesAndNamesAreRefusedAndNothingIsReplaced)
     {
         QStringList arguments;
         const char *message;
+        int exitCode = 1; // 2 for a command line the command cannot follow
     } cases[] = {
-        {{"print", module, "--db", "", "--out", path("out.pdf")}, "--db needs a database file name"},
+        {{"print", module, "--db", "", "--out", path("out.pdf")}, "--db needs a database file name", 2},
         {{"print", module, "--db", notADatabase, "--out", path("out.pdf")},
          "is not an SQLite database: file is not a database"},
         {{"render", emptyArchive, "--out", path("out.pdf")}, "holds no pages"},
@@ -407,7 +408,7 @@ TEST_F(HostileModuleTest, BadInputFilesAndNamesAreRefusedAndNothingIsReplaced)
         writeFile(path(QStringLiteral("out.pdf")), "an earlier output");
         const QStringList before = filesInFolder();
         const ProgramRun run = runVandrel(c.arguments);
-        EXPECT_EQ(run.exitCode, 1) << what;
+        EXPECT_EQ(run.exitCode, c.exitCode) << what;
         EXPECT_TRUE(run.err.startsWith(QLatin1String("ERROR: "))) << what << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << what << "\n" << run.err.toStdString();
         EXPECT_EQ(fileBytes(path(QStringLiteral("out.pdf"))), QByteArray("an earlier output")) << what;

@@ -197,6 +197,7 @@ TEST_F(PrintCommandTest, FailuresSayWhyAndLeaveAnEarlierOutputAsItWas)
     {
         QStringList arguments;
         const char *message;
+        int exitCode = 1; // 2 for a command line the command cannot follow
     } cases[] = {
         {{"print", path("absent.rtm"), "--db", FDatabase, "--out", path("out.pdf")}, "absent.rtm' not found"},
         {{"print", path("bad.rtm"), "--db", FDatabase, "--out", path("out.pdf")},
@@ -204,16 +205,42 @@ TEST_F(PrintCommandTest, FailuresSayWhyAndLeaveAnEarlierOutputAsItWas)
         {{"print", path("noreport.rtm"), "--db", FDatabase, "--out", path("out.pdf")}, "holds no report"},
         {{"print", module, "--db", path("absent.db"), "--out", path("out.pdf")}, "absent.db' not found"},
         {{"print", path("lonely/listing.rtm"), "--out", path("out.pdf")}, "demo.db' not found"},
-        {{"print", module, "--db", FDatabase, "--out", path("out.txt")}, "Cannot tell what to write"},
         {{"print", module, "--db", FDatabase, "--out", path("no/such/folder/out.pdf")}, "does not exist"},
         {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--pages", "99-120"},
          "no page 99-120"},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--pages", "99-120,200"},
+         "no page 99-120,200"},
+        {{"print", module, "--db", FDatabase, "--out", path("out.txt")}, "Cannot tell what to write", 2},
         {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--pages", "3-2"},
-         "ends before it starts"},
-        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--copies", "0"}, "--copies must be"},
-        {{"print", module, "--db", FDatabase}, "usage: vandrel print"},
+         "ends before it starts",
+         2},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--pages", "1,x"}, "not 'x'", 2},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--copies", "0"},
+         "--copies takes a whole number from 1",
+         2},
+        {{"print", module, "--db", FDatabase},
+         "--out FILE or --printer NAME is needed\nusage: vandrel print",
+         2},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--printer", "x"}, "cannot both", 2},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--dpi", "300"},
+         "PNG output only",
+         2},
+        {{"print", module, "--db", FDatabase, "--out", path("out.png"), "--dpi", "0"}, "--dpi takes", 2},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--param", "=1"}, "NAME=VALUE", 2},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--param", "a:dtNone=1"},
+         "unknown data type 'dtNone'",
+         2},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--param", "City=Paris"},
+         "No query of the module has a parameter 'City'"},
+        {{"print", module, "--db", FDatabase, "--out", path("out.pdf"), "--locale-file",
+          path("absent.locale")},
+         "Cannot read locale file"},
+        {{"print", module, "--db", FDatabase, "--printer", "NoSuchPrinter"},
+         "no printer named 'NoSuchPrinter'",
+         2},
         {{"render", path("absent.vra"), "--out", path("out.pdf")}, "absent.vra"},
         {{"render", FDatabase, "--out", path("out.pdf")}, "demo.db"},
+        {{"render", path("x.vra"), "--out", path("out.vra")}, "use .pdf, .png\n", 2},
     };
     const QByteArray earlier("an earlier output");
     for (const auto &c : cases) {
@@ -221,7 +248,7 @@ TEST_F(PrintCommandTest, FailuresSayWhyAndLeaveAnEarlierOutputAsItWas)
         writeFile(path("out.pdf"), earlier);
         const QStringList before = QDir(FDir.path()).entryList(QDir::Files);
         const ProgramRun run = vandrel(c.arguments);
-        EXPECT_EQ(run.exitCode, 1) << what;
+        EXPECT_EQ(run.exitCode, c.exitCode) << what;
         EXPECT_TRUE(run.err.startsWith(QLatin1String("ERROR: "))) << what << "\n" << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << what << "\n" << run.err.toStdString();
         EXPECT_EQ(run.out, QString()) << what;

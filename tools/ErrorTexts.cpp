@@ -1,0 +1,142 @@
+// tools/ErrorTexts.cpp
+//
+// Error texts on printed pages. Components print an error as text instead of stopping the report, so
+// that one bad value does not cost the whole run; this finds those texts in what the output receives
+// and names their source. Each component's OnDrawCommandCreate notes the commands it makes that hold
+// an error text, so a text found on a page can be traced to its component.
+#include "tools/ErrorTexts.h"
+
+#include "Host/data/DataPipeline.h"
+#include "Host/output/DrawCommand.h"
+#include "Host/output/Page.h"
+#include "Host/report/Engine.h"
+#include "Host/report/Report.h"
+#include "Host/report/ReportComponent.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString errorMark = QStringLiteral("ERROR: ");
+
+QString errorTextOf(const TppDrawCommand *command)
+{
+    const auto *text = qobject_cast<const TppDrawText *>(command);
+    if (!text)
+        return {};
+    if (text->Text().contains(errorMark))
+        return text->Text();
+    const QString wrapped = text->WrappedText().join(QLatin1Char(' '));
+    return wrapped.contains(errorMark) ? wrapped : QString();
+}
+
+QString nameOf(const QObject *object)
+{
+    return object ? object->objectName() : QString();
+}
+
+} // namespace
+
+ErrorTextWatch::ErrorTextWatch(TComponent *module, TppReport *report) : FModule(module), FReport(report)
+{
+    for (TppComponent *component : module->findChildren<TppComponent *>()) {
+        FHooked.append({component, component->OnDrawCommandCreate});
+        auto previous = component->OnDrawCommandCreate;
+        component->OnDrawCommandCreate = [this, previous](QObject *sender, TppDrawCommand *command) {
+            if (previous)
+                previous(sender, command);
+            noteCommand(sender, command);
+        };
+    }
+    // A pass starts with pages of its own: commands noted before are gone.
+    AddEventToNotify(ciReportPrintStart);
+    report->Engine()->AddEventNotify(this);
+}
+
+ErrorTextWatch::~ErrorTextWatch()
+{
+    for (const Hooked &hooked : std::as_const(FHooked)) {
+        if (hooked.component)
+            hooked.component->OnDrawCommandCreate = hooked.previous;
+    }
+}
+
+void ErrorTextWatch::EventNotify(TppCommunicator *, int eventId, void *)
+{
+    if (eventId == ciReportPrintStart)
+        FMadeBy.clear();
+}
+
+void ErrorTextWatch::noteCommand(QObject *sender, TppDrawCommand *command)
+{
+    if (!errorTextOf(command).isEmpty())
+        FMadeBy.insert(command, qobject_cast<TppComponent *>(sender));
+}
+
+void ErrorTextWatch::CheckPage(const TppPage &page)
+{
+    for (int i = 0; i < page.DrawCommandCount(); ++i) {
+        const TppDrawCommand *command = page.DrawCommands(i);
+        const QString text = errorTextOf(command);
+        if (text.isEmpty())
+            continue;
+        const TppComponent *component = FMadeBy.value(command);
+        const QString finding
+            = QStringLiteral("page %1, %2: %3")
+                  .arg(page.AbsolutePageNo())
+                  .arg(describeSource(component), text.mid(text.indexOf(errorMark)).trimmed());
+        ++FErrorTextCount;
+        const qsizetype known = FFindings.indexOf(finding);
+        if (known >= 0) {
+            ++FTimes[known];
+            continue;
+        }
+        FFindings.append(finding);
+        FTimes.append(1);
+    }
+    FMadeBy.clear();
+}
+
+QStringList ErrorTextWatch::Findings() const
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < FFindings.size(); ++i)
+        lines.append(FTimes.at(i) > 1 ? QStringLiteral("%1 (%2 times)").arg(FFindings.at(i)).arg(FTimes.at(i))
+                                      : FFindings.at(i));
+    return lines;
+}
+
+// "component LetterBody, pipeline Letters, field Balanse": the component, and what it reads — its
+// own pipeline and field, or else the first merge field of its text that names no pipeline or field
+// of the module (or every merge field, when each does and a value failed its format).
+QString ErrorTextWatch::describeSource(const TppComponent *component) const
+{
+    if (!component)
+        return QStringLiteral("component unknown");
+    QString source = QStringLiteral("component %1").arg(component->Name());
+    const QString pipelineName = nameOf(qvariant_cast<QObject *>(component->property("DataPipeline")));
+    const QString fieldName = component->property("DataField").toString();
+    if (!fieldName.isEmpty())
+        return source + QStringLiteral(", pipeline %1, field %2").arg(pipelineName, fieldName);
+
+    static const QRegularExpression reference(QStringLiteral(R"(\{([^{}:]+)(?::[^{}]*)?\})"));
+    QStringList references;
+    auto matches = reference.globalMatch(component->property("Caption").toString());
+    while (matches.hasNext()) {
+        const QString name = matches.next().captured(1).trimmed();
+        const qsizetype dot = name.indexOf(QLatin1Char('.'));
+        const QString pipeline = dot < 0 ? nameOf(FReport->DataPipeline()) : name.left(dot);
+        const QString field = dot < 0 ? name : name.mid(dot + 1);
+        TppDataPipeline *found = nullptr;
+        for (TppDataPipeline *candidate : FModule->findChildren<TppDataPipeline *>()) {
+            if (candidate->Name().compare(pipeline, Qt::CaseInsensitive) == 0)
+                found = candidate;
+        }
+        if (!found || !found->FieldObjectForFieldName(field))
+            return source + QStringLiteral(", pipeline %1, field %2").arg(pipeline, field);
+        references.append(pipeline + QLatin1Char('.') + field);
+    }
+    if (!references.isEmpty())
+        source += QStringLiteral(", fields %1").arg(references.join(QStringLiteral(", ")));
+    return source;
+}
