@@ -131,10 +131,10 @@ TEST(ClassesCommand, ListsEveryRegisteredClassWithItsBase)
         const QMetaObject *meta = ppFindClass(columns.at(0));
         ASSERT_NE(meta, nullptr) << line.toStdString();
         EXPECT_EQ(columns.at(1), QString::fromLatin1(meta->superClass()->className())) << line.toStdString();
-        EXPECT_EQ(columns.at(2),
-                  columns.at(0).startsWith(QLatin1String("TQx"), Qt::CaseInsensitive)
-                      ? QStringLiteral("VandrelRT")
-                      : QStringLiteral("host"))
+        // The set's classes are named TQx… (tQx… for its draw commands) and TVandrel…; the host's Tpp….
+        const bool fromSet = columns.at(0).startsWith(QLatin1String("TQx"), Qt::CaseInsensitive)
+            || columns.at(0).startsWith(QLatin1String("TVandrel"));
+        EXPECT_EQ(columns.at(2), fromSet ? QStringLiteral("VandrelRT") : QStringLiteral("host"))
             << line.toStdString();
     }
     EXPECT_EQ(listed, ppRegisteredClassNames());
