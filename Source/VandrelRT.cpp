@@ -83,3 +83,11 @@ extern "C" VANDREL_RT_EXPORT void vandrelPackageEnd()
 {
     VandrelRTEndUnits();
 }
+
+// The display formats and format options for programs that load the set as a package and link none of
+// it: text := the value formatted as format says for dataType. Raises what QxFormat raises.
+extern "C" VANDREL_RT_EXPORT void vandrelPackageFormat(const QString *format, int dataType,
+                                                       const Variant *value, QString *text)
+{
+    *text = QxFormat(*format, static_cast<TppDataType>(dataType), *value);
+}

@@ -6,11 +6,16 @@
 
 #include "Host/core/DateTime.h"
 #include "Host/core/Exception.h"
-#include "Source/calendar/QxCalendarDataSet.h"
-#include "Source/pipes/VandrelPipes.h"
+#include "Host/data/DataPipeline.h"
+#include "Host/data/DataSet.h"
+#include "Host/model/ClassRegistry.h"
 #include "tools/CommandLine.h"
+#include "tools/PackagesLoaded.h"
+#include "tools/WidgetsApplication.h"
 
-#include <QMetaEnum>
+#include <QGuiApplication>
+
+#include <QDate>
 #include <QRegularExpression>
 
 #include <memory>
@@ -21,8 +26,9 @@ struct CalendarRequest
 {
     TDateTime firstMonth;
     TDateTime lastMonth;
-    tQxCalendarWeekDays firstDayOfWeek = wdSunday;
-    tQxCalendarTraversalMethod traversal = tmColumnMajor;
+    // Values of the calendar's enumerations, by name: the classes come from the component package.
+    QString firstDayOfWeek = QStringLiteral("wdSunday");
+    QString traversal = QStringLiteral("tmColumnMajor");
     bool throughDataSet = false;
     bool showNonMonthDays = false;
 };
@@ -39,25 +45,23 @@ TDateTime parseMonth(const CommandLine &line, const QString &option, const QStri
     return EncodeDate(year, month, 1);
 }
 
-tQxCalendarWeekDays parseWeekDay(const CommandLine &line, const QString &text)
+QString parseWeekDay(const CommandLine &line, const QString &text)
 {
-    const QMetaEnum weekDays = QMetaEnum::fromType<tQxCalendarWeekDays>();
-    for (int i = 0; i < weekDays.keyCount(); ++i) {
-        const QString name = QString::fromLatin1(weekDays.key(i)).mid(2); // without the "wd" prefix
-        if (name.compare(text, Qt::CaseInsensitive) == 0)
-            return static_cast<tQxCalendarWeekDays>(weekDays.value(i));
+    for (const char *day : {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}) {
+        if (text.compare(QLatin1String(day), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("wd") + QLatin1String(day);
     }
     line.fail(QStringLiteral("--first-day needs a day of the week, Sunday to Saturday, not '%1'").arg(text));
 }
 
-tQxCalendarTraversalMethod parseTraversal(const CommandLine &line, const QString &text)
+QString parseTraversal(const CommandLine &line, const QString &text)
 {
     if (text == QLatin1String("column"))
-        return tmColumnMajor;
+        return QStringLiteral("tmColumnMajor");
     if (text == QLatin1String("row"))
-        return tmRowMajor;
+        return QStringLiteral("tmRowMajor");
     if (text == QLatin1String("list"))
-        return tmList;
+        return QStringLiteral("tmList");
     line.fail(QStringLiteral("--traversal needs column, row or list, not '%1'").arg(text));
 }
 
@@ -144,19 +148,41 @@ void writeRow(QTextStream &out, const QStringList &cells)
     out << cells.join(QLatin1Char(',')) << '\n';
 }
 
-template<typename Calendar> void configure(Calendar &calendar, const CalendarRequest &request)
+// A calendar of the component package, created by class name and set up through its published
+// properties (months as day numbers).
+template<typename Calendar>
+std::unique_ptr<Calendar> createCalendar(const char *className, const CalendarRequest &request)
 {
-    calendar.SetFirstMonth(request.firstMonth);
-    calendar.SetLastMonth(TQxCalendarRecordStream::LastOfMonth(request.lastMonth));
-    calendar.SetFirstDayOfWeek(request.firstDayOfWeek);
-    calendar.SetTraversalMethod(request.traversal);
-    calendar.SetShowNonMonthDays(request.showNonMonthDays);
+    std::unique_ptr<TPersistent> created(ppCreateObject(QLatin1String(className), nullptr));
+    std::unique_ptr<Calendar> calendar(qobject_cast<Calendar *>(created.get()));
+    if (!calendar)
+        throw Exception(QStringLiteral("The component package's %1 is not what this program expects")
+                            .arg(QLatin1String(className)));
+    created.release();
+    const QDate lastMonth = QDateTimeFromDateTime(request.lastMonth).date();
+    const TDateTime lastDay = EncodeDate(lastMonth.year(), lastMonth.month(), lastMonth.daysInMonth());
+    const struct
+    {
+        const char *name;
+        QVariant value;
+    } settings[] = {
+        {"FirstMonth", request.firstMonth.value},       {"LastMonth", lastDay.value},
+        {"FirstDayOfWeek", request.firstDayOfWeek},     {"TraversalMethod", request.traversal},
+        {"ShowNonMonthDays", request.showNonMonthDays},
+    };
+    for (const auto &setting : settings) {
+        if (!calendar->setProperty(setting.name, setting.value))
+            throw Exception(
+                QStringLiteral("The component package's %1 takes no %2 of %3")
+                    .arg(QLatin1String(className), QLatin1String(setting.name), setting.value.toString()));
+    }
+    return calendar;
 }
 
 void printDataSet(const CalendarRequest &request, QTextStream &out)
 {
-    TQxCalendarDataSet calendar;
-    configure(calendar, request);
+    const std::unique_ptr<TDataSet> created = createCalendar<TDataSet>("TQxCalendarDataSet", request);
+    TDataSet &calendar = *created;
     calendar.Open();
     QStringList header;
     for (int i = 0; i < calendar.FieldCount(); ++i)
@@ -174,8 +200,9 @@ void printDataSet(const CalendarRequest &request, QTextStream &out)
 
 void printPipeline(const CalendarRequest &request, QTextStream &out)
 {
-    TQxCalendarPipeline calendar;
-    configure(calendar, request);
+    const std::unique_ptr<TppDataPipeline> created
+        = createCalendar<TppDataPipeline>("TQxCalendarPipeline", request);
+    TppDataPipeline &calendar = *created;
     calendar.Open(); // a range it cannot print fails before any output
     QStringList names;
     calendar.GetFieldNames(names);
@@ -199,6 +226,9 @@ int runCalendarCommand(const QStringList &arguments, QTextStream &out, QTextStre
         CalendarRequest request;
         if (!parseArguments(arguments, out, request))
             return ExitSuccess;
+        // The calendars are the component set's, from its package (found beside the program).
+        const auto application = ppStartGuiApplication();
+        const PackagesLoaded packages;
         if (request.throughDataSet)
             printDataSet(request, out);
         else

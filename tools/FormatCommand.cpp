@@ -2,12 +2,15 @@
 //
 // The "format" command: reads a value written on the command line as the named data type and prints it
 // through QxFormat, so display formats and format options can be tried without a report.
+#include "tools/PackagesLoaded.h"
+#include "tools/WidgetsApplication.h"
+
 #include "tools/FormatCommand.h"
+#include <QGuiApplication>
 
 #include "Host/core/DataType.h"
 #include "Host/core/FormatSettings.h"
 #include "Host/core/Variant.h"
-#include "Source/VandrelUtility.h"
 #include "tools/CommandLine.h"
 #include "tools/ValueText.h"
 
@@ -84,7 +87,15 @@ int runFormatCommand(const QStringList &arguments, QTextStream &out, QTextStream
         else if (request.hasValue)
             value = ppValueFromText(request.value, request.dataType);
 
-        out << QxFormat(request.format, request.dataType, value) << '\n';
+        // The formatting is the component set's, from its package (found beside the program).
+        const auto application = ppStartGuiApplication();
+        const PackagesLoaded packages;
+        using FormatFunction
+            = void (*)(const QString *format, int dataType, const Variant *value, QString *text);
+        const auto format = PackagesLoaded::RequireFunction<FormatFunction>("vandrelPackageFormat");
+        QString text;
+        format(&request.format, request.dataType, &value, &text);
+        out << text << '\n';
         out.flush();
         return ExitSuccess;
     });

@@ -14,6 +14,7 @@
 #include "Host/report/SubReport.h"
 #include "Host/template/Template.h"
 #include "tools/CommandLine.h"
+#include "tools/PackagesLoaded.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -40,30 +41,6 @@ TppReport *findTheReport(TComponent *root, const QString &modulePath)
 }
 
 } // namespace
-
-// The host started and the packages loaded while it lives; ended in reverse.
-struct ModuleSession::PackagesLoaded
-{
-    explicit PackagesLoaded(const QStringList &packages)
-    {
-        ppHostStartUnits();
-        auto undo = qScopeGuard(&PackagesLoaded::end); // a package that fails to load ends what started
-        if (packages.isEmpty())
-            ppLoadPackagesFrom(ppPackageFolders());
-        for (const QString &package : packages)
-            ppLoadPackage(package);
-        undo.dismiss();
-    }
-    ~PackagesLoaded() { end(); }
-    PackagesLoaded(const PackagesLoaded &) = delete;
-    PackagesLoaded &operator=(const PackagesLoaded &) = delete;
-
-    static void end()
-    {
-        ppUnloadPackages();
-        ppHostEndUnits();
-    }
-};
 
 ModuleSession::ModuleSession(const QStringList &packages)
     : FPackages(std::make_unique<PackagesLoaded>(packages))

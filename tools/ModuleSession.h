@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class PackagesLoaded;
 class TComponent;
 class TppReport;
 
@@ -33,7 +34,6 @@ public:
     TppReport *Report() const { return FReport; }
 
 private:
-    struct PackagesLoaded;
     std::unique_ptr<PackagesLoaded> FPackages;
     std::unique_ptr<TComponent> FModule;
     TppReport *FReport = nullptr;

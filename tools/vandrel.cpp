@@ -11,7 +11,6 @@
 #include "tools/PrintCommand.h"
 
 #include "Host/core/SystemInfo.h"
-#include "Source/VandrelRT.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -19,21 +18,7 @@
 
 namespace {
 
-// The component set, started for the commands that call it directly (the others load it as a package).
-struct ComponentSetStarted
-{
-    ComponentSetStarted() { VandrelRTStartUnits(); }
-    ~ComponentSetStarted() { VandrelRTEndUnits(); }
-};
-
 using CommandFunction = int (*)(const QStringList &, QTextStream &, QTextStream &);
-
-template<CommandFunction run>
-int withComponentSet(const QStringList &arguments, QTextStream &out, QTextStream &err)
-{
-    const ComponentSetStarted componentSet;
-    return run(arguments, out, err);
-}
 
 struct Command
 {
@@ -50,8 +35,8 @@ const Command commands[] = {
     {"classes", "list the classes a template can name, with their base classes", runClassesCommand},
     {"describe", "print a class's properties (type, default, values, storage) and events",
      runDescribeCommand},
-    {"format", "format a value with a display format or format options", withComponentSet<runFormatCommand>},
-    {"calendar", "print the calendar's day records as CSV", withComponentSet<runCalendarCommand>},
+    {"format", "format a value with a display format or format options", runFormatCommand},
+    {"calendar", "print the calendar's day records as CSV", runCalendarCommand},
     {"demo-db", "write the sample database the demo modules print from", runDemoDatabaseCommand},
 };
 

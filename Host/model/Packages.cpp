@@ -109,6 +109,15 @@ QStringList ppLoadedPackages()
     return files;
 }
 
+QFunctionPointer ppPackageFunction(const char *symbol)
+{
+    for (const LoadedPackage &package : loaded()) {
+        if (QFunctionPointer function = package.library->resolve(symbol))
+            return function;
+    }
+    return nullptr;
+}
+
 QStringList ppPackageFolders()
 {
     QStringList folders;

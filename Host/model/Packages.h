@@ -1,6 +1,7 @@
 // Host/model/Packages.h
 #pragma once
 #include "Host/core/HostExport.h"
+#include <QFunctionPointer>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ VANDREL_HOST_EXPORT void ppUnloadPackage(const QString &file);
 VANDREL_HOST_EXPORT void ppUnloadPackages();
 // Absolute paths of the loaded packages, in the order they were loaded.
 VANDREL_HOST_EXPORT QStringList ppLoadedPackages();
+// A function a loaded package exports by name (extern "C"), from the first loaded package that has
+// it; nullptr when none does. How programs call a package's services without linking it.
+VANDREL_HOST_EXPORT QFunctionPointer ppPackageFunction(const char *symbol);
 
 // Where packages are looked for: the folder lib/vandrel/packages beside the program's folder (as the
 // build and an installed tree lay it out), then the installed folder the host was built for.

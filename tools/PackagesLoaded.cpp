@@ -1,0 +1,42 @@
+// tools/PackagesLoaded.cpp
+#include "tools/PackagesLoaded.h"
+
+#include "Host/core/Exception.h"
+#include "Host/model/Packages.h"
+#include "Host/report/HostUnits.h"
+
+#include <QScopeGuard>
+
+PackagesLoaded::PackagesLoaded(const QStringList &packages)
+{
+    ppHostStartUnits();
+    auto undo = qScopeGuard(&PackagesLoaded::end); // a package that fails to load ends what started
+    if (packages.isEmpty())
+        ppLoadPackagesFrom(ppPackageFolders());
+    for (const QString &package : packages)
+        ppLoadPackage(package);
+    undo.dismiss();
+}
+
+PackagesLoaded::~PackagesLoaded()
+{
+    end();
+}
+
+void PackagesLoaded::end()
+{
+    ppUnloadPackages();
+    ppHostEndUnits();
+}
+
+void (*PackagesLoaded::requireFunction(const char *symbol))()
+{
+    if (QFunctionPointer function = ppPackageFunction(symbol))
+        return function;
+    const QStringList folders = ppPackageFolders();
+    throw Exception(
+        ppLoadedPackages().isEmpty()
+            ? QStringLiteral("No component package found (looked in %1)")
+                  .arg(folders.join(QLatin1String(", ")))
+            : QStringLiteral("No loaded component package provides %1").arg(QLatin1String(symbol)));
+}
