@@ -179,13 +179,6 @@ private:
 // after this many replacements; a plain self-reference is caught long before.
 constexpr int MaxReplacementsPerText = 100000;
 
-TppReport *mainReportOf(TppReport *report)
-{
-    while (report && report->ParentReport())
-        report = report->ParentReport();
-    return report;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -318,10 +311,7 @@ QString TQxCustomText::ProcessMergeBuffer(const QString &text)
 
 TComponent *TQxCustomText::pipelineOwner() const
 {
-    TppReport *report = mainReportOf(Report());
-    if (!report)
-        return Owner();
-    return report->Owner() ? report->Owner() : report;
+    return QxPipelineOwner(this);
 }
 
 TppDataPipeline *TQxCustomText::referencedPipeline(const QString &pipelineName) const

@@ -10,6 +10,7 @@
 #include "Source/VandrelUtility.h"
 #include "Source/editors/VandrelColorCustomization.h"
 #include "Source/editors/VandrelEditorBlock.h"
+#include "Source/editors/VandrelMergeFieldPropertiesForm.h"
 #include "ui_VandrelTextPropertiesForm.h"
 
 #include <QApplication>
@@ -26,7 +27,8 @@
 
 namespace {
 
-TVandrelTextProperties::tMergeFieldPicker &mergeFieldPicker()
+// The picker installed instead of the merge-field dialog; none normally.
+TVandrelTextProperties::tMergeFieldPicker &installedMergeFieldPicker()
 {
     static TVandrelTextProperties::tMergeFieldPicker picker;
     return picker;
@@ -154,7 +156,19 @@ void TVandrelTextProperties::createTextMenu()
 
 void TVandrelTextProperties::SetMergeFieldPicker(tMergeFieldPicker picker)
 {
-    mergeFieldPicker() = std::move(picker);
+    installedMergeFieldPicker() = std::move(picker);
+}
+
+bool TVandrelTextProperties::RunMergeFieldPicker(TQxText *component, QString &mergeField, QWidget *parent)
+{
+    // Freed however the choice ends, an error included.
+    TVandrelMergeFieldProperties picker(parent);
+    picker.SetTheComponent(component);
+    picker.SetMergeField(mergeField);
+    if (picker.exec() != QDialog::Accepted)
+        return false;
+    mergeField = picker.GetMergeField();
+    return true;
 }
 
 TVandrelCustomComponent *TVandrelTextProperties::EditedComponent() const
@@ -246,7 +260,7 @@ void TVandrelTextProperties::pmTheTextPopup()
 
 void TVandrelTextProperties::enableTextCommands()
 {
-    MergeField1->setEnabled(mergeEnabled() && mergeFieldPicker());
+    MergeField1->setEnabled(mergeEnabled());
     const QClipboard *clipboard = QGuiApplication::clipboard();
     Paste1->setEnabled(clipboard && !clipboard->text().isEmpty());
     const bool selected = ui->theText->textCursor().hasSelection();
@@ -337,14 +351,21 @@ void TVandrelTextProperties::HighlightMergeField()
 
 void TVandrelTextProperties::MergeField1Click()
 {
-    const tMergeFieldPicker &picker = mergeFieldPicker();
-    if (!picker || !FComponent)
+    if (!FComponent)
         return;
+    const tMergeFieldPicker &installed = installedMergeFieldPicker();
+    const tMergeFieldPicker picker = installed ? installed : tMergeFieldPicker(RunMergeFieldPicker);
     HighlightMergeField();
     QTextCursor cursor = ui->theText->textCursor();
     QString mergeField = cursor.selectedText();
-    if (!picker(text(), mergeField, this) || mergeField.isEmpty())
+    try {
+        if (!picker(text(), mergeField, this) || mergeField.isEmpty())
+            return;
+    } catch (const Exception &error) {
+        // A text with nowhere to list pipelines from: the command is given up, the text stays as it was.
+        QMessageBox::critical(this, windowTitle(), error.Message());
         return;
+    }
     const int start = cursor.selectionStart();
     cursor.insertText(mergeField);
     cursor.setPosition(start);
