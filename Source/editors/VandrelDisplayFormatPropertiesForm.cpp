@@ -5,6 +5,7 @@
 #include "Source/editors/VandrelDisplayFormatPropertiesForm.h"
 
 #include "Host/data/DataPipeline.h"
+#include "Host/data/DesignFields.h"
 #include "Source/VandrelUtility.h"
 #include "Source/components/VandrelControls.h"
 #include "ui_VandrelDisplayFormatPropertiesForm.h"
@@ -30,8 +31,17 @@ void TVandrelDisplayFormatProperties::SetTheControl(TVandrelCustomComponent *com
     if (!component)
         return;
     TppDataType dataType = dtNotKnown;
-    if (TppDataPipeline *pipeline = component->DataPipeline(); pipeline && !component->DataField().isEmpty())
+    if (TppDataPipeline *pipeline = component->DataPipeline();
+        pipeline && !component->DataField().isEmpty()) {
         dataType = pipeline->GetFieldDataType(component->DataField());
+        // A table closed in the designer knows no field: the designer describes it from the schema.
+        if (dataType == dtNotKnown) {
+            for (const TppFieldDescription &field : ppDescribeDesignFields(pipeline)) {
+                if (field.name.compare(component->DataField(), Qt::CaseInsensitive) == 0)
+                    dataType = field.dataType;
+            }
+        }
+    }
     ui->FormatSamples->Fill(component, dataType);
     ui->theFormat->setText(component->DisplayFormat());
 }

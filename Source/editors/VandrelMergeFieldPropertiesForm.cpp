@@ -5,6 +5,7 @@
 #include "Source/editors/VandrelMergeFieldPropertiesForm.h"
 
 #include "Host/data/DataPipeline.h"
+#include "Host/data/DesignFields.h"
 #include "Host/data/Field.h"
 #include "Host/model/Strings.h"
 #include "Host/report/Report.h"
@@ -160,7 +161,45 @@ void TVandrelMergeFieldProperties::fillFields()
 {
     TStrings fields;
     QxBuildFieldList(FPipeline, &fields);
+    if (fields.isEmpty()) {
+        for (TppField *field : describedFields(FPipeline))
+            fields.Add(field->FieldName(), field);
+    }
     fillSorted(ui->theField, fields);
+}
+
+QList<TppField *> TVandrelMergeFieldProperties::describedFields(TppDataPipeline *pipeline)
+{
+    if (!pipeline)
+        return {};
+    if (const auto made = FDescribedFields.constFind(pipeline); made != FDescribedFields.cend())
+        return *made;
+    if (!FDescribedFieldOwner)
+        FDescribedFieldOwner = std::make_unique<TComponent>();
+    QList<TppField *> fields;
+    for (const TppFieldDescription &description : ppDescribeDesignFields(pipeline)) {
+        if (!QxPrintableTypes.contains(description.dataType))
+            continue;
+        auto *field = new TppField(FDescribedFieldOwner.get());
+        field->SetFieldName(description.name);
+        field->SetDataType(description.dataType);
+        fields.append(field);
+    }
+    FDescribedFields.insert(pipeline, fields);
+    return fields;
+}
+
+TppField *TVandrelMergeFieldProperties::fieldNamed(const QString &name)
+{
+    if (!FPipeline || name.isEmpty())
+        return nullptr;
+    if (TppField *field = FPipeline->FieldObjectForFieldName(name))
+        return field;
+    for (TppField *field : describedFields(FPipeline)) {
+        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field;
+    }
+    return nullptr;
 }
 
 void TVandrelMergeFieldProperties::SetPipeline(TppDataPipeline *pipeline)
@@ -178,7 +217,7 @@ void TVandrelMergeFieldProperties::SetPipeline(TppDataPipeline *pipeline)
         ui->theField->clear();
     }
     selectObject(ui->thePipeline, pipeline);
-    SetField(pipeline && !fieldName.isEmpty() ? pipeline->FieldObjectForFieldName(fieldName) : nullptr);
+    SetField(fieldNamed(fieldName));
 }
 
 void TVandrelMergeFieldProperties::SetField(TppField *field)
@@ -244,7 +283,7 @@ void TVandrelMergeFieldProperties::SetMergeField(const QString &reference)
     SetPipeline(findPipeline(pipelineName));
     if (!FPipeline)
         return;
-    TppField *field = fieldName.isEmpty() ? nullptr : FPipeline->FieldObjectForFieldName(fieldName);
+    TppField *field = fieldNamed(fieldName);
     SetField(field);
     if (field)
         SetFormat(format);

@@ -7,6 +7,8 @@
 #include "Source/VandrelExport.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QList>
 #include <QPointer>
 
 #include <memory>
@@ -62,6 +64,11 @@ private:
     TppDataPipeline *findPipeline(const QString &name) const;
     void fillPipelines();
     void fillFields();
+    // The field of the chosen pipeline called name, ignoring case; nullptr when none.
+    TppField *fieldNamed(const QString &name);
+    // A pipeline without field objects (its data closed in a designer) offers the fields the designer
+    // describes; the picker holds field objects of its own for them, made once per pipeline.
+    QList<TppField *> describedFields(TppDataPipeline *pipeline);
     void thePipelineClick(int index);
     void theFieldClick(int index);
     void theFormatChange(const QString &text);
@@ -72,4 +79,7 @@ private:
     QPointer<TppDataPipeline> FPipeline;
     QPointer<TppField> FField;
     QString FFormat;
+    // Owns the field objects made for described fields; which pipeline each list describes.
+    std::unique_ptr<TComponent> FDescribedFieldOwner;
+    QHash<const TppDataPipeline *, QList<TppField *>> FDescribedFields;
 };

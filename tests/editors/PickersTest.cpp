@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -299,6 +300,11 @@ void whenPickerOpens(const std::function<void(TVandrelMergeFieldProperties *)> &
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
         auto *form = qobject_cast<TVandrelMergeFieldProperties *>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr) << "the picker is the modal window";
+        // A check that gives up early must not leave the picker open: the command would never end.
+        const auto closeLeftOpen = qScopeGuard([form] {
+            if (form->isVisible())
+                form->reject();
+        });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
         *ran = true;
         drive(form);

@@ -15,14 +15,17 @@
 
 namespace testing_support {
 
-// Opens the drop-down list and clicks the entry with that caption.
+// Opens the drop-down list, as a click on it does (a list may be filled only then), and clicks the entry
+// with that caption.
 inline void chooseWithMouse(QComboBox *combo, const QString &caption)
 {
-    const int index = combo->findText(caption);
-    ASSERT_GE(index, 0) << caption.toStdString();
     combo->showPopup();
     QAbstractItemView *list = combo->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const int index = combo->findText(caption);
+    if (index < 0)
+        combo->hidePopup();
+    ASSERT_GE(index, 0) << caption.toStdString();
     list->scrollTo(list->model()->index(index, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(index, 0)).center());
