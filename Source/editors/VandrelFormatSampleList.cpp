@@ -76,7 +76,13 @@ void TVandrelFormatSampleList::Fill(QObject *component, TppDataType dataType)
     QxFillFormatList(component, dataType, &formats);
     const QScopedValueRollback filling(FFilling, true);
     clear();
-    addItems(formats.toStringList());
+    for (const QString &entry : formats.toStringList()) {
+        auto *item = new QListWidgetItem(entry, this);
+        // A long sample or format is cut short in its half of the row: the whole of both on hovering.
+        const QString sample = SampleOf(entry);
+        item->setToolTip(sample.isEmpty() ? FormatOf(entry)
+                                          : sample + QStringLiteral("\n") + FormatOf(entry));
+    }
 }
 
 QStringList TVandrelFormatSampleList::Entries() const

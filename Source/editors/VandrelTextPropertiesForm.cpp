@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextCursor>
 
@@ -86,6 +87,7 @@ TVandrelTextProperties::TVandrelTextProperties(TComponent *owner, TVandrelCustom
         throw VandrelException(QString(rsError) + QString(rsControlRequired));
     FComponent = edited;
     ui->Properties->SetTheControl(edited);
+    fitSwitches();
     for (TVandrelEditorBlock *block : std::initializer_list<TVandrelEditorBlock *> {
              ui->UserNameField, ui->ZeroBehaviorBox, ui->PositionPage, ui->FontBlock, ui->TabStopBlock})
         block->Bind(edited, &FUpdating);
@@ -116,6 +118,18 @@ void TVandrelTextProperties::FormCreate()
     ui->theText->installEventFilter(this);
     connect(ui->JustifyLastLine, &QCheckBox::clicked, this, &TVandrelTextProperties::JustifyLastLineClick);
     connect(ui->btnColors, &QToolButton::clicked, this, &TVandrelTextProperties::btnColorsClick);
+}
+
+void TVandrelTextProperties::fitSwitches()
+{
+    // The switches' captions in the platform's font are wider than the designed panel: the panel takes
+    // the room its longest caption needs beside the scroll bar, and the window grows with it.
+    const int needed = ui->Properties->sizeHintForColumn(0)
+        + ui->Properties->verticalScrollBar()->sizeHint().width() + 2 * ui->Properties->frameWidth() + 4;
+    const int width = std::max(ui->pnlRightProperties->minimumWidth(), needed);
+    const int grown = width - ui->pnlRightProperties->minimumWidth();
+    ui->pnlRightProperties->setFixedWidth(width);
+    resize(size() + QSize(std::max(grown, 0), 0));
 }
 
 void TVandrelTextProperties::createTextMenu()

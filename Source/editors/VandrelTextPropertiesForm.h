@@ -73,6 +73,7 @@ protected:
 
 private:
     void FormCreate();
+    void fitSwitches();
     void createTextMenu();
     void pmTheTextPopup();
     // Offers each command of the text area's menu exactly when it can act.
