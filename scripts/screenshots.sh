@@ -18,8 +18,9 @@ ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_Q
 # The preview window on page 2 of the demo listing, printed from a fresh demo database.
 ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/preview_tests" --gtest_filter='PreviewDemoListing.*'
-# The text properties editor on each of its three pages.
+# The text properties editor on each of its three pages, the merge-field picker with a currency field's
+# samples, and the display-format picker.
 ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/editors_tests" \
-    --gtest_filter='TextPropertiesEditorTest.PropertiesOpens*'
+    --gtest_filter='TextPropertiesEditorTest.PropertiesOpens*:PickerTest.AFieldOfAnotherType*:PickerTest.DisplayFormatPickerWritesTheFormatAtOnce'
 ls out/screenshots
