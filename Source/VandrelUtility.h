@@ -105,6 +105,13 @@ VANDREL_RT_EXPORT void QxMergeFieldBreakIntoConstituents(const QString &text,
 // listed yet.
 VANDREL_RT_EXPORT void QxBuildPipelineList(TComponent *owner, TStrings *list);
 
+class TppComponent;
+
+// The component whose pipelines a component's merge-field references may name, and where pickers list
+// them: the owner of the main report the component prints in (the module), the main report itself when
+// it has no owner, or the component's own owner outside any report.
+VANDREL_RT_EXPORT TComponent *QxPipelineOwner(const TppComponent *component);
+
 // Appends the printable fields of the pipeline, each named and attached.
 VANDREL_RT_EXPORT void QxBuildFieldList(TppDataPipeline *pipeline, TStrings *list);
 

@@ -8,6 +8,8 @@
 #include "Host/data/DataPipeline.h"
 #include "Host/data/Field.h"
 #include "Host/report/CustomReport.h"
+#include "Host/report/Report.h"
+#include "Host/report/ReportComponent.h"
 
 QString QxMakeMergeField(const TppDataPipeline *mainPipeline, const TppDataPipeline *pipeline,
                          const TppField *field, const QString &format)
@@ -114,6 +116,18 @@ void QxBuildPipelineList(TComponent *owner, TStrings *list)
         appendPipelinesOfOwner(owner, *list);
     if (QxSearchDataModules)
         appendPipelinesOfDataModules(*list);
+}
+
+TComponent *QxPipelineOwner(const TppComponent *component)
+{
+    if (!component)
+        return nullptr;
+    TppReport *report = component->Report();
+    while (report && report->ParentReport())
+        report = report->ParentReport();
+    if (!report)
+        return component->Owner();
+    return report->Owner() ? report->Owner() : report;
 }
 
 void QxBuildFieldList(TppDataPipeline *pipeline, TStrings *list)

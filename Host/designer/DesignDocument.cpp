@@ -11,11 +11,14 @@
 #include "Host/data/SqlDataSet.h"
 #include "Host/report/Band.h"
 #include "Host/report/Report.h"
+#include "Host/report/ReportComponent.h"
 #include "Host/template/Template.h"
 #include "Host/template/TemplateTable.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
+#include <QPointer>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -141,9 +144,36 @@ void TppDesignDocument::SaveToTable(const TppTemplateDatabaseSettings &settings)
     FUndoStack->setClean();
 }
 
+namespace {
+
+// Each report component of the design with its own template text, to find afterwards which of them a
+// change touched.
+using ComponentTexts = QList<std::pair<QPointer<TppComponent>, QString>>;
+
+ComponentTexts componentTexts(TComponent *root)
+{
+    ComponentTexts texts;
+    for (TppComponent *component : root->findChildren<TppComponent *>())
+        texts.append({component, ppWriteComponent(component)});
+    return texts;
+}
+
+// The designer's own edits go through the host's setters, which tell nobody: each component the change
+// touched hears of it, so that whatever shows it (an open properties window) reads it again.
+void notifyChanged(const ComponentTexts &before)
+{
+    for (const auto &[component, text] : before) {
+        if (component && ppWriteComponent(component) != text)
+            component->PropertyChange();
+    }
+}
+
+} // namespace
+
 void TppDesignDocument::Change(const QString &description, const std::function<void()> &change)
 {
     const QString before = FLastText;
+    const ComponentTexts componentsBefore = componentTexts(FRoot.get());
     try {
         change();
     } catch (...) {
@@ -159,6 +189,7 @@ void TppDesignDocument::Change(const QString &description, const std::function<v
     }
     FLastText = after;
     FUndoStack->push(new TextStep(this, description, before, after));
+    notifyChanged(componentsBefore);
     Q_EMIT Changed();
 }
 

@@ -8,6 +8,7 @@
 #include "Host/core/Exception.h"
 #include "Host/core/Units.h"
 #include "Host/data/DataPipeline.h"
+#include "Host/data/DesignFields.h"
 #include "Host/designer/DataTree.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignRuler.h"
@@ -136,6 +137,22 @@ TppDesignerWindow::TppDesignerWindow(QWidget *parent)
     FDataTree->SetModuleFolder(FDocument->Folder());
     FInspector->SetModuleFolder(FDocument->Folder());
     FDataTree->SetRoot(FDocument->Root());
+    // The component set's dialogs list the fields of the design's closed tables as the data tree does.
+    ppAddDesignFieldDescriber(
+        FDocument, [document = FDocument](TppDataPipeline *pipeline, QList<TppFieldDescription> &fields) {
+            QObject *above = pipeline;
+            while (above && above != document->Root())
+                above = above->parent();
+            if (!above)
+                return false;
+            try {
+                for (const TppDesignField &field : ppDesignFieldsOf(pipeline, document->Folder()))
+                    fields.append({field.name, field.dataType});
+            } catch (const Exception &) {
+                return false; // a schema that cannot be read lists nothing
+            }
+            return !fields.isEmpty();
+        });
     showSelection();
     updateTitle();
 }

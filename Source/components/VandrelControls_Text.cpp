@@ -175,15 +175,6 @@ private:
     int FReplacements = 0;
 };
 
-// A text whose references keep multiplying (each value naming others several times over) is cut off
-// after this many replacements; a plain self-reference is caught long before.
-TppReport *mainReportOf(TppReport *report)
-{
-    while (report && report->ParentReport())
-        report = report->ParentReport();
-    return report;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -316,10 +307,7 @@ QString TQxCustomText::ProcessMergeBuffer(const QString &text)
 
 TComponent *TQxCustomText::pipelineOwner() const
 {
-    TppReport *report = mainReportOf(Report());
-    if (!report)
-        return Owner();
-    return report->Owner() ? report->Owner() : report;
+    return QxPipelineOwner(this);
 }
 
 TppDataPipeline *TQxCustomText::referencedPipeline(const QString &pipelineName) const

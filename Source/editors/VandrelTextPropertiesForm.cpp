@@ -10,6 +10,7 @@
 #include "Source/VandrelUtility.h"
 #include "Source/editors/VandrelColorCustomization.h"
 #include "Source/editors/VandrelEditorBlock.h"
+#include "Source/editors/VandrelMergeFieldPropertiesForm.h"
 #include "ui_VandrelTextPropertiesForm.h"
 
 #include <QApplication>
@@ -21,12 +22,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextCursor>
 
 namespace {
 
-TVandrelTextProperties::tMergeFieldPicker &mergeFieldPicker()
+// The picker installed instead of the merge-field dialog; none normally.
+TVandrelTextProperties::tMergeFieldPicker &installedMergeFieldPicker()
 {
     static TVandrelTextProperties::tMergeFieldPicker picker;
     return picker;
@@ -84,6 +87,7 @@ TVandrelTextProperties::TVandrelTextProperties(TComponent *owner, TVandrelCustom
         throw VandrelException(QString(rsError) + QString(rsControlRequired));
     FComponent = edited;
     ui->Properties->SetTheControl(edited);
+    fitSwitches();
     for (TVandrelEditorBlock *block : std::initializer_list<TVandrelEditorBlock *> {
              ui->UserNameField, ui->ZeroBehaviorBox, ui->PositionPage, ui->FontBlock, ui->TabStopBlock})
         block->Bind(edited, &FUpdating);
@@ -114,6 +118,18 @@ void TVandrelTextProperties::FormCreate()
     ui->theText->installEventFilter(this);
     connect(ui->JustifyLastLine, &QCheckBox::clicked, this, &TVandrelTextProperties::JustifyLastLineClick);
     connect(ui->btnColors, &QToolButton::clicked, this, &TVandrelTextProperties::btnColorsClick);
+}
+
+void TVandrelTextProperties::fitSwitches()
+{
+    // The switches' captions in the platform's font are wider than the designed panel: the panel takes
+    // the room its longest caption needs beside the scroll bar, and the window grows with it.
+    const int needed = ui->Properties->sizeHintForColumn(0)
+        + ui->Properties->verticalScrollBar()->sizeHint().width() + 2 * ui->Properties->frameWidth() + 4;
+    const int width = std::max(ui->pnlRightProperties->minimumWidth(), needed);
+    const int grown = width - ui->pnlRightProperties->minimumWidth();
+    ui->pnlRightProperties->setFixedWidth(width);
+    resize(size() + QSize(std::max(grown, 0), 0));
 }
 
 void TVandrelTextProperties::createTextMenu()
@@ -154,7 +170,19 @@ void TVandrelTextProperties::createTextMenu()
 
 void TVandrelTextProperties::SetMergeFieldPicker(tMergeFieldPicker picker)
 {
-    mergeFieldPicker() = std::move(picker);
+    installedMergeFieldPicker() = std::move(picker);
+}
+
+bool TVandrelTextProperties::RunMergeFieldPicker(TQxText *component, QString &mergeField, QWidget *parent)
+{
+    // Freed however the choice ends, an error included.
+    TVandrelMergeFieldProperties picker(parent);
+    picker.SetTheComponent(component);
+    picker.SetMergeField(mergeField);
+    if (picker.exec() != QDialog::Accepted)
+        return false;
+    mergeField = picker.GetMergeField();
+    return true;
 }
 
 TVandrelCustomComponent *TVandrelTextProperties::EditedComponent() const
@@ -246,7 +274,7 @@ void TVandrelTextProperties::pmTheTextPopup()
 
 void TVandrelTextProperties::enableTextCommands()
 {
-    MergeField1->setEnabled(mergeEnabled() && mergeFieldPicker());
+    MergeField1->setEnabled(mergeEnabled());
     const QClipboard *clipboard = QGuiApplication::clipboard();
     Paste1->setEnabled(clipboard && !clipboard->text().isEmpty());
     const bool selected = ui->theText->textCursor().hasSelection();
@@ -337,14 +365,21 @@ void TVandrelTextProperties::HighlightMergeField()
 
 void TVandrelTextProperties::MergeField1Click()
 {
-    const tMergeFieldPicker &picker = mergeFieldPicker();
-    if (!picker || !FComponent)
+    if (!FComponent)
         return;
+    const tMergeFieldPicker &installed = installedMergeFieldPicker();
+    const tMergeFieldPicker picker = installed ? installed : tMergeFieldPicker(RunMergeFieldPicker);
     HighlightMergeField();
     QTextCursor cursor = ui->theText->textCursor();
     QString mergeField = cursor.selectedText();
-    if (!picker(text(), mergeField, this) || mergeField.isEmpty())
+    try {
+        if (!picker(text(), mergeField, this) || mergeField.isEmpty())
+            return;
+    } catch (const Exception &error) {
+        // A text with nowhere to list pipelines from: the command is given up, the text stays as it was.
+        QMessageBox::critical(this, windowTitle(), error.Message());
         return;
+    }
     const int start = cursor.selectionStart();
     cursor.insertText(mergeField);
     cursor.setPosition(start);

@@ -41,10 +41,14 @@ public:
     void PropertyChange() override;
 
     // Picks a merge-field reference for component, starting from mergeField (empty: from scratch); true
-    // when the user confirmed a choice, which is then in mergeField. Until a picker is installed the
-    // "Merge Field" command is disabled.
+    // when the user confirmed a choice, which is then in mergeField. The "Merge Field" command runs the
+    // merge-field picker dialog (RunMergeFieldPicker) unless another picker is installed; installing
+    // none brings the dialog back.
     using tMergeFieldPicker = std::function<bool(TQxText *component, QString &mergeField, QWidget *parent)>;
     static void SetMergeFieldPicker(tMergeFieldPicker picker);
+    // The merge-field picker dialog, modal on parent, preloaded with mergeField. Raises
+    // VandrelException when the component has nowhere to list pipelines from.
+    static bool RunMergeFieldPicker(TQxText *component, QString &mergeField, QWidget *parent);
 
     // The text area's file commands, without their dialogs. Loading replaces the text and the caption;
     // a file that cannot be read raises Exception naming it and changes nothing. Saving writes the text's
@@ -69,6 +73,7 @@ protected:
 
 private:
     void FormCreate();
+    void fitSwitches();
     void createTextMenu();
     void pmTheTextPopup();
     // Offers each command of the text area's menu exactly when it can act.

@@ -23,12 +23,14 @@
 #include "tests/designer/InspectorTestSupport.h"
 #include "tests/support/DemoDatabaseTest.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/WidgetDriving.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -39,6 +41,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -47,6 +50,8 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -944,4 +949,205 @@ TEST_F(DesignerWindowTest, RichTextLettersShowTheirFormattedTextAndNewOnesArePla
     QTest::qWait(50); // the toolbars repaint once the tool goes back to the arrow
     if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
         window->grab().save(folder + QStringLiteral("/designer-richtext.png"));
+}
+
+namespace {
+
+// Counts the paint events a widget receives: proof that it drew itself again.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+template<typename Widget> Widget *child(QWidget *form, const char *name)
+{
+    auto *widget = form->findChild<Widget *>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+} // namespace
+
+TEST_F(DesignerWindowTest, TextPropertiesEditTheTextInTheDesignerAndThePrintShowsIt)
+{
+    // The text and its editor come with the component set, loaded as the program loads it; its
+    // components (and their editors) go before the package does.
+    ppLoadPackage(QStringLiteral(VANDREL_PACKAGE));
+    const auto unload = qScopeGuard([this] {
+        window->Document()->New();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ppUnloadPackage(QStringLiteral(VANDREL_PACKAGE));
+    });
+    window->RefreshComponentToolbars();
+    placeWithToolbar(QStringLiteral("TQxText"), bandArea("Detail").topLeft() + QPoint(20, 5));
+    ASSERT_EQ(surface()->Selection().size(), 1);
+    QPointer<TppComponent> text = surface()->Selection().first();
+    ASSERT_TRUE(text->inherits("TQxText"));
+    const QString textName = text->Name();
+    text->setProperty("MergeEnabled", true);
+
+    // "Properties" in the text's own pop-up menu, chosen by keyboard once the menu shows.
+    bool offered = false;
+    QTimer::singleShot(50, [&offered] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QLatin1String("Properties")) {
+                menu->setActiveAction(action);
+                offered = true;
+            }
+        }
+        QTest::keyClick(menu, offered ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    const QPoint at = onSurface(text).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, surface()->mapToGlobal(at));
+    QApplication::sendEvent(surface(), &menuEvent);
+    ASSERT_TRUE(offered);
+    QWidget *editor = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->inherits("TVandrelTextProperties") && top->isVisible())
+            editor = top;
+    }
+    ASSERT_NE(editor, nullptr) << "Properties opens the text's editor";
+    EXPECT_TRUE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+
+    // Every change is in the text at once, and the designer draws it again.
+    PaintCounter paints(surface());
+    const auto repainted
+        = [&paints](int before) { return QTest::qWaitFor([&] { return paints.count > before; }, 2000); };
+    int before = paints.count;
+    auto *theText = child<QPlainTextEdit>(editor, "theText");
+    theText->selectAll();
+    QTest::keyClicks(theText, QStringLiteral("Amount due: "));
+    EXPECT_EQ(text->Caption(), QStringLiteral("Amount due: "));
+    EXPECT_TRUE(repainted(before)) << "typing";
+
+    // A merge field through the picker: the report's pipeline is chosen already, the field and a
+    // format from the samples are clicked.
+    bool picked = false;
+    QTimer::singleShot(0, [&picked] {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        auto *picker = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(picker && picker->inherits("TVandrelMergeFieldProperties"));
+        // A check that gives up early must not leave the picker open: the command would never end.
+        const auto closeLeftOpen = qScopeGuard([picker] {
+            if (picker->isVisible())
+                picker->reject();
+        });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+        EXPECT_EQ(child<QComboBox>(picker, "thePipeline")->currentText(), QStringLiteral("OrderPipeline"));
+        chooseWithMouse(child<QComboBox>(picker, "theField"), QStringLiteral("Amount"));
+        auto *samples = child<QListWidget>(picker, "FormatSamples");
+        const QList<QListWidgetItem *> bare
+            = samples->findItems(QStringLiteral("#,0.00;(#,0.00)"), Qt::MatchExactly);
+        ASSERT_EQ(bare.size(), 1);
+        clickRow(samples, samples->row(bare.first()));
+        EXPECT_EQ(child<QLineEdit>(picker, "theFormat")->text(), QStringLiteral("#,0.00;(#,0.00)"));
+        QTest::mouseClick(child<QPushButton>(picker, "btnOk"), Qt::LeftButton);
+        picked = true;
+    });
+    theText->moveCursor(QTextCursor::End);
+    before = paints.count;
+    QTest::keyClick(theText, Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(text->Caption(), QStringLiteral("Amount due: {Amount:#,0.00;(#,0.00)}"));
+    EXPECT_TRUE(repainted(before)) << "merge field";
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+
+    // Position, in the report's millimetres.
+    auto *pages = child<QTabWidget>(editor, "PageControl");
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(1).center());
+    ASSERT_EQ(pages->currentWidget(), child<QWidget>(editor, "tsLocation"));
+    const struct
+    {
+        const char *edit;
+        const char *typed;
+        int (TppComponent::*read)() const;
+        int expected;
+    } positions[] = {
+        {"PosLeft", "12", &TppComponent::Left, 12000},
+        {"PosTop", "1.5", &TppComponent::Top, 1500},
+        {"PosWidth", "150", &TppComponent::Width, 150000},
+    };
+    for (const auto &p : positions) {
+        before = paints.count;
+        typeAndLeave(child<QLineEdit>(editor, p.edit), QLatin1String(p.typed));
+        EXPECT_EQ((text->*p.read)(), p.expected) << p.edit;
+        EXPECT_TRUE(repainted(before)) << p.edit;
+    }
+
+    // Font and colour on the Appearance page.
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(2).center());
+    before = paints.count;
+    chooseWithMouse(child<QComboBox>(editor, "FontName"), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(text->Font()->Name(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(repainted(before)) << "font";
+    before = paints.count;
+    chooseWithMouse(child<QComboBox>(editor, "FontColor"), QStringLiteral("Red"));
+    EXPECT_EQ(text->Font()->Color(), 255);
+    EXPECT_TRUE(repainted(before)) << "colour";
+
+    // A switch of the General page.
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(0).center());
+    const bool wordWrap = text->WordWrap();
+    before = paints.count;
+    clickCheck(child<QListWidget>(editor, "Properties"), QStringLiteral("Word Wrap"));
+    EXPECT_EQ(text->WordWrap(), !wordWrap);
+    EXPECT_TRUE(repainted(before)) << "switch";
+
+    // Back in the designer the editor's changes become one step; a nudge with the arrow key shows in
+    // the open editor, and the editor writes nothing back while it reads the text again.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(window->Document()->UndoStack()->undoText(), QStringLiteral("Properties"));
+    int written = 0;
+    QObject::connect(text, &TppComponent::DesignControlInvalidated, [&written] { ++written; });
+    surface()->setFocus();
+    QTest::keyClick(surface(), Qt::Key_Right);
+    EXPECT_EQ(text->Left(), 14000) << "one 2 mm grid step";
+    auto *posLeft = child<QLineEdit>(editor, "PosLeft");
+    EXPECT_DOUBLE_EQ(QLocale().toDouble(posLeft->text()), 14.0) << posLeft->text().toStdString();
+    typeInInspector("Caption", QStringLiteral("Due: {Amount:#,0.00;(#,0.00)}"));
+    EXPECT_EQ(theText->toPlainText(), QStringLiteral("Due: {Amount:#,0.00;(#,0.00)}"));
+    EXPECT_EQ(written, 0) << "the editor wrote back what it read";
+    EXPECT_EQ(text->Caption(), QStringLiteral("Due: {Amount:#,0.00;(#,0.00)}"));
+
+    // Saved, loaded again and printed: the first order's amount, formatted, after the text.
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window->Document()->IsModified());
+    std::unique_ptr<TComponent> saved(ppLoadComponentFromFile(modulePath));
+    auto *savedReport = qobject_cast<TppReport *>(saved->FindComponent(QStringLiteral("Listing")));
+    ASSERT_NE(savedReport, nullptr);
+    auto *savedText = qobject_cast<TppComponent *>(savedReport->DetailBand()->FindComponent(textName));
+    ASSERT_NE(savedText, nullptr);
+    EXPECT_EQ(savedText->Left(), 14000);
+    EXPECT_EQ(savedText->Top(), 1500);
+    EXPECT_EQ(savedText->Width(), 150000);
+    EXPECT_EQ(savedText->Font()->Name(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(savedText->Font()->Color(), 255);
+    EXPECT_EQ(savedText->WordWrap(), !wordWrap);
+    TppPdfDevice pdf;
+    pdf.SetFileName(path("edited.pdf"));
+    savedReport->Print(&pdf);
+    const QStringList printed = pdfPages(path("edited.pdf"));
+    ASSERT_FALSE(printed.isEmpty());
+    const QList<QList<QVariant>> first
+        = queryRows(FDatabase, QStringLiteral("SELECT Amount FROM OrderListing LIMIT 1"));
+    ASSERT_FALSE(first.isEmpty());
+    const QString amount = QLocale(QLocale::English).toString(first.first().first().toDouble(), 'f', 2);
+    EXPECT_TRUE(printed.first().contains(QStringLiteral("Due: ") + amount)) << printed.first().toStdString();
+    EXPECT_GE(printed.first().count(QStringLiteral("Due: ")), 10) << "one a detail line";
+    saved.reset();
 }

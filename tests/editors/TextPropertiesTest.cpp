@@ -8,6 +8,7 @@
 #include "Source/controls/VandrelSupportControls.h"
 #include "Source/editors/VandrelTextPropertiesForm.h"
 #include "tests/support/PrintedReport.h"
+#include "tests/support/WidgetDriving.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,51 +90,6 @@ protected:
         auto *widget = editor->findChild<Widget *>(QLatin1String(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
-    }
-
-    // Types text into an edit and leaves it with Tab, which commits it.
-    static void typeAndLeave(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
-
-    // Opens the picker's list and clicks the entry with that caption.
-    static void chooseWithMouse(QComboBox *combo, const QString &caption)
-    {
-        const int index = combo->findText(caption);
-        ASSERT_GE(index, 0) << caption.toStdString();
-        combo->showPopup();
-        QAbstractItemView *list = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        list->scrollTo(list->model()->index(index, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(index, 0)).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->window()->isVisible(); }));
-    }
-
-    // Clicks a check box or radio button on its indicator (a wide button takes clicks only on its
-    // indicator and caption).
-    static void clickButton(QAbstractButton *button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-    }
-
-    static void clickCheck(QListWidget *list, const QString &caption)
-    {
-        const QList<QListWidgetItem *> found = list->findItems(caption, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << caption.toStdString();
-        list->scrollToItem(found.first());
-        QStyleOptionViewItem option;
-        option.initFrom(list);
-        option.rect = list->visualItemRect(found.first());
-        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        option.text = caption;
-        const QRect check
-            = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, check.center());
     }
 
     static void showPage(TVandrelTextProperties *editor, const char *page)
@@ -630,7 +586,7 @@ TEST_F(TextPropertiesEditorTest, MergeFieldReplacesTheReferenceAtTheCaretThrough
     ASSERT_NE(editor, nullptr);
     auto *theText = control<QPlainTextEdit>(editor, "theText");
 
-    // No picker yet, or merging off: the command is not offered.
+    // Merging off (as a new text has it): the command is not offered.
     editor->TextMenu();
     EXPECT_FALSE(control<QAction>(editor, "MergeField1")->isEnabled());
 

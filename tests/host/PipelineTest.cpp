@@ -4,6 +4,7 @@
 #include "Host/data/DBPipeline.h"
 #include "Host/data/DataModule.h"
 #include "Host/data/DataPipeline.h"
+#include "Host/data/DesignFields.h"
 #include "Host/data/JITPipeline.h"
 #include "Host/data/MemDataSet.h"
 #include "Host/model/ClassRegistry.h"
@@ -848,3 +849,27 @@ TEST(PipelineTemplates, PipelinesFieldsAndLinksSurviveWritingAndReading)
 }
 
 } // namespace
+
+TEST(DesignFields, TheFirstDescriberThatKnowsThePipelineAnswersWhileItsOwnerLives)
+{
+    TppJITPipeline known;
+    TppJITPipeline other;
+    auto designer = std::make_unique<QObject>();
+    ppAddDesignFieldDescriber(designer.get(),
+                              [&known](TppDataPipeline *pipeline, QList<TppFieldDescription> &fields) {
+                                  if (pipeline != &known)
+                                      return false;
+                                  fields.append({QStringLiteral("Amount"), dtCurrency});
+                                  return true;
+                              });
+    const QList<TppFieldDescription> described = ppDescribeDesignFields(&known);
+    ASSERT_EQ(described.size(), 1);
+    EXPECT_EQ(described.first().name, QStringLiteral("Amount"));
+    EXPECT_EQ(described.first().dataType, dtCurrency);
+    EXPECT_TRUE(ppDescribeDesignFields(&other).isEmpty()) << "a pipeline no designer knows";
+    EXPECT_TRUE(ppDescribeDesignFields(nullptr).isEmpty());
+
+    // A closed designer describes nothing any more.
+    designer.reset();
+    EXPECT_TRUE(ppDescribeDesignFields(&known).isEmpty());
+}

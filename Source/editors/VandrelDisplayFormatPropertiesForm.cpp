@@ -1,0 +1,60 @@
+// Source/editors/VandrelDisplayFormatPropertiesForm.cpp
+//
+// The display-format picker: samples by the data type of the component's field, every change of the
+// edit written through.
+#include "Source/editors/VandrelDisplayFormatPropertiesForm.h"
+
+#include "Host/data/DataPipeline.h"
+#include "Host/data/DesignFields.h"
+#include "Source/VandrelUtility.h"
+#include "Source/components/VandrelControls.h"
+#include "ui_VandrelDisplayFormatPropertiesForm.h"
+
+TVandrelDisplayFormatProperties::TVandrelDisplayFormatProperties(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TVandrelDisplayFormatProperties>())
+{
+    ui->setupUi(this);
+    // A small fixed tool window that stays above the designer.
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
+                   | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(QSize(270, 206).expandedTo(sizeHint()));
+    PositionFormNearCursor(this);
+    connect(ui->theFormat, &QLineEdit::textChanged, this, &TVandrelDisplayFormatProperties::theFormatChange);
+    connect(ui->FormatSamples, &TVandrelFormatSampleList::FormatChosen, ui->theFormat, &QLineEdit::setText);
+}
+
+TVandrelDisplayFormatProperties::~TVandrelDisplayFormatProperties() = default;
+
+void TVandrelDisplayFormatProperties::SetTheControl(TVandrelCustomComponent *component)
+{
+    FComponent = component;
+    if (!component)
+        return;
+    TppDataType dataType = dtNotKnown;
+    if (TppDataPipeline *pipeline = component->DataPipeline();
+        pipeline && !component->DataField().isEmpty()) {
+        dataType = pipeline->GetFieldDataType(component->DataField());
+        // A table closed in the designer knows no field: the designer describes it from the schema.
+        if (dataType == dtNotKnown) {
+            for (const TppFieldDescription &field : ppDescribeDesignFields(pipeline)) {
+                if (field.name.compare(component->DataField(), Qt::CaseInsensitive) == 0)
+                    dataType = field.dataType;
+            }
+        }
+    }
+    ui->FormatSamples->Fill(component, dataType);
+    ui->theFormat->setText(component->DisplayFormat());
+}
+
+TVandrelCustomComponent *TVandrelDisplayFormatProperties::TheControl() const
+{
+    return FComponent;
+}
+
+void TVandrelDisplayFormatProperties::theFormatChange(const QString &text)
+{
+    if (!FComponent)
+        return;
+    // The component's setter repaints it and refreshes its open editor.
+    FComponent->SetDisplayFormat(text);
+}

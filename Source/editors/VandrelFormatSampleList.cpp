@@ -1,0 +1,125 @@
+// Source/editors/VandrelFormatSampleList.cpp
+//
+// Drawing the two columns of the format samples, and choosing a format from them.
+#include "Source/editors/VandrelFormatSampleList.h"
+
+#include "Host/model/Strings.h"
+#include "Source/VandrelUtility.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The longest format an entry gives, as the dialogs' edits hold it.
+constexpr int MaxFormatLength = 255;
+constexpr int DesignedItemHeight = 16;
+
+// Sample on the left edge, format from the middle; the focused entry in the highlight colours while the
+// list has the keyboard focus, every other entry (the selected one too) in the window's colours.
+class SampleDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+        const QPalette &palette = option.palette;
+        painter->save();
+        painter->fillRect(option.rect, palette.color(focused ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(palette.color(focused ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        const QString entry = index.data().toString();
+        const int middle = option.rect.left() + option.rect.width() / 2;
+        const QRect left(option.rect.left() + 2, option.rect.top(), middle - option.rect.left() - 4,
+                         option.rect.height());
+        const QRect right(middle, option.rect.top(), option.rect.right() - middle, option.rect.height());
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+        painter->drawText(left, flags,
+                          option.fontMetrics.elidedText(TVandrelFormatSampleList::SampleOf(entry),
+                                                        Qt::ElideRight, left.width()));
+        painter->drawText(right, flags,
+                          option.fontMetrics.elidedText(TVandrelFormatSampleList::FormatOf(entry),
+                                                        Qt::ElideRight, right.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        auto *list = static_cast<const TVandrelFormatSampleList *>(parent());
+        return {QStyledItemDelegate::sizeHint(option, index).width(), list->ItemHeight()};
+    }
+};
+
+} // namespace
+
+TVandrelFormatSampleList::TVandrelFormatSampleList(QWidget *parent) : QListWidget(parent)
+{
+    setItemDelegate(new SampleDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(this, &QListWidget::itemClicked, this, &TVandrelFormatSampleList::chooseCurrent);
+    // Moving with the keys chooses too, as a click does; a refill chooses nothing.
+    connect(this, &QListWidget::currentRowChanged, this, [this] {
+        if (!FFilling && hasFocus())
+            chooseCurrent();
+    });
+}
+
+void TVandrelFormatSampleList::Fill(QObject *component, TppDataType dataType)
+{
+    TStrings formats;
+    QxFillFormatList(component, dataType, &formats);
+    const QScopedValueRollback filling(FFilling, true);
+    clear();
+    for (const QString &entry : formats.toStringList()) {
+        auto *item = new QListWidgetItem(entry, this);
+        // A long sample or format is cut short in its half of the row: the whole of both on hovering.
+        const QString sample = SampleOf(entry);
+        item->setToolTip(sample.isEmpty() ? FormatOf(entry)
+                                          : sample + QStringLiteral("\n") + FormatOf(entry));
+    }
+}
+
+QStringList TVandrelFormatSampleList::Entries() const
+{
+    QStringList entries;
+    for (int row = 0; row < count(); ++row)
+        entries.append(item(row)->text());
+    return entries;
+}
+
+QString TVandrelFormatSampleList::SampleOf(const QString &entry)
+{
+    const qsizetype separator = entry.indexOf(QxFormatSampleSeparator);
+    return separator < 0 ? QString() : entry.left(separator);
+}
+
+QString TVandrelFormatSampleList::FormatOf(const QString &entry)
+{
+    const qsizetype separator = entry.indexOf(QxFormatSampleSeparator);
+    return separator < 0 ? entry : entry.mid(separator + 1, MaxFormatLength);
+}
+
+int TVandrelFormatSampleList::ItemHeight() const
+{
+    return std::max(DesignedItemHeight, fontMetrics().height() + 2);
+}
+
+void TVandrelFormatSampleList::changeEvent(QEvent *event)
+{
+    // A new font may need taller entries.
+    if (event->type() == QEvent::FontChange)
+        doItemsLayout();
+    QListWidget::changeEvent(event);
+}
+
+void TVandrelFormatSampleList::chooseCurrent()
+{
+    if (QListWidgetItem *entry = currentItem())
+        Q_EMIT FormatChosen(FormatOf(entry->text()));
+}
