@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs a build into a folder of its own, builds the example application examples/print-orders against
+# that installed tree alone (find_package(Vandrel)), runs it on a fresh demo database and checks the two
+# PDF files it prints. The tests run it; it removes what it made.
+#   scripts/example-against-install.sh BUILD_DIR [CXX_FLAGS]
+# CXX_FLAGS: the flags the build was compiled with that an application must share (the sanitizers).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="$1"
+flags="${2:-}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake -S examples/print-orders -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+cmake --build "$work/build" >/dev/null
+
+"$work/prefix/bin/vandrel" demo-db "$work/demo.db" >/dev/null
+mkdir "$work/out"
+"$work/build/print-orders" "$work/demo.db" "$(pwd)/examples/print-orders/orders.rtm" "$work/out"
+
+status=0
+expect() { # FILE TEXT
+    local text
+    text="$(pdftotext -layout "$1" -)"
+    if [[ "$text" != *"$2"* ]]; then
+        echo "ERROR: $(basename "$1") does not show: $2" >&2
+        status=1
+    fi
+}
+expect "$work/out/from-code.pdf" "Orders, built in code"
+expect "$work/out/from-code.pdf" "Order 005001 for "
+expect "$work/out/from-template.pdf" "Orders, read from a template"
+expect "$work/out/from-template.pdf" "Order 005001 for "
+# Both print every order of the database, one line each.
+count() { pdftotext -layout "$1" - | grep -o 'Order [0-9]\{6\} for ' | wc -l; }
+orders="$(count "$work/out/from-template.pdf")"
+coded="$(count "$work/out/from-code.pdf")"
+if [ "$orders" != 200 ] || [ "$coded" != 200 ]; then
+    echo "ERROR: the example printed $coded and $orders orders, not the database's 200" >&2
+    status=1
+fi
+[ "$status" = 0 ] && echo "The example built against the installed tree printed both reports"
+exit "$status"
