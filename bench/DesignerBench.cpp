@@ -1,7 +1,8 @@
 // bench/DesignerBench.cpp
 //
 // Opening a 500-component report template in the designer: reading it, laying out the surface and
-// painting it once, as the user waits for the first picture.
+// painting it once, as the user waits for the first picture; and one edit of that report (a component
+// moved), recorded as an undo step with every component it touched told of the change.
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignSurface.h"
 #include "Host/designer/DesignerWindow.h"
@@ -59,5 +60,19 @@ void BM_OpenReportOf500InDesigner(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenReportOf500InDesigner)->Unit(benchmark::kMillisecond);
+
+void BM_MoveAComponentOf500InDesigner(benchmark::State &state)
+{
+    const QTemporaryDir dir;
+    const QString path = writeReportOf500(dir);
+    TppDesignerWindow window;
+    window.Document()->Open(path);
+    auto *text = window.Document()->Report()->findChild<TppComponent *>(QStringLiteral("Text7"));
+    int step = 0;
+    for (auto _ : state) {
+        window.Document()->Change(QStringLiteral("Move"), [&] { text->SetLeft(1000 * (++step % 50)); });
+    }
+}
+BENCHMARK(BM_MoveAComponentOf500InDesigner)->Unit(benchmark::kMillisecond);
 
 } // namespace
