@@ -56,6 +56,53 @@ inline void addSum(TppBand *band, TppDataPipeline *pipeline, TppGroup *resetGrou
     sum->SetResetGroup(resetGroup);
 }
 
+// Lays the listing out in report, over pipeline (a pipeline named Orders with the five fields).
+inline void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
+{
+    const auto band = [report]<typename Band>(Band *b, int heightMMThou) {
+        b->SetHeight(heightMMThou);
+        return b;
+    };
+    report->SetDataPipeline(pipeline);
+    report->SetPassSetting(psTwoPass);
+
+    auto *header = band(new TppHeaderBand(report), 8 * mm);
+    addText<TppLabel>(header, 0, 60 * mm)->SetCaption(QStringLiteral("Orders by city"));
+    auto *group = new TppGroup(report);
+    group->SetBreakName(QStringLiteral("City"));
+    auto *groupHeader = band(new TppGroupHeaderBand(report), 7 * mm);
+    groupHeader->SetGroup(group);
+    addField(groupHeader, pipeline, "City", 0, 60 * mm);
+    auto *detail = band(new TppDetailBand(report), 5 * mm);
+    addField(detail, pipeline, "Id", 0, 15 * mm);
+    addField(detail, pipeline, "Customer", 17 * mm, 60 * mm);
+    addField(detail, pipeline, "City", 80 * mm, 30 * mm);
+    addField(detail, pipeline, "Amount", 112 * mm, 30 * mm)->SetDisplayFormat(QStringLiteral("#,0.00"));
+    addField(detail, pipeline, "Placed", 145 * mm, 30 * mm)->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+    auto *groupFooter = band(new TppGroupFooterBand(report), 7 * mm);
+    groupFooter->SetGroup(group);
+    addText<TppLabel>(groupFooter, 0, 60 * mm)->SetCaption(QStringLiteral("Total for the city"));
+    addSum(groupFooter, pipeline, group);
+    auto *summary = band(new TppSummaryBand(report), 8 * mm);
+    addText<TppLabel>(summary, 0, 60 * mm)->SetCaption(QStringLiteral("Grand total"));
+    addSum(summary, pipeline, nullptr);
+    auto *footer = band(new TppFooterBand(report), 8 * mm);
+    addText<TppSystemVariable>(footer, 120 * mm, 50 * mm)->SetVarType(vtPageSetDesc);
+}
+
+// The fields of the listing's pipeline, typed as the values are, so the display formats read them as
+// numbers and dates.
+struct ListingField
+{
+    const char *name;
+    TppDataType type;
+};
+inline constexpr ListingField listingFields[] = {{"Id", dtInteger},
+                                                 {"Customer", dtString},
+                                                 {"City", dtString},
+                                                 {"Amount", dtCurrency},
+                                                 {"Placed", dtDate}};
+
 struct ListingReport
 {
     TComponent owner;
@@ -65,53 +112,11 @@ struct ListingReport
     ListingReport()
     {
         pipeline->SetName(QStringLiteral("Orders"));
-        // Typed as the values are, so the display formats read them as numbers and dates.
-        const struct
-        {
-            const char *name;
-            TppDataType type;
-        } fields[] = {{"Id", dtInteger},
-                      {"Customer", dtString},
-                      {"City", dtString},
-                      {"Amount", dtCurrency},
-                      {"Placed", dtDate}};
-        for (const auto &field : fields)
+        for (const ListingField &field : listingFields)
             pipeline->DefineField(QString::fromLatin1(field.name), field.type, 40);
         pipeline->SetRecordCount(recordCount);
         pipeline->OnGetFieldValue = fieldValue;
-        report->SetDataPipeline(pipeline);
-        report->SetPassSetting(psTwoPass);
-
-        auto *header = band<TppHeaderBand>(8 * mm);
-        addText<TppLabel>(header, 0, 60 * mm)->SetCaption(QStringLiteral("Orders by city"));
-        auto *group = new TppGroup(report);
-        group->SetBreakName(QStringLiteral("City"));
-        auto *groupHeader = band<TppGroupHeaderBand>(7 * mm);
-        groupHeader->SetGroup(group);
-        addField(groupHeader, pipeline, "City", 0, 60 * mm);
-        auto *detail = band<TppDetailBand>(5 * mm);
-        addField(detail, pipeline, "Id", 0, 15 * mm);
-        addField(detail, pipeline, "Customer", 17 * mm, 60 * mm);
-        addField(detail, pipeline, "City", 80 * mm, 30 * mm);
-        addField(detail, pipeline, "Amount", 112 * mm, 30 * mm)->SetDisplayFormat(QStringLiteral("#,0.00"));
-        addField(detail, pipeline, "Placed", 145 * mm, 30 * mm)
-            ->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
-        auto *groupFooter = band<TppGroupFooterBand>(7 * mm);
-        groupFooter->SetGroup(group);
-        addText<TppLabel>(groupFooter, 0, 60 * mm)->SetCaption(QStringLiteral("Total for the city"));
-        addSum(groupFooter, pipeline, group);
-        auto *summary = band<TppSummaryBand>(8 * mm);
-        addText<TppLabel>(summary, 0, 60 * mm)->SetCaption(QStringLiteral("Grand total"));
-        addSum(summary, pipeline, nullptr);
-        auto *footer = band<TppFooterBand>(8 * mm);
-        addText<TppSystemVariable>(footer, 120 * mm, 50 * mm)->SetVarType(vtPageSetDesc);
-    }
-
-    template<typename Band> Band *band(int heightMMThou)
-    {
-        auto *b = new Band(report);
-        b->SetHeight(heightMMThou);
-        return b;
+        buildListingReport(report, pipeline);
     }
 };
 
