@@ -10,6 +10,7 @@
 #include "Host/core/Exception.h"
 #include "Host/core/FormatSettings.h"
 #include "Host/output/ArchiveDevice.h"
+#include "Host/output/ImageDevice.h"
 #include "Host/output/PdfDevice.h"
 #include "Host/output/PrinterDevice.h"
 #include "Host/report/Report.h"
@@ -17,7 +18,6 @@
 #include "tools/ErrorTexts.h"
 #include "tools/Interruption.h"
 #include "tools/ModuleSession.h"
-#include "tools/PageImageFiles.h"
 #include "tools/PageRanges.h"
 #include "tools/PrintProgress.h"
 #include "tools/QueryParameters.h"
@@ -173,7 +173,9 @@ OutputDevice createOutputDevice(const OutputRequest &request)
         break;
     }
     case OutputKind::Png: {
-        auto device = std::make_unique<TppPageImageFiles>(request.path);
+        auto device = std::make_unique<TppImageDevice>();
+        device->SetFileName(request.path);
+        device->SetNameByPageNumber(true); // a page's file is the same whichever pages a print selects
         device->SetPixelsPerInch(request.pixelsPerInch);
         output.device = std::move(device);
         break;
@@ -195,7 +197,7 @@ QString destinationText(const OutputRequest &request, const TppDevice &device)
 {
     if (request.kind == OutputKind::Printer)
         return QStringLiteral("to the printer %1").arg(request.path);
-    if (const auto *images = dynamic_cast<const TppPageImageFiles *>(&device)) {
+    if (const auto *images = qobject_cast<const TppImageDevice *>(&device)) {
         const QStringList files = images->FileNames();
         if (files.size() > 1)
             return QStringLiteral("to %1 ... %2").arg(files.constFirst(), files.constLast());

@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -52,12 +54,23 @@ TppImageDevice::~TppImageDevice()
     CancelUnfinishedJob();
 }
 
-QString TppImageDevice::PageFileName(const QString &fileName, int pageNumber)
+namespace {
+
+QString baseName(const QString &fileName)
 {
     QString base = fileName;
     if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         base.chop(4);
-    return QStringLiteral("%1-%2.png").arg(base).arg(pageNumber);
+    return base;
+}
+
+} // namespace
+
+QString TppImageDevice::PageFileName(const QString &fileName, int pageNumber, int copy)
+{
+    if (copy > 1)
+        return QStringLiteral("%1-%2-copy%3.png").arg(baseName(fileName)).arg(pageNumber).arg(copy);
+    return QStringLiteral("%1-%2.png").arg(baseName(fileName)).arg(pageNumber);
 }
 
 void TppImageDevice::startJob(const QString &)
@@ -70,9 +83,23 @@ void TppImageDevice::startJob(const QString &)
     FJob = std::make_unique<Job>();
 }
 
+QString TppImageDevice::targetOf(const TppPage &page) const
+{
+    if (!FNameByPageNumber)
+        return PageFileName(FFileName, PagesReceived());
+    int copy = 1;
+    const auto taken = [this](const QString &path) {
+        return std::any_of(FJob->pages.cbegin(), FJob->pages.cend(),
+                           [&path](const Job::WrittenPage &written) { return written.targetPath == path; });
+    };
+    while (taken(PageFileName(FFileName, page.AbsolutePageNo(), copy)))
+        ++copy;
+    return PageFileName(FFileName, page.AbsolutePageNo(), copy);
+}
+
 void TppImageDevice::receivePage(const TppPage &page)
 {
-    const QString target = PageFileName(FFileName, PagesReceived());
+    const QString target = targetOf(page);
     const int width = pixelsFor(page.PageWidth(), FPixelsPerInch);
     const int height = pixelsFor(page.PageHeight(), FPixelsPerInch);
     if (width <= 0 || height <= 0 || qint64(width) * height > maxImagePixels)
@@ -170,15 +197,27 @@ void TppImageDevice::endJob()
             QFile::remove(step.setAside);
         written.append(step.target);
     }
-    // Pages of a longer earlier job under the same name would read as part of this one.
-    for (int pageNumber = int(written.size()) + 1;; ++pageNumber) {
-        const QString stale = PageFileName(FFileName, pageNumber);
-        if (!QFileInfo::exists(stale) || !QFile::remove(stale))
-            break;
-    }
+    removePagesOfEarlierJobs(written);
     FJob->pages.clear();
     FJob.reset();
     FFileNames = written;
+}
+
+void TppImageDevice::removePagesOfEarlierJobs(const QStringList &written) const
+{
+    // Pages of an earlier job under the same name would read as part of this one.
+    const QFileInfo base(baseName(FFileName));
+    const QRegularExpression pageFile(
+        QStringLiteral("^%1-\\d+(-copy\\d+)?\\.png$").arg(QRegularExpression::escape(base.fileName())));
+    QStringList kept;
+    for (const QString &path : written)
+        kept.append(QFileInfo(path).absoluteFilePath());
+    const QDir folder = base.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files)) {
+        const QString path = folder.absoluteFilePath(name);
+        if (pageFile.match(name).hasMatch() && !kept.contains(path))
+            QFile::remove(path);
+    }
 }
 
 void TppImageDevice::cancelJob()

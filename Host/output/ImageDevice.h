@@ -8,10 +8,13 @@
 
 #include <memory>
 
-// Prints each page of a job to a PNG file at a chosen resolution: base-1.png, base-2.png, ... Pages are
-// written under temporary names as they arrive and take their real names together when the job ends,
-// all or none of them, so a failed or cancelled job leaves the earlier files of those names untouched.
-// Pages of an earlier, longer job under the same name that follow the new last page are removed.
+// Prints each page of a job to a PNG file at a chosen resolution: base-1.png, base-2.png, ... numbered in
+// the order the pages come, or by the report's page number (base-2.png for page 2 whichever pages a
+// print selects; a page printed again in a later copy goes to base-2-copy2.png). Pages are written under
+// temporary names as they arrive and take their real names together when the job ends, all or none of
+// them, so a failed or cancelled job leaves the earlier files of those names untouched. Page files of an
+// earlier job under the same name that this one did not write are removed, so a folder never mixes two
+// jobs.
 class VANDREL_HOST_EXPORT TppImageDevice : public TppDevice
 {
     Q_OBJECT
@@ -25,9 +28,12 @@ public:
     void SetFileName(const QString &fileName) { FFileName = fileName; }
     int PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
+    // Whether files are numbered by the report's page number rather than the order pages come in.
+    bool NameByPageNumber() const { return FNameByPageNumber; }
+    void SetNameByPageNumber(bool byPageNumber) { FNameByPageNumber = byPageNumber; }
 
-    // The file page pageNumber (from 1) of a job goes to.
-    static QString PageFileName(const QString &fileName, int pageNumber);
+    // The file page pageNumber (from 1) goes to in its copy-th printing in the job.
+    static QString PageFileName(const QString &fileName, int pageNumber, int copy = 1);
     // The files the last finished job wrote, in page order.
     QStringList FileNames() const { return FFileNames; }
 
@@ -39,8 +45,11 @@ protected:
 
 private:
     struct Job;
+    QString targetOf(const TppPage &page) const;
+    void removePagesOfEarlierJobs(const QStringList &written) const;
     QString FFileName;
     int FPixelsPerInch = 150;
+    bool FNameByPageNumber = false;
     QStringList FFileNames;
     std::unique_ptr<Job> FJob;
 };
