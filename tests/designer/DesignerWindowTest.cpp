@@ -137,6 +137,19 @@ protected:
             report()->FindComponent(QStringLiteral("Detail"))->FindComponent(QLatin1String(name)));
     }
 
+    // Loads the component set as the program does, with its buttons on the toolbars; the scope guard
+    // lets go of the set's components (closing the design and its editors) before the package ends.
+    [[nodiscard]] auto loadComponentSet()
+    {
+        ppLoadPackage(QStringLiteral(VANDREL_PACKAGE));
+        window->RefreshComponentToolbars();
+        return qScopeGuard([this] {
+            window->Document()->New();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ppUnloadPackage(QStringLiteral(VANDREL_PACKAGE));
+        });
+    }
+
     // Presses the toolbar button that places className, then clicks at point on the surface.
     void placeWithToolbar(const QString &className, const QPoint &point)
     {
@@ -614,12 +627,7 @@ TEST_F(DesignerWindowTest, TheDemoListingShowsEveryBandInPrintOrderWithItsCompon
 {
     // The listing's footer is a text of the component set: the designer loads its package as the
     // program does, and lets go of the set's components before the package ends.
-    ppLoadPackage(QStringLiteral(VANDREL_PACKAGE));
-    const auto unload = qScopeGuard([this] {
-        window->Document()->New();
-        ppUnloadPackage(QStringLiteral(VANDREL_PACKAGE));
-    });
-    window->RefreshComponentToolbars();
+    const auto unload = loadComponentSet();
     // Beside the demo database it names, so the data pane lists the table's columns.
     writeFile(path("listing.rtm"), demoModuleText().toUtf8());
     ASSERT_TRUE(window->OpenFile(path("listing.rtm")));
@@ -909,12 +917,7 @@ TEST_F(DesignerWindowTest, ReportDataChoosesThePipelineTheReportPrints)
 
 TEST_F(DesignerWindowTest, RichTextLettersShowTheirFormattedTextAndNewOnesArePlacedFromTheToolbar)
 {
-    ppLoadPackage(QStringLiteral(VANDREL_PACKAGE));
-    const auto unload = qScopeGuard([this] {
-        window->Document()->New();
-        ppUnloadPackage(QStringLiteral(VANDREL_PACKAGE));
-    });
-    window->RefreshComponentToolbars();
+    const auto unload = loadComponentSet();
     writeFile(path("richletter.rtm"), fileBytes(QStringLiteral(VANDREL_RICH_LETTER_MODULE)));
     ASSERT_TRUE(window->OpenFile(path("richletter.rtm")));
 
@@ -981,13 +984,7 @@ TEST_F(DesignerWindowTest, TextPropertiesEditTheTextInTheDesignerAndThePrintShow
 {
     // The text and its editor come with the component set, loaded as the program loads it; its
     // components (and their editors) go before the package does.
-    ppLoadPackage(QStringLiteral(VANDREL_PACKAGE));
-    const auto unload = qScopeGuard([this] {
-        window->Document()->New();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ppUnloadPackage(QStringLiteral(VANDREL_PACKAGE));
-    });
-    window->RefreshComponentToolbars();
+    const auto unload = loadComponentSet();
     placeWithToolbar(QStringLiteral("TQxText"), bandArea("Detail").topLeft() + QPoint(20, 5));
     ASSERT_EQ(surface()->Selection().size(), 1);
     QPointer<TppComponent> text = surface()->Selection().first();
