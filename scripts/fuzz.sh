@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes with libFuzzer: scripts/fuzz.sh [SECONDS] [template|filter|rtf] (default 300 s, the template reader;
-# "filter" fuzzes the data-set filter language, "rtf" the RTF reader). Findings land in build/fuzz/<target>/.
+# Fuzzes with libFuzzer: scripts/fuzz.sh [SECONDS] [template|filter|rtf|richtext] (default 300 s, the
+# template reader; "filter" fuzzes the data-set filter language, "rtf" the RTF reader, "richtext" rich text
+# loaded, paginated and drawn). Findings land in build/fuzz/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -9,8 +10,8 @@ vandrel_install_packages
 
 seconds="${1:-300}"
 target="${2:-template}"
-if [ "$target" != template ] && [ "$target" != filter ] && [ "$target" != rtf ]; then
-    echo "ERROR: unknown fuzz target '$target' (template, filter or rtf)" >&2
+if [ "$target" != template ] && [ "$target" != filter ] && [ "$target" != rtf ] && [ "$target" != richtext ]; then
+    echo "ERROR: unknown fuzz target '$target' (template, filter, rtf or richtext)" >&2
     exit 2
 fi
 
@@ -19,9 +20,13 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz --target "${target}_fuzz"
 corpus="build/fuzz/corpus/$target"
 mkdir -p "$corpus" "build/fuzz/$target"
-cp -n "tests/fuzz/corpus/$target"/* "$corpus"/ 2>/dev/null || true
+# The rich text target starts from the RTF reader's corpus.
+seeds="tests/fuzz/corpus/$target"
+[ "$target" = richtext ] && seeds=tests/fuzz/corpus/rtf
+cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
 # A target may bring a dictionary of its syntax, which lets the fuzzer reach past the first keyword.
 dict=()
 [ -f "tests/fuzz/$target.dict" ] && dict=(-dict="tests/fuzz/$target.dict")
+[ "$target" = richtext ] && dict=(-dict=tests/fuzz/rtf.dict)
 QT_QPA_PLATFORM=offscreen "build/fuzz/bin/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
     -timeout=10 -rss_limit_mb=2048 -artifact_prefix="build/fuzz/$target/" "${dict[@]}" "$corpus"
