@@ -7,6 +7,8 @@
 #include "Host/text/PlainText.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -23,6 +25,9 @@ namespace {
 constexpr double referencePixelsPerPoint = TppRTFEngine::ReferencePixelsPerInch / 72.0;
 constexpr double mmThouPerReferencePixel = 25400.0 / TppRTFEngine::ReferencePixelsPerInch;
 constexpr int defaultFontPoints = 12; // what RTF takes when a run names no size
+// Qt's text layout treats positions from about 2^23 pixels on as beyond any page, and may never finish
+// laying out past them: a text is laid out only as far as this.
+constexpr double maxLayoutPixels = 8'000'000;
 constexpr int maxFontPoints = 1000;
 
 QTextCharFormat referenceCharFormat(QTextCharFormat format)
@@ -86,12 +91,20 @@ public:
         option.setTabStopDistance(TppRTFEngine::ReferencePixelsPerInch / 2.0);
         FDocument->setDefaultTextOption(option);
         convertToReferencePixels();
-        FDocument->setTextWidth(std::max(1.0, widthMMThou / mmThouPerReferencePixel));
+        const double width = std::max(1.0, widthMMThou / mmThouPerReferencePixel);
+        dropWhatCannotBeLaidOut(width);
+        FDocument->setTextWidth(width);
         collectLines();
     }
 
     const std::vector<Line> &lines() const { return FLines; }
-    double height() const { return FDocument->documentLayout()->documentSize().height(); }
+    double height() const
+    {
+        return FTruncated ? FLines.back().bottom : FDocument->documentLayout()->documentSize().height();
+    }
+    // The first character after the lines laid out: the text's length unless it was too tall for them.
+    int laidOutEnd() const { return FLines.empty() ? 0 : FLines.back().end; }
+    bool truncated() const { return FTruncated; }
 
     // The index of the line holding position, or of the last line when position is beyond the text.
     size_t lineAt(int position) const
@@ -141,6 +154,67 @@ private:
         }
     }
 
+    // Qt's layout misbehaves (and may never finish) once positions pass what its coordinates hold, so
+    // the paragraphs are bounded before it starts: each at most its spacing plus lines as high as its
+    // tallest font (or its line height), as many as its characters at their fonts' widest advance fill.
+    // Paragraphs past the point where those bounds add up to more than the layout holds are dropped,
+    // and pagination ends where the text stops.
+    void dropWhatCannotBeLaidOut(double width)
+    {
+        struct Extent
+        {
+            double widest;
+            double height;
+        };
+        QHash<QString, Extent> extents; // by font key: measured once per font in a layout
+        const auto extentOf = [&](const QTextCharFormat &format) {
+            const QFont font = format.font().resolve(FDocument->defaultFont());
+            const QString key = font.key();
+            auto found = extents.constFind(key);
+            if (found == extents.constEnd()) {
+                const QFontMetricsF metrics(font);
+                found = extents.insert(
+                    key, {std::max(1.0, metrics.maxWidth()), metrics.height() + metrics.leading()});
+            }
+            return *found;
+        };
+        double bound = 0;
+        for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+            const QTextBlockFormat format = block.blockFormat();
+            Extent extent = extentOf(block.charFormat());
+            double advance = 0;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const Extent fragment = extentOf(it.fragment().charFormat());
+                extent.height = std::max(extent.height, fragment.height);
+                advance += it.fragment().length() * fragment.widest;
+            }
+            double lineHeight = extent.height;
+            if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+                lineHeight *= std::max(1.0, format.lineHeight() / 100);
+            else if (format.lineHeightType() != QTextBlockFormat::SingleHeight)
+                lineHeight = std::max(lineHeight, format.lineHeight());
+            const double usable
+                = std::max(1.0,
+                           width - std::abs(format.leftMargin()) - std::abs(format.rightMargin())
+                               - std::abs(format.textIndent()));
+            // A word that does not fit starts a new line, so two lines always hold more than the width:
+            // wrapped lines are at most twice as many as the advance fills; each line break adds one.
+            const double breaks = block.text().count(QChar::LineSeparator);
+            const double lines = 1 + 2 * breaks + 2 * std::ceil(advance / usable);
+            bound += std::abs(format.topMargin()) + std::abs(format.bottomMargin()) + lines * lineHeight;
+            if (bound > maxLayoutPixels && block.position() > 0) {
+                QTextCursor cursor(FDocument.get());
+                cursor.setPosition(block.position() - 1);
+                cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                FTruncated = true;
+                return;
+            }
+        }
+    }
+
+    // The lines in order. A text taller than the layout's coordinates can hold (thousands of pages in
+    // one component) ends at the last line that still lies within them: what follows is not printed.
     void collectLines()
     {
         QAbstractTextDocumentLayout *layout = FDocument->documentLayout();
@@ -156,13 +230,20 @@ private:
                 const int end
                     = i + 1 == lineCount ? block.position() + block.length() : start + line.textLength();
                 const double top = blockTop + line.y();
-                FLines.push_back({start, end, top, top + line.height(), block.blockNumber(), i});
+                const double bottom = top + line.height();
+                const double previousTop = FLines.empty() ? 0.0 : FLines.back().top;
+                if (top < previousTop || bottom > maxLayoutPixels) {
+                    FTruncated = true;
+                    return;
+                }
+                FLines.push_back({start, end, top, bottom, block.blockNumber(), i});
             }
         }
     }
 
     std::unique_ptr<QTextDocument> FDocument;
     std::vector<Line> FLines;
+    bool FTruncated = false;
 };
 
 // The layout of a document at one width, kept with the document until it changes: a text printed over
@@ -217,6 +298,10 @@ bool TppRTFEngine::CheckRangeFit(const QTextDocument &document, int startPos, in
     const ReferenceLayout &layout = LayoutCache::layoutOf(document, rectMMThou.width());
     if (layout.lines().empty())
         return true;
+    if (layout.truncated() && startPos >= layout.laidOutEnd()) {
+        lastCharFit = endPos; // beyond what can be laid out: nothing more prints
+        return true;
+    }
     const double available = rectMMThou.height() / mmThouPerReferencePixel;
     const size_t first = layout.lineAt(startPos);
     const size_t lastWanted = layout.lineAt(endPos);
@@ -235,6 +320,8 @@ bool TppRTFEngine::CheckRangeFit(const QTextDocument &document, int startPos, in
 
     const auto &lines = layout.lines();
     lastCharFit = std::min(endPos, lines[last].end - 1);
+    if (layout.truncated() && last + 1 == lines.size())
+        lastCharFit = endPos; // the rest could not be laid out and is dropped
     heightUsedMMThou = std::min(toMMThou(layout.rangeBottom(last) - top), std::max(0, rectMMThou.height()));
     if (!any)
         heightUsedMMThou = std::max(0, rectMMThou.height());
@@ -247,7 +334,7 @@ void TppRTFEngine::DrawRichText(QPainter &painter, const QTextDocument &document
     if (endPos < startPos || rectMMThou.width() <= 0 || rectMMThou.height() <= 0)
         return;
     const ReferenceLayout &layout = LayoutCache::layoutOf(document, rectMMThou.width());
-    if (layout.lines().empty())
+    if (layout.lines().empty() || (layout.truncated() && startPos >= layout.laidOutEnd()))
         return;
     const size_t first = layout.lineAt(startPos);
     size_t last = layout.lineAt(endPos);

@@ -16,9 +16,10 @@ class QTextDocument;
 class VANDREL_HOST_EXPORT TppRTFEngine
 {
 public:
-    // Twips: a point is a whole number of reference pixels, and a document of thousands of pages
-    // still lies within the coordinate range Qt's text layout can hold.
-    static constexpr int ReferencePixelsPerInch = 1440;
+    // A half point, the finest font size RTF writes, is a whole number of reference pixels (5), and a
+    // text of about a thousand pages still lies within the coordinates Qt's text layout can hold; text
+    // beyond them is not printed.
+    static constexpr int ReferencePixelsPerInch = 720;
 
     // Whether the characters startPos..endPos fit the width and height of rectMMThou. lastCharFit is the
     // last character of the last whole line that fits (startPos - 1 when not even one does, unless

@@ -20,6 +20,13 @@
 
 namespace {
 
+// An indent or a line spacing held to what a page can show: larger values (a damaged file) would overflow
+// the layout's coordinates.
+int paragraphLength(int twips)
+{
+    return qBound(-ppMaxRtfParagraphTwips, twips, ppMaxRtfParagraphTwips);
+}
+
 enum class Destination { Body, FontTable, ColorTable, Skip };
 
 struct CharState
@@ -758,22 +765,22 @@ void RtfParser::controlWord(const RtfToken &token)
         para.alignment = Qt::AlignJustify;
         break;
     case Word::LeftIndent:
-        para.leftTwips = n;
+        para.leftTwips = paragraphLength(n);
         break;
     case Word::RightIndent:
-        para.rightTwips = n;
+        para.rightTwips = paragraphLength(n);
         break;
     case Word::FirstLineIndent:
-        para.firstLineTwips = n;
+        para.firstLineTwips = paragraphLength(n);
         break;
     case Word::SpaceBefore:
-        para.beforeTwips = n;
+        para.beforeTwips = qBound(0, n, ppMaxRtfParagraphTwips);
         break;
     case Word::SpaceAfter:
-        para.afterTwips = n;
+        para.afterTwips = qBound(0, n, ppMaxRtfParagraphTwips);
         break;
     case Word::LineSpacing:
-        para.lineTwips = n;
+        para.lineTwips = paragraphLength(n);
         break;
     case Word::LineMultiple:
         para.lineMultiple = on;
@@ -790,7 +797,8 @@ void RtfParser::controlWord(const RtfToken &token)
     case Word::TabStop:
         if (para.tabs.size() < ppMaxRtfTabStops) {
             const QChar delimiter = para.nextTabType == QTextOption::DelimiterTab ? QChar(u'.') : QChar();
-            para.tabs.append(QTextOption::Tab(n / 20.0, para.nextTabType, delimiter));
+            para.tabs.append(
+                QTextOption::Tab(qBound(0, n, ppMaxRtfParagraphTwips) / 20.0, para.nextTabType, delimiter));
         }
         para.nextTabType = QTextOption::LeftTab;
         break;

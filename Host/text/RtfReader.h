@@ -12,6 +12,9 @@ inline constexpr int ppMaxRtfDepth = 128;
 inline constexpr qsizetype ppMaxRtfSize = 64 * 1024 * 1024;
 // Word processors allow no more tab stops than this on one paragraph; stops beyond it are ignored.
 inline constexpr int ppMaxRtfTabStops = 64;
+// Indents, spacing, line spacing and tab positions are held to 22 inches, the largest page word
+// processors offer.
+inline constexpr int ppMaxRtfParagraphTwips = 31680;
 
 // A character format property, true on text the RTF marks \protect: an editor refuses to change such
 // text unless its owner allows it.

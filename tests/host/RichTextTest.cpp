@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -194,11 +195,12 @@ struct Portion
     int heightMMThou;
 };
 
-std::vector<Portion> paginate(const QTextDocument &document, int lastChar, const QRect &rectMMThou)
+std::vector<Portion> paginate(const QTextDocument &document, int lastChar, const QRect &rectMMThou,
+                              size_t maxPortions = 100)
 {
     std::vector<Portion> portions;
     int start = 0;
-    while (start <= lastChar && portions.size() < 100) {
+    while (start <= lastChar && portions.size() < maxPortions) {
         int lastFit = -1;
         int height = 0;
         TppRTFEngine::CheckRangeFit(document, start, lastChar, rectMMThou, lastFit, height, true);
@@ -245,6 +247,38 @@ TEST_F(RichText, ARangeTooLongForItsRectangleContinuesWithTheNextLine)
     EXPECT_FALSE(TppRTFEngine::CheckRangeFit(*edit.Document(), 0, lastChar, sliver, lastFit, height));
     EXPECT_EQ(lastFit, -1);
     EXPECT_EQ(height, 0);
+}
+
+TEST_F(RichText, DamagedLengthsAndTextsTallerThanTheLayoutCanHoldStillPaginate)
+{
+    // Lengths beyond any page are held to 22 inches (31680 twips, 1584 points).
+    TppRichEdit edit;
+    edit.LoadFromStream(rtf("\\li99999999\\ri-99999999\\sb-5\\sa99999999\\sl-18030240\\tx99999999 x\\par"));
+    const QTextBlockFormat format = edit.Document()->begin().blockFormat();
+    EXPECT_EQ(format.leftMargin(), 1584.0);
+    EXPECT_EQ(format.rightMargin(), -1584.0);
+    EXPECT_EQ(format.topMargin(), 0.0);
+    EXPECT_EQ(format.bottomMargin(), 1584.0);
+    EXPECT_EQ(format.lineHeight(), 1584.0);
+    EXPECT_EQ(format.tabPositions().value(0).position, 1584.0);
+
+    // Six hundred paragraphs 44 inches apart are more than the layout's coordinates hold: the text is
+    // printed as far as it can be laid out, a paragraph a page, and pagination ends there.
+    QByteArray tall = "\\sb31680\\sa31680 ";
+    for (int i = 0; i < 600; ++i)
+        tall += "p" + QByteArray::number(i) + "\\par ";
+    edit.LoadFromStream(rtf(tall));
+    const int lastChar = edit.TextLength() - 1;
+    const QRect page(0, 0, 100000, 250000);
+    const std::vector<Portion> portions = paginate(*edit.Document(), lastChar, page, 10000);
+    ASSERT_GT(portions.size(), 100u);
+    ASSERT_LT(portions.size(), 600u) << "pagination ends where the layout stops";
+    for (size_t i = 0; i < portions.size(); ++i) {
+        EXPECT_GE(portions[i].end, portions[i].start) << i;
+        EXPECT_GE(portions[i].heightMMThou, 0) << i;
+        EXPECT_LE(portions[i].heightMMThou, page.height()) << i;
+    }
+    EXPECT_EQ(portions.back().end, lastChar);
 }
 
 TEST_F(RichText, PortionsPrintEveryWordOnceAndStayInsideTheirRectangles)
