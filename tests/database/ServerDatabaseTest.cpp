@@ -4,8 +4,10 @@
 // and a module whose query tries to change data fails with the server's refusal while the data stays.
 #include "Demo/DemoDatabase.h"
 #include "Host/core/Exception.h"
+#include "Host/data/SqlDataSet.h"
 
 #include "tests/support/DemoDatabaseTest.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/OutputFiles.h"
 #include "tests/support/PostgresServer.h"
 #include "tests/support/ProgramRun.h"
@@ -206,8 +208,9 @@ TEST_F(ServerDatabaseTest, AModuleWhoseQueryChangesDataFailsAndTheDataStays)
          "cannot execute SELECT in a read-only transaction"},
         {"INSERT INTO orders VALUES (9999, 1001, CURRENT_DATE, 1) RETURNING *",
          "cannot execute INSERT in a read-only transaction"},
+        // Ends the read-only transaction, makes the next ones writable, and deletes in one of them.
         {"SELECT * FROM OrderListing; COMMIT; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; "
-         "DELETE FROM orders",
+         "COMMIT; DELETE FROM orders; SELECT * FROM OrderListing",
          "is one statement with no ';'"},
         {"SELECT * FROM OrderListing FOR UPDATE", "in a read-only transaction"},
     };
@@ -236,7 +239,69 @@ TEST_F(ServerDatabaseTest, AModuleWhoseQueryChangesDataFailsAndTheDataStays)
             EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.refusal))) << result.err.toStdString();
             EXPECT_FALSE(QFile::exists(path(output)));
         }
-        EXPECT_EQ(ordersDigest(), before);
+        EXPECT_EQ(ordersDigest().toStdString(), before.toStdString());
+    }
+}
+
+TEST_F(ServerDatabaseTest, DataSetsReadServerTypesBindParametersAndSurviveAFailedStatement)
+{
+    TSqlDatabase database;
+    database.SetName(QStringLiteral("Sales"));
+    database.SetDriverName(QStringLiteral("PostgreSQL"));
+    database.SetHostName(QStringLiteral("127.0.0.1"));
+    database.SetPort(FServer.port());
+    database.SetUserName(QString::fromLatin1(PostgresServer::userName));
+    database.SetDatabaseName(demoDatabaseName);
+    TSqlConnectionSettings secret;
+    secret.Password = FServer.password();
+    database.ApplyConnectionSettings(secret);
+    database.SetReadOnly(true);
+    database.Open();
+    EXPECT_TRUE(database.TableNames().contains(QStringLiteral("orderlisting")));
+
+    // Every statement fails alike once one has failed in a server's transaction, unless it starts anew.
+    TSqlQuery broken;
+    broken.SetDatabase(&database);
+    broken.SetSQL(QStringLiteral("SELECT * FROM no_such_table"));
+    EXPECT_TRUE(errorOf([&] { broken.Open(); }).contains(QStringLiteral("no_such_table")));
+
+    TSqlTable listing;
+    listing.SetDatabase(&database);
+    listing.SetTableName(QStringLiteral("OrderListing")); // the server folded it to orderlisting
+    listing.Open();
+    EXPECT_EQ(listing.RecordCount(), 200);
+    const struct
+    {
+        const char *field;
+        TFieldType type;
+        int size;
+    } columns[] = {
+        {"OrderNo", ftInteger, 0},  {"OrderDate", ftDate, 0}, {"Customer", ftString, 40},
+        {"City", ftString, 30},     {"Amount", ftCurrency, 0},
+    };
+    for (const auto &c : columns) {
+        const TField *field = listing.FindField(QString::fromUtf8(c.field));
+        ASSERT_NE(field, nullptr) << c.field;
+        EXPECT_EQ(field->DataType(), c.type) << c.field;
+        EXPECT_EQ(field->Size(), c.size) << c.field;
+    }
+
+    // Parameters bind by name beside casts, which share the colon; a boolean binds as one.
+    TSqlQuery query;
+    query.SetDatabase(&database);
+    query.SetSQL(QStringLiteral("SELECT orderno, orderdate::text AS day, (amount > 500) AS large FROM orders "
+                                "WHERE orderdate >= :from::date AND (amount > 500) = :large AND custno = :customer "
+                                "ORDER BY orderno"));
+    ASSERT_EQ(query.ParamCount(), 3);
+    query.ParamByName(QStringLiteral("from")).SetValue(Variant(QStringLiteral("2026-06-01")));
+    query.ParamByName(QStringLiteral("large")).SetValue(Variant(true));
+    query.ParamByName(QStringLiteral("customer")).SetValue(Variant(1003));
+    query.Open();
+    ASSERT_GT(query.RecordCount(), 0);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("large"))->DataType(), ftBoolean);
+    for (query.First(); !query.Eof(); query.Next()) {
+        EXPECT_GE(query.FieldByName(QStringLiteral("day"))->AsString(), QStringLiteral("2026-06-01"));
+        EXPECT_TRUE(query.FieldByName(QStringLiteral("large"))->Value().toBool());
     }
 }
 
