@@ -57,7 +57,8 @@ ModuleSession::~ModuleSession()
     FModule.reset();
 }
 
-void ModuleSession::Open(const QString &modulePath, const QString &databasePath, const QString &connectionFile)
+void ModuleSession::Open(const QString &modulePath, const QString &databasePath,
+                         const QString &connectionFile)
 {
     if (!QFileInfo(modulePath).isFile())
         throw Exception(QStringLiteral("Module file '%1' not found").arg(modulePath));

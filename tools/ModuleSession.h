@@ -29,7 +29,8 @@ public:
     // SQLite database's file; a relative file name is taken from the module's folder. Loading runs none
     // of the module's queries. Raises Exception when a file is missing, cannot be read, or the module
     // holds no report or more than one.
-    void Open(const QString &modulePath, const QString &databasePath = {}, const QString &connectionFile = {});
+    void Open(const QString &modulePath, const QString &databasePath = {},
+              const QString &connectionFile = {});
 
     TComponent *Module() const { return FModule.get(); }
     TppReport *Report() const { return FReport; }

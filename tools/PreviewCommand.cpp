@@ -29,7 +29,8 @@ struct PreviewCommandLine
 bool parsePreviewCommandLine(const QStringList &arguments, QTextStream &out, PreviewCommandLine &result)
 {
     CommandLine line(
-        QStringLiteral("preview"), QStringLiteral("MODULE [--db DATABASE] [--connection FILE] [--package FILE]..."),
+        QStringLiteral("preview"),
+        QStringLiteral("MODULE [--db DATABASE] [--connection FILE] [--package FILE]..."),
         QStringLiteral("Shows the report of a module template in the preview window, opened as print\n"
                        "opens it. Needs a display."));
     const QCommandLineOption database = ppDatabaseOption();

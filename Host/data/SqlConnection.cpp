@@ -43,7 +43,8 @@ TSqlConnectionFile TSqlConnectionFile::Parse(const QString &text, const QString 
             if (name.isEmpty())
                 raiseAt(sourceName, lineNumber, QStringLiteral("The section names no database"));
             if (file.Find(name))
-                raiseAt(sourceName, lineNumber, QStringLiteral("The database '%1' has a section already").arg(name));
+                raiseAt(sourceName, lineNumber,
+                        QStringLiteral("The database '%1' has a section already").arg(name));
             file.FSections.append(Section {name, {}});
             current = &file.FSections.last();
             continue;
@@ -87,14 +88,16 @@ TSqlConnectionFile TSqlConnectionFile::Load(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot read the connection file '%1': %2").arg(path, file.errorString()));
+        throw Exception(
+            QStringLiteral("Cannot read the connection file '%1': %2").arg(path, file.errorString()));
     TSqlConnectionFile connections = Parse(QString::fromUtf8(file.readAll()), path);
     // A password other users can read is no secret any more; refuse before it is used.
     const QFileDevice::Permissions othersRead = QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (connections.HoldsPassword() && (file.permissions() & othersRead))
-        throw Exception(QStringLiteral("The connection file '%1' holds a password and other users can read it; "
-                                       "make it private first (chmod 600 '%1')")
-                            .arg(path));
+        throw Exception(
+            QStringLiteral("The connection file '%1' holds a password and other users can read it; "
+                           "make it private first (chmod 600 '%1')")
+                .arg(path));
     return connections;
 }
 

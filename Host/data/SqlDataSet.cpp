@@ -45,10 +45,10 @@ QString qtDriverFor(const QString &driverName)
         const char *name;
         const QString &driver;
     } names[] = {
-        {"", sqliteDriver},          {"SQLite", sqliteDriver},   {"SQLite3", sqliteDriver},
-        {"QSQLITE", sqliteDriver},   {"PostgreSQL", postgresDriver}, {"Postgres", postgresDriver},
-        {"QPSQL", postgresDriver},   {"MySQL", mysqlDriver},     {"MariaDB", mysqlDriver},
-        {"QMYSQL", mysqlDriver},     {"ODBC", odbcDriver},       {"QODBC", odbcDriver},
+        {"", sqliteDriver},        {"SQLite", sqliteDriver},       {"SQLite3", sqliteDriver},
+        {"QSQLITE", sqliteDriver}, {"PostgreSQL", postgresDriver}, {"Postgres", postgresDriver},
+        {"QPSQL", postgresDriver}, {"MySQL", mysqlDriver},         {"MariaDB", mysqlDriver},
+        {"QMYSQL", mysqlDriver},   {"ODBC", odbcDriver},           {"QODBC", odbcDriver},
     };
     const QString wanted = driverName.trimmed();
     for (const auto &entry : names) {
@@ -63,24 +63,40 @@ QString qtDriverFor(const QString &driverName)
 QString postgresTypeName(int typeOid, int length)
 {
     switch (typeOid) {
-    case 16: return QStringLiteral("BOOLEAN");
-    case 17: return QStringLiteral("BLOB"); // bytea
-    case 20: return QStringLiteral("BIGINT");
-    case 21: return QStringLiteral("SMALLINT");
-    case 23: return QStringLiteral("INTEGER");
-    case 25: return QStringLiteral("TEXT");
-    case 700: return QStringLiteral("REAL");
-    case 701: return QStringLiteral("DOUBLE");
-    case 790: return QStringLiteral("MONEY");
-    case 1042: return length > 0 ? QStringLiteral("CHAR(%1)").arg(length) : QStringLiteral("CHAR");
-    case 1043: return length > 0 ? QStringLiteral("VARCHAR(%1)").arg(length) : QStringLiteral("VARCHAR");
-    case 1082: return QStringLiteral("DATE");
+    case 16:
+        return QStringLiteral("BOOLEAN");
+    case 17:
+        return QStringLiteral("BLOB"); // bytea
+    case 20:
+        return QStringLiteral("BIGINT");
+    case 21:
+        return QStringLiteral("SMALLINT");
+    case 23:
+        return QStringLiteral("INTEGER");
+    case 25:
+        return QStringLiteral("TEXT");
+    case 700:
+        return QStringLiteral("REAL");
+    case 701:
+        return QStringLiteral("DOUBLE");
+    case 790:
+        return QStringLiteral("MONEY");
+    case 1042:
+        return length > 0 ? QStringLiteral("CHAR(%1)").arg(length) : QStringLiteral("CHAR");
+    case 1043:
+        return length > 0 ? QStringLiteral("VARCHAR(%1)").arg(length) : QStringLiteral("VARCHAR");
+    case 1082:
+        return QStringLiteral("DATE");
     case 1083:
-    case 1266: return QStringLiteral("TIME");
+    case 1266:
+        return QStringLiteral("TIME");
     case 1114:
-    case 1184: return QStringLiteral("TIMESTAMP");
-    case 1700: return QStringLiteral("NUMERIC");
-    default: return {};
+    case 1184:
+        return QStringLiteral("TIMESTAMP");
+    case 1700:
+        return QStringLiteral("NUMERIC");
+    default:
+        return {};
     }
 }
 
@@ -89,27 +105,36 @@ QString postgresTypeName(int typeOid, int length)
 QString typeNameOfValues(const QSqlField &field)
 {
     switch (field.metaType().id()) {
-    case QMetaType::Bool: return QStringLiteral("BOOLEAN");
+    case QMetaType::Bool:
+        return QStringLiteral("BOOLEAN");
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::UChar:
     case QMetaType::SChar:
     case QMetaType::Int:
-    case QMetaType::UInt: return QStringLiteral("INTEGER");
+    case QMetaType::UInt:
+        return QStringLiteral("INTEGER");
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return QStringLiteral("BIGINT");
+    case QMetaType::ULongLong:
+        return QStringLiteral("BIGINT");
     case QMetaType::Float:
     case QMetaType::Double:
         return field.precision() >= 1 && field.precision() <= 4 ? QStringLiteral("DECIMAL")
                                                                 : QStringLiteral("DOUBLE");
-    case QMetaType::QDate: return QStringLiteral("DATE");
-    case QMetaType::QTime: return QStringLiteral("TIME");
-    case QMetaType::QDateTime: return QStringLiteral("TIMESTAMP");
-    case QMetaType::QByteArray: return QStringLiteral("BLOB");
+    case QMetaType::QDate:
+        return QStringLiteral("DATE");
+    case QMetaType::QTime:
+        return QStringLiteral("TIME");
+    case QMetaType::QDateTime:
+        return QStringLiteral("TIMESTAMP");
+    case QMetaType::QByteArray:
+        return QStringLiteral("BLOB");
     case QMetaType::QString:
-        return field.length() > 0 ? QStringLiteral("VARCHAR(%1)").arg(field.length()) : QStringLiteral("TEXT");
-    default: return {};
+        return field.length() > 0 ? QStringLiteral("VARCHAR(%1)").arg(field.length())
+                                  : QStringLiteral("TEXT");
+    default:
+        return {};
     }
 }
 
@@ -642,8 +667,9 @@ void TSqlDatabase::Open()
     FConnectWhenLoaded = false;
     const QString driver = QtDriverName();
     if (driver.isEmpty())
-        raiseError(QStringLiteral("Unknown database driver '%1'; use SQLite, PostgreSQL, MySQL, MariaDB or ODBC")
-                       .arg(FDriverName));
+        raiseError(
+            QStringLiteral("Unknown database driver '%1'; use SQLite, PostgreSQL, MySQL, MariaDB or ODBC")
+                .arg(FDriverName));
     if (driver == sqliteDriver)
         openSQLite();
     else
@@ -711,10 +737,10 @@ void TSqlDatabase::openServer(const QString &driver)
         raiseError(QStringLiteral("The %1 driver of QtSql (%2) is not installed").arg(FDriverName, driver));
 
     const QString secret = password();
-    const QString where = QStringLiteral("'%1'%2%3")
-                              .arg(FDatabaseName,
-                                   FHostName.isEmpty() ? QString() : QStringLiteral(" on ") + FHostName,
-                                   FPort > 0 ? QStringLiteral(":%1").arg(FPort) : QString());
+    const QString where
+        = QStringLiteral("'%1'%2%3")
+              .arg(FDatabaseName, FHostName.isEmpty() ? QString() : QStringLiteral(" on ") + FHostName,
+                   FPort > 0 ? QStringLiteral(":%1").arg(FPort) : QString());
     QString failure;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(driver, FConnectionName);
@@ -731,7 +757,8 @@ void TSqlDatabase::openServer(const QString &driver)
         else if (FReadOnly && driver == odbcDriver)
             database.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
         if (!database.open())
-            failure = QStringLiteral("Cannot connect to %1: %2").arg(where, sqlErrorText(database.lastError()));
+            failure
+                = QStringLiteral("Cannot connect to %1: %2").arg(where, sqlErrorText(database.lastError()));
     }
     // A driver could quote what it was given; the password must not reach a message or a log.
     if (!secret.isEmpty())
@@ -868,7 +895,8 @@ QList<TSqlColumn> TSqlDatabase::serverTableColumns(const QString &tableName, QSt
     if (table.isEmpty())
         throw Exception(QStringLiteral("Table '%1' not found in '%2'").arg(tableName, FDatabaseName));
     const QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
-    const QSqlRecord record = database.record(database.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+    const QSqlRecord record
+        = database.record(database.driver()->escapeIdentifier(table, QSqlDriver::TableName));
     if (record.isEmpty())
         throw Exception(QStringLiteral("Table '%1' has no columns in '%2'").arg(table, FDatabaseName));
     if (schemaName)
@@ -1030,8 +1058,9 @@ void TSqlTable::InternalOpen()
 
     QSqlQuery rows(database);
     rows.setForwardOnly(true);
-    const QString select = QStringLiteral("SELECT %1 FROM %2")
-                               .arg(selectList.join(QLatin1String(", ")), quoted(table, QSqlDriver::TableName));
+    const QString select
+        = QStringLiteral("SELECT %1 FROM %2")
+              .arg(selectList.join(QLatin1String(", ")), quoted(table, QSqlDriver::TableName));
     if (!rows.exec(select))
         RaiseSqlError(rows.lastError());
     LoadResult(rows, columns);
@@ -1197,7 +1226,8 @@ void ppOpenDatabasesForReading(TComponent *root, const QString &folder, const QS
     const QDir base(folder);
     for (TSqlDatabase *database : root->findChildren<TSqlDatabase *>()) {
         database->Close();
-        if (const TSqlConnectionSettings *settings = connections ? connections->Find(database->Name()) : nullptr)
+        if (const TSqlConnectionSettings *settings
+            = connections ? connections->Find(database->Name()) : nullptr)
             database->ApplyConnectionSettings(*settings);
         database->SetCreateIfMissing(false);
         database->SetReadOnly(true);

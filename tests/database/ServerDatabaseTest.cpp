@@ -32,7 +32,8 @@ protected:
         DemoDatabaseTest::SetUp();
         const QString failure = FServer.start();
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        ASSERT_EQ(FServer.execute(QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE demo")}), QString());
+        ASSERT_EQ(FServer.execute(QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE demo")}),
+                  QString());
         const QString connection = QStringLiteral("ServerDatabaseTest.load");
         QString loadFailure;
         {
@@ -77,9 +78,9 @@ protected:
     ProgramRun printFromServer(const QString &module, const QString &output, const QStringList &extra,
                                const QProcessEnvironment &environment) const
     {
-        return runVandrelIn(environment, QStringList {QStringLiteral("print"), module, QStringLiteral("--out"),
-                                                      path(output)}
-                                             + extra);
+        return runVandrelIn(
+            environment,
+            QStringList {QStringLiteral("print"), module, QStringLiteral("--out"), path(output)} + extra);
     }
 
     // What the orders hold, to tell whether anything changed them.
@@ -90,11 +91,12 @@ protected:
         {
             QSqlDatabase db = FServer.connect(connection, demoDatabaseName);
             QSqlQuery query(db);
-            if (query.exec(QStringLiteral("SELECT count(*), sum(amount), min(orderno), max(orderno) FROM orders"))
+            if (query.exec(
+                    QStringLiteral("SELECT count(*), sum(amount), min(orderno), max(orderno) FROM orders"))
                 && query.next())
                 digest = QStringLiteral("%1 orders, %2 in all, %3-%4")
-                             .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                                  query.value(3).toString());
+                             .arg(query.value(0).toString(), query.value(1).toString(),
+                                  query.value(2).toString(), query.value(3).toString());
         }
         QSqlDatabase::removeDatabase(connection);
         return digest;
@@ -105,13 +107,13 @@ protected:
 
 TEST_F(ServerDatabaseTest, DemoListingPrintsFromPostgreSQLAsFromSQLite)
 {
-    const ProgramRun fromSQLite =
-        runVandrel({QStringLiteral("print"), demoModule(), QStringLiteral("--db"), FDatabase, QStringLiteral("--out"),
-                    path("sqlite.pdf")});
+    const ProgramRun fromSQLite = runVandrel({QStringLiteral("print"), demoModule(), QStringLiteral("--db"),
+                                              FDatabase, QStringLiteral("--out"), path("sqlite.pdf")});
     ASSERT_EQ(fromSQLite.exitCode, 0) << fromSQLite.err.toStdString();
     const QString connections = writeConnectionFile(QStringLiteral("server.conn"), FServer.password());
-    const ProgramRun fromServer = printFromServer(demoModule(), QStringLiteral("server.pdf"),
-                                                  {QStringLiteral("--connection"), connections}, cleanEnvironment());
+    const ProgramRun fromServer
+        = printFromServer(demoModule(), QStringLiteral("server.pdf"),
+                          {QStringLiteral("--connection"), connections}, cleanEnvironment());
     ASSERT_EQ(fromServer.exitCode, 0) << fromServer.err.toStdString();
     EXPECT_FALSE(fromServer.out.contains(FServer.password()));
     EXPECT_FALSE(fromServer.err.contains(FServer.password()));
@@ -126,13 +128,16 @@ TEST_F(ServerDatabaseTest, DemoListingPrintsFromPostgreSQLAsFromSQLite)
         EXPECT_EQ(serverPages[page].toStdString(), sqlitePages[page].toStdString()) << "page " << page + 1;
 
     // What printed came from the server: a change there shows in the next print.
-    ASSERT_EQ(FServer.execute(demoDatabaseName, {QStringLiteral("UPDATE customers SET customer = 'Renamed On "
-                                                                "Server' WHERE custno = 1001")}),
+    ASSERT_EQ(FServer.execute(demoDatabaseName,
+                              {QStringLiteral("UPDATE customers SET customer = 'Renamed On "
+                                              "Server' WHERE custno = 1001")}),
               QString());
-    const ProgramRun again = printFromServer(demoModule(), QStringLiteral("again.pdf"),
-                                             {QStringLiteral("--connection"), connections}, cleanEnvironment());
+    const ProgramRun again
+        = printFromServer(demoModule(), QStringLiteral("again.pdf"),
+                          {QStringLiteral("--connection"), connections}, cleanEnvironment());
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
-    EXPECT_TRUE(pdfPages(path("again.pdf")).join(QLatin1Char('\n')).contains(QStringLiteral("Renamed On Server")));
+    EXPECT_TRUE(
+        pdfPages(path("again.pdf")).join(QLatin1Char('\n')).contains(QStringLiteral("Renamed On Server")));
 }
 
 TEST_F(ServerDatabaseTest, ThePasswordComesFromTheConnectionFileOrTheEnvironmentAndNeverShows)
@@ -159,13 +164,14 @@ TEST_F(ServerDatabaseTest, ThePasswordComesFromTheConnectionFileOrTheEnvironment
     int run = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString connections = writeConnectionFile(QStringLiteral("case%1.conn").arg(run), c.filePassword);
+        const QString connections
+            = writeConnectionFile(QStringLiteral("case%1.conn").arg(run), c.filePassword);
         QProcessEnvironment environment = cleanEnvironment();
         if (c.variable)
             environment.insert(QString::fromLatin1(c.variable), c.variableValue);
         const QString output = QStringLiteral("case%1.pdf").arg(run++);
-        const ProgramRun result =
-            printFromServer(demoModule(), output, {QStringLiteral("--connection"), connections}, environment);
+        const ProgramRun result = printFromServer(demoModule(), output,
+                                                  {QStringLiteral("--connection"), connections}, environment);
         for (const QString &secret : {right, wrong}) {
             EXPECT_FALSE(result.out.contains(secret));
             EXPECT_FALSE(result.err.contains(secret));
@@ -201,7 +207,8 @@ TEST_F(ServerDatabaseTest, AModuleWhoseQueryChangesDataFailsAndTheDataStays)
         const char *refusal; // nullptr: the query prints
     } cases[] = {
         {"SELECT * FROM OrderListing", nullptr},
-        {"DELETE FROM orders RETURNING orderno, orderdate, amount", "cannot execute DELETE in a read-only transaction"},
+        {"DELETE FROM orders RETURNING orderno, orderdate, amount",
+         "cannot execute DELETE in a read-only transaction"},
         {"UPDATE orders SET amount = 0 RETURNING orderno, orderdate, amount",
          "cannot execute UPDATE in a read-only transaction"},
         {"WITH gone AS (DELETE FROM orders RETURNING *) SELECT * FROM gone",
@@ -223,9 +230,11 @@ TEST_F(ServerDatabaseTest, AModuleWhoseQueryChangesDataFailsAndTheDataStays)
         SCOPED_TRACE(c.sql);
         QString module = demoModuleText();
         ASSERT_TRUE(module.contains(table));
-        module.replace(QStringLiteral("object Database: TSqlDatabase\n    DatabaseName = 'demo.db'\n"), serverDatabase);
-        module.replace(table, QStringLiteral("object Orders: TSqlQuery\n    Database = Database\n    SQL = '%1'\n")
-                                  .arg(QString::fromUtf8(c.sql)));
+        module.replace(QStringLiteral("object Database: TSqlDatabase\n    DatabaseName = 'demo.db'\n"),
+                       serverDatabase);
+        module.replace(table,
+                       QStringLiteral("object Orders: TSqlQuery\n    Database = Database\n    SQL = '%1'\n")
+                           .arg(QString::fromUtf8(c.sql)));
         ASSERT_TRUE(module.contains(QStringLiteral("DriverName = 'PostgreSQL'")));
         const QString modulePath = path(QStringLiteral("query%1.rtm").arg(run));
         writeFile(modulePath, module.toUtf8());
@@ -240,6 +249,48 @@ TEST_F(ServerDatabaseTest, AModuleWhoseQueryChangesDataFailsAndTheDataStays)
             EXPECT_FALSE(QFile::exists(path(output)));
         }
         EXPECT_EQ(ordersDigest().toStdString(), before.toStdString());
+    }
+}
+
+// No server is needed to refuse a connection file before anything connects.
+TEST(ConnectionFileOption, AFileThatCannotBeUsedStopsThePrintWithAClearError)
+{
+    QTemporaryDir dir;
+    const QString withPassword = dir.filePath(QStringLiteral("shared.conn"));
+    writeFile(withPassword, "[Database]\ndriver = PostgreSQL\npassword = hunter2\n");
+    QFile::setPermissions(withPassword,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const QString misspelt = dir.filePath(QStringLiteral("misspelt.conn"));
+    writeFile(misspelt, "[Database]\npasword = hunter2\n");
+    const QString absent = dir.filePath(QStringLiteral("absent.conn"));
+    const struct
+    {
+        QString file;
+        int exitCode;
+        QString error;
+    } cases[] = {
+        {QString(), 2, QStringLiteral("--connection needs a file name")},
+        {absent, 1, QStringLiteral("Cannot read the connection file '%1'").arg(absent)},
+        {withPassword, 1,
+         QStringLiteral(
+             "The connection file '%1' holds a password and other users can read it; make it private "
+             "first (chmod 600 '%1')")
+             .arg(withPassword)},
+        {misspelt, 1,
+         QStringLiteral(
+             "%1:2: Unknown key 'pasword'; the keys are driver, host, port, user, password and database")
+             .arg(misspelt)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString output = dir.filePath(QStringLiteral("out.pdf"));
+        const ProgramRun result
+            = runVandrel({QStringLiteral("print"), QStringLiteral(VANDREL_DEMO_MODULE),
+                          QStringLiteral("--connection"), c.file, QStringLiteral("--out"), output});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.error)) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QStringLiteral("hunter2")));
+        EXPECT_FALSE(QFile::exists(output));
     }
 }
 
@@ -276,8 +327,8 @@ TEST_F(ServerDatabaseTest, DataSetsReadServerTypesBindParametersAndSurviveAFaile
         TFieldType type;
         int size;
     } columns[] = {
-        {"OrderNo", ftInteger, 0},  {"OrderDate", ftDate, 0}, {"Customer", ftString, 40},
-        {"City", ftString, 30},     {"Amount", ftCurrency, 0},
+        {"OrderNo", ftInteger, 0}, {"OrderDate", ftDate, 0},  {"Customer", ftString, 40},
+        {"City", ftString, 30},    {"Amount", ftCurrency, 0},
     };
     for (const auto &c : columns) {
         const TField *field = listing.FindField(QString::fromUtf8(c.field));
@@ -289,9 +340,10 @@ TEST_F(ServerDatabaseTest, DataSetsReadServerTypesBindParametersAndSurviveAFaile
     // Parameters bind by name beside casts, which share the colon; a boolean binds as one.
     TSqlQuery query;
     query.SetDatabase(&database);
-    query.SetSQL(QStringLiteral("SELECT orderno, orderdate::text AS day, (amount > 500) AS large FROM orders "
-                                "WHERE orderdate >= :from::date AND (amount > 500) = :large AND custno = :customer "
-                                "ORDER BY orderno"));
+    query.SetSQL(
+        QStringLiteral("SELECT orderno, orderdate::text AS day, (amount > 500) AS large FROM orders "
+                       "WHERE orderdate >= :from::date AND (amount > 500) = :large AND custno = :customer "
+                       "ORDER BY orderno"));
     ASSERT_EQ(query.ParamCount(), 3);
     query.ParamByName(QStringLiteral("from")).SetValue(Variant(QStringLiteral("2026-06-01")));
     query.ParamByName(QStringLiteral("large")).SetValue(Variant(true));

@@ -1,9 +1,9 @@
 // tests/host/SqlConnectionTest.cpp — what a database connects with, without a server: driver names,
 // connection files (read all or nothing, private when they hold a password), templates that keep the
 // connection but never a password, and connection files pointing SQLite databases at other files.
+#include "Host/data/SqlConnection.h"
 #include "Host/core/Exception.h"
 #include "Host/data/DataModule.h"
-#include "Host/data/SqlConnection.h"
 #include "Host/data/SqlDataSet.h"
 #include "Host/template/Template.h"
 #include "tests/support/ErrorOf.h"
@@ -39,10 +39,10 @@ TEST(SqlDatabaseDriver, FriendlyAndQtNamesNameTheDrivers)
         const char *name;
         const char *qtDriver; // empty: no supported driver
     } cases[] = {
-        {"", "QSQLITE"},           {"SQLite", "QSQLITE"},     {"sqlite3", "QSQLITE"},  {"QSQLITE", "QSQLITE"},
-        {"PostgreSQL", "QPSQL"},   {"postgres", "QPSQL"},     {" QPSQL ", "QPSQL"},    {"MySQL", "QMYSQL"},
-        {"MariaDB", "QMYSQL"},     {"qmysql", "QMYSQL"},      {"ODBC", "QODBC"},       {"QODBC", "QODBC"},
-        {"Oracle", ""},            {"QOCI", ""},              {"PostgreSQL9", ""},
+        {"", "QSQLITE"},         {"SQLite", "QSQLITE"}, {"sqlite3", "QSQLITE"}, {"QSQLITE", "QSQLITE"},
+        {"PostgreSQL", "QPSQL"}, {"postgres", "QPSQL"}, {" QPSQL ", "QPSQL"},   {"MySQL", "QMYSQL"},
+        {"MariaDB", "QMYSQL"},   {"qmysql", "QMYSQL"},  {"ODBC", "QODBC"},      {"QODBC", "QODBC"},
+        {"Oracle", ""},          {"QOCI", ""},          {"PostgreSQL9", ""},
     };
     for (const auto &c : cases) {
         TSqlDatabase database;
@@ -59,7 +59,8 @@ TEST(SqlDatabaseDriver, AnUnknownOrMissingDriverIsRefusedOnOpen)
     database.SetDriverName(QStringLiteral("Oracle"));
     database.SetDatabaseName(QStringLiteral("sales"));
     EXPECT_EQ(errorOf([&] { database.Open(); }),
-              QStringLiteral("Sales: Unknown database driver 'Oracle'; use SQLite, PostgreSQL, MySQL, MariaDB or ODBC"));
+              QStringLiteral(
+                  "Sales: Unknown database driver 'Oracle'; use SQLite, PostgreSQL, MySQL, MariaDB or ODBC"));
     EXPECT_FALSE(database.Connected());
 
     database.SetDriverName(QStringLiteral("PostgreSQL"));
@@ -93,7 +94,8 @@ TEST(SqlConnectionFile, ReadsTheSettingsOfEachDatabase)
     const TSqlConnectionSettings *archive = file.Find(QStringLiteral("Archive"));
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(archive->DatabaseName, QStringLiteral("/data/archive.db"));
-    EXPECT_FALSE(archive->DriverName || archive->HostName || archive->Port || archive->UserName || archive->Password);
+    EXPECT_FALSE(archive->DriverName || archive->HostName || archive->Port || archive->UserName
+                 || archive->Password);
     EXPECT_EQ(file.Find(QStringLiteral("Other")), nullptr);
     EXPECT_TRUE(file.HoldsPassword());
 }
@@ -116,8 +118,8 @@ TEST(SqlConnectionFile, AMalformedFileIsRefusedWithItsLineAndNeverTheValue)
         {"[Database]\nhost = a\n\n[DATABASE]\n", "c.conn:4: The database 'DATABASE' has a section already"},
     };
     for (const auto &c : cases) {
-        const QString error =
-            errorOf([&] { TSqlConnectionFile::Parse(QString::fromUtf8(c.text), QStringLiteral("c.conn")); });
+        const QString error = errorOf(
+            [&] { TSqlConnectionFile::Parse(QString::fromUtf8(c.text), QStringLiteral("c.conn")); });
         EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.text;
         EXPECT_FALSE(error.contains(QStringLiteral("hunter2")));
     }
@@ -140,24 +142,26 @@ TEST(SqlConnectionFile, AFileHoldingAPasswordMustBePrivate)
         {"private, with a password", withPassword, owner, false},
         {"group-readable, with a password", withPassword, owner | QFileDevice::ReadGroup, true},
         {"world-readable, with a password", withPassword, owner | QFileDevice::ReadOther, true},
-        {"world-readable, without a password", withoutPassword, owner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
-         false},
+        {"world-readable, without a password", withoutPassword,
+         owner | QFileDevice::ReadGroup | QFileDevice::ReadOther, false},
     };
     for (const auto &c : cases) {
         writeText(path, c.text, c.permissions);
         const QString error = errorOf([&] { TSqlConnectionFile::Load(path); });
         if (c.refused)
-            EXPECT_EQ(error, QStringLiteral("The connection file '%1' holds a password and other users can read it; "
-                                            "make it private first (chmod 600 '%1')")
-                                 .arg(path))
+            EXPECT_EQ(error,
+                      QStringLiteral("The connection file '%1' holds a password and other users can read it; "
+                                     "make it private first (chmod 600 '%1')")
+                          .arg(path))
                 << c.what;
         else
             EXPECT_EQ(error, QString()) << c.what;
         EXPECT_FALSE(error.contains(QStringLiteral("hunter2")));
     }
     const QString absent = dir.filePath(QStringLiteral("absent.conn"));
-    EXPECT_TRUE(errorOf([&] { TSqlConnectionFile::Load(absent); })
-                    .startsWith(QStringLiteral("Cannot read the connection file '%1': ").arg(absent)));
+    EXPECT_TRUE(errorOf([&] {
+                    TSqlConnectionFile::Load(absent);
+                }).startsWith(QStringLiteral("Cannot read the connection file '%1': ").arg(absent)));
 }
 
 TEST(SqlDatabaseTemplate, KeepsTheConnectionButNeverThePassword)
@@ -209,7 +213,8 @@ TEST(SqlDatabaseTemplate, AConnectionFilePointsAnSQLiteDatabaseElsewhere)
     QTemporaryDir dir;
     const QString real = dir.filePath(QStringLiteral("real.db"));
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("SqlConnectionTest"));
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("SqlConnectionTest"));
         db.setDatabaseName(real);
         ASSERT_TRUE(db.open());
         QSqlQuery query(db);
@@ -221,8 +226,8 @@ TEST(SqlDatabaseTemplate, AConnectionFilePointsAnSQLiteDatabaseElsewhere)
     auto *database = new TSqlDatabase(&module);
     database->SetName(QStringLiteral("Database"));
     database->SetDatabaseName(QStringLiteral("absent.db"));
-    const TSqlConnectionFile connections =
-        TSqlConnectionFile::Parse(QStringLiteral("[Database]\ndatabase = real.db\n"), QStringLiteral("c.conn"));
+    const TSqlConnectionFile connections = TSqlConnectionFile::Parse(
+        QStringLiteral("[Database]\ndatabase = real.db\n"), QStringLiteral("c.conn"));
     ppOpenDatabasesForReading(&module, dir.path(), {}, &connections);
     EXPECT_TRUE(database->Connected());
     EXPECT_EQ(database->DatabaseName(), real); // taken from the module's folder like the module's own name

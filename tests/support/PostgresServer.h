@@ -75,7 +75,8 @@ public:
         if (!run(FInitdb,
                  {QStringLiteral("-D"), dataDir(), QStringLiteral("-U"), QString::fromLatin1(userName),
                   QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("--auth=scram-sha-256"),
-                  QStringLiteral("--no-sync"), QStringLiteral("--encoding=UTF8"), QStringLiteral("--locale=C")},
+                  QStringLiteral("--no-sync"), QStringLiteral("--encoding=UTF8"),
+                  QStringLiteral("--locale=C")},
                  &output))
             return QStringLiteral("initdb failed:\n") + output;
         QFile::remove(passwordFile);
@@ -103,8 +104,9 @@ public:
     void stop()
     {
         if (FRunning)
-            run(FPgCtl, {QStringLiteral("-D"), dataDir(), QStringLiteral("-m"), QStringLiteral("immediate"),
-                         QStringLiteral("-w"), QStringLiteral("stop")});
+            run(FPgCtl,
+                {QStringLiteral("-D"), dataDir(), QStringLiteral("-m"), QStringLiteral("immediate"),
+                 QStringLiteral("-w"), QStringLiteral("stop")});
         FRunning = false;
     }
 
@@ -151,7 +153,8 @@ private:
         const QString initdb = QStandardPaths::findExecutable(QStringLiteral("initdb"));
         if (!initdb.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pg_ctl")).isEmpty())
             return QFileInfo(initdb).absolutePath();
-        QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QStringList versions
+            = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         std::sort(versions.begin(), versions.end(),
                   [](const QString &a, const QString &b) { return a.toDouble() > b.toDouble(); });
         for (const QString &version : versions) {
@@ -199,11 +202,12 @@ private:
     void startWatchdog() const
     {
         const QString stopCommand = (FRunAs + QStringList {FPgCtl}).join(QLatin1Char(' '));
-        const QString script = QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
-                                              "if [ -d '%2' ]; then %3 -D '%4' -m immediate stop >/dev/null 2>&1; "
-                                              "rm -rf '%2'; fi")
-                                   .arg(getpid())
-                                   .arg(FDir.path(), stopCommand, dataDir());
+        const QString script
+            = QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                             "if [ -d '%2' ]; then %3 -D '%4' -m immediate stop >/dev/null 2>&1; "
+                             "rm -rf '%2'; fi")
+                  .arg(getpid())
+                  .arg(FDir.path(), stopCommand, dataDir());
         QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), script});
     }
 
