@@ -785,6 +785,7 @@ void TSqlDatabase::startReadOnlyTransaction()
 {
     const QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
     const QString driver = database.driverName();
+    // PostgreSQL lets a transaction turn writable until its first query; the SELECT is that query.
     QStringList statements;
     if (driver == postgresDriver)
         statements = {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"),
