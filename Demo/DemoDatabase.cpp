@@ -74,15 +74,22 @@ void execPrepared(QSqlQuery &query)
         throw Exception(QStringLiteral("Cannot build the demo database: %1").arg(query.lastError().text()));
 }
 
-void fillDatabase(QSqlDatabase &db)
+} // namespace
+
+void vdFillDemoDatabase(QSqlDatabase &db)
 {
+    // SQLite reads a MONEY column as an amount; PostgreSQL's money type prints by the server's locale,
+    // so an exact decimal keeps the same cents there.
+    const QString moneyType = db.driverName() == QLatin1String("QSQLITE") ? QStringLiteral("MONEY")
+                                                                          : QStringLiteral("NUMERIC(12,2)");
     QSqlQuery query(db);
     exec(query,
          QStringLiteral("CREATE TABLE Customers (CustNo INTEGER PRIMARY KEY, Customer VARCHAR(40), "
                         "City VARCHAR(30))"));
     exec(query,
          QStringLiteral("CREATE TABLE Orders (OrderNo INTEGER PRIMARY KEY, CustNo INTEGER, "
-                        "OrderDate DATE, Amount MONEY)"));
+                        "OrderDate DATE, Amount %1)")
+             .arg(moneyType));
     exec(query,
          QStringLiteral("CREATE VIEW OrderListing AS SELECT o.OrderNo, o.OrderDate, c.Customer, "
                         "c.City, o.Amount FROM Orders o JOIN Customers c ON c.CustNo = o.CustNo"));
@@ -137,8 +144,6 @@ void fillDatabase(QSqlDatabase &db)
         throw Exception(QStringLiteral("Cannot build the demo database: %1").arg(db.lastError().text()));
 }
 
-} // namespace
-
 void vdCreateDemoDatabase(const QString &path)
 {
     // Built beside the target and moved into place at the end, so a failure leaves any old file alone.
@@ -153,7 +158,7 @@ void vdCreateDemoDatabase(const QString &path)
             failure = QStringLiteral("Cannot create '%1': %2").arg(path, db.lastError().text());
         } else {
             try {
-                fillDatabase(db);
+                vdFillDemoDatabase(db);
             } catch (const Exception &error) {
                 failure = error.Message();
             }

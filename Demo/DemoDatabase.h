@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
+class QSqlDatabase;
+
 // Writes the sample database the demonstration reports print from: customers in a few cities and their
 // orders, the same rows every time. Tables Customers (CustNo, Customer, City) and Orders (OrderNo,
 // CustNo, OrderDate, Amount MONEY), and the view OrderListing joining each order to its customer; and
@@ -10,6 +12,10 @@
 // Company (Name, Street, City, Phone) of the letters' sender.
 // An existing file at path is replaced. Raises Exception when the file cannot be written.
 void vdCreateDemoDatabase(const QString &path);
+
+// Writes the same tables, views and rows into db, an open connection to an empty database of any
+// driver (a PostgreSQL database for the tests that print from a server). Raises Exception on failure.
+void vdFillDemoDatabase(QSqlDatabase &db);
 
 // What vdCreateDemoDatabase writes, for callers that describe it.
 inline constexpr int vdDemoCustomerCount = 12;

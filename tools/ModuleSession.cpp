@@ -2,7 +2,8 @@
 //
 // Opening a module for a command: packages, the module template, its one report and its databases,
 // read-only. A module is data, not a program: loading it runs nothing, and its databases are opened so
-// that SQLite itself refuses any change and any new file.
+// that SQLite itself refuses any change and any new file, and a server runs it in a read-only
+// transaction.
 #include "tools/ModuleSession.h"
 
 #include "Host/core/Exception.h"
@@ -18,6 +19,8 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+
+#include <optional>
 
 namespace {
 
@@ -54,13 +57,18 @@ ModuleSession::~ModuleSession()
     FModule.reset();
 }
 
-void ModuleSession::Open(const QString &modulePath, const QString &databasePath)
+void ModuleSession::Open(const QString &modulePath, const QString &databasePath,
+                         const QString &connectionFile)
 {
     if (!QFileInfo(modulePath).isFile())
         throw Exception(QStringLiteral("Module file '%1' not found").arg(modulePath));
+    std::optional<TSqlConnectionFile> connections;
+    if (!connectionFile.isEmpty())
+        connections = TSqlConnectionFile::Load(connectionFile);
     std::unique_ptr<TComponent> module(ppLoadComponentFromFile(modulePath));
     TppReport *report = findTheReport(module.get(), modulePath);
-    ppOpenDatabasesForReading(module.get(), QFileInfo(modulePath).absolutePath(), databasePath);
+    ppOpenDatabasesForReading(module.get(), QFileInfo(modulePath).absolutePath(), databasePath,
+                              connections ? &*connections : nullptr);
     FModule = std::move(module);
     FReport = report;
 }
@@ -76,8 +84,16 @@ QCommandLineOption ppPackageOption()
 QCommandLineOption ppDatabaseOption()
 {
     return QCommandLineOption(QStringLiteral("db"),
-                              QStringLiteral("the database file every database of the module reads"),
+                              QStringLiteral("the database file every SQLite database of the module reads"),
                               QStringLiteral("DATABASE"));
+}
+
+QCommandLineOption ppConnectionOption()
+{
+    return QCommandLineOption(QStringLiteral("connection"),
+                              QStringLiteral("a connection file: per database of the module, its driver,\n"
+                                             "host, port, user, password and database (see README)"),
+                              QStringLiteral("FILE"));
 }
 
 QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &database)
@@ -85,4 +101,11 @@ QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &datab
     if (line.isSet(database) && line.value(database).trimmed().isEmpty())
         line.fail(QStringLiteral("--db needs a database file name"));
     return line.value(database);
+}
+
+QString ppConnectionValue(const CommandLine &line, const QCommandLineOption &connection)
+{
+    if (line.isSet(connection) && line.value(connection).trimmed().isEmpty())
+        line.fail(QStringLiteral("--connection needs a file name"));
+    return line.value(connection);
 }

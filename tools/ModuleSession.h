@@ -24,11 +24,13 @@ public:
     ModuleSession &operator=(const ModuleSession &) = delete;
 
     // Reads the module at modulePath and finds its one report, then points every database of the
-    // module at its file and opens it read-only: databasePath, when given, replaces every database's
-    // file; a relative file name is taken from the module's folder. Loading runs none of the module's
-    // queries. Raises Exception when the file is missing, cannot be read, or holds no report or more
-    // than one.
-    void Open(const QString &modulePath, const QString &databasePath = {});
+    // module at its data and opens it read-only: connectionFile, when given, sets the databases its
+    // sections name (driver, server, user, password, database); databasePath, when given, replaces every
+    // SQLite database's file; a relative file name is taken from the module's folder. Loading runs none
+    // of the module's queries. Raises Exception when a file is missing, cannot be read, or the module
+    // holds no report or more than one.
+    void Open(const QString &modulePath, const QString &databasePath = {},
+              const QString &connectionFile = {});
 
     TComponent *Module() const { return FModule.get(); }
     TppReport *Report() const { return FReport; }
@@ -45,6 +47,9 @@ class QCommandLineOption;
 // The options of every command that opens a module or loads the component packages, alike everywhere.
 QCommandLineOption ppPackageOption();
 QCommandLineOption ppDatabaseOption();
+QCommandLineOption ppConnectionOption();
 // The --db value; an empty name (which would quietly leave the module's own database in place) is a
 // usage error.
 QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &database);
+// The --connection value, which must not be empty either.
+QString ppConnectionValue(const CommandLine &line, const QCommandLineOption &connection);

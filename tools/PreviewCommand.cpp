@@ -22,23 +22,28 @@ struct PreviewCommandLine
     QString module;
     QString database;
     QStringList packages;
+    QString connection;
 };
 
 // Returns false when the arguments asked for help, which is then written to out.
 bool parsePreviewCommandLine(const QStringList &arguments, QTextStream &out, PreviewCommandLine &result)
 {
     CommandLine line(
-        QStringLiteral("preview"), QStringLiteral("MODULE [--db DATABASE] [--package FILE]..."),
+        QStringLiteral("preview"),
+        QStringLiteral("MODULE [--db DATABASE] [--connection FILE] [--package FILE]..."),
         QStringLiteral("Shows the report of a module template in the preview window, opened as print\n"
                        "opens it. Needs a display."));
     const QCommandLineOption database = ppDatabaseOption();
     const QCommandLineOption package = ppPackageOption();
+    const QCommandLineOption connection = ppConnectionOption();
     line.addOption(database);
+    line.addOption(connection);
     line.addOption(package);
     line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to show"));
     if (!line.parse(arguments, out, 1, 1))
         return false;
-    result = {line.positionalArguments().constFirst(), ppDatabaseValue(line, database), line.values(package)};
+    result = {line.positionalArguments().constFirst(), ppDatabaseValue(line, database), line.values(package),
+              ppConnectionValue(line, connection)};
     return true;
 }
 
@@ -52,7 +57,7 @@ int runPreviewCommand(const QStringList &arguments, QTextStream &out, QTextStrea
             return int(ExitSuccess);
         const auto application = ppStartWidgetsApplication(QStringLiteral("The preview"));
         ModuleSession session(line.packages);
-        session.Open(line.module, line.database);
+        session.Open(line.module, line.database, line.connection);
         TppPreviewWindow window(session.Report());
         window.show();
         QTimer::singleShot(0, &window, [&window] { window.GeneratePages(); });

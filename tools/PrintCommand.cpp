@@ -272,6 +272,7 @@ struct PrintRequest
 {
     QString module;
     QString database;
+    QString connection;
     QStringList packages;
     OutputRequest output;
     int copies = 0; // 0: as the report says
@@ -294,6 +295,7 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
     OutputOptions output;
     output.addTo(line, true);
     const QCommandLineOption database = ppDatabaseOption();
+    const QCommandLineOption connection = ppConnectionOption();
     const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("print N copies"),
                                     QStringLiteral("N"));
     const QCommandLineOption param(
@@ -308,7 +310,7 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
         QStringLiteral("strict"),
         QStringLiteral("fail (exit 1, nothing written) when a page holds an \"ERROR: \"\n"
                        "text, and list each with its page, component, pipeline and field"));
-    for (const QCommandLineOption &option : {database, copies, param, localeFile, strict})
+    for (const QCommandLineOption &option : {database, connection, copies, param, localeFile, strict})
         line.addOption(option);
     line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to print"));
     if (!line.parse(arguments, out, 0, 1))
@@ -322,6 +324,7 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
 
     request.module = line.positionalArguments().constFirst();
     request.database = ppDatabaseValue(line, database);
+    request.connection = ppConnectionValue(line, connection);
     request.packages = line.values(output.package);
     request.output = output.request(line, true);
     if (line.isSet(copies))
@@ -348,7 +351,7 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
 
     ModuleSession session(request.packages);
     OutputDevice output = createOutputDevice(request.output);
-    session.Open(request.module, request.database);
+    session.Open(request.module, request.database, request.connection);
     TppReport *report = session.Report();
     if (request.copies > 0)
         report->PrinterSetup()->SetCopies(request.copies);

@@ -1,10 +1,11 @@
 // Host/data/SqlDataSet.cpp
 //
-// SQLite databases, tables and queries read through QtSql into memory.
+// SQLite and server databases, tables and queries read through QtSql into memory.
 //
 // QtSql tells neither the declared type of a result column nor the parameter names SQLite parsed out of
-// a statement; both come from the statement handle the QtSql driver exposes, through the SQLite library
-// that driver uses (the system one).
+// a statement; for SQLite both come from the statement handle the QtSql driver exposes, through the
+// SQLite library that driver uses (the system one). For a server the column's type comes from the type
+// the driver reports for it, and the parameters from this data set's own reading of the statement.
 #include "Host/data/SqlDataSet.h"
 
 #include "Host/core/Exception.h"
@@ -14,8 +15,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSqlResult>
 
 #include <sqlite3.h>
@@ -29,6 +33,135 @@
 namespace {
 
 const QString sqliteDriver = QStringLiteral("QSQLITE");
+const QString postgresDriver = QStringLiteral("QPSQL");
+const QString mysqlDriver = QStringLiteral("QMYSQL");
+const QString odbcDriver = QStringLiteral("QODBC");
+
+// The Qt driver a DriverName names; only drivers whose connections can be held read-only are offered.
+QString qtDriverFor(const QString &driverName)
+{
+    static const struct
+    {
+        const char *name;
+        const QString &driver;
+    } names[] = {
+        {"", sqliteDriver},        {"SQLite", sqliteDriver},       {"SQLite3", sqliteDriver},
+        {"QSQLITE", sqliteDriver}, {"PostgreSQL", postgresDriver}, {"Postgres", postgresDriver},
+        {"QPSQL", postgresDriver}, {"MySQL", mysqlDriver},         {"MariaDB", mysqlDriver},
+        {"QMYSQL", mysqlDriver},   {"ODBC", odbcDriver},           {"QODBC", odbcDriver},
+    };
+    const QString wanted = driverName.trimmed();
+    for (const auto &entry : names) {
+        if (wanted.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
+            return entry.driver;
+    }
+    return {};
+}
+
+// PostgreSQL's built-in type numbers, as the driver reports them for a column, and the type names
+// FieldTypeFromSqlType reads; a type missing here is typed by the values it holds.
+QString postgresTypeName(int typeOid, int length)
+{
+    switch (typeOid) {
+    case 16:
+        return QStringLiteral("BOOLEAN");
+    case 17:
+        return QStringLiteral("BLOB"); // bytea
+    case 20:
+        return QStringLiteral("BIGINT");
+    case 21:
+        return QStringLiteral("SMALLINT");
+    case 23:
+        return QStringLiteral("INTEGER");
+    case 25:
+        return QStringLiteral("TEXT");
+    case 700:
+        return QStringLiteral("REAL");
+    case 701:
+        return QStringLiteral("DOUBLE");
+    case 790:
+        return QStringLiteral("MONEY");
+    case 1042:
+        return length > 0 ? QStringLiteral("CHAR(%1)").arg(length) : QStringLiteral("CHAR");
+    case 1043:
+        return length > 0 ? QStringLiteral("VARCHAR(%1)").arg(length) : QStringLiteral("VARCHAR");
+    case 1082:
+        return QStringLiteral("DATE");
+    case 1083:
+    case 1266:
+        return QStringLiteral("TIME");
+    case 1114:
+    case 1184:
+        return QStringLiteral("TIMESTAMP");
+    case 1700:
+        return QStringLiteral("NUMERIC");
+    default:
+        return {};
+    }
+}
+
+// Other drivers say only which Qt type a column's values have; a floating-point column with one to four
+// decimals declared is taken for an exact decimal (an amount of money).
+QString typeNameOfValues(const QSqlField &field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::Bool:
+        return QStringLiteral("BOOLEAN");
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return QStringLiteral("INTEGER");
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QStringLiteral("BIGINT");
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return field.precision() >= 1 && field.precision() <= 4 ? QStringLiteral("DECIMAL")
+                                                                : QStringLiteral("DOUBLE");
+    case QMetaType::QDate:
+        return QStringLiteral("DATE");
+    case QMetaType::QTime:
+        return QStringLiteral("TIME");
+    case QMetaType::QDateTime:
+        return QStringLiteral("TIMESTAMP");
+    case QMetaType::QByteArray:
+        return QStringLiteral("BLOB");
+    case QMetaType::QString:
+        return field.length() > 0 ? QStringLiteral("VARCHAR(%1)").arg(field.length())
+                                  : QStringLiteral("TEXT");
+    default:
+        return {};
+    }
+}
+
+// The columns of a server's table or result, typed from what its driver reports.
+QList<TSqlColumn> columnsOf(const QSqlRecord &record, const QString &driver)
+{
+    QList<TSqlColumn> columns;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        const QString type = driver == postgresDriver ? postgresTypeName(field.typeID(), field.length())
+                                                      : typeNameOfValues(field);
+        columns.append(TSqlColumn {field.name(), type, field.requiredStatus() == QSqlField::Required});
+    }
+    return columns;
+}
+
+// A statement for a server goes to the driver as it is, and a driver may pass text holding several
+// statements on to the server, which runs them all: one that ends the read-only transaction and starts a
+// writable one would escape it. So a server statement may hold no ';' but at its end, whatever the
+// ';' seems to be inside of: a literal or comment as the server reads it need not be one as we read it.
+bool holdsOneStatement(const QString &statement)
+{
+    QString text = statement.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    return !text.contains(QLatin1Char(';'));
+}
 
 // SQLite's own words when it has any; "not an error" is what it says when the driver refused the statement.
 QString sqlErrorText(const QSqlError &error)
@@ -85,6 +218,8 @@ Variant storedVariant(const QVariant &raw)
     if (raw.isNull())
         return Variant::Null();
     switch (raw.typeId()) {
+    case QMetaType::Bool: // servers' boolean columns
+        return Variant(raw.toBool());
     case QMetaType::LongLong:
     case QMetaType::Int:
         return smallestInteger(raw.toLongLong());
@@ -259,14 +394,15 @@ QString uniqueFieldName(const QString &name, const QList<TFieldDef> &taken, int 
     return candidate;
 }
 
-QVariant boundValue(const Variant &value)
+// SQLite has no boolean type and keeps 1 or 0; a server compares a boolean column with a boolean.
+QVariant boundValue(const Variant &value, bool sqlite)
 {
     switch (value.type()) {
     case TVarType::Empty:
     case TVarType::Null:
         return QVariant();
     case TVarType::Boolean:
-        return QVariant(qlonglong(value.toBool() ? 1 : 0));
+        return sqlite ? QVariant(qlonglong(value.toBool() ? 1 : 0)) : QVariant(value.toBool());
     case TVarType::Int32:
     case TVarType::Int64:
         return QVariant(qlonglong(value.toInt64()));
@@ -317,6 +453,9 @@ ParsedStatement parseStatement(const QString &sql)
             const qsizetype stop = close < 0 ? length : close + 1;
             parsed.text += QStringView(sql).mid(i, stop - i);
             i = stop;
+        } else if (c == QLatin1Char(':') && next == QLatin1Char(':')) {
+            parsed.text += QLatin1String("::"); // a cast (x::date), which SQLite does not have
+            i += 2;
         } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
             const qsizetype newline = sql.indexOf(QLatin1Char('\n'), i);
             parsed.text += QLatin1Char(' ');
@@ -402,7 +541,10 @@ TSqlColumnType FieldTypeFromSqlType(const QString &declaredType)
 
 // ---- TSqlDatabase ----------------------------------------------------------------------------------------
 
-TSqlDatabase::TSqlDatabase(TComponent *owner) : TComponent(owner), FConnectionName(nextConnectionName()) { }
+TSqlDatabase::TSqlDatabase(TComponent *owner)
+    : TComponent(owner), FDriverName(QStringLiteral("SQLite")), FConnectionName(nextConnectionName())
+{
+}
 
 TSqlDatabase::~TSqlDatabase()
 {
@@ -414,6 +556,25 @@ void TSqlDatabase::raiseError(const QString &message) const
     throw Exception(QStringLiteral("%1: %2").arg(Name().isEmpty() ? ClassName() : Name(), message));
 }
 
+void TSqlDatabase::SetDriverName(const QString &driverName)
+{
+    if (driverName == FDriverName)
+        return;
+    if (FConnected)
+        Close();
+    FDriverName = driverName;
+}
+
+QString TSqlDatabase::QtDriverName() const
+{
+    return qtDriverFor(FDriverName);
+}
+
+bool TSqlDatabase::IsSQLite() const
+{
+    return QtDriverName() == sqliteDriver;
+}
+
 void TSqlDatabase::SetDatabaseName(const QString &databaseName)
 {
     if (databaseName == FDatabaseName)
@@ -421,6 +582,61 @@ void TSqlDatabase::SetDatabaseName(const QString &databaseName)
     if (FConnected) // while a template loads, a Connected read earlier still stands
         Close();
     FDatabaseName = databaseName;
+}
+
+void TSqlDatabase::SetHostName(const QString &hostName)
+{
+    if (hostName == FHostName)
+        return;
+    if (FConnected)
+        Close();
+    FHostName = hostName;
+}
+
+void TSqlDatabase::SetPort(int port)
+{
+    if (port == FPort)
+        return;
+    if (FConnected)
+        Close();
+    FPort = port < 0 ? 0 : port;
+}
+
+void TSqlDatabase::SetUserName(const QString &userName)
+{
+    if (userName == FUserName)
+        return;
+    if (FConnected)
+        Close();
+    FUserName = userName;
+}
+
+void TSqlDatabase::ApplyConnectionSettings(const TSqlConnectionSettings &settings)
+{
+    Close();
+    if (settings.DriverName)
+        SetDriverName(*settings.DriverName);
+    if (settings.HostName)
+        SetHostName(*settings.HostName);
+    if (settings.Port)
+        SetPort(*settings.Port);
+    if (settings.UserName)
+        SetUserName(*settings.UserName);
+    if (settings.Password)
+        FPassword = settings.Password;
+    if (settings.DatabaseName)
+        SetDatabaseName(*settings.DatabaseName);
+}
+
+void TSqlDatabase::AssignConnection(const TSqlDatabase &source)
+{
+    Close();
+    FDriverName = source.FDriverName;
+    FHostName = source.FHostName;
+    FPort = source.FPort;
+    FUserName = source.FUserName;
+    FPassword = source.FPassword;
+    FDatabaseName = source.FDatabaseName;
 }
 
 void TSqlDatabase::SetConnected(bool connected)
@@ -449,6 +665,20 @@ void TSqlDatabase::Open()
         return;
     }
     FConnectWhenLoaded = false;
+    const QString driver = QtDriverName();
+    if (driver.isEmpty())
+        raiseError(
+            QStringLiteral("Unknown database driver '%1'; use SQLite, PostgreSQL, MySQL, MariaDB or ODBC")
+                .arg(FDriverName));
+    if (driver == sqliteDriver)
+        openSQLite();
+    else
+        openServer(driver);
+    FConnected = true;
+}
+
+void TSqlDatabase::openSQLite()
+{
     if (FDatabaseName.trimmed().isEmpty())
         raiseError(QStringLiteral("No database file name given"));
     // SQLite creates a missing file on opening; a mistyped path must not leave an empty database behind.
@@ -485,7 +715,103 @@ void TSqlDatabase::Open()
         QSqlDatabase::removeDatabase(FConnectionName);
         raiseError(failure);
     }
-    FConnected = true;
+}
+
+QString TSqlDatabase::password() const
+{
+    if (FPassword)
+        return *FPassword;
+    for (const QString &name : {Name(), Name().toUpper()}) {
+        const QByteArray variable = "VANDREL_DB_PASSWORD_" + name.toLocal8Bit();
+        if (!name.isEmpty() && qEnvironmentVariableIsSet(variable.constData()))
+            return qEnvironmentVariable(variable.constData());
+    }
+    return qEnvironmentVariable("VANDREL_DB_PASSWORD");
+}
+
+void TSqlDatabase::openServer(const QString &driver)
+{
+    if (FDatabaseName.trimmed().isEmpty())
+        raiseError(QStringLiteral("No database name given"));
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        raiseError(QStringLiteral("The %1 driver of QtSql (%2) is not installed").arg(FDriverName, driver));
+
+    const QString secret = password();
+    const QString where
+        = QStringLiteral("'%1'%2%3")
+              .arg(FDatabaseName, FHostName.isEmpty() ? QString() : QStringLiteral(" on ") + FHostName,
+                   FPort > 0 ? QStringLiteral(":%1").arg(FPort) : QString());
+    QString failure;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(driver, FConnectionName);
+        database.setDatabaseName(FDatabaseName);
+        database.setHostName(FHostName);
+        if (FPort > 0)
+            database.setPort(FPort);
+        database.setUserName(FUserName);
+        database.setPassword(secret);
+        // The server's own defaults make every transaction of the session read-only from its start, before
+        // any statement of ours runs; the transaction started below then holds for the whole session.
+        if (FReadOnly && driver == postgresDriver)
+            database.setConnectOptions(QStringLiteral("options='-c default_transaction_read_only=on'"));
+        else if (FReadOnly && driver == odbcDriver)
+            database.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+        if (!database.open())
+            failure
+                = QStringLiteral("Cannot connect to %1: %2").arg(where, sqlErrorText(database.lastError()));
+    }
+    // A driver could quote what it was given; the password must not reach a message or a log.
+    if (!secret.isEmpty())
+        failure.replace(secret, QStringLiteral("********"));
+    if (!failure.isNull()) {
+        QSqlDatabase::removeDatabase(FConnectionName);
+        raiseError(failure);
+    }
+    if (!FReadOnly)
+        return;
+    try {
+        startReadOnlyTransaction();
+    } catch (const Exception &error) {
+        {
+            QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(FConnectionName);
+        raiseError(QStringLiteral("Cannot open %1 for reading only: %2").arg(where, error.Message()));
+    }
+}
+
+void TSqlDatabase::startReadOnlyTransaction()
+{
+    const QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
+    const QString driver = database.driverName();
+    // PostgreSQL lets a transaction turn writable until its first query; the SELECT is that query.
+    QStringList statements;
+    if (driver == postgresDriver)
+        statements = {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"),
+                      QStringLiteral("START TRANSACTION READ ONLY"), QStringLiteral("SELECT 1")};
+    else if (driver == mysqlDriver)
+        statements = {QStringLiteral("SET SESSION TRANSACTION READ ONLY"),
+                      QStringLiteral("START TRANSACTION READ ONLY")};
+    // ODBC has no statement every database understands; its connection asked for read-only access.
+    QSqlQuery query(database);
+    for (const QString &statement : std::as_const(statements)) {
+        if (!query.exec(statement))
+            throw Exception(sqlErrorText(query.lastError()));
+    }
+}
+
+void TSqlDatabase::RecoverFromFailedStatement()
+{
+    if (!FConnected || !FReadOnly || IsSQLite())
+        return;
+    QSqlQuery query(QSqlDatabase::database(FConnectionName, false));
+    query.exec(QStringLiteral("ROLLBACK"));
+    try {
+        startReadOnlyTransaction();
+    } catch (const Exception &) {
+        Close(); // the next use connects afresh
+    }
 }
 
 void TSqlDatabase::Close()
@@ -504,7 +830,14 @@ void TSqlDatabase::Close()
 QStringList TSqlDatabase::TableNames()
 {
     Open();
-    QSqlQuery query(QSqlDatabase::database(FConnectionName, false));
+    const QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
+    if (!IsSQLite()) {
+        QStringList names = database.tables(QSql::Tables) + database.tables(QSql::Views);
+        names.removeDuplicates();
+        names.sort();
+        return names;
+    }
+    QSqlQuery query(database);
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
                                    "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name")))
         raiseError(sqlErrorText(query.lastError()));
@@ -517,6 +850,8 @@ QStringList TSqlDatabase::TableNames()
 QList<TSqlColumn> TSqlDatabase::TableColumns(const QString &tableName, QString *schemaName)
 {
     Open();
+    if (!IsSQLite())
+        return serverTableColumns(tableName, schemaName);
     const QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
     // The name is only ever compared as a bound value; what reaches SQL text is the schema's own name.
     QSqlQuery lookup(database);
@@ -542,6 +877,32 @@ QList<TSqlColumn> TSqlDatabase::TableColumns(const QString &tableName, QString *
     if (schemaName)
         *schemaName = table;
     return columns;
+}
+
+QList<TSqlColumn> TSqlDatabase::serverTableColumns(const QString &tableName, QString *schemaName)
+{
+    // Servers fold unquoted names (PostgreSQL to lower case), so the name a template gives is matched
+    // against the schema's names without regard to case, the way SQLite matches it.
+    const QString wanted = tableName.trimmed();
+    QString table;
+    for (const QString &name : TableNames()) {
+        if (name == wanted) {
+            table = name;
+            break;
+        }
+        if (table.isEmpty() && name.compare(wanted, Qt::CaseInsensitive) == 0)
+            table = name;
+    }
+    if (table.isEmpty())
+        throw Exception(QStringLiteral("Table '%1' not found in '%2'").arg(tableName, FDatabaseName));
+    const QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
+    const QSqlRecord record
+        = database.record(database.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+    if (record.isEmpty())
+        throw Exception(QStringLiteral("Table '%1' has no columns in '%2'").arg(table, FDatabaseName));
+    if (schemaName)
+        *schemaName = table;
+    return columnsOf(record, database.driverName());
 }
 
 // ---- TSqlDataSet -----------------------------------------------------------------------------------------
@@ -580,6 +941,13 @@ QString TSqlDataSet::OpenConnection()
     return FDatabase->ConnectionName();
 }
 
+void TSqlDataSet::RaiseSqlError(const QSqlError &error)
+{
+    if (FDatabase)
+        FDatabase->RecoverFromFailedStatement();
+    RaiseError(sqlErrorText(error));
+}
+
 void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
 {
     const int columnCount = static_cast<int>(columns.size());
@@ -609,7 +977,7 @@ void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
                     .arg(FMaxResultMB));
     }
     if (query.lastError().isValid())
-        RaiseError(sqlErrorText(query.lastError()));
+        RaiseSqlError(query.lastError());
 
     QList<TFieldDef> definitions;
     for (int column = 0; column < columnCount; ++column) {
@@ -680,16 +1048,22 @@ void TSqlTable::InternalOpen()
     } catch (const Exception &error) {
         RaiseError(error.Message());
     }
+    // Names from the schema, quoted as the database quotes identifiers (SQLite the standard way).
+    const bool sqlite = Database()->IsSQLite();
+    const auto quoted = [&](const QString &name, QSqlDriver::IdentifierType type) {
+        return sqlite ? quotedIdentifier(name) : database.driver()->escapeIdentifier(name, type);
+    };
     QStringList selectList;
     for (const TSqlColumn &column : std::as_const(columns))
-        selectList.append(quotedIdentifier(column.name));
+        selectList.append(quoted(column.name, QSqlDriver::FieldName));
 
     QSqlQuery rows(database);
     rows.setForwardOnly(true);
-    const QString select = QStringLiteral("SELECT %1 FROM %2")
-                               .arg(selectList.join(QLatin1String(", ")), quotedIdentifier(table));
+    const QString select
+        = QStringLiteral("SELECT %1 FROM %2")
+              .arg(selectList.join(QLatin1String(", ")), quoted(table, QSqlDriver::TableName));
     if (!rows.exec(select))
-        RaiseError(sqlErrorText(rows.lastError()));
+        RaiseSqlError(rows.lastError());
     LoadResult(rows, columns);
 }
 
@@ -753,6 +1127,10 @@ void TSqlQuery::prepareAndBind(QSqlQuery &query, bool expectRows)
         RaiseError(QStringLiteral("No SQL statement given"));
     if (!FOtherPlaceholder.isEmpty())
         RaiseError(QStringLiteral("Only :name parameters are supported, not '%1'").arg(FOtherPlaceholder));
+    if (!Database()->IsSQLite()) {
+        prepareAndBindOnServer(query);
+        return;
+    }
     if (!query.prepare(FStatement))
         RaiseError(sqlErrorText(query.lastError()));
     sqlite3_stmt *statement = statementOf(query);
@@ -771,8 +1149,24 @@ void TSqlQuery::prepareAndBind(QSqlQuery &query, bool expectRows)
         const TParam &param = ParamByName(placeholder.mid(1));
         if (param.Value().isEmpty())
             RaiseError(QStringLiteral("No value for parameter '%1'").arg(param.Name()));
-        query.bindValue(placeholder, boundValue(param.Value()));
+        query.bindValue(placeholder, boundValue(param.Value(), true));
     }
+}
+
+void TSqlQuery::prepareAndBindOnServer(QSqlQuery &query)
+{
+    if (!holdsOneStatement(FStatement))
+        RaiseError(QStringLiteral("A statement for a database server is one statement with no ';' in its "
+                                  "text (not even in a literal or a comment)"));
+    // Every placeholder this data set read out of the statement is bound by name through QtSql.
+    for (const auto &param : FParams) {
+        if (param->Value().isEmpty())
+            RaiseError(QStringLiteral("No value for parameter '%1'").arg(param->Name()));
+    }
+    if (!query.prepare(FStatement))
+        RaiseSqlError(query.lastError());
+    for (const auto &param : FParams)
+        query.bindValue(QLatin1Char(':') + param->Name(), boundValue(param->Value(), false));
 }
 
 void TSqlQuery::InternalOpen()
@@ -782,6 +1176,15 @@ void TSqlQuery::InternalOpen()
     prepareAndBind(query, true);
 
     QList<TSqlColumn> columns;
+    if (!Database()->IsSQLite()) {
+        // A server tells a result's columns once it ran; a read-only connection has let nothing change.
+        if (!query.exec())
+            RaiseSqlError(query.lastError());
+        if (!query.isSelect())
+            RaiseError(QStringLiteral("The SQL statement returns no rows; run it with ExecSQL"));
+        LoadResult(query, columnsOf(query.record(), Database()->QtDriverName()));
+        return;
+    }
     sqlite3_stmt *statement = statementOf(query);
     for (int column = 0; column < sqlite3_column_count(statement); ++column) {
         const char *declaredType = sqlite3_column_decltype(statement, column);
@@ -798,7 +1201,7 @@ void TSqlQuery::ExecSQL()
     QSqlQuery query(QSqlDatabase::database(OpenConnection(), false));
     prepareAndBind(query, false);
     if (!query.exec())
-        RaiseError(sqlErrorText(query.lastError()));
+        RaiseSqlError(query.lastError());
     FRowsAffected = query.numRowsAffected();
 }
 
@@ -818,17 +1221,23 @@ void ppUnRegisterDataSetClasses()
     DataSetClasses::UnRegister();
 }
 
-void ppOpenDatabasesForReading(TComponent *root, const QString &folder, const QString &databasePath)
+void ppOpenDatabasesForReading(TComponent *root, const QString &folder, const QString &databasePath,
+                               const TSqlConnectionFile *connections)
 {
     const QDir base(folder);
     for (TSqlDatabase *database : root->findChildren<TSqlDatabase *>()) {
         database->Close();
+        if (const TSqlConnectionSettings *settings
+            = connections ? connections->Find(database->Name()) : nullptr)
+            database->ApplyConnectionSettings(*settings);
         database->SetCreateIfMissing(false);
         database->SetReadOnly(true);
-        if (!databasePath.isEmpty())
-            database->SetDatabaseName(QFileInfo(databasePath).absoluteFilePath());
-        else if (QFileInfo(database->DatabaseName()).isRelative())
-            database->SetDatabaseName(base.absoluteFilePath(database->DatabaseName()));
+        if (database->IsSQLite()) {
+            if (!databasePath.isEmpty())
+                database->SetDatabaseName(QFileInfo(databasePath).absoluteFilePath());
+            else if (QFileInfo(database->DatabaseName()).isRelative())
+                database->SetDatabaseName(base.absoluteFilePath(database->DatabaseName()));
+        }
         database->Open();
     }
 }
@@ -840,9 +1249,9 @@ QList<TSqlColumn> ppDescribeTableColumns(const TSqlTable &table, const QString &
         throw Exception(QStringLiteral("%1: No database assigned").arg(table.Name()));
     TSqlDatabase reader;
     reader.SetName(source->Name());
+    reader.AssignConnection(*source);
     reader.SetReadOnly(true);
-    reader.SetDatabaseName(QFileInfo(source->DatabaseName()).isRelative()
-                               ? QDir(folder).absoluteFilePath(source->DatabaseName())
-                               : source->DatabaseName());
+    if (reader.IsSQLite() && QFileInfo(source->DatabaseName()).isRelative())
+        reader.SetDatabaseName(QDir(folder).absoluteFilePath(source->DatabaseName()));
     return reader.TableColumns(table.TableName());
 }

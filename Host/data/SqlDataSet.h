@@ -2,10 +2,12 @@
 #pragma once
 #include "Host/core/HostExport.h"
 #include "Host/data/DataSet.h"
+#include "Host/data/SqlConnection.h"
 
 #include <memory>
 #include <vector>
 
+class QSqlError;
 class QSqlQuery;
 
 // The field type of a column declared with this SQL type: INTEGER, REAL, MONEY, DATE, VARCHAR(40) ...
@@ -26,15 +28,29 @@ struct VANDREL_HOST_EXPORT TSqlColumn
     bool notNull = false;
 };
 
-// An SQLite database file, opened through QtSql on a connection of its own. Opening never creates a
-// file unless CreateIfMissing is set: a mistyped path raises "Database file '...' not found", a file
-// that is not an SQLite database says so. A ReadOnly database is opened by SQLite for reading only,
-// whoever connects it: no statement can change it and no file is ever created.
+// A database, opened through QtSql on a connection of its own: an SQLite file (the default driver) or a
+// database on a server (PostgreSQL, MySQL/MariaDB, or any through ODBC).
+//
+// SQLite: DatabaseName is the file. Opening never creates a file unless CreateIfMissing is set: a
+// mistyped path raises "Database file '...' not found", a file that is not an SQLite database says so.
+// A ReadOnly database is opened by SQLite for reading only, whoever connects it: no statement can change
+// it and no file is ever created.
+//
+// Servers: DatabaseName names the database on the server at HostName and Port, and UserName connects.
+// The password is no property, so no template ever holds it: it comes from a connection file
+// (ApplyConnectionSettings) or else from the environment, VANDREL_DB_PASSWORD_<NAME> (NAME the
+// component's name as written or in capitals) before VANDREL_DB_PASSWORD; with none the driver's own
+// defaults apply (PGPASSWORD, ~/.pgpass ...). A ReadOnly server connection runs everything inside a
+// read-only transaction, and statements run one at a time, so that no statement can change data.
 // Closing the connection leaves open data sets as they are: they hold their rows in memory.
 class VANDREL_HOST_EXPORT TSqlDatabase : public TComponent
 {
     Q_OBJECT
+    Q_PROPERTY(QString DriverName READ DriverName WRITE SetDriverName)
     Q_PROPERTY(QString DatabaseName READ DatabaseName WRITE SetDatabaseName)
+    Q_PROPERTY(QString HostName READ HostName WRITE SetHostName)
+    Q_PROPERTY(int Port READ Port WRITE SetPort)
+    Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
     Q_PROPERTY(bool CreateIfMissing READ CreateIfMissing WRITE SetCreateIfMissing)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     Q_PROPERTY(bool Connected READ StoredConnected WRITE SetConnected)
@@ -43,9 +59,31 @@ public:
     explicit TSqlDatabase(TComponent *owner = nullptr);
     ~TSqlDatabase() override;
 
-    // The file path. Changing it closes the connection.
+    // SQLite (the default), PostgreSQL, MySQL, MariaDB or ODBC, or Qt's own driver names QSQLITE, QPSQL,
+    // QMYSQL and QODBC, in any case. Changing it closes the connection; an unknown name raises on Open.
+    QString DriverName() const { return FDriverName; }
+    void SetDriverName(const QString &driverName);
+    // The Qt driver DriverName names (QSQLITE ...), empty for a name no supported driver has.
+    QString QtDriverName() const;
+    bool IsSQLite() const;
+
+    // The file path for SQLite, the database's name on a server. Changing it closes the connection.
     QString DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const QString &databaseName);
+    // Where the server listens and who connects (ignored for SQLite); a Port of 0 is the driver's
+    // default. Changing one closes the connection.
+    QString HostName() const { return FHostName; }
+    void SetHostName(const QString &hostName);
+    int Port() const { return FPort; }
+    void SetPort(int port);
+    QString UserName() const { return FUserName; }
+    void SetUserName(const QString &userName);
+    // Takes what the settings name (a connection file's section); closes the connection.
+    void ApplyConnectionSettings(const TSqlConnectionSettings &settings);
+    // Takes source's driver, host, port, user, password and database: the same connection on a
+    // component of its own.
+    void AssignConnection(const TSqlDatabase &source);
+
     bool CreateIfMissing() const { return FCreateIfMissing; }
     void SetCreateIfMissing(bool createIfMissing) { FCreateIfMissing = createIfMissing; }
 
@@ -68,13 +106,26 @@ public:
     QStringList TableNames();
     // The columns of a table or view in order, as declared, without reading a row; the name as the
     // schema spells it goes to schemaName. Opens the database; raises Exception "Table 'X' not found in
-    // 'file'" or with SQLite's words (without the database's name: the caller says whose they are).
+    // 'file'" or with the database's words (without the database's name: the caller says whose they are).
     QList<TSqlColumn> TableColumns(const QString &tableName, QString *schemaName = nullptr);
+    // A failed statement ends a server's transaction for every later one; on a read-only server
+    // connection this starts a fresh read-only transaction, so that the connection stays usable.
+    void RecoverFromFailedStatement();
 
 private:
     [[noreturn]] void raiseError(const QString &message) const;
+    void openSQLite();
+    void openServer(const QString &driver);
+    QString password() const;
+    void startReadOnlyTransaction();
+    QList<TSqlColumn> serverTableColumns(const QString &tableName, QString *schemaName);
 
+    QString FDriverName;
     QString FDatabaseName;
+    QString FHostName;
+    int FPort = 0;
+    QString FUserName;
+    std::optional<QString> FPassword; // from a connection file; never published, never stored
     QString FConnectionName;
     bool FCreateIfMissing = false;
     bool FReadOnly = false;
@@ -113,6 +164,8 @@ protected:
     QString OpenConnection();
     // Reads every row of an executed query, columns described in result order.
     void LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns);
+    // Raises the database's words for a failed statement, after letting a server connection recover.
+    [[noreturn]] void RaiseSqlError(const QSqlError &error);
 
     void InternalClose() override;
     void InternalInitFieldDefs() override;
@@ -167,9 +220,10 @@ private:
 };
 
 // The rows of one SELECT statement. Values reach the database only through :name parameters, bound by
-// SQLite, never written into the statement: set each with ParamByName("name").SetValue(...) before Open.
-// Booleans bind as 1 or 0, currency as a REAL, dates as ISO text ('2024-03-31' for a whole day,
-// '2024-03-31 14:30:00' otherwise).
+// the database, never written into the statement: set each with ParamByName("name").SetValue(...) before
+// Open. Booleans bind as 1 or 0 on SQLite (as booleans on a server), currency as a REAL, dates as ISO
+// text ('2024-03-31' for a whole day, '2024-03-31 14:30:00' otherwise). On a server the statement is one
+// statement: a ';' anywhere but at its end is refused.
 class VANDREL_HOST_EXPORT TSqlQuery : public TSqlDataSet
 {
     Q_OBJECT
@@ -199,6 +253,7 @@ protected:
 
 private:
     void prepareAndBind(QSqlQuery &query, bool expectRows);
+    void prepareAndBindOnServer(QSqlQuery &query);
 
     QString FSQL;
     QString FStatement; // FSQL as the driver gets it
@@ -213,12 +268,15 @@ private:
 // file or the table cannot be read.
 VANDREL_HOST_EXPORT QList<TSqlColumn> ppDescribeTableColumns(const TSqlTable &table, const QString &folder);
 
-// Points every database under root at its file and opens it for reading only: databasePath, when given,
-// replaces every database's file, and a relative file name is taken from folder. SQLite itself then
-// refuses any change on these connections and creates no file, whichever component connects them.
-// Raises Exception naming a database that cannot be opened.
+// Points every database under root at its data and opens it for reading only. connections, when given,
+// sets each database its file names (by the database's component name) first; then databasePath, when
+// given, replaces the file of every SQLite database, and a relative file name is taken from folder.
+// SQLite itself then refuses any change on these connections and creates no file, and a server runs
+// everything in a read-only transaction, whichever component connects them. Raises Exception naming a
+// database that cannot be opened.
 VANDREL_HOST_EXPORT void ppOpenDatabasesForReading(TComponent *root, const QString &folder,
-                                                   const QString &databasePath = {});
+                                                   const QString &databasePath = {},
+                                                   const TSqlConnectionFile *connections = nullptr);
 
 // Lets templates create the data-set classes by name: TDataSource, TMemDataSet, TSqlDatabase, TSqlTable and
 // TSqlQuery, and takes them back. Part of the host's start and end (ppHostStartUnits).

@@ -45,6 +45,16 @@ inline ProgramRun runVandrel(const QStringList &arguments, int timeoutMs = 18000
     return finishRun(process, timeoutMs);
 }
 
+// As runVandrel, in environment (vandrelEnvironment() with the test's additions).
+inline ProgramRun runVandrelIn(const QProcessEnvironment &environment, const QStringList &arguments,
+                               int timeoutMs = 180000)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VANDREL_PROGRAM), arguments);
+    return finishRun(process, timeoutMs);
+}
+
 // As runVandrel, with no file the program writes allowed to grow past maxFileBytes: its writes fail
 // there as they do on a full disk.
 inline ProgramRun runVandrelWithFileSizeLimit(const QStringList &arguments, qint64 maxFileBytes,
