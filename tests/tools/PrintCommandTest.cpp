@@ -43,13 +43,6 @@ struct CityTotal
     qint64 cents = 0;
 };
 
-// Money as the listing prints it with '#,0.00'.
-QString moneyText(qint64 cents)
-{
-    return QLocale(QLocale::English).toString(cents / 100)
-        + QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
 QList<CityTotal> cityTotals(const QString &databasePath)
 {
     QList<CityTotal> totals;
