@@ -52,14 +52,14 @@ struct Order
 class DemoModulesTest : public DemoDatabaseTest
 {
 protected:
-    // The module printed to a PDF of the test's folder, read back page by page.
+    // The module printed to a PDF of the test's folder, read back page by page; strict, so that a
+    // merge field or code that printed an error text fails the run.
     QStringList print(const char *module, const char *pdf)
     {
         const ProgramRun run
             = runVandrel({QStringLiteral("print"), QString::fromUtf8(module), QStringLiteral("--db"),
-                          FDatabase, QStringLiteral("--out"), path(pdf)});
+                          FDatabase, QStringLiteral("--out"), path(pdf), QStringLiteral("--strict")});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_FALSE(run.out.contains(QLatin1String("ERROR: "))) << run.out.toStdString();
         return pdfPages(path(pdf));
     }
 
