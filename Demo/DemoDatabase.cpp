@@ -21,6 +21,10 @@ struct DemoCustomer
 {
     const char *name;
     const char *city;
+    const char *street;
+    const char *postCode;
+    const char *country;
+    int payMethod; // 0 bank transfer, 1 credit card, 2 cheque, 3 cash on delivery
 };
 
 // Names the calendar prints in its cells, looked up by date: holidays and festive days of the months the
@@ -40,13 +44,34 @@ const DemoDayName demoDayNames[] = {
 };
 
 const DemoCustomer demoCustomers[vdDemoCustomerCount] = {
-    {"Kauai Dive Shoppe", "Honolulu"},  {"Unisco", "Honolulu"},
-    {"Sight Diver", "Honolulu"},        {"Cayman Divers", "Kingston"},
-    {"Tom Sawyer Diving", "Kingston"},  {"Blue Jack Aqua", "Kingston"},
-    {"VIP Divers Club", "Nassau"},      {"Ocean Paradise", "Nassau"},
-    {"Fantastique Aquatica", "Nassau"}, {"Marmot Divers", "Victoria"},
-    {"Davy Jones' Locker", "Victoria"}, {"Norwest Sports", "Victoria"},
+    {"Kauai Dive Shoppe", "Honolulu", "4-976 Sugarloaf Highway", "HI 96814", "United States", 0},
+    {"Unisco", "Honolulu", "872 Queen Street", "HI 96813", "United States", 1},
+    {"Sight Diver", "Honolulu", "1 Neptune Lane", "HI 96815", "United States", 2},
+    {"Cayman Divers", "Kingston", "14 Port Royal Street", "KN 5", "Jamaica", 0},
+    {"Tom Sawyer Diving", "Kingston", "632 Orange Street", "KN 10", "Jamaica", 3},
+    {"Blue Jack Aqua", "Kingston", "23 Harbour Street", "KN 2", "Jamaica", 1},
+    {"VIP Divers Club", "Nassau", "32 Main Street", "N-4721", "Bahamas", 0},
+    {"Ocean Paradise", "Nassau", "8 Bay Street", "N-3933", "Bahamas", 2},
+    {"Fantastique Aquatica", "Nassau", "77 Shirley Street", "N-1021", "Bahamas", 1},
+    {"Marmot Divers", "Victoria", "872 Dallas Road", "V8V 1A1", "Canada", 0},
+    {"Davy Jones' Locker", "Victoria", "246 Wharf Street", "V8W 1T3", "Canada", 3},
+    {"Norwest Sports", "Victoria", "1 Belleville Street", "V8V 1W9", "Canada", 2},
 };
+
+// Where an order stands: 1 open, 2 packed, 3 shipped, 4 delivered, 5 cancelled. The latest orders are
+// the least advanced, and now and then one was cancelled.
+int orderStatus(int index)
+{
+    if (index % 25 == 7)
+        return 5;
+    if (index >= vdDemoOrderCount - 8)
+        return 1;
+    if (index >= vdDemoOrderCount - 20)
+        return 2;
+    if (index >= vdDemoOrderCount - 40)
+        return 3;
+    return 4;
+}
 
 // The same pseudo-random sequence on every machine.
 class Sequence
@@ -85,10 +110,11 @@ void vdFillDemoDatabase(QSqlDatabase &db)
     QSqlQuery query(db);
     exec(query,
          QStringLiteral("CREATE TABLE Customers (CustNo INTEGER PRIMARY KEY, Customer VARCHAR(40), "
-                        "City VARCHAR(30))"));
+                        "City VARCHAR(30), Street VARCHAR(40), PostCode VARCHAR(12), Country VARCHAR(30), "
+                        "PayMethod INTEGER)"));
     exec(query,
          QStringLiteral("CREATE TABLE Orders (OrderNo INTEGER PRIMARY KEY, CustNo INTEGER, "
-                        "OrderDate DATE, Amount %1)")
+                        "OrderDate DATE, Amount %1, Status INTEGER)")
              .arg(moneyType));
     exec(query,
          QStringLiteral("CREATE VIEW OrderListing AS SELECT o.OrderNo, o.OrderDate, c.Customer, "
@@ -122,22 +148,30 @@ void vdFillDemoDatabase(QSqlDatabase &db)
         query.bindValue(QStringLiteral(":name"), QString::fromUtf8(dayName.name));
         execPrepared(query);
     }
-    query.prepare(QStringLiteral("INSERT INTO Customers VALUES (:custNo, :customer, :city)"));
+    query.prepare(
+        QStringLiteral("INSERT INTO Customers VALUES (:custNo, :customer, :city, :street, :postCode, "
+                       ":country, :payMethod)"));
     for (int i = 0; i < vdDemoCustomerCount; ++i) {
+        const DemoCustomer &customer = demoCustomers[i];
         query.bindValue(QStringLiteral(":custNo"), 1001 + i);
-        query.bindValue(QStringLiteral(":customer"), QString::fromUtf8(demoCustomers[i].name));
-        query.bindValue(QStringLiteral(":city"), QString::fromUtf8(demoCustomers[i].city));
+        query.bindValue(QStringLiteral(":customer"), QString::fromUtf8(customer.name));
+        query.bindValue(QStringLiteral(":city"), QString::fromUtf8(customer.city));
+        query.bindValue(QStringLiteral(":street"), QString::fromUtf8(customer.street));
+        query.bindValue(QStringLiteral(":postCode"), QString::fromUtf8(customer.postCode));
+        query.bindValue(QStringLiteral(":country"), QString::fromUtf8(customer.country));
+        query.bindValue(QStringLiteral(":payMethod"), customer.payMethod);
         execPrepared(query);
     }
     Sequence sequence;
     const QDate firstDate(2026, 1, 2);
-    query.prepare(QStringLiteral("INSERT INTO Orders VALUES (:orderNo, :custNo, :date, :amount)"));
+    query.prepare(QStringLiteral("INSERT INTO Orders VALUES (:orderNo, :custNo, :date, :amount, :status)"));
     for (int i = 0; i < vdDemoOrderCount; ++i) {
         const int cents = 500 + sequence.next(99000); // 5.00 to 994.99
         query.bindValue(QStringLiteral(":orderNo"), 5001 + i);
         query.bindValue(QStringLiteral(":custNo"), 1001 + sequence.next(vdDemoCustomerCount));
         query.bindValue(QStringLiteral(":date"), firstDate.addDays(i * 3 / 2).toString(Qt::ISODate));
         query.bindValue(QStringLiteral(":amount"), cents / 100.0);
+        query.bindValue(QStringLiteral(":status"), orderStatus(i));
         execPrepared(query);
     }
     if (!db.commit())

@@ -5,11 +5,12 @@
 class QSqlDatabase;
 
 // Writes the sample database the demonstration reports print from: customers in a few cities and their
-// orders, the same rows every time. Tables Customers (CustNo, Customer, City) and Orders (OrderNo,
-// CustNo, OrderDate, Amount MONEY), and the view OrderListing joining each order to its customer; and
-// DayNames (DayDate DATE, DayName), the names the demonstration calendar prints in its cells; the view
-// LatestOrders (CustNo, OrderNo, OrderDate) of each customer's latest order, and the one-row table
-// Company (Name, Street, City, Phone) of the letters' sender.
+// orders, the same rows every time. Tables Customers (CustNo, Customer, City, Street, PostCode, Country,
+// PayMethod: 0 bank transfer, 1 credit card, 2 cheque, 3 cash on delivery) and Orders (OrderNo, CustNo,
+// OrderDate, Amount MONEY, Status: 1 open, 2 packed, 3 shipped, 4 delivered, 5 cancelled), and the view
+// OrderListing joining each order to its customer; and DayNames (DayDate DATE, DayName), the names the
+// demonstration calendar prints in its cells; the view LatestOrders (CustNo, OrderNo, OrderDate) of each
+// customer's latest order, and the one-row table Company (Name, Street, City, Phone) of the letters' sender.
 // An existing file at path is replaced. Raises Exception when the file cannot be written.
 void vdCreateDemoDatabase(const QString &path);
 

@@ -49,10 +49,16 @@ rm -f out/demo.db # the sample database is written anew each run; demo-db replac
 "$vandrel" print Demo/richletter.rtm --db out/demo.db --out out/richletter.pdf
 "$vandrel" print Demo/calendar.rtm --db out/demo.db --out out/calendar.pdf
 "$vandrel" print Demo/system.rtm --db out/demo.db --out out/system.pdf
+"$vandrel" print Demo/invoice.rtm --db out/demo.db --out out/invoice.pdf
+"$vandrel" print Demo/customers.rtm --db out/demo.db --out out/customers.pdf
+"$vandrel" print Demo/orderstatus.rtm --db out/demo.db --out out/orderstatus.pdf
 "$vandrel" print docs/examples/large-orders.rtm --db out/demo.db --param MinAmount=400 --out out/large-orders.pdf
 echo "The orders listing is in $(pwd)/out/demo.pdf"
 echo "The form letters (merge fields, display formats, amounts in words) are in $(pwd)/out/letter.pdf"
 echo "The rich text letters (bold and coloured merge fields inside formatted text) are in $(pwd)/out/richletter.pdf"
 echo "The calendar for November and December 2000 is in $(pwd)/out/calendar.pdf"
 echo "Every field of the system pipeline, with its value, is in $(pwd)/out/system.pdf"
+echo "The invoices, one per customer with its own page numbers, totals and the amount in words, are in $(pwd)/out/invoice.pdf"
+echo "The customers with their orders listed by a child report are in $(pwd)/out/customers.pdf"
+echo "The orders by status, codes printed as names by coded fields, are in $(pwd)/out/orderstatus.pdf"
 echo "The template guide's example (docs/templates.md) is in $(pwd)/out/large-orders.pdf"

@@ -1319,6 +1319,9 @@ void TppEngine::StartNestedRun()
 void TppEngine::StartNestedPrint()
 {
     d->startRunState();
+    // A total in the child's summary is the current master record's, not a running one over them all.
+    for (TppComponent *component : std::as_const(d->components))
+        component->Clear();
 }
 
 void TppEngine::NestedPageStart()

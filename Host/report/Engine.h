@@ -78,7 +78,8 @@ public:
     };
     // At the start of the parent's run (each pass).
     void StartNestedRun();
-    // Before each print of the subreport: the child starts again from its title and first record.
+    // Before each print of the subreport: the child starts again from its title and first record, and
+    // its components reset as at the end of a group, so that its calculations count this print only.
     void StartNestedPrint();
     // At the start of each of the parent's pages.
     void NestedPageStart();

@@ -6,6 +6,7 @@
 #include "Host/data/JITPipeline.h"
 #include "Host/output/PdfDevice.h"
 #include "Host/report/Band.h"
+#include "Host/report/CalcComponents.h"
 #include "Host/report/HostComponents.h"
 #include "Host/report/Report.h"
 #include "Host/template/Template.h"
@@ -318,6 +319,45 @@ TEST_F(SubReportTest, ChildTraversingAllDataListsEveryOrderUnderEachCustomer)
         subReport->SetTraverseAllData(false);
         EXPECT_EQ(listingWords(print(report.get(), QStringLiteral("linked.pdf")).allText()),
                   book.expectedWords());
+    }
+}
+
+TEST_F(SubReportTest, CountInTheChildSummaryIsThatCustomersOwn)
+{
+    // Each print of the child starts its calculations again: with the link a customer's count is its
+    // own orders, with every record traversed it is all of them each time, never a running total. The
+    // regenerated pages agree, the customer of 60 orders continuing over pages among them.
+    const OrderBook book({3, 0, 60, 2, 0, 5});
+    for (const bool traverseAll : {false, true}) {
+        std::unique_ptr<TppReport> report(newCustomerListing(book));
+        auto *subReport = qobject_cast<TppSubReport *>(report->DetailBand()->Objects().at(1));
+        ASSERT_NE(subReport, nullptr);
+        subReport->SetTraverseAllData(traverseAll);
+        TppChildReport *child = subReport->ChildReport();
+        auto *count = addText<TppDBCalc>(child->SummaryBand(), 110 * mm, 1 * mm, 30 * mm, 6 * mm);
+        count->SetDataPipeline(child->DataPipeline());
+        count->SetDataField(QStringLiteral("OrderNo"));
+        count->SetCalcType(ppCalcEnums::ctCount);
+
+        QStringList expected;
+        for (const int orders : book.orderCounts) {
+            if (orders > 0 || traverseAll) // without orders of its own a linked child prints nothing
+                expected.append(QString::number(traverseAll ? book.records.size() : orders));
+        }
+        const auto counts = [](const QString &text) {
+            QStringList found;
+            auto matches = QRegularExpression(QStringLiteral("OrdersSummary\\s+(\\d+)")).globalMatch(text);
+            while (matches.hasNext())
+                found.append(matches.next().captured(1));
+            return found;
+        };
+        const PrintedPdf pdf = print(report.get());
+        ASSERT_GE(pdf.pageCount(), 2);
+        EXPECT_EQ(counts(pdf.allText()), expected) << traverseAll;
+        QString regenerated;
+        for (int page = 1; page <= pdf.pageCount(); ++page)
+            regenerated += regenerate(report.get(), page).text(1) + QLatin1Char('\n');
+        EXPECT_EQ(counts(regenerated), expected) << traverseAll;
     }
 }
 

@@ -1,8 +1,10 @@
 // tests/support/OutputFiles.h — reading back what a program wrote: PDF text per page, file bytes, rows of
-// an SQLite database on a connection of the test's own; and writing the inputs a test hands it.
+// an SQLite database on a connection of the test's own, money as the demo modules print it; and writing the
+// inputs a test hands it.
 #pragma once
 #include <QFile>
 #include <QList>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,6 +30,13 @@ inline QStringList pdfPages(const QString &path)
     for (int page = 0; page < document->numPages(); ++page)
         pages.append(document->page(page)->text(QRectF()));
     return pages;
+}
+
+// Money as the demo modules print it with '#,0.00'.
+inline QString moneyText(qint64 cents)
+{
+    return QLocale(QLocale::English).toString(cents / 100)
+        + QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
 inline QByteArray fileBytes(const QString &path)

@@ -43,13 +43,6 @@ struct CityTotal
     qint64 cents = 0;
 };
 
-// Money as the listing prints it with '#,0.00'.
-QString moneyText(qint64 cents)
-{
-    return QLocale(QLocale::English).toString(cents / 100)
-        + QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
 QList<CityTotal> cityTotals(const QString &databasePath)
 {
     QList<CityTotal> totals;
@@ -306,6 +299,19 @@ TEST_F(PrintCommandTest, DemoDatabaseCommandWritesTheSameRowsEveryTime)
     const auto rows = queryRows(path("again.db"), everything);
     EXPECT_EQ(rows.size(), vdDemoOrderCount);
     EXPECT_EQ(rows, queryRows(FDatabase, everything));
+    for (const char *table :
+         {"SELECT * FROM Customers ORDER BY CustNo", "SELECT * FROM Orders ORDER BY OrderNo"})
+        EXPECT_EQ(queryRows(path("again.db"), QString::fromUtf8(table)),
+                  queryRows(FDatabase, QString::fromUtf8(table)))
+            << table;
+    // Every customer has an address to write on an invoice.
+    EXPECT_EQ(queryRows(FDatabase,
+                        QStringLiteral("SELECT COUNT(*) FROM Customers WHERE Street <> '' AND "
+                                       "PostCode <> '' AND Country <> '' AND PayMethod BETWEEN 0 AND 3"))
+                  .value(0)
+                  .value(0)
+                  .toInt(),
+              vdDemoCustomerCount);
     EXPECT_EQ(
         queryRows(FDatabase, QStringLiteral("SELECT COUNT(DISTINCT City), COUNT(*) FROM Customers")).value(0),
         (QList<QVariant> {4, vdDemoCustomerCount}));
