@@ -296,9 +296,7 @@ bool TppRTFEngine::CheckRangeFit(const QTextDocument &document, int startPos, in
         return true;
 
     const ReferenceLayout &layout = LayoutCache::layoutOf(document, rectMMThou.width());
-    if (layout.lines().empty())
-        return true;
-    if (layout.truncated() && startPos >= layout.laidOutEnd()) {
+    if (layout.lines().empty() || (layout.truncated() && startPos >= layout.laidOutEnd())) {
         lastCharFit = endPos; // beyond what can be laid out: nothing more prints
         return true;
     }
