@@ -138,19 +138,34 @@ public:
     }
 
 private:
+    // Changing a format may merge fragments and so ends any iteration over them: the document's pieces
+    // are listed first and changed afterwards.
     void convertToReferencePixels()
     {
-        QTextCursor cursor(FDocument.get());
+        struct Piece
+        {
+            int position;
+            int length; // 0 for a paragraph's own format
+            QTextFormat format;
+        };
+        std::vector<Piece> pieces;
         for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
-            cursor.setPosition(block.position());
-            cursor.setBlockFormat(referenceBlockFormat(block.blockFormat()));
-            cursor.setBlockCharFormat(referenceCharFormat(block.charFormat()));
+            pieces.push_back({block.position(), 0, block.blockFormat()});
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                cursor.setPosition(fragment.position());
-                cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-                cursor.setCharFormat(referenceCharFormat(fragment.charFormat()));
+                pieces.push_back({fragment.position(), fragment.length(), fragment.charFormat()});
             }
+        }
+        QTextCursor cursor(FDocument.get());
+        for (const Piece &piece : pieces) {
+            cursor.setPosition(piece.position);
+            if (piece.length == 0) {
+                cursor.setBlockFormat(referenceBlockFormat(piece.format.toBlockFormat()));
+                cursor.setBlockCharFormat(referenceCharFormat(cursor.block().charFormat()));
+                continue;
+            }
+            cursor.setPosition(piece.position + piece.length, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(referenceCharFormat(piece.format.toCharFormat()));
         }
     }
 

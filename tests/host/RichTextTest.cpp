@@ -13,6 +13,7 @@
 #include "tests/support/OutputFiles.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -279,6 +280,23 @@ TEST_F(RichText, DamagedLengthsAndTextsTallerThanTheLayoutCanHoldStillPaginate)
         EXPECT_LE(portions[i].heightMMThou, page.height()) << i;
     }
     EXPECT_EQ(portions.back().end, lastChar);
+}
+
+TEST_F(RichText, RunsThatBecomeAlikeWhenMeasuredAreMeasuredAndDrawn)
+{
+    // Sizes beyond 1000 points measure as 1000: the runs' formats become one while they are converted.
+    TppRichEdit edit;
+    edit.LoadFromStream(rtf("{\\fs2002 a}{\\fs2004 b}{\\fs2006 c}{\\fs2008 d}\\par e"));
+    int lastFit = -1;
+    int height = 0;
+    TppRTFEngine::CheckRangeFit(*edit.Document(), 0, edit.TextLength() - 1, QRect(0, 0, 2000000, 2000000),
+                                lastFit, height);
+    EXPECT_EQ(lastFit, edit.TextLength() - 1);
+    EXPECT_GT(height, 4 * 352000 / 10); // two lines of letters 1000 points high
+    QImage image(100, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.scale(0.00005, 0.00005);
+    TppRTFEngine::DrawRichText(painter, *edit.Document(), 0, lastFit, QRect(0, 0, 2000000, 2000000));
 }
 
 TEST_F(RichText, PortionsPrintEveryWordOnceAndStayInsideTheirRectangles)
