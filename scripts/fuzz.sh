@@ -20,10 +20,9 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz --target "${target}_fuzz"
 corpus="build/fuzz/corpus/$target"
 mkdir -p "$corpus" "build/fuzz/$target"
-# The rich text target starts from the RTF reader's corpus.
-seeds="tests/fuzz/corpus/$target"
-[ "$target" = richtext ] && seeds=tests/fuzz/corpus/rtf
-cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+cp -n "tests/fuzz/corpus/$target"/* "$corpus"/ 2>/dev/null || true
+# The rich text target starts from the RTF reader's corpus as well as its own findings.
+[ "$target" = richtext ] && cp -n tests/fuzz/corpus/rtf/* "$corpus"/ 2>/dev/null || true
 # A target may bring a dictionary of its syntax, which lets the fuzzer reach past the first keyword.
 dict=()
 [ -f "tests/fuzz/$target.dict" ] && dict=(-dict="tests/fuzz/$target.dict")
