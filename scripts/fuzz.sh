@@ -27,5 +27,5 @@ cp -n "tests/fuzz/corpus/$target"/* "$corpus"/ 2>/dev/null || true
 dict=()
 [ -f "tests/fuzz/$target.dict" ] && dict=(-dict="tests/fuzz/$target.dict")
 [ "$target" = richtext ] && dict=(-dict=tests/fuzz/rtf.dict)
-QT_QPA_PLATFORM=offscreen "build/fuzz/bin/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
+LSAN_OPTIONS="suppressions=$(pwd)/tests/fuzz/lsan.supp" QT_QPA_PLATFORM=offscreen "build/fuzz/bin/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
     -timeout=10 -rss_limit_mb=2048 -artifact_prefix="build/fuzz/$target/" "${dict[@]}" "$corpus"
