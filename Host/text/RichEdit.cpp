@@ -142,10 +142,7 @@ void TppRichEdit::SelectAll()
 
 QString TppRichEdit::SelText() const
 {
-    QTextCursor cursor(FDocument.get());
-    cursor.setPosition(FSelStart);
-    cursor.setPosition(FSelStart + FSelLength, QTextCursor::KeepAnchor);
-    QString text = cursor.selectedText();
+    QString text = selectionCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
 }
@@ -168,16 +165,15 @@ bool TppRichEdit::ReplaceSelection(const QString &text)
     if (!mayChange(FSelStart, FSelStart + FSelLength))
         return false;
 
-    QTextCursor cursor(FDocument.get());
     // The format the new text takes: that of the selection's first character, or the one before the caret.
-    cursor.setPosition(FSelLength > 0 ? FSelStart + 1 : FSelStart);
-    const QTextCharFormat format = cursor.charFormat();
+    QTextCursor at(FDocument.get());
+    at.setPosition(FSelLength > 0 ? FSelStart + 1 : FSelStart);
+    const QTextCharFormat format = at.charFormat();
 
     const int room = FMaxLength - (TextLength() - FSelLength);
     QString kept = text.left(std::max(0, room));
     kept.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    cursor.setPosition(FSelStart);
-    cursor.setPosition(FSelStart + FSelLength, QTextCursor::KeepAnchor);
+    QTextCursor cursor = selectionCursor();
     cursor.insertText(kept, format);
     FSelStart = cursor.position();
     FSelLength = 0;
@@ -185,47 +181,45 @@ bool TppRichEdit::ReplaceSelection(const QString &text)
     return true;
 }
 
-namespace {
-
-template<typename Change> bool changeSelectionFormat(TppRichEdit &edit, const Change &change)
-{
-    QTextCursor cursor(edit.Document());
-    cursor.setPosition(edit.SelStart());
-    cursor.setPosition(edit.SelStart() + edit.SelLength(), QTextCursor::KeepAnchor);
-    QTextCharFormat format;
-    change(format);
-    cursor.mergeCharFormat(format);
-    return true;
-}
-
-} // namespace
-
 bool TppRichEdit::SetSelectionFontName(const QString &name)
 {
-    clampSelection();
-    if (!mayChange(FSelStart, FSelStart + FSelLength))
-        return false;
-    FModified = true;
-    return changeSelectionFormat(*this, [&](QTextCharFormat &format) { format.setFontFamilies({name}); });
+    QTextCharFormat format;
+    format.setFontFamilies({name});
+    return mergeIntoSelection(format);
 }
 
 bool TppRichEdit::SetSelectionFontSize(int points)
 {
-    clampSelection();
-    if (points <= 0 || !mayChange(FSelStart, FSelStart + FSelLength))
+    if (points <= 0)
         return false;
-    FModified = true;
-    return changeSelectionFormat(*this, [&](QTextCharFormat &format) { format.setFontPointSize(points); });
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    return mergeIntoSelection(format);
 }
 
 bool TppRichEdit::SetSelectionFontColor(TColor color)
 {
+    QTextCharFormat format;
+    format.setForeground(ppColorToQColor(color));
+    return mergeIntoSelection(format);
+}
+
+bool TppRichEdit::mergeIntoSelection(const QTextCharFormat &format)
+{
     clampSelection();
     if (!mayChange(FSelStart, FSelStart + FSelLength))
         return false;
+    selectionCursor().mergeCharFormat(format);
     FModified = true;
-    return changeSelectionFormat(
-        *this, [&](QTextCharFormat &format) { format.setForeground(ppColorToQColor(color)); });
+    return true;
+}
+
+QTextCursor TppRichEdit::selectionCursor() const
+{
+    QTextCursor cursor(FDocument.get());
+    cursor.setPosition(FSelStart);
+    cursor.setPosition(FSelStart + FSelLength, QTextCursor::KeepAnchor);
+    return cursor;
 }
 
 void TppRichEdit::SetMaxLength(int length)

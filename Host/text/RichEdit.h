@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QTextCharFormat;
+class QTextCursor;
 class QTextDocument;
 
 // A rich edit without a window: formatted text that components load, search, change and hand on as
@@ -91,6 +93,9 @@ private:
     // Whether a change of [startPos, endPos) may go ahead: true when it touches no protected text or
     // the handler allows it.
     bool mayChange(int startPos, int endPos);
+    // Merges format into the selected text's, unless protected text refuses it.
+    bool mergeIntoSelection(const QTextCharFormat &format);
+    QTextCursor selectionCursor() const;
     void dropBeyondMaxLength();
     void clampSelection();
 
