@@ -16,30 +16,11 @@
 #include "Source/VandrelUtility.h"
 
 #include <QPainter>
-#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 
 #include <climits>
 #include <cstdlib>
-#include <vector>
-
-namespace {
-
-// While it lives, the component's own changes may replace protected text.
-class AllowReplace
-{
-public:
-    explicit AllowReplace(bool &flag) : FFlag(flag), FWas(flag) { FFlag = true; }
-    ~AllowReplace() { FFlag = FWas; }
-    AllowReplace(const AllowReplace &) = delete;
-    AllowReplace &operator=(const AllowReplace &) = delete;
-
-private:
-    bool &FFlag;
-    bool FWas;
-};
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // TQxCustomRichText
@@ -124,7 +105,7 @@ void TQxCustomRichText::LoadRTDraw()
     FMeasuredTextLoaded = false;
     const QString text = GetText();
     {
-        AllowReplace allow(FAllowReplace);
+        const QScopedValueRollback<bool> allow(FAllowReplace, true);
         FRichEdit->DefaultFont()->Assign(Font());
         try {
             FRichEdit->LoadFromStream(text.toUtf8());
@@ -145,18 +126,12 @@ void TQxCustomRichText::LoadRTDraw()
 // reference met inside its own value prints the recursion error instead of expanding for ever.
 void TQxCustomRichText::mergeReferences()
 {
-    AllowReplace allow(FAllowReplace);
+    const QScopedValueRollback<bool> allow(FAllowReplace, true);
     TppRichEdit &edit = *FRichEdit;
     const TppReport *report = Report();
     const TppDataPipeline *mainPipeline = report ? report->DataPipeline() : nullptr;
 
-    struct Expansion
-    {
-        QString key;
-        int remainingAfter; // the scan has left the value once no more text than this remains
-    };
-    std::vector<Expansion> expansions;
-    int replacements = 0;
+    qxMergeNesting nesting;
     int searchFrom = 0;
     for (;;) {
         const int length = edit.TextLength();
@@ -166,17 +141,14 @@ void TQxCustomRichText::mergeReferences()
         const int close = edit.FindText(QStringLiteral("}"), open + 1, length - open);
         if (close < 0)
             break;
-        while (!expansions.empty() && length - open <= expansions.back().remainingAfter)
-            expansions.pop_back();
+        nesting.LeavePassed(length - open);
 
         edit.SetSelStart(open);
         edit.SetSelLength(close - open + 1);
         QString pipelineName, fieldName, format;
         QxMergeFieldBreakIntoConstituents(edit.SelText(), mainPipeline, pipelineName, fieldName, format);
-        const QString key = pipelineName.toCaseFolded() + QLatin1Char('.') + fieldName.toCaseFolded();
-        const bool insideItself = std::any_of(expansions.begin(), expansions.end(),
-                                              [&](const Expansion &e) { return e.key == key; });
-        if (insideItself || replacements >= qxMaxReplacementsPerText) {
+        const QString key = qxMergeNesting::Key(pipelineName, fieldName);
+        if (nesting.RefusesReplacing(key)) {
             const QString error = qxErrorText(rsMFErrInfiniteRecursion.text());
             edit.ReplaceSelection(error);
             searchFrom = open + static_cast<int>(error.size());
@@ -185,10 +157,8 @@ void TQxCustomRichText::mergeReferences()
         const QString replacement = ResolveFieldReference(pipelineName, fieldName, format);
         const int remainingAfter = length - (close + 1);
         edit.ReplaceSelection(replacement);
-        if (!replacement.isEmpty()) {
-            expansions.push_back({key, remainingAfter});
-            ++replacements;
-        }
+        if (!replacement.isEmpty())
+            nesting.Enter(key, remainingAfter);
         searchFrom = open;
     }
     edit.SetSelStart(0);
@@ -201,7 +171,7 @@ void TQxCustomRichText::emptyRichEdit()
 
 void TQxCustomRichText::withReplaceAllowed(const std::function<void(TppRichEdit &)> &change)
 {
-    AllowReplace allow(FAllowReplace);
+    const QScopedValueRollback<bool> allow(FAllowReplace, true);
     change(*FRichEdit);
 }
 

@@ -52,9 +52,8 @@ Variant nullReplacement(TppDataType dataType)
 
 // The engine's working state: the text still to scan and the output. The text still to scan is a stack
 // of pieces, the value being scanned on top of the text that followed its reference, so a replacement
-// costs the length of its value and never the length of the text behind it. Each replacement is
-// remembered until the scan has passed it, so a reference met inside its own value (directly or through
-// other fields) is recognised.
+// costs the length of its value and never the length of the text behind it. The values being scanned
+// are tracked by qxMergeNesting.
 class MergeScanner
 {
 public:
@@ -76,7 +75,7 @@ public:
             FOutput.append(QStringView(top.text).mid(top.position, end - top.position));
             consume(end - top.position);
         }
-        forgetPassedExpansions();
+        FNesting.LeavePassed(FRemaining);
         return found;
     }
 
@@ -97,20 +96,17 @@ public:
         return text;
     }
 
-    // Whether replacing the reference named key would put it inside its own value.
-    bool isInsideItself(const QString &key) const { return FOpenKeys.contains(key); }
+    // Whether replacing the reference named key would put it inside its own value, or replace too much.
+    bool refusesReplacing(const QString &key) const { return FNesting.RefusesReplacing(key); }
 
     void skipReference() { consume(FReferenceLength); }
 
     // Replaces the reference by its value and scans the value next.
     void replaceReference(const QString &key, const QString &value)
     {
-        Q_ASSERT(!FOpenKeys.contains(key));
         consume(FReferenceLength);
-        FExpansions.push_back({key, FRemaining});
-        FOpenKeys.insert(key);
+        FNesting.Enter(key, FRemaining);
         push(value);
-        ++FReplacements;
     }
 
     // Puts text in place of the reference without scanning it again.
@@ -120,7 +116,6 @@ public:
         consume(FReferenceLength);
     }
 
-    int replacements() const { return FReplacements; }
     QString output() const { return FOutput; }
 
 private:
@@ -128,12 +123,6 @@ private:
     {
         QString text;
         qsizetype position; // what comes before has been scanned
-    };
-
-    struct Expansion
-    {
-        QString key;
-        qsizetype remainingAfter; // the scan has left the value once no more text than this remains
     };
 
     void push(const QString &text)
@@ -158,21 +147,11 @@ private:
         }
     }
 
-    void forgetPassedExpansions()
-    {
-        while (!FExpansions.empty() && FRemaining <= FExpansions.back().remainingAfter) {
-            FOpenKeys.remove(FExpansions.back().key);
-            FExpansions.pop_back();
-        }
-    }
-
     std::vector<Piece> FPieces;
     qsizetype FRemaining = 0; // characters left in all pieces
     QString FOutput;
     qsizetype FReferenceLength = 0;
-    std::vector<Expansion> FExpansions;
-    QSet<QString> FOpenKeys; // the keys of FExpansions
-    int FReplacements = 0;
+    qxMergeNesting FNesting;
 };
 
 } // namespace
@@ -291,8 +270,8 @@ QString TQxCustomText::ProcessMergeBuffer(const QString &text)
     while (scan.copyUpToNextReference()) {
         QString pipelineName, fieldName, format;
         QxMergeFieldBreakIntoConstituents(scan.reference(), mainPipeline, pipelineName, fieldName, format);
-        const QString key = pipelineName.toCaseFolded() + QLatin1Char('.') + fieldName.toCaseFolded();
-        if (scan.isInsideItself(key) || scan.replacements() >= qxMaxReplacementsPerText) {
+        const QString key = qxMergeNesting::Key(pipelineName, fieldName);
+        if (scan.refusesReplacing(key)) {
             scan.emitInsteadOfReference(qxErrorText(rsMFErrInfiniteRecursion.text()));
             continue;
         }

@@ -4,8 +4,11 @@
 #pragma once
 #include "Source/VandrelExport.h"
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // The editor registry's part of the unit's start and end.
 VANDREL_RT_EXPORT void qxStartEditorRegistry();
@@ -22,3 +25,50 @@ VANDREL_RT_EXPORT QList<int> qxTabStopPositions(const QStringList &tabStopsMMTho
 // How many references one text may replace in a print: beyond it a value is taken to expand itself
 // without end, and prints the recursion error instead.
 inline constexpr int qxMaxReplacementsPerText = 100000;
+
+// The values a merge scan is inside. Each replacement is remembered until the scan has passed it, so a
+// reference met inside its own value (directly or through other fields) is recognised. Positions are
+// told as the characters still to scan, which a replacement ahead of the scan does not change.
+class qxMergeNesting
+{
+public:
+    // What a reference is known by: its pipeline and field, without regard to case.
+    static QString Key(const QString &pipelineName, const QString &fieldName)
+    {
+        return pipelineName.toCaseFolded() + QLatin1Char('.') + fieldName.toCaseFolded();
+    }
+
+    // Forgets the values the scan has left, remaining characters before the end.
+    void LeavePassed(qsizetype remaining)
+    {
+        while (!FExpansions.empty() && remaining <= FExpansions.back().remainingAfter) {
+            FOpenKeys.remove(FExpansions.back().key);
+            FExpansions.pop_back();
+        }
+    }
+
+    // Whether replacing the reference named key would put it inside its own value, or the text has
+    // replaced more references than any sound text needs.
+    bool RefusesReplacing(const QString &key) const
+    {
+        return FOpenKeys.contains(key) || FReplacements >= qxMaxReplacementsPerText;
+    }
+
+    // The reference named key was replaced by a value followed by remainingAfter characters.
+    void Enter(const QString &key, qsizetype remainingAfter)
+    {
+        FExpansions.push_back({key, remainingAfter});
+        FOpenKeys.insert(key);
+        ++FReplacements;
+    }
+
+private:
+    struct Expansion
+    {
+        QString key;
+        qsizetype remainingAfter;
+    };
+    std::vector<Expansion> FExpansions;
+    QSet<QString> FOpenKeys; // the keys of FExpansions
+    int FReplacements = 0;
+};

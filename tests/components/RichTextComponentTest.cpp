@@ -367,7 +367,7 @@ TEST_F(RichTextComponentTest, ATextThatDoesNotStretchKeepsItsHeightAndShowsOnlyW
 TEST_F(RichTextComponentTest, ProtectedReferencesChangeOnlyThroughTheComponent)
 {
     TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), {}}});
-    TppReport *report = reportOver(pipeline);
+    reportOver(pipeline); // the texts merge from the report's own pipeline
     auto *text = richText(rtf("Dear {\\protect\\b \\{Customer.Name\\}},"));
     pipeline->Open();
     pipeline->First();
@@ -382,7 +382,6 @@ TEST_F(RichTextComponentTest, ProtectedReferencesChangeOnlyThroughTheComponent)
     edit->SelectAll();
     EXPECT_FALSE(edit->ReplaceSelection(QStringLiteral("changed")));
     EXPECT_EQ(edit->Text(), QStringLiteral("Dear {Customer.Name},"));
-    (void)report;
 }
 
 TEST_F(RichTextComponentTest, MaxLengthBoundsTheTextAtOnceAndAfterATemplateIsLoaded)
@@ -406,7 +405,7 @@ TEST_F(RichTextComponentTest, MaxLengthBoundsTheTextAtOnceAndAfterATemplateIsLoa
 TEST_F(RichTextComponentTest, TheDesignerShowsReferencesOrValuesAsShowMergeFieldsSays)
 {
     TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), {}}});
-    TppReport *report = reportOver(pipeline);
+    reportOver(pipeline); // the texts merge from the report's own pipeline
     auto *text = richText(rtf("Dear \\{Customer.Name\\}"));
     pipeline->Open();
     pipeline->First();
@@ -434,5 +433,4 @@ TEST_F(RichTextComponentTest, TheDesignerShowsReferencesOrValuesAsShowMergeField
     EXPECT_EQ(text->RichEdit()->Text(), QStringLiteral("Dear Smith"));
     EXPECT_GT(withValues, 20);
     EXPECT_LT(withValues, withReferences); // "Smith" is narrower than the reference it replaced
-    (void)report;
 }
