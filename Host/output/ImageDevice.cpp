@@ -9,12 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -38,6 +38,7 @@ struct TppImageDevice::Job
         QString targetPath;
     };
     QList<WrittenPage> pages;
+    QHash<int, int> printingsOfPage; // report page number → how often the job has printed it
 
     void removeTemporaryFiles()
     {
@@ -83,17 +84,11 @@ void TppImageDevice::startJob(const QString &)
     FJob = std::make_unique<Job>();
 }
 
-QString TppImageDevice::targetOf(const TppPage &page) const
+QString TppImageDevice::targetOf(const TppPage &page)
 {
     if (!FNameByPageNumber)
         return PageFileName(FFileName, PagesReceived());
-    int copy = 1;
-    const auto taken = [this](const QString &path) {
-        return std::any_of(FJob->pages.cbegin(), FJob->pages.cend(),
-                           [&path](const Job::WrittenPage &written) { return written.targetPath == path; });
-    };
-    while (taken(PageFileName(FFileName, page.AbsolutePageNo(), copy)))
-        ++copy;
+    const int copy = ++FJob->printingsOfPage[page.AbsolutePageNo()];
     return PageFileName(FFileName, page.AbsolutePageNo(), copy);
 }
 

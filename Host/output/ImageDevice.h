@@ -45,7 +45,7 @@ protected:
 
 private:
     struct Job;
-    QString targetOf(const TppPage &page) const;
+    QString targetOf(const TppPage &page);
     void removePagesOfEarlierJobs(const QStringList &written) const;
     QString FFileName;
     int FPixelsPerInch = 150;
