@@ -81,6 +81,40 @@ Variant nullForEmpty(const Variant &value)
     return value.isEmpty() ? Variant::Null() : value;
 }
 
+// The storage indexes of the records a data set shows, in order. Showing every record in storage order
+// (no filter, order or master) is the common case and takes no list, so that a cursor over a million
+// streamed rows costs nothing per row here.
+class RecordView
+{
+public:
+    RecordView() = default;
+    static RecordView everyRecord(int count)
+    {
+        RecordView view;
+        view.FEveryRecord = count;
+        return view;
+    }
+    static RecordView of(QList<int> records)
+    {
+        RecordView view;
+        view.FRecords = std::move(records);
+        return view;
+    }
+
+    // Whether position i holds storage index i, for every position.
+    bool isEveryRecord() const { return FEveryRecord >= 0; }
+    qsizetype size() const { return isEveryRecord() ? FEveryRecord : FRecords.size(); }
+    bool isEmpty() const { return size() == 0; }
+    int operator[](qsizetype position) const
+    {
+        return isEveryRecord() ? static_cast<int>(position) : FRecords[position];
+    }
+
+private:
+    int FEveryRecord = -1;
+    QList<int> FRecords;
+};
+
 bool isStringType(TFieldType type)
 {
     switch (type) {
@@ -300,7 +334,7 @@ struct TDataSet::Private
     QList<TFieldDef> fieldDefs;
     std::vector<std::unique_ptr<TField>> fields;
 
-    QList<int> view; // storage indexes, in the order the user sees them
+    RecordView view;
     int current = -1;
     bool bof = true;
     bool eof = true;
@@ -457,7 +491,7 @@ struct TDataSet::Private
 
     // The storage indexes the user sees now, in order. Raises for a bad filter, order or link; the
     // current view is untouched then.
-    QList<int> buildView()
+    RecordView buildView()
     {
         const MasterRestriction master = masterRestriction();
         if (master.matchesNothing)
@@ -466,9 +500,11 @@ struct TDataSet::Private
         if (filtered && !filter.trimmed().isEmpty())
             expression.emplace(compileFilter(filter));
         const bool filterEvent = filtered && q->OnFilterRecord;
+        const int count = q->InternalRecordCount();
+        if (!master.applies && !expression && !filterEvent && fieldsNamed(indexFieldNames).isEmpty())
+            return RecordView::everyRecord(count);
 
         QList<int> result;
-        const int count = q->InternalRecordCount();
         result.reserve(count);
         for (int record = 0; record < count; ++record) {
             if (master.applies && !matchesMaster(master, record))
@@ -480,7 +516,7 @@ struct TDataSet::Private
             result.append(record);
         }
         sortView(result);
-        return result;
+        return RecordView::of(std::move(result));
     }
 
     bool matchesMaster(const MasterRestriction &master, int record) const
@@ -534,6 +570,11 @@ struct TDataSet::Private
 
     int positionOf(qint64 recordId) const
     {
+        // Showing every record in storage order, a set whose records are known by their storage index
+        // finds one without a map; ids are unique, so a record whose id matches is the one.
+        if (view.isEveryRecord() && recordId >= 0 && recordId < view.size()
+            && q->InternalRecordId(static_cast<int>(recordId)) == recordId)
+            return static_cast<int>(recordId);
         if (!positionsKnown) {
             positionOfRecordId.clear();
             positionOfRecordId.reserve(view.size());
@@ -546,7 +587,7 @@ struct TDataSet::Private
 
     qint64 currentRecordId() const { return current >= 0 ? q->InternalRecordId(view[current]) : -1; }
 
-    void setView(QList<int> records)
+    void setView(RecordView records)
     {
         view = std::move(records);
         positionsKnown = false;
@@ -703,7 +744,7 @@ TDataSet::~TDataSet()
     // The subclass has closed the cursor already (its records are gone by now); what is left is to let
     // go of those who follow this data set.
     d->state = dsInactive;
-    d->view.clear();
+    d->view = {};
     d->current = -1;
     const QList<TDataSource *> sources = d->dataSources;
     d->dataSources.clear();

@@ -1,6 +1,6 @@
 // Host/data/SqlDataSet.cpp
 //
-// SQLite and server databases, tables and queries read through QtSql into memory.
+// SQLite and server databases, tables and queries read through QtSql.
 //
 // QtSql tells neither the declared type of a result column nor the parameter names SQLite parsed out of
 // a statement; for SQLite both come from the statement handle the QtSql driver exposes, through the
@@ -10,6 +10,7 @@
 
 #include "Host/core/Exception.h"
 #include "Host/data/MemDataSet.h"
+#include "Host/data/ResultRows_p.h"
 #include "Host/model/ClassRegistry.h"
 
 #include <QDir>
@@ -341,13 +342,16 @@ Variant fieldValueFromStored(const QVariant &raw, TFieldType type)
 }
 
 // For a column without a usable declared type: what its stored values are.
-TSqlColumnType columnTypeFromValues(const QList<QVariantList> &rows, int column)
+// What a column's stored values are, gathered as the rows arrive: decides the type of a column whose
+// declared type does not.
+struct StoredKinds
 {
     bool anyInteger = false, anyReal = false, anyText = false, anyBlob = false, beyond32Bits = false;
-    for (const QVariantList &row : rows) {
-        const QVariant &raw = row[column];
+
+    void add(const QVariant &raw)
+    {
         if (raw.isNull())
-            continue;
+            return;
         if (isIntegerStorage(raw)) {
             anyInteger = true;
             beyond32Bits = beyond32Bits || !fitsInt32(raw.toLongLong());
@@ -359,23 +363,18 @@ TSqlColumnType columnTypeFromValues(const QList<QVariantList> &rows, int column)
             anyText = true;
         }
     }
-    if (anyBlob)
-        return {ftBlob, 0};
-    if (anyText || (!anyInteger && !anyReal))
-        return {ftString, 0};
-    if (anyReal)
-        return {ftFloat, 0};
-    return {beyond32Bits ? ftLargeint : ftInteger, 0};
-}
 
-bool anyBeyond32Bits(const QList<QVariantList> &rows, int column)
-{
-    for (const QVariantList &row : rows) {
-        if (isIntegerStorage(row[column]) && !fitsInt32(row[column].toLongLong()))
-            return true;
+    TSqlColumnType columnType() const
+    {
+        if (anyBlob)
+            return {ftBlob, 0};
+        if (anyText || (!anyInteger && !anyReal))
+            return {ftString, 0};
+        if (anyReal)
+            return {ftFloat, 0};
+        return {beyond32Bits ? ftLargeint : ftInteger, 0};
     }
-    return false;
-}
+};
 
 // Result columns may repeat a name (SELECT a.Id, b.Id); fields may not, so later ones get a suffix.
 QString uniqueFieldName(const QString &name, const QList<TFieldDef> &taken, int column)
@@ -951,25 +950,26 @@ void TSqlDataSet::RaiseSqlError(const QSqlError &error)
 void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
 {
     const int columnCount = static_cast<int>(columns.size());
-    // What the rows will take in memory, both as read and as values, counted as they arrive: a query
-    // without end (a view that recurses for ever) stops at the limit instead of taking all memory.
+    // What the rows would take in memory as values, counted as they arrive: a query without end (a view
+    // that recurses for ever) stops at the limit instead of filling memory or the disk.
     const qint64 maxBytes = qint64(FMaxResultMB) * 1024 * 1024;
     const qint64 bytesPerCell = qint64(sizeof(QVariant) + sizeof(Variant));
     qint64 bytes = 0;
-    QList<QVariantList> stored;
+    auto rows = std::make_unique<TResultRows>(columnCount);
+    QList<StoredKinds> kinds(columnCount);
+    QVariantList row(columnCount);
     while (query.next()) {
-        QVariantList row;
-        row.reserve(columnCount);
         for (int column = 0; column < columnCount; ++column) {
-            row.append(query.value(column));
-            const QVariant &value = row.constLast();
+            QVariant &value = row[column];
+            value = query.value(column);
+            kinds[column].add(value);
             bytes += bytesPerCell;
             if (value.typeId() == QMetaType::QString)
                 bytes += qint64(value.toString().size()) * 2;
             else if (value.typeId() == QMetaType::QByteArray)
                 bytes += value.toByteArray().size();
         }
-        stored.append(std::move(row));
+        rows->append(row);
         if (bytes > maxBytes)
             RaiseError(
                 QStringLiteral("The result takes more than %1 MB of memory (MaxResultMB); ask for fewer "
@@ -978,36 +978,34 @@ void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
     }
     if (query.lastError().isValid())
         RaiseSqlError(query.lastError());
+    rows->finish();
 
     QList<TFieldDef> definitions;
     for (int column = 0; column < columnCount; ++column) {
         TSqlColumnType type = FieldTypeFromSqlType(columns[column].declaredType);
         if (type.dataType == ftUnknown)
-            type = columnTypeFromValues(stored, column);
-        else if (type.dataType == ftInteger && anyBeyond32Bits(stored, column))
+            type = kinds[column].columnType();
+        else if (type.dataType == ftInteger && kinds[column].beyond32Bits)
             type.dataType = ftLargeint;
         definitions.append(TFieldDef {uniqueFieldName(columns[column].name, definitions, column),
                                       type.dataType, type.size, columns[column].notNull});
     }
-
-    QList<QList<Variant>> rows;
-    rows.reserve(stored.size());
-    for (const QVariantList &storedRow : stored) {
-        QList<Variant> row;
-        row.reserve(columnCount);
-        for (int column = 0; column < columnCount; ++column)
-            row.append(fieldValueFromStored(storedRow[column], definitions[column].DataType));
-        rows.append(std::move(row));
-    }
     FColumns = definitions;
     FRows = std::move(rows);
+    FReadBlocks = {};
     FCursorOpen = true;
 }
 
 void TSqlDataSet::InternalClose()
 {
-    FRows.clear();
+    FRows.reset();
+    FReadBlocks = {};
     FCursorOpen = false;
+}
+
+int TSqlDataSet::InternalRecordCount() const
+{
+    return FRows ? FRows->rowCount() : 0;
 }
 
 void TSqlDataSet::InternalInitFieldDefs()
@@ -1017,7 +1015,26 @@ void TSqlDataSet::InternalInitFieldDefs()
 
 Variant TSqlDataSet::InternalGetFieldValue(int recordIndex, int fieldIndex) const
 {
-    return FRows.at(recordIndex).at(fieldIndex);
+    const int block = recordIndex / TResultRows::RowsPerBlock;
+    const int offset = (recordIndex % TResultRows::RowsPerBlock) * FRows->columnCount() + fieldIndex;
+    // A report reads the record after the current one and goes back to it, so the two blocks read last
+    // are kept: a block is read and converted once per pass over it.
+    for (ReadBlock &read : FReadBlocks) {
+        if (read.block == block) {
+            read.lastUse = ++FReadCount;
+            return read.values.at(offset);
+        }
+    }
+    ReadBlock &read = FReadBlocks[0].lastUse <= FReadBlocks[1].lastUse ? FReadBlocks[0] : FReadBlocks[1];
+    read.block = -1;
+    const QVariantList stored = FRows->blockValues(block);
+    read.values.clear();
+    read.values.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        read.values.append(fieldValueFromStored(stored[i], FColumns[i % FColumns.size()].DataType));
+    read.block = block;
+    read.lastUse = ++FReadCount;
+    return read.values.at(offset);
 }
 
 // ---- TSqlTable -------------------------------------------------------------------------------------------

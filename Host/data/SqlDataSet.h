@@ -4,10 +4,12 @@
 #include "Host/data/DataSet.h"
 #include "Host/data/SqlConnection.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
 class QSqlError;
+class TResultRows;
 class QSqlQuery;
 
 // The field type of a column declared with this SQL type: INTEGER, REAL, MONEY, DATE, VARCHAR(40) ...
@@ -42,7 +44,7 @@ struct VANDREL_HOST_EXPORT TSqlColumn
 // component's name as written or in capitals) before VANDREL_DB_PASSWORD; with none the driver's own
 // defaults apply (PGPASSWORD, ~/.pgpass ...). A ReadOnly server connection runs everything inside a
 // read-only transaction, and statements run one at a time, so that no statement can change data.
-// Closing the connection leaves open data sets as they are: they hold their rows in memory.
+// Closing the connection leaves open data sets as they are: they hold their rows.
 class VANDREL_HOST_EXPORT TSqlDatabase : public TComponent
 {
     Q_OBJECT
@@ -133,7 +135,9 @@ private:
     bool FConnectWhenLoaded = false;
 };
 
-// What the SQL data sets share: a database, and every row of a result read into memory on Open.
+// What the SQL data sets share: a database, and every row of a result read on Open. The rows are kept
+// compactly, and a large result's go to a temporary file (removed on Close), so that memory stays flat
+// however many rows there are; the two blocks of rows read last are held as values.
 // Declared column types map through FieldTypeFromSqlType; an INTEGER column holding values beyond 32 bits
 // becomes ftLargeint. Dates stored as ISO text ('2024-03-31', '2024-03-31 14:30:00', '14:30') or as numbers
 // read as TDateTime; a currency column stored as REAL reads as Currency. These sets are read-only.
@@ -170,14 +174,23 @@ protected:
     void InternalClose() override;
     void InternalInitFieldDefs() override;
     bool IsCursorOpen() const override { return FCursorOpen; }
-    int InternalRecordCount() const override { return static_cast<int>(FRows.size()); }
+    int InternalRecordCount() const override;
     Variant InternalGetFieldValue(int recordIndex, int fieldIndex) const override;
 
 private:
     TSqlDatabase *FDatabase = nullptr;
     int FMaxResultMB = 1024;
     QList<TFieldDef> FColumns;
-    QList<QList<Variant>> FRows;
+    std::unique_ptr<TResultRows> FRows;
+    // The blocks of rows read last, converted to the fields' types.
+    struct ReadBlock
+    {
+        int block = -1;
+        quint64 lastUse = 0;
+        QList<Variant> values;
+    };
+    mutable std::array<ReadBlock, 2> FReadBlocks;
+    mutable quint64 FReadCount = 0;
     bool FCursorOpen = false;
 };
 

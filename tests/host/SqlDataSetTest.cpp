@@ -7,6 +7,7 @@
 #include "tests/support/ErrorOf.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
@@ -414,6 +415,135 @@ TEST_F(SqlData, TenThousandRowsOpenQuickly)
     items->Last();
     EXPECT_EQ(items->FieldByName(QStringLiteral("Price"))->AsCurrency(), Currency::fromWhole(12500));
     EXPECT_EQ(items->FieldByName(QStringLiteral("Day"))->AsDateTime(), EncodeDate(2020, 5, 25)); // day 145
+}
+
+// 40,000 rows of every kind of value: far more than the rows' memory budget, so they go to a temporary
+// file, and every value must come back as it was written, whichever way the cursor goes.
+class LargeResult : public SqlData
+{
+protected:
+    static constexpr int rowCount = 40000;
+    QTemporaryDir temporaryFolder;
+    QByteArray savedTmpDir = qgetenv("TMPDIR");
+
+    void SetUp() override
+    {
+        SqlData::SetUp();
+        ASSERT_TRUE(temporaryFolder.isValid());
+        qputenv("TMPDIR", temporaryFolder.path().toUtf8());
+        execute(path,
+                {"CREATE TABLE Big (Id INTEGER, Huge BIGINT, Ratio REAL, Label TEXT, Raw BLOB, Day DATE)",
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                 "INSERT INTO Big SELECT i, i * 3000000000, i / 8.0, "
+                 "CASE WHEN i % 7 = 0 THEN NULL ELSE printf('Zeile %d ü€ %s', i, substr('αβγδεζηθ', 1, "
+                 "i % 9)) END, CAST(printf('%08d', i) AS BLOB), date('2020-01-01', '+' || (i % 365) || "
+                 "' days') FROM n"});
+    }
+    void TearDown() override
+    {
+        if (savedTmpDir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmpDir);
+    }
+
+    // The files in the temporary folder this process holds open: Qt's temporary files have no name in
+    // the folder on Linux, so they are found through the process's descriptors.
+    QStringList rowFiles() const
+    {
+        QStringList files;
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        for (const QString &entry :
+             descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = QFile::symLinkTarget(descriptors.filePath(entry));
+            if (target.startsWith(temporaryFolder.path() + QLatin1Char('/')))
+                files.append(target);
+        }
+        return files;
+    }
+
+    // The row the cursor stands on holds the values row id was written with.
+    static void expectRow(TDataSet &big, int id)
+    {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(big.FieldByName(QStringLiteral("Id"))->AsInteger(), id);
+        EXPECT_EQ(big.FieldByName(QStringLiteral("Huge"))->AsLargeInt(), id * 3000000000LL);
+        EXPECT_EQ(big.FieldByName(QStringLiteral("Ratio"))->AsFloat(), id / 8.0);
+        const QString greek = QStringLiteral("αβγδεζηθ").left(id % 9);
+        if (id % 7 == 0)
+            EXPECT_TRUE(big.FieldByName(QStringLiteral("Label"))->IsNull());
+        else
+            EXPECT_EQ(big.FieldByName(QStringLiteral("Label"))->AsString(),
+                      QStringLiteral("Zeile %1 ü€ %2").arg(id).arg(greek));
+        EXPECT_EQ(big.FieldByName(QStringLiteral("Raw"))->AsBytes(),
+                  QByteArray::number(id).rightJustified(8, '0'));
+        EXPECT_EQ(big.FieldByName(QStringLiteral("Day"))->AsDateTime(),
+                  TDateTime(EncodeDate(2020, 1, 1).value + id % 365));
+    }
+};
+
+TEST_F(LargeResult, RowsGoToATemporaryFileAndComeBackWhole)
+{
+    TSqlTable *big = table("Big");
+    big->Open();
+    EXPECT_EQ(big->FieldByName(QStringLiteral("Huge"))->DataType(), ftLargeint);
+    EXPECT_EQ(big->RecordCount(), rowCount);
+    EXPECT_EQ(rowFiles().size(), 1) << "the rows are held in a temporary file";
+
+    int id = 0;
+    for (big->First(); !big->Eof(); big->Next())
+        expectRow(*big, ++id);
+    EXPECT_EQ(id, rowCount);
+    for (big->Last(); !big->Bof(); big->Prior())
+        expectRow(*big, id--);
+
+    // Bookmarks across blocks, taken going forward and visited out of order.
+    QList<std::pair<TBookmark, int>> marks;
+    for (int recNo : {1, 255, 256, 257, 9999, 39999, 40000, 20000}) {
+        big->SetRecNo(recNo);
+        marks.append({big->GetBookmark(), recNo});
+    }
+    std::reverse(marks.begin(), marks.end());
+    for (const auto &[mark, recNo] : marks) {
+        big->GotoBookmark(mark);
+        expectRow(*big, recNo);
+    }
+    EXPECT_TRUE(big->Locate(QStringLiteral("Id"), {Variant(31337)}));
+    expectRow(*big, 31337);
+
+    // A sorted and filtered view reads the same rows through its own order.
+    big->SetIndexFieldNames(QStringLiteral("Day;Id"));
+    big->SetFilter(QStringLiteral("Label is null and Id > 30000"));
+    big->SetFiltered(true);
+    QList<int> ids;
+    for (big->First(); !big->Eof(); big->Next())
+        ids.append(big->FieldByName(QStringLiteral("Id"))->AsInteger());
+    QList<int> expected;
+    for (int i = 30001; i <= rowCount; ++i) {
+        if (i % 7 == 0)
+            expected.append(i);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](int a, int b) { return a % 365 < b % 365; });
+    EXPECT_EQ(ids, expected);
+    big->SetRecNo(3);
+    expectRow(*big, expected[2]);
+
+    big->Close();
+    EXPECT_TRUE(rowFiles().isEmpty()) << "closing removes the file";
+}
+
+TEST_F(LargeResult, WithoutATemporaryFileTheRowsStayInMemory)
+{
+    qputenv("TMPDIR", QFile::encodeName(temporaryFolder.filePath(QStringLiteral("missing/folder"))));
+    TSqlQuery *big = query(QStringLiteral("SELECT *, Id * 2.5 AS Computed FROM Big"));
+    big->Open();
+    EXPECT_EQ(big->FieldByName(QStringLiteral("Computed"))->DataType(), ftFloat);
+    int id = 0;
+    for (big->First(); !big->Eof(); big->Next()) {
+        expectRow(*big, ++id);
+        ASSERT_EQ(big->FieldByName(QStringLiteral("Computed"))->AsFloat(), id * 2.5);
+    }
+    EXPECT_EQ(id, rowCount);
 }
 
 TEST_F(SqlData, QueryParametersAreBoundNeverSpliced)

@@ -1,0 +1,61 @@
+// Host/data/ResultRows_p.h
+//
+// The rows of a read-only result as the driver gave them, kept compactly so that a result of any size
+// takes about the same memory: values are encoded in blocks of a fixed number of rows, and once the
+// blocks outgrow a small budget they move to a temporary file and are read back a block at a time.
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+
+#include <memory>
+
+class QTemporaryFile;
+
+class TResultRows
+{
+public:
+    static constexpr int RowsPerBlock = 256;
+    static constexpr qint64 DefaultMemoryBudget = 1024 * 1024;
+
+    explicit TResultRows(int columnCount, qint64 memoryBudget = DefaultMemoryBudget);
+    ~TResultRows();
+    TResultRows(const TResultRows &) = delete;
+    TResultRows &operator=(const TResultRows &) = delete;
+
+    int columnCount() const { return FColumnCount; }
+    int rowCount() const { return FRowCount; }
+    int blockCount() const { return static_cast<int>(FBlocks.size()); }
+    // Whether the blocks went to the temporary file (a test's view of the budget).
+    bool spilled() const { return FFile != nullptr; }
+
+    // One row, columnCount values. What a value can be is what a data set reads from it: null, a
+    // boolean, an integer, a real, bytes, and anything else as its text.
+    void append(const QVariantList &row);
+    // Ends the rows: the last block is sealed. Reading needs it.
+    void finish();
+
+    // The values of one block, row after row (RowsPerBlock rows but for the last block). Raises
+    // Exception when the temporary file cannot be read back.
+    QVariantList blockValues(int block) const;
+
+private:
+    struct Block
+    {
+        qint64 offset = 0; // in the file, once spilled
+        int size = 0;
+        QByteArray bytes; // empty once spilled
+    };
+    void sealBlock();
+    void spill();
+
+    int FColumnCount;
+    qint64 FMemoryBudget;
+    int FRowCount = 0;
+    qint64 FBytesInMemory = 0;
+    QByteArray FOpenBlock;
+    int FRowsInOpenBlock = 0;
+    QList<Block> FBlocks;
+    std::unique_ptr<QTemporaryFile> FFile; // null until the budget is exceeded, or when it cannot be had
+    bool FFileRefused = false;
+};
