@@ -198,6 +198,10 @@ TppPreviewPages::RunResult TppPreviewPages::run(TppDevice *target)
 
     RunResult result = Finished;
     QString error;
+    // Pages not kept are laid out again from their page states when asked for.
+    const bool keptBefore = report->KeepPageStates();
+    report->SetKeepPageStates(true);
+    const auto restoreKeeping = qScopeGuard([report, keptBefore] { report->SetKeepPageStates(keptBefore); });
     try {
         report->Print(&relay);
     } catch (const RunCancelled &) {

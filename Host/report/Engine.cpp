@@ -237,7 +237,9 @@ struct TppEngine::Private
     bool nested = false;
 
     RunState state;
+    // Per page, or only the page under way (at 0) when the run does not keep them.
     QList<RunState> pageStates;
+    bool pageStatesKept = false;
     int pagesGenerated = 0;
 
     // Which pass runs: whether it prints, and which copy.
@@ -414,6 +416,7 @@ void TppEngine::Private::runPass(TppDevice *device, int pageBudget)
 {
     startRunState();
     pageStates.clear();
+    pageStatesKept = report->KeepPageStates();
     for (TppComponent *component : std::as_const(components)) {
         component->ClearCache();
         component->Init();
@@ -439,11 +442,14 @@ void TppEngine::Private::runPass(TppDevice *device, int pageBudget)
 
 void TppEngine::Private::saveState(int index)
 {
-    if (pageStates.size() <= index)
-        pageStates.resize(index + 1);
-    pageStates[index] = state;
+    // A run that keeps no page states writes every page's over the last one's, in the engine and in
+    // each component's cache, so that nothing grows with the pages.
+    const int slot = pageStatesKept ? index : 0;
+    if (pageStates.size() <= slot)
+        pageStates.resize(slot + 1);
+    pageStates[slot] = state;
     for (TppComponent *component : std::as_const(components))
-        component->SaveToCache(index);
+        component->SaveToCache(slot);
 }
 
 void TppEngine::Private::restoreState(int index)
@@ -1282,6 +1288,10 @@ void TppEngine::Print(TppDevice *device)
 
 void TppEngine::RegeneratePage(int pageIndex, TppPage &page)
 {
+    if (!d->pageStatesKept && pageIndex >= 0 && pageIndex < d->pagesGenerated)
+        throw Exception(QStringLiteral("Page %1 cannot be laid out again: the report was printed without "
+                                       "keeping its page states (KeepPageStates)")
+                            .arg(pageIndex + 1));
     if (pageIndex < 0 || pageIndex >= d->pageStates.size())
         throw Exception(QStringLiteral("Page %1 was not generated").arg(pageIndex + 1));
     const PrintingScope printing(FReport, d->openPipelines());
@@ -1307,6 +1317,7 @@ void TppEngine::StartNestedRun()
     d->prepareRun();
     d->nested = true;
     d->pageStates.clear();
+    d->pageStatesKept = d->report->KeepPageStates();
     d->startRunState();
     d->state.phase = Phase::Finished; // nothing prints before the first StartNestedPrint
     for (TppComponent *component : std::as_const(d->components)) {

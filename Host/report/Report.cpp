@@ -163,6 +163,12 @@ void TppReport::RegeneratePage(int absolutePageNo, TppPage &page)
     FEngine->RegeneratePage(absolutePageNo - 1, page);
 }
 
+bool TppReport::KeepPageStates() const
+{
+    const TppReport *parent = ParentReport();
+    return parent ? parent->KeepPageStates() : FKeepPageStates;
+}
+
 int TppReport::AbsolutePageNo() const
 {
     if (const TppReport *parent = ParentReport())

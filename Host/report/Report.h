@@ -179,8 +179,14 @@ public:
 
     // Lays the report out and sends its pages to device, once per copy.
     void Print(TppDevice *device);
-    // Lays out page absolutePageNo (from 1) of the last run again, alone, into page.
+    // Lays out page absolutePageNo (from 1) of the last run again, alone, into page. Only after a run
+    // that kept its page states; raises otherwise.
     void RegeneratePage(int absolutePageNo, TppPage &page);
+    // Whether a run keeps what every page started from, so that RegeneratePage can lay any page out
+    // again afterwards (a preview does). Off, a run keeps only the page under way and its memory stays
+    // the same however many pages it prints. A subreport's child report follows its parent.
+    bool KeepPageStates() const;
+    void SetKeepPageStates(bool keep) { FKeepPageStates = keep; }
 
     // ---- While printing (and after: the values of the last page).
     // The number of the band print under way in this run, 1 for the first; a band continued over
@@ -214,6 +220,7 @@ private:
     bool FTitleBeforeHeader = true;
     bool FSavingTemplate = false;
     bool FPrinting = false;
+    bool FKeepPageStates = false;
     QDateTime FPrintDateTime;
     std::unique_ptr<TppEngine> FEngine;
 };

@@ -11,6 +11,7 @@
 #include "Host/report/Report.h"
 #include "Host/template/Template.h"
 
+#include "tests/support/ErrorOf.h"
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/PrintedReport.h"
 
@@ -252,6 +253,24 @@ TEST_F(SubReportTest, RegeneratedPagesMatchTheFirstGeneration)
         // Backwards, so that no page can lean on the state the one before it left.
         for (int page = pdf.pageCount(); page >= 1; --page)
             EXPECT_EQ(regenerate(report.get(), page).text(1), pdf.text(page)) << page;
+    }
+}
+
+TEST_F(SubReportTest, KeepingNoPageStatesPrintsTheSameAndRefusesToRegenerate)
+{
+    for (const QList<int> &counts : orderCountCases) {
+        const OrderBook book(counts);
+        std::unique_ptr<TppReport> report(newCustomerListing(book));
+        const QStringList kept = print(report.get()).pages();
+        report->SetKeepPageStates(false);
+        const QStringList dropped
+            = printToPdf(report.get(), FDir.filePath(QStringLiteral("dropped.pdf"))).pages();
+        EXPECT_EQ(dropped, kept);
+        TppPage page;
+        EXPECT_EQ(
+            errorOf([&] { report->RegeneratePage(1, page); }),
+            QStringLiteral("Page 1 cannot be laid out again: the report was printed without keeping its "
+                           "page states (KeepPageStates)"));
     }
 }
 

@@ -185,8 +185,10 @@ protected:
         ASSERT_TRUE(FDir.isValid());
     }
 
+    // Keeps the page states, so that any page can be regenerated afterwards.
     PrintedPdf print(TppReport *report, const QString &name = QStringLiteral("report.pdf"))
     {
+        report->SetKeepPageStates(true);
         return printToPdf(report, FDir.filePath(name));
     }
 
