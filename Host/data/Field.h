@@ -1,7 +1,7 @@
 // Host/data/Field.h
 #pragma once
-#include "Host/core/HostExport.h"
 #include "Host/core/DataType.h"
+#include "Host/core/HostExport.h"
 #include "Host/core/Variant.h"
 #include "Host/model/Component.h"
 

@@ -15,18 +15,11 @@
 
 namespace {
 
-enum Tag : char { Null, False, True, Integer, Real, Bytes, Text };
+using Tag = TResultRows::Tag;
 
 template<typename T> void put(QByteArray &out, T value)
 {
     out.append(reinterpret_cast<const char *>(&value), sizeof value);
-}
-
-void putData(QByteArray &out, Tag tag, const QByteArray &data)
-{
-    out.append(tag);
-    put<quint32>(out, static_cast<quint32>(data.size()));
-    out.append(data);
 }
 
 // Reads the block's values in order; a block cut short raises instead of reading past its end.
@@ -38,21 +31,21 @@ public:
     QVariant next()
     {
         switch (take<char>()) {
-        case Null:
+        case Tag::Null:
             return QVariant();
-        case False:
+        case Tag::False:
             return QVariant(false);
-        case True:
+        case Tag::True:
             return QVariant(true);
-        case Integer:
+        case Tag::Integer:
             return QVariant(take<qlonglong>());
-        case Real:
+        case Tag::Real:
             return QVariant(take<double>());
-        case Bytes: {
+        case Tag::Bytes: {
             const quint32 size = take<quint32>();
             return QVariant(QByteArray(span(size), size));
         }
-        case Text: {
+        case Tag::Text: {
             const quint32 size = take<quint32>();
             return QVariant(QString::fromUtf8(span(size), size));
         }
@@ -99,30 +92,52 @@ void TResultRows::append(const QVariantList &row)
     for (int column = 0; column < FColumnCount; ++column) {
         const QVariant &value = row.at(column);
         if (value.isNull()) {
-            FOpenBlock.append(Null);
+            appendNull();
             continue;
         }
         switch (value.typeId()) {
         case QMetaType::Bool:
-            FOpenBlock.append(value.toBool() ? True : False);
+            appendBoolean(value.toBool());
             break;
         case QMetaType::Int:
         case QMetaType::LongLong:
-            FOpenBlock.append(Integer);
-            put<qlonglong>(FOpenBlock, value.toLongLong());
+            appendInteger(value.toLongLong());
             break;
         case QMetaType::Double:
-            FOpenBlock.append(Real);
-            put<double>(FOpenBlock, value.toDouble());
+            appendReal(value.toDouble());
             break;
         case QMetaType::QByteArray:
-            putData(FOpenBlock, Bytes, value.toByteArray());
+            appendBytes(value.toByteArray());
             break;
         default:
-            putData(FOpenBlock, Text, value.toString().toUtf8());
+            appendText(value.toString().toUtf8());
             break;
         }
     }
+    endRow();
+}
+
+void TResultRows::appendInteger(qint64 value)
+{
+    FOpenBlock.append(char(Integer));
+    put<qint64>(FOpenBlock, value);
+}
+
+void TResultRows::appendReal(double value)
+{
+    FOpenBlock.append(char(Real));
+    put<double>(FOpenBlock, value);
+}
+
+void TResultRows::appendData(Tag tag, QByteArrayView data)
+{
+    FOpenBlock.append(char(tag));
+    put<quint32>(FOpenBlock, static_cast<quint32>(data.size()));
+    FOpenBlock.append(data);
+}
+
+void TResultRows::endRow()
+{
     ++FRowCount;
     if (++FRowsInOpenBlock == RowsPerBlock)
         sealBlock();

@@ -5,6 +5,7 @@
 // blocks outgrow a small budget they move to a temporary file and are read back a block at a time.
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QVariant>
 
@@ -32,6 +33,14 @@ public:
     // One row, columnCount values. What a value can be is what a data set reads from it: null, a
     // boolean, an integer, a real, bytes, and anything else as its text.
     void append(const QVariantList &row);
+    // The same a value at a time: columnCount values, then endRow.
+    void appendNull() { FOpenBlock.append(char(Null)); }
+    void appendBoolean(bool value) { FOpenBlock.append(char(value ? True : False)); }
+    void appendInteger(qint64 value);
+    void appendReal(double value);
+    void appendText(QByteArrayView utf8) { appendData(Text, utf8); }
+    void appendBytes(QByteArrayView bytes) { appendData(Bytes, bytes); }
+    void endRow();
     // Ends the rows: the last block is sealed. Reading needs it.
     void finish();
 
@@ -39,7 +48,12 @@ public:
     // Exception when the temporary file cannot be read back.
     QVariantList blockValues(int block) const;
 
+    // How a value is written: a tag byte and its bytes.
+    enum Tag : char { Null, False, True, Integer, Real, Bytes, Text };
+
 private:
+    void appendData(Tag tag, QByteArrayView data);
+
     struct Block
     {
         qint64 offset = 0; // in the file, once spilled

@@ -11,6 +11,7 @@
 #include "Host/core/Exception.h"
 #include "Host/data/MemDataSet.h"
 #include "Host/data/ResultRows_p.h"
+#include "Host/data/SqliteStatement_p.h"
 #include "Host/model/ClassRegistry.h"
 
 #include <QDir>
@@ -352,16 +353,19 @@ struct StoredKinds
     {
         if (raw.isNull())
             return;
-        if (isIntegerStorage(raw)) {
-            anyInteger = true;
-            beyond32Bits = beyond32Bits || !fitsInt32(raw.toLongLong());
-        } else if (raw.typeId() == QMetaType::Double) {
+        if (isIntegerStorage(raw))
+            addInteger(raw.toLongLong());
+        else if (raw.typeId() == QMetaType::Double)
             anyReal = true;
-        } else if (raw.typeId() == QMetaType::QByteArray) {
+        else if (raw.typeId() == QMetaType::QByteArray)
             anyBlob = true;
-        } else {
+        else
             anyText = true;
-        }
+    }
+    void addInteger(qint64 value)
+    {
+        anyInteger = true;
+        beyond32Bits = beyond32Bits || !fitsInt32(value);
     }
 
     TSqlColumnType columnType() const
@@ -374,6 +378,21 @@ struct StoredKinds
             return {ftFloat, 0};
         return {beyond32Bits ? ftLargeint : ftInteger, 0};
     }
+};
+
+// What a result's rows would take in memory as values, counted as they arrive: a query without end (a
+// view that recurses for ever) stops at the limit instead of filling memory or the disk.
+class ResultSize
+{
+public:
+    explicit ResultSize(int maxMegabytes) : FMaxBytes(qint64(maxMegabytes) * 1024 * 1024) { }
+    void addValue() { FBytes += qint64(sizeof(QVariant) + sizeof(Variant)); }
+    void addBytes(qint64 bytes) { FBytes += bytes; }
+    bool exceeded() const { return FBytes > FMaxBytes; }
+
+private:
+    qint64 FMaxBytes;
+    qint64 FBytes = 0;
 };
 
 // Result columns may repeat a name (SELECT a.Id, b.Id); fields may not, so later ones get a suffix.
@@ -391,6 +410,23 @@ QString uniqueFieldName(const QString &name, const QList<TFieldDef> &taken, int 
     for (int suffix = 1; isTaken(candidate); ++suffix)
         candidate = QStringLiteral("%1_%2").arg(base).arg(suffix);
     return candidate;
+}
+
+// The fields of a result: each column's declared type, or what its values were when it has none; an
+// INTEGER column holding values beyond 32 bits becomes ftLargeint.
+QList<TFieldDef> fieldDefinitions(const QList<TSqlColumn> &columns, const QList<StoredKinds> &kinds)
+{
+    QList<TFieldDef> definitions;
+    for (int column = 0; column < columns.size(); ++column) {
+        TSqlColumnType type = FieldTypeFromSqlType(columns[column].declaredType);
+        if (type.dataType == ftUnknown)
+            type = kinds[column].columnType();
+        else if (type.dataType == ftInteger && kinds[column].beyond32Bits)
+            type.dataType = ftLargeint;
+        definitions.append(TFieldDef {uniqueFieldName(columns[column].name, definitions, column),
+                                      type.dataType, type.size, columns[column].notNull});
+    }
+    return definitions;
 }
 
 // SQLite has no boolean type and keeps 1 or 0; a server compares a boolean column with a boolean.
@@ -950,11 +986,7 @@ void TSqlDataSet::RaiseSqlError(const QSqlError &error)
 void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
 {
     const int columnCount = static_cast<int>(columns.size());
-    // What the rows would take in memory as values, counted as they arrive: a query without end (a view
-    // that recurses for ever) stops at the limit instead of filling memory or the disk.
-    const qint64 maxBytes = qint64(FMaxResultMB) * 1024 * 1024;
-    const qint64 bytesPerCell = qint64(sizeof(QVariant) + sizeof(Variant));
-    qint64 bytes = 0;
+    ResultSize size(FMaxResultMB);
     auto rows = std::make_unique<TResultRows>(columnCount);
     QList<StoredKinds> kinds(columnCount);
     QVariantList row(columnCount);
@@ -963,33 +995,88 @@ void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
             QVariant &value = row[column];
             value = query.value(column);
             kinds[column].add(value);
-            bytes += bytesPerCell;
+            size.addValue();
             if (value.typeId() == QMetaType::QString)
-                bytes += qint64(value.toString().size()) * 2;
+                size.addBytes(qint64(value.toString().size()) * 2);
             else if (value.typeId() == QMetaType::QByteArray)
-                bytes += value.toByteArray().size();
+                size.addBytes(value.toByteArray().size());
         }
         rows->append(row);
-        if (bytes > maxBytes)
-            RaiseError(
-                QStringLiteral("The result takes more than %1 MB of memory (MaxResultMB); ask for fewer "
-                               "rows")
-                    .arg(FMaxResultMB));
+        if (size.exceeded())
+            RaiseResultTooLarge();
     }
     if (query.lastError().isValid())
         RaiseSqlError(query.lastError());
-    rows->finish();
+    takeResult(fieldDefinitions(columns, kinds), std::move(rows));
+}
 
-    QList<TFieldDef> definitions;
-    for (int column = 0; column < columnCount; ++column) {
-        TSqlColumnType type = FieldTypeFromSqlType(columns[column].declaredType);
-        if (type.dataType == ftUnknown)
-            type = kinds[column].columnType();
-        else if (type.dataType == ftInteger && kinds[column].beyond32Bits)
-            type.dataType = ftLargeint;
-        definitions.append(TFieldDef {uniqueFieldName(columns[column].name, definitions, column),
-                                      type.dataType, type.size, columns[column].notNull});
+void TSqlDataSet::LoadSqliteResult(TSqliteStatement &statement, const QList<TSqlColumn> &columns)
+{
+    const int columnCount = static_cast<int>(columns.size());
+    ResultSize size(FMaxResultMB);
+    auto rows = std::make_unique<TResultRows>(columnCount);
+    QList<StoredKinds> kinds(columnCount);
+    sqlite3_stmt *handle = statement.handle();
+    while (steppedToRow(statement)) {
+        for (int column = 0; column < columnCount; ++column) {
+            size.addValue();
+            switch (sqlite3_column_type(handle, column)) {
+            case SQLITE_NULL:
+                rows->appendNull();
+                break;
+            case SQLITE_INTEGER: {
+                const qint64 value = sqlite3_column_int64(handle, column);
+                kinds[column].addInteger(value);
+                rows->appendInteger(value);
+                break;
+            }
+            case SQLITE_FLOAT:
+                kinds[column].anyReal = true;
+                rows->appendReal(sqlite3_column_double(handle, column));
+                break;
+            case SQLITE_BLOB: {
+                const auto *bytes = static_cast<const char *>(sqlite3_column_blob(handle, column));
+                const int length = sqlite3_column_bytes(handle, column);
+                kinds[column].anyBlob = true;
+                size.addBytes(length);
+                rows->appendBytes(QByteArrayView(bytes, length));
+                break;
+            }
+            default: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(handle, column));
+                const int length = sqlite3_column_bytes(handle, column);
+                kinds[column].anyText = true;
+                size.addBytes(qint64(length) * 2); // as UTF-16, near enough
+                rows->appendText(QByteArrayView(text, length));
+                break;
+            }
+            }
+        }
+        rows->endRow();
+        if (size.exceeded())
+            RaiseResultTooLarge();
     }
+    takeResult(fieldDefinitions(columns, kinds), std::move(rows));
+}
+
+bool TSqlDataSet::steppedToRow(TSqliteStatement &statement)
+{
+    try {
+        return statement.step();
+    } catch (const Exception &error) {
+        RaiseError(error.Message());
+    }
+}
+
+void TSqlDataSet::RaiseResultTooLarge() const
+{
+    RaiseError(QStringLiteral("The result takes more than %1 MB of memory (MaxResultMB); ask for fewer rows")
+                   .arg(FMaxResultMB));
+}
+
+void TSqlDataSet::takeResult(const QList<TFieldDef> &definitions, std::unique_ptr<TResultRows> rows)
+{
+    rows->finish();
     FColumns = definitions;
     FRows = std::move(rows);
     FReadBlocks = {};
@@ -1074,11 +1161,21 @@ void TSqlTable::InternalOpen()
     for (const TSqlColumn &column : std::as_const(columns))
         selectList.append(quoted(column.name, QSqlDriver::FieldName));
 
-    QSqlQuery rows(database);
-    rows.setForwardOnly(true);
     const QString select
         = QStringLiteral("SELECT %1 FROM %2")
               .arg(selectList.join(QLatin1String(", ")), quoted(table, QSqlDriver::TableName));
+    if (sqlite) {
+        std::optional<TSqliteStatement> statement;
+        try {
+            statement.emplace(database, select);
+        } catch (const Exception &error) {
+            RaiseError(error.Message());
+        }
+        LoadSqliteResult(*statement, columns);
+        return;
+    }
+    QSqlQuery rows(database);
+    rows.setForwardOnly(true);
     if (!rows.exec(select))
         RaiseSqlError(rows.lastError());
     LoadResult(rows, columns);
@@ -1138,25 +1235,20 @@ TParam &TSqlQuery::ParamByName(const QString &name) const
     return *param;
 }
 
-void TSqlQuery::prepareAndBind(QSqlQuery &query, bool expectRows)
+void TSqlQuery::checkStatement() const
 {
     if (FStatement.trimmed().isEmpty())
         RaiseError(QStringLiteral("No SQL statement given"));
     if (!FOtherPlaceholder.isEmpty())
         RaiseError(QStringLiteral("Only :name parameters are supported, not '%1'").arg(FOtherPlaceholder));
-    if (!Database()->IsSQLite()) {
-        prepareAndBindOnServer(query);
-        return;
-    }
-    if (!query.prepare(FStatement))
-        RaiseError(sqlErrorText(query.lastError()));
-    sqlite3_stmt *statement = statementOf(query);
-    if (!statement)
-        RaiseError(QStringLiteral("The database driver is not SQLite"));
+}
+
+QList<std::pair<QString, QVariant>> TSqlQuery::sqliteBindings(sqlite3_stmt *statement, bool expectRows) const
+{
     if (expectRows && sqlite3_column_count(statement) == 0)
         RaiseError(QStringLiteral("The SQL statement returns no rows; run it with ExecSQL"));
-
     // SQLite's parse of the statement decides which placeholders there are.
+    QList<std::pair<QString, QVariant>> bindings;
     const int placeholderCount = sqlite3_bind_parameter_count(statement);
     for (int i = 1; i <= placeholderCount; ++i) {
         const char *rawName = sqlite3_bind_parameter_name(statement, i);
@@ -1166,8 +1258,25 @@ void TSqlQuery::prepareAndBind(QSqlQuery &query, bool expectRows)
         const TParam &param = ParamByName(placeholder.mid(1));
         if (param.Value().isEmpty())
             RaiseError(QStringLiteral("No value for parameter '%1'").arg(param.Name()));
-        query.bindValue(placeholder, boundValue(param.Value(), true));
+        bindings.append({placeholder, boundValue(param.Value(), true)});
     }
+    return bindings;
+}
+
+void TSqlQuery::prepareAndBind(QSqlQuery &query, bool expectRows)
+{
+    checkStatement();
+    if (!Database()->IsSQLite()) {
+        prepareAndBindOnServer(query);
+        return;
+    }
+    if (!query.prepare(FStatement))
+        RaiseError(sqlErrorText(query.lastError()));
+    sqlite3_stmt *statement = statementOf(query);
+    if (!statement)
+        RaiseError(QStringLiteral("The database driver is not SQLite"));
+    for (const auto &[placeholder, value] : sqliteBindings(statement, expectRows))
+        query.bindValue(placeholder, value);
 }
 
 void TSqlQuery::prepareAndBindOnServer(QSqlQuery &query)
@@ -1188,29 +1297,49 @@ void TSqlQuery::prepareAndBindOnServer(QSqlQuery &query)
 
 void TSqlQuery::InternalOpen()
 {
-    QSqlQuery query(QSqlDatabase::database(OpenConnection(), false));
+    const QSqlDatabase database = QSqlDatabase::database(OpenConnection(), false);
+    if (Database()->IsSQLite()) {
+        openOnSQLite(database);
+        return;
+    }
+    QSqlQuery query(database);
     query.setForwardOnly(true);
     prepareAndBind(query, true);
-
-    QList<TSqlColumn> columns;
-    if (!Database()->IsSQLite()) {
+    {
         // A server tells a result's columns once it ran; a read-only connection has let nothing change.
         if (!query.exec())
             RaiseSqlError(query.lastError());
         if (!query.isSelect())
             RaiseError(QStringLiteral("The SQL statement returns no rows; run it with ExecSQL"));
         LoadResult(query, columnsOf(query.record(), Database()->QtDriverName()));
-        return;
     }
-    sqlite3_stmt *statement = statementOf(query);
-    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-        const char *declaredType = sqlite3_column_decltype(statement, column);
-        columns.append(TSqlColumn {QString::fromUtf8(sqlite3_column_name(statement, column)),
+}
+
+void TSqlQuery::openOnSQLite(const QSqlDatabase &database)
+{
+    checkStatement();
+    std::optional<TSqliteStatement> statement;
+    try {
+        statement.emplace(database, FStatement);
+    } catch (const Exception &error) {
+        RaiseError(error.Message());
+    }
+    sqlite3_stmt *handle = statement->handle();
+    int index = 0;
+    for (const auto &binding : sqliteBindings(handle, true)) {
+        try {
+            statement->bind(++index, binding.second);
+        } catch (const Exception &error) {
+            RaiseError(error.Message());
+        }
+    }
+    QList<TSqlColumn> columns;
+    for (int column = 0; column < sqlite3_column_count(handle); ++column) {
+        const char *declaredType = sqlite3_column_decltype(handle, column);
+        columns.append(TSqlColumn {QString::fromUtf8(sqlite3_column_name(handle, column)),
                                    declaredType ? QString::fromUtf8(declaredType) : QString(), false});
     }
-    if (!query.exec())
-        RaiseError(sqlErrorText(query.lastError()));
-    LoadResult(query, columns);
+    LoadSqliteResult(*statement, columns);
 }
 
 void TSqlQuery::ExecSQL()

@@ -8,8 +8,11 @@
 #include <memory>
 #include <vector>
 
+class QSqlDatabase;
 class QSqlError;
 class TResultRows;
+class TSqliteStatement;
+struct sqlite3_stmt;
 class QSqlQuery;
 
 // The field type of a column declared with this SQL type: INTEGER, REAL, MONEY, DATE, VARCHAR(40) ...
@@ -168,6 +171,8 @@ protected:
     QString OpenConnection();
     // Reads every row of an executed query, columns described in result order.
     void LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns);
+    // The same for a statement SQLite prepared, read straight from SQLite; steps it to its end.
+    void LoadSqliteResult(TSqliteStatement &statement, const QList<TSqlColumn> &columns);
     // Raises the database's words for a failed statement, after letting a server connection recover.
     [[noreturn]] void RaiseSqlError(const QSqlError &error);
 
@@ -178,6 +183,10 @@ protected:
     Variant InternalGetFieldValue(int recordIndex, int fieldIndex) const override;
 
 private:
+    [[noreturn]] void RaiseResultTooLarge() const;
+    bool steppedToRow(TSqliteStatement &statement);
+    void takeResult(const QList<TFieldDef> &definitions, std::unique_ptr<TResultRows> rows);
+
     TSqlDatabase *FDatabase = nullptr;
     int FMaxResultMB = 1024;
     QList<TFieldDef> FColumns;
@@ -265,6 +274,10 @@ protected:
     void InternalOpen() override;
 
 private:
+    void checkStatement() const;
+    // The value for each placeholder SQLite found in statement, in order, by placeholder.
+    QList<std::pair<QString, QVariant>> sqliteBindings(sqlite3_stmt *statement, bool expectRows) const;
+    void openOnSQLite(const QSqlDatabase &database);
     void prepareAndBind(QSqlQuery &query, bool expectRows);
     void prepareAndBindOnServer(QSqlQuery &query);
 
