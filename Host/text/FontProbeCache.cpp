@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace {
 
@@ -101,12 +103,16 @@ void FontProbeCache::Store(bool answer) const
 {
     if (FFileName.isEmpty() || !QDir().mkpath(QFileInfo(FFileName).absolutePath()))
         return;
-    // Written whole or not at all: another program may be reading the same answer right now.
-    QSaveFile file(FFileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the answer's file and renamed over it, so that a reader finds a whole answer or
+    // none. Not synced to disk, a wait the first run need not pay: an answer a crash tears or loses is
+    // no answer to Find, and the next run probes again.
+    const QByteArray &content = answer ? yes : no;
+    QTemporaryFile file(FFileName + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(content) != content.size() || !file.flush())
         return;
-    file.write(answer ? yes : no);
-    file.commit();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(FFileName).constData())
+        == 0)
+        file.setAutoRemove(false);
 }
 
 QString FontProbeCache::DefaultFolder()
