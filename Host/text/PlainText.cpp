@@ -97,7 +97,7 @@ public:
         if (FReference.underline() || FReference.strikeOut())
             return; // decorations follow drawText's pieces; keep drawing them that way
         FRaw = QRawFont::fromFont(FReference);
-        if (!FRaw.isValid() || !charactersAreIndependent(FReference))
+        if (!FRaw.isValid() || !charactersAreIndependent(FReference, FRaw))
             return;
         const QString alphabet = fastAlphabet();
         const QList<quint32> glyphs = FRaw.glyphIndexesForString(alphabet);
@@ -207,11 +207,11 @@ private:
     }
 
     // Whether shaping text of the fast alphabet gives each character its own glyph and advance, as
-    // probed once per font file and remembered across runs.
-    static bool charactersAreIndependent(const QFont &reference);
+    // probed once per font file and remembered across runs. raw is the reference font's.
+    static bool charactersAreIndependent(const QFont &reference, const QRawFont &raw);
     // The probe: every pair of characters is tried once, in a de Bruijn sequence, at a small size (the
     // answer does not depend on the size) so the long probe stays within the shaper's range.
-    static bool shapesEveryPairAlone(const QFont &probeFont, const QRawFont &raw);
+    static bool shapesEveryPairAlone(const QFont &probeFont);
 
     QFont FReference;
     QFontMetricsF FMetrics;
@@ -243,7 +243,7 @@ void appendDeBruijnPairs(int n, std::vector<int> &sequence)
     db(1, 1);
 }
 
-bool FontData::charactersAreIndependent(const QFont &reference)
+bool FontData::charactersAreIndependent(const QFont &reference, const QRawFont &raw)
 {
     // Keyed by what shapes alike at every size.
     static thread_local QHash<QString, bool> known;
@@ -254,24 +254,22 @@ bool FontData::charactersAreIndependent(const QFont &reference)
 
     QFont probeFont = reference;
     probeFont.setPixelSize(20);
-    const QRawFont raw = QRawFont::fromFont(probeFont);
+    // Shaping every pair is most of the cost of starting to print: a font file is probed once. The
+    // reference font's tables and names are those of the probe's font, whatever the size.
+    const FontProbeCache cache(FontProbeCache::DefaultFolder(), QStringLiteral("latin-pairs-2"), probeFont,
+                               raw);
     bool independent = false;
-    if (raw.isValid()) {
-        // Shaping every pair is most of the cost of starting to print: a font file is probed once.
-        const FontProbeCache cache(FontProbeCache::DefaultFolder(), QStringLiteral("latin-pairs-2"),
-                                   probeFont, raw);
-        if (const std::optional<bool> answer = cache.Find()) {
-            independent = *answer;
-        } else {
-            independent = shapesEveryPairAlone(probeFont, raw);
-            cache.Store(independent);
-        }
+    if (const std::optional<bool> answer = cache.Find()) {
+        independent = *answer;
+    } else {
+        independent = shapesEveryPairAlone(probeFont);
+        cache.Store(independent);
     }
     known.insert(key, independent);
     return independent;
 }
 
-bool FontData::shapesEveryPairAlone(const QFont &probeFont, const QRawFont &raw)
+bool FontData::shapesEveryPairAlone(const QFont &probeFont)
 {
     // Shaped a piece at a time, so that the probe never holds the layout of the whole sequence; the
     // pieces overlap by a character, so every pair is still shaped side by side.
@@ -286,6 +284,9 @@ bool FontData::shapesEveryPairAlone(const QFont &probeFont, const QRawFont &raw)
         probe.append(alphabet[i]);
     probe.append(probe.front()); // close the cycle's last pair
 
+    const QRawFont raw = QRawFont::fromFont(probeFont);
+    if (!raw.isValid())
+        return false;
     const QFontMetricsF metrics(probeFont);
     std::array<double, glyphTableSize> advances {};
     for (const QChar c : alphabet)
