@@ -11,11 +11,14 @@ set(VANDREL_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vandrel)
 set_target_properties(vandrel PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 set_target_properties(vandrel_host vandrel_printer vandrel_preview vandrel_designer PROPERTIES INSTALL_RPATH "$ORIGIN")
 set_target_properties(VandrelRT PROPERTIES INSTALL_RPATH "$ORIGIN/../..")
+set_target_properties(vandrel_windows PROPERTIES INSTALL_RPATH "$ORIGIN/..")
 
 install(TARGETS vandrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vandrel_host vandrel_printer vandrel_preview vandrel_designer EXPORT VandrelTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS VandrelRT EXPORT VandrelTargets LIBRARY DESTINATION ${VANDREL_PACKAGE_INSTALL_DIR})
+# The program's windows module, where the program looks for it.
+install(TARGETS vandrel_windows LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vandrel)
 
 # Headers keep their paths from the source root (#include "Host/report/Report.h"). Private headers
 # (_p.h) stay behind: no public header includes one.

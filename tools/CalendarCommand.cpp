@@ -10,8 +10,8 @@
 #include "Host/data/DataSet.h"
 #include "Host/model/ClassRegistry.h"
 #include "tools/CommandLine.h"
+#include "tools/GuiApplication.h"
 #include "tools/PackagesLoaded.h"
-#include "tools/WidgetsApplication.h"
 
 #include <QGuiApplication>
 

@@ -7,8 +7,8 @@
 #include "Host/model/ClassRegistry.h"
 #include "tools/ClassReference.h"
 #include "tools/CommandLine.h"
+#include "tools/GuiApplication.h"
 #include "tools/ModuleSession.h"
-#include "tools/WidgetsApplication.h"
 
 #include <QGuiApplication>
 

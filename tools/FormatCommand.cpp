@@ -2,8 +2,8 @@
 //
 // The "format" command: reads a value written on the command line as the named data type and prints it
 // through QxFormat, so display formats and format options can be tried without a report.
+#include "tools/GuiApplication.h"
 #include "tools/PackagesLoaded.h"
-#include "tools/WidgetsApplication.h"
 
 #include "tools/FormatCommand.h"
 #include <QGuiApplication>

@@ -12,22 +12,20 @@
 #include "Host/output/ArchiveDevice.h"
 #include "Host/output/ImageDevice.h"
 #include "Host/output/PdfDevice.h"
-#include "Host/output/PrinterDevice.h"
 #include "Host/report/Report.h"
 #include "tools/CommandLine.h"
 #include "tools/ErrorTexts.h"
+#include "tools/GuiApplication.h"
 #include "tools/Interruption.h"
 #include "tools/ModuleSession.h"
 #include "tools/PageRanges.h"
 #include "tools/PrintProgress.h"
 #include "tools/QueryParameters.h"
-#include "tools/WidgetsApplication.h"
+#include "tools/WindowsModule.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <functional>
 #include <memory>
@@ -95,7 +93,7 @@ struct OutputOptions
         if (line.isSet(printer)) {
             request.kind = OutputKind::Printer;
             request.path = line.value(printer);
-            if (!QPrinterInfo::availablePrinterNames().contains(request.path))
+            if (!ppWindowsModule().printerNames().contains(request.path))
                 line.fail(QStringLiteral("There is no printer named '%1' (--list-printers lists them)")
                               .arg(request.path));
         } else {
@@ -135,8 +133,8 @@ struct OutputOptions
 
 void listPrinters(QTextStream &out, QTextStream &err)
 {
-    const QString defaultName = QPrinterInfo::defaultPrinterName();
-    const QStringList names = QPrinterInfo::availablePrinterNames();
+    const QString defaultName = ppWindowsModule().defaultPrinterName();
+    const QStringList names = ppWindowsModule().printerNames();
     for (const QString &name : names)
         out << name << (name == defaultName ? " (default)" : "") << '\n';
     out.flush();
@@ -144,22 +142,10 @@ void listPrinters(QTextStream &out, QTextStream &err)
         err << "No printers are installed" << Qt::endl;
 }
 
-// The output device; for a printer, the printer it prints on comes along.
-struct OutputDevice
+std::unique_ptr<TppDevice> createOutputDevice(const OutputRequest &request)
 {
-    std::unique_ptr<QPrinter> printer;
-    std::unique_ptr<TppDevice> device;
-};
-
-OutputDevice createOutputDevice(const OutputRequest &request)
-{
-    OutputDevice output;
-    if (request.kind == OutputKind::Printer) {
-        output.printer
-            = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(request.path), QPrinter::HighResolution);
-        output.device = std::make_unique<TppPrinterDevice>(output.printer.get());
-        return output;
-    }
+    if (request.kind == OutputKind::Printer)
+        return ppWindowsModule().createPrinterDevice(request.path);
     // Checked before anything is printed, so that a long report does not fail only at its end.
     const QFileInfo directory(QFileInfo(request.path).absolutePath());
     if (!directory.isDir())
@@ -169,27 +155,24 @@ OutputDevice createOutputDevice(const OutputRequest &request)
     case OutputKind::Pdf: {
         auto device = std::make_unique<TppPdfDevice>();
         device->SetFileName(request.path);
-        output.device = std::move(device);
-        break;
+        return device;
     }
     case OutputKind::Png: {
         auto device = std::make_unique<TppImageDevice>();
         device->SetFileName(request.path);
         device->SetNameByPageNumber(true); // a page's file is the same whichever pages a print selects
         device->SetPixelsPerInch(request.pixelsPerInch);
-        output.device = std::move(device);
-        break;
+        return device;
     }
     case OutputKind::Archive: {
         auto device = std::make_unique<TppArchiveDevice>();
         device->SetFileName(request.path);
-        output.device = std::move(device);
-        break;
+        return device;
     }
     case OutputKind::Printer:
         break;
     }
-    return output;
+    return {}; // printers are made above
 }
 
 // "to out/demo.pdf", "to out/page-2.png ... out/page-5.png", "to the printer Office".
@@ -350,14 +333,14 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
         ReadFormatSettingsFile(request.localeFile, FormatSettings());
 
     ModuleSession session(request.packages);
-    OutputDevice output = createOutputDevice(request.output);
+    const std::unique_ptr<TppDevice> output = createOutputDevice(request.output);
     session.Open(request.module, request.database, request.connection);
     TppReport *report = session.Report();
     if (request.copies > 0)
         report->PrinterSetup()->SetCopies(request.copies);
     ppBindQueryParameters(session.Module(), request.parameters);
 
-    PageSelectionDevice selection(*output.device, request.output.pages);
+    PageSelectionDevice selection(*output, request.output.pages);
     std::unique_ptr<ErrorTextWatch> errors;
     if (request.strict) {
         errors = std::make_unique<ErrorTextWatch>(session.Module(), report);
@@ -379,7 +362,7 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
             progress = std::make_unique<PrintProgress>(report, err);
         report->Print(&selection);
     }
-    writeSummary(out, request.output, *output.device, selection.PagesPassedOn(), clock);
+    writeSummary(out, request.output, *output, selection.PagesPassedOn(), clock);
 }
 
 } // namespace
@@ -423,17 +406,17 @@ int runRenderCommand(const QStringList &arguments, QTextStream &out, QTextStream
         QElapsedTimer clock;
         clock.start();
         const ModuleSession packages(line.values(options.package));
-        OutputDevice output = createOutputDevice(request);
+        const std::unique_ptr<TppDevice> output = createOutputDevice(request);
         TppArchiveReader reader;
         reader.Open(line.positionalArguments().constFirst());
-        PageSelectionDevice selection(*output.device, request.pages);
+        PageSelectionDevice selection(*output, request.pages);
         if (stderrIsTerminal())
             selection.OnPagePassedOn
                 = [&](const TppPage &page) { err << "\r\x1b[Kpage " << page.AbsolutePageNo() << Qt::flush; };
         reader.PrintToDevice(selection);
         if (stderrIsTerminal())
             err << "\r\x1b[K" << Qt::flush;
-        writeSummary(out, request, *output.device, selection.PagesPassedOn(), clock);
+        writeSummary(out, request, *output, selection.PagesPassedOn(), clock);
         return ExitSuccess;
     });
 }

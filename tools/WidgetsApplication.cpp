@@ -1,7 +1,7 @@
 // tools/WidgetsApplication.cpp
 //
-// The applications commands run in. Only the commands that show windows make a widgets application,
-// so that the others run where there is no display.
+// The application the commands that show windows run in. Only they make a widgets application, so
+// that the others run where there is no display.
 #include "tools/WidgetsApplication.h"
 
 #include "Host/core/Exception.h"
@@ -21,16 +21,4 @@ std::unique_ptr<QApplication> ppStartWidgetsApplication(const QString &whatNeeds
     static char name[] = "vandrel";
     static char *argv[] = {name, nullptr};
     return std::make_unique<QApplication>(argc, argv);
-}
-
-std::unique_ptr<QGuiApplication> ppStartGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "vandrel";
-    static char *argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
 }

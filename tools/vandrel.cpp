@@ -5,10 +5,9 @@
 #include "tools/CalendarCommand.h"
 #include "tools/ClassesCommand.h"
 #include "tools/CommandLine.h"
-#include "tools/DesignCommand.h"
 #include "tools/FormatCommand.h"
-#include "tools/PreviewCommand.h"
 #include "tools/PrintCommand.h"
+#include "tools/WindowsModule.h"
 
 #include "Host/core/SystemInfo.h"
 
@@ -27,11 +26,22 @@ struct Command
     CommandFunction run;
 };
 
+// The window commands run in the windows module, loaded for them alone.
+int runDesignInModule(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    return ppRunCommand(err, [&] { return ppWindowsModule().runDesignCommand(arguments, out, err); });
+}
+
+int runPreviewInModule(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    return ppRunCommand(err, [&] { return ppWindowsModule().runPreviewCommand(arguments, out, err); });
+}
+
 const Command commands[] = {
     {"print", "print a module's report to PDF, PNG pages, an archive or a printer", runPrintCommand},
     {"render", "print the pages of an archive to PDF, PNG pages or a printer", runRenderCommand},
-    {"preview", "show a module's report in the preview window", runPreviewCommand},
-    {"design", "design a module (or a new one) in the report designer", runDesignCommand},
+    {"preview", "show a module's report in the preview window", runPreviewInModule},
+    {"design", "design a module (or a new one) in the report designer", runDesignInModule},
     {"classes", "list the classes a template can name, with their base classes", runClassesCommand},
     {"describe", "print a class's properties (type, default, values, storage) and events",
      runDescribeCommand},

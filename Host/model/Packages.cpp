@@ -138,8 +138,11 @@ QStringList ppLoadPackagesFrom(const QStringList &folders)
     QStringList files;
     for (const QString &folder : folders) {
         const QDir dir(folder);
-        for (const QFileInfo &candidate :
-             dir.entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name)) {
+        // The suffix is compared here rather than given as a name filter: a filter is a regular
+        // expression, and compiling one is a good part of what listing the folder costs.
+        for (const QFileInfo &candidate : dir.entryInfoList(QDir::Files, QDir::Name)) {
+            if (!candidate.fileName().endsWith(QLatin1String(".so"), Qt::CaseInsensitive))
+                continue;
             if (loadPackage(candidate.absoluteFilePath(), NotAPackage::PassOver))
                 files.append(candidate.absoluteFilePath());
         }

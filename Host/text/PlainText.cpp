@@ -5,6 +5,8 @@
 // fit on every device, whatever its own resolution or hinting.
 #include "Host/text/PlainText.h"
 
+#include "Host/text/FontProbeCache_p.h"
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -95,7 +97,7 @@ public:
         if (FReference.underline() || FReference.strikeOut())
             return; // decorations follow drawText's pieces; keep drawing them that way
         FRaw = QRawFont::fromFont(FReference);
-        if (!FRaw.isValid() || !charactersAreIndependent(FReference))
+        if (!FRaw.isValid() || !charactersAreIndependent(FReference, FRaw))
             return;
         const QString alphabet = fastAlphabet();
         const QList<quint32> glyphs = FRaw.glyphIndexesForString(alphabet);
@@ -204,10 +206,12 @@ private:
         return alphabet;
     }
 
-    // Whether shaping text of the fast alphabet gives each character its own glyph and advance. Every
-    // pair of characters is tried once, in a de Bruijn sequence, at a small size (the answer does
-    // not depend on the size) so the long probe stays within the shaper's range.
-    static bool charactersAreIndependent(const QFont &reference);
+    // Whether shaping text of the fast alphabet gives each character its own glyph and advance, as
+    // probed once per font file and remembered across runs. raw is the reference font's.
+    static bool charactersAreIndependent(const QFont &reference, const QRawFont &raw);
+    // The probe: every pair of characters is tried once, in a de Bruijn sequence, at a small size (the
+    // answer does not depend on the size) so the long probe stays within the shaper's range.
+    static bool shapesEveryPairAlone(const QFont &probeFont);
 
     QFont FReference;
     QFontMetricsF FMetrics;
@@ -239,7 +243,7 @@ void appendDeBruijnPairs(int n, std::vector<int> &sequence)
     db(1, 1);
 }
 
-bool FontData::charactersAreIndependent(const QFont &reference)
+bool FontData::charactersAreIndependent(const QFont &reference, const QRawFont &raw)
 {
     // Keyed by what shapes alike at every size.
     static thread_local QHash<QString, bool> known;
@@ -250,6 +254,27 @@ bool FontData::charactersAreIndependent(const QFont &reference)
 
     QFont probeFont = reference;
     probeFont.setPixelSize(20);
+    // Shaping every pair is most of the cost of starting to print: a font file is probed once. The
+    // reference font's tables and names are those of the probe's font, whatever the size.
+    const FontProbeCache cache(FontProbeCache::DefaultFolder(), QStringLiteral("latin-pairs-2"), probeFont,
+                               raw);
+    bool independent = false;
+    if (const std::optional<bool> answer = cache.Find()) {
+        independent = *answer;
+    } else {
+        independent = shapesEveryPairAlone(probeFont);
+        cache.Store(independent);
+    }
+    known.insert(key, independent);
+    return independent;
+}
+
+bool FontData::shapesEveryPairAlone(const QFont &probeFont)
+{
+    // Shaped a piece at a time, so that the probe never holds the layout of the whole sequence; the
+    // pieces overlap by a character, so every pair is still shaped side by side.
+    constexpr qsizetype pieceLength = 2048;
+
     const QString alphabet = fastAlphabet();
     std::vector<int> order;
     appendDeBruijnPairs(static_cast<int>(alphabet.size()), order);
@@ -259,34 +284,38 @@ bool FontData::charactersAreIndependent(const QFont &reference)
         probe.append(alphabet[i]);
     probe.append(probe.front()); // close the cycle's last pair
 
-    bool independent = true;
     const QRawFont raw = QRawFont::fromFont(probeFont);
-    const QList<quint32> cmapGlyphs = raw.glyphIndexesForString(probe);
-    QTextLayout layout(probe, probeFont);
+    if (!raw.isValid())
+        return false;
+    const QFontMetricsF metrics(probeFont);
+    std::array<double, glyphTableSize> advances {};
+    for (const QChar c : alphabet)
+        advances[c.unicode()] = metrics.horizontalAdvance(QString(c));
+
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    QList<quint32> shapedGlyphs;
-    for (const QGlyphRun &run : line.glyphRuns())
-        shapedGlyphs += run.glyphIndexes();
-    independent = raw.isValid() && line.isValid() && shapedGlyphs == cmapGlyphs;
-
-    if (independent) {
-        // Positions: the shaped width of the probe is the sum of every character's own advance.
-        const QFontMetricsF metrics(probeFont);
-        QHash<QChar, double> advances;
-        for (const QChar c : alphabet)
-            advances.insert(c, metrics.horizontalAdvance(QString(c)));
-        double sum = 0.0;
-        for (const QChar c : probe)
-            sum += advances.value(c);
-        independent = std::abs(sum - metrics.horizontalAdvance(probe)) < 1e-9;
+    for (qsizetype start = 0; start + 1 < probe.size(); start += pieceLength - 1) {
+        const QString piece = probe.mid(start, pieceLength);
+        QTextLayout layout(piece, probeFont);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid())
+            return false;
+        // More than one run: some character came from another font.
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() != 1 || runs.front().glyphIndexes() != raw.glyphIndexesForString(piece))
+            return false;
+        // Each glyph starts where the one before it ends, by that character's own advance.
+        const QList<QPointF> positions = runs.front().positions();
+        for (qsizetype i = 0; i + 1 < positions.size(); ++i) {
+            const QPointF step = positions[i + 1] - positions[i];
+            if (std::abs(step.x() - advances[piece[i].unicode()]) > 1e-9 || step.y() != 0.0)
+                return false;
+        }
     }
-    known.insert(key, independent);
-    return independent;
+    return true;
 }
 
 // Per thread, as fonts are: they must not be shared between threads. The main thread's cache is

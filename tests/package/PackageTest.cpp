@@ -17,6 +17,8 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -146,6 +148,30 @@ TEST(Package, AFileThatIsNoPackageIsRefusedWithItsReason)
             << c.file.toStdString() << ": " << errorOf([&] { ppLoadPackage(c.file); }).toStdString();
         EXPECT_TRUE(ppLoadedPackages().isEmpty());
     }
+}
+
+TEST(Package, AFolderLoadsItsLibrariesAndPassesOverEverythingElse)
+{
+    ensureGuiTestApplication();
+    ASSERT_TRUE(ppLoadedPackages().isEmpty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The package under its own name, and again under a name that is no library's: only the first is
+    // loaded. Files that are not libraries, whatever their names, are passed over.
+    ASSERT_TRUE(QFile::link(package, dir.filePath(QStringLiteral("libVandrelRT.so"))));
+    ASSERT_TRUE(QFile::link(package, dir.filePath(QStringLiteral("package.txt"))));
+    for (const char *name : {"broken.so", "notes.txt", "UPPER.SO"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a library\n");
+    }
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("folder.so"))));
+
+    const QStringList loaded = ppLoadPackagesFrom({dir.path()});
+    EXPECT_EQ(loaded, QStringList {dir.filePath(QStringLiteral("libVandrelRT.so"))});
+    EXPECT_EQ(ppLoadedPackages(), loaded);
+    EXPECT_NE(ppFindClass(QStringLiteral("TQxText")), nullptr);
+    ppUnloadPackages();
 }
 
 TEST(Package, TheDesignerShowsItsToolbarsAndPlacesItsComponents)

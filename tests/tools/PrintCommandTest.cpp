@@ -422,3 +422,19 @@ TEST_F(PrintCommandTest, TheComponentSetComesFromThePackageBesideTheProgramOrThe
         }
     }
 }
+
+TEST_F(PrintCommandTest, PrintingToAFileLoadsNoWindowOrPrinterLibrary)
+{
+    // The dynamic loader names every library it loads when asked to.
+    QProcessEnvironment environment = vandrelEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    const ProgramRun run = runVandrelIn(environment,
+                                        {QStringLiteral("print"), demoModule(), QStringLiteral("--db"),
+                                         FDatabase, QStringLiteral("--out"), path("listing.pdf")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_TRUE(run.err.contains(QLatin1String("libvandrel_host.so"))) << "the loader named no library";
+    for (const char *library : {"libvandrel_windows", "libvandrel_designer", "libvandrel_preview",
+                                "libvandrel_printer", "libQt6PrintSupport"})
+        EXPECT_FALSE(run.err.contains(QLatin1String(library))) << library;
+    EXPECT_FALSE(pdfPages(path("listing.pdf")).isEmpty());
+}
