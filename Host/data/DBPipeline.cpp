@@ -47,6 +47,7 @@ void TppDBPipeline::SetDataSource(TDataSource *dataSource)
     Close();
     FDataSource = dataSource;
     FLink->SetDataSource(dataSource);
+    forgetDataSetFields();
     if (dataSource)
         FreeNotification(dataSource);
     // A template being read brings its own fields and names the data source only afterwards.
@@ -59,6 +60,7 @@ void TppDBPipeline::Notification(TComponent *component, TOperation operation)
     TppCustomDataPipeline::Notification(component, operation);
     if (operation == opRemove && component == FDataSource) {
         FDataSource = nullptr;
+        forgetDataSetFields();
         FOpenedDataSet = false;
         FBookmarks.clear();
     }
@@ -173,6 +175,8 @@ void TppDBPipeline::dataSetMovedElsewhere()
 
 void TppDBPipeline::dataSetActiveChanged()
 {
+    // Whoever opened, closed or replaced the data set, its fields may be others now.
+    forgetDataSetFields();
     if (FMoving)
         return;
     const TDataSet *dataSet = DataSet();
@@ -223,7 +227,18 @@ void TppDBPipeline::FreeBookmark(TppBookmark bookmark)
 TField *TppDBPipeline::dataSetField(const QString &fieldName) const
 {
     const TDataSet *dataSet = DataSet();
-    return dataSet ? dataSet->FindField(fieldName) : nullptr;
+    if (!dataSet)
+        return nullptr;
+    // A closed data set may still change its fields without telling anyone: only an open one's are
+    // kept.
+    if (!FLink->Active())
+        return dataSet->FindField(fieldName);
+    const auto known = FColumns.constFind(fieldName);
+    if (known != FColumns.constEnd())
+        return *known;
+    TField *field = dataSet->FindField(fieldName);
+    FColumns.insert(fieldName, field);
+    return field;
 }
 
 void TppDBPipeline::followDataSetFields()

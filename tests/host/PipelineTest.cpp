@@ -636,6 +636,67 @@ TEST_F(DBPipelineTest, ValuesNeedAnOpenPipelineWithARecordAndAKnownField)
     }
 }
 
+// The pipeline keeps the data set's field for each name it was asked for; whichever way the columns
+// change, the next read finds the field that holds the name now.
+enum class ColumnChange { ReopenedWithThePipeline, ReopenedBehindThePipeline, AnotherDataSet };
+
+class DBPipelineColumnChange : public DBPipelineTest, public ::testing::WithParamInterface<ColumnChange>
+{
+protected:
+    // Grade becomes a five-character string ahead of Name, over one new record.
+    static void redefine(TMemDataSet *table)
+    {
+        table->ClearFields();
+        table->AddField("Grade", ftString, 5);
+        table->AddField("Name", ftString, 20);
+        table->Open();
+        table->AppendRecord({"A", "Zed"});
+        table->First();
+    }
+
+    void change()
+    {
+        switch (GetParam()) {
+        case ColumnChange::ReopenedWithThePipeline:
+            customer->Close();
+            redefine(customerTable);
+            customerTable->Close();
+            customer->Open();
+            break;
+        case ColumnChange::ReopenedBehindThePipeline:
+            customerTable->Close();
+            redefine(customerTable);
+            break;
+        case ColumnChange::AnotherDataSet: {
+            auto *other = new TMemDataSet(&module);
+            redefine(other);
+            customerSource->SetDataSet(other);
+            break;
+        }
+        }
+    }
+};
+
+TEST_P(DBPipelineColumnChange, ValuesAndDescriptionsFollowTheNewColumns)
+{
+    customer->Open();
+    ASSERT_EQ(customer->GetFieldAsString("Name"), "Ann");
+    ASSERT_EQ(customer->GetFieldAsString("Grade"), "");
+    ASSERT_EQ(customer->GetFieldDataType("Grade"), dtChar);
+    change();
+    ASSERT_TRUE(customer->Active());
+    EXPECT_EQ(customer->GetFieldAsString("Name"), "Zed");
+    EXPECT_EQ(customer->GetFieldAsString("Grade"), "A");
+    EXPECT_EQ(customer->GetFieldDataType("Grade"), dtString);
+    EXPECT_EQ(customer->GetFieldSize("Grade"), 5);
+    EXPECT_THROW(customer->GetFieldValue("Balance"), Exception) << "a column that is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DBPipelineColumnChange,
+                         ::testing::Values(ColumnChange::ReopenedWithThePipeline,
+                                           ColumnChange::ReopenedBehindThePipeline,
+                                           ColumnChange::AnotherDataSet));
+
 TEST_F(DBPipelineTest, BookmarksReturnToTheRecordUntilClosed)
 {
     customer->Open();
