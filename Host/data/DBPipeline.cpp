@@ -5,6 +5,7 @@
 #include "Host/data/DBPipeline.h"
 
 #include "Host/core/Exception.h"
+#include "Host/data/ResolvedNames_p.h"
 
 #include <QScopedValueRollback>
 
@@ -24,7 +25,8 @@ private:
 };
 
 TppDBPipeline::TppDBPipeline(TComponent *owner)
-    : TppCustomDataPipeline(owner), FLink(std::make_unique<Link>(this))
+    : TppCustomDataPipeline(owner), FLink(std::make_unique<Link>(this)),
+      FColumns(std::make_unique<TppResolvedNames<TField *>>())
 {
 }
 
@@ -233,12 +235,16 @@ TField *TppDBPipeline::dataSetField(const QString &fieldName) const
     // kept.
     if (!FLink->Active())
         return dataSet->FindField(fieldName);
-    const auto known = FColumns.constFind(fieldName);
-    if (known != FColumns.constEnd())
+    if (TField *const *known = FColumns->find(fieldName))
         return *known;
     TField *field = dataSet->FindField(fieldName);
-    FColumns.insert(fieldName, field);
+    FColumns->remember(fieldName, field);
     return field;
+}
+
+void TppDBPipeline::forgetDataSetFields() const
+{
+    FColumns->clear();
 }
 
 void TppDBPipeline::followDataSetFields()

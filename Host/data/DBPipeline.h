@@ -76,7 +76,7 @@ private:
     };
 
     TField *dataSetField(const QString &fieldName) const;
-    void forgetDataSetFields() const { FColumns.clear(); }
+    void forgetDataSetFields() const;
     const TFieldDef *dataSetFieldDef(const QString &fieldName) const;
     void followDataSetFields();
     void dataSetMovedElsewhere();
@@ -98,5 +98,5 @@ private:
     // data set is open: a report reads the same few fields for every record, and finding a field by
     // name compares it with the names of the data set's columns. Emptied whenever the data set opens,
     // closes or is replaced, the only times its fields can change.
-    mutable QHash<QString, TField *> FColumns;
+    std::unique_ptr<TppResolvedNames<TField *>> FColumns;
 };

@@ -1,7 +1,7 @@
 // Host/data/DataPipeline.h
 #pragma once
-#include "Host/core/HostExport.h"
 #include "Host/core/DataType.h"
+#include "Host/core/HostExport.h"
 #include "Host/core/Variant.h"
 #include "Host/data/Field.h"
 #include "Host/events/Communicator.h"
@@ -12,6 +12,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+template<typename T> class TppResolvedNames;
 
 // A handle to one record of a pipeline, valid until FreeBookmark. What it stands for is the pipeline's
 // business; callers only hand it back.
@@ -180,6 +184,8 @@ private:
     QList<TppField *> FFields;
     QHash<QString, TppField *> FFieldsByName; // exact names: the common case costs no case folding
     QHash<QString, TppField *> FFieldsByFoldedName; // case-folded names
+    // The field each name string asked for lately was found to be; forgotten whenever the fields change.
+    std::unique_ptr<TppResolvedNames<TppField *>> FResolvedFields;
     TppDataPipeline *FMasterDataPipeline = nullptr;
     QList<TppMasterFieldLink> FMasterFieldLinks;
     int FRecordIndex = -1;
