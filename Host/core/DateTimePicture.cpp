@@ -5,9 +5,13 @@
 
 #include "Host/core/Exception.h"
 
+#include <QHash>
+#include <QList>
 #include <QStringView>
 
 #include <algorithm>
+#include <charconv>
+#include <memory>
 
 namespace {
 
@@ -77,6 +81,247 @@ bool hasTimeOfDay(const TDateTimeParts &parts)
     return parts.hour != 0 || parts.minute != 0 || parts.second != 0 || parts.millisecond != 0;
 }
 
+// ---- Compiling ----------------------------------------------------------------------------------
+//
+// A picture is read once into the list of what it writes; the value and the locale's names, separators
+// and pictures are only looked at when it is written, so one compiled picture serves every value and
+// every locale.
+
+enum class ElementKind {
+    Text, // printed as it stands
+    DateSeparator,
+    TimeSeparator,
+    Day, // width 1 or 2
+    ShortDayName,
+    LongDayName,
+    Month,
+    ShortMonthName,
+    LongMonthName,
+    Year, // width 2 (the year in its century) or 4
+    Hour,
+    Minute,
+    Second,
+    Millisecond, // width 1 or 3
+    AmPmHalves, // "am/pm" or "a/p": the text is the morning half, text2 the afternoon half
+    AmPmLocale,
+    FullDateTime, // c
+    ShortDatePicture,
+    LongDatePicture,
+    ShortTimePicture,
+    LongTimePicture,
+    UnclosedQuote, // the picture is refused when its writing gets this far
+};
+
+struct PictureElement
+{
+    ElementKind kind;
+    int width = 0;
+    QString text;
+    QString text2;
+};
+
+struct CompiledPicture
+{
+    QList<PictureElement> elements;
+    bool twelveHour = false;
+};
+
+class PictureCompiler
+{
+public:
+    PictureCompiler(const QString &picture, int depth) : FPicture(picture), FDepth(depth) { }
+
+    CompiledPicture compile()
+    {
+        FCompiled.twelveHour = usesTwelveHourClock(FPicture);
+        for (int i = 0; i < FPicture.size();)
+            i += readElementAt(i);
+        return std::move(FCompiled);
+    }
+
+private:
+    // Reads the element starting at `index` and returns how many characters it used.
+    int readElementAt(int index)
+    {
+        const QChar character = FPicture[index];
+        if (isQuote(character))
+            return readQuotedText(index);
+        const char16_t letter = lowerLetter(character);
+        if (letter == u'/' || letter == u':') {
+            add(letter == u'/' ? ElementKind::DateSeparator : ElementKind::TimeSeparator);
+            return 1;
+        }
+        const int used = readToken(index, letter);
+        if (used > 0) {
+            FLastTokenWasHour = letter == u'h';
+            return used;
+        }
+        addText(QStringView(&character, 1));
+        return 1;
+    }
+
+    int readQuotedText(int openingIndex)
+    {
+        const int closing = int(FPicture.indexOf(FPicture[openingIndex], openingIndex + 1));
+        if (closing < 0) {
+            add(ElementKind::UnclosedQuote);
+            return int(FPicture.size()) - openingIndex;
+        }
+        addText(QStringView(FPicture).mid(openingIndex + 1, closing - openingIndex - 1));
+        return closing - openingIndex + 1;
+    }
+
+    // Returns the characters the token used, or 0 when the letter is no token and prints as it is.
+    int readToken(int index, char16_t letter)
+    {
+        // Measured only for the letters that use their whole run, so that reading a run costs no more
+        // than writing it: c, a and letters that are no token are read one at a time.
+        const auto run = [this, index] { return runLength(FPicture, index); };
+        switch (letter) {
+        case u'c':
+            return addNested(index, 1, ElementKind::FullDateTime);
+        case u'd':
+            return readDayToken(index, run());
+        case u'm': {
+            const int count = run();
+            if (FLastTokenWasHour && count <= 2)
+                return addNumber(ElementKind::Minute, count);
+            return readMonthToken(count);
+        }
+        case u'y':
+            return addSized(ElementKind::Year, run(), run() <= 2 ? 2 : 4);
+        case u'h':
+            return addNumber(ElementKind::Hour, run());
+        case u'n':
+            return addNumber(ElementKind::Minute, run());
+        case u's':
+            return addNumber(ElementKind::Second, run());
+        case u'z': {
+            const int count = run();
+            return addSized(ElementKind::Millisecond, count, count == 1 ? 1 : 3);
+        }
+        case u't': {
+            const int count = run();
+            return addNested(index, count,
+                             count == 1 ? ElementKind::ShortTimePicture : ElementKind::LongTimePicture);
+        }
+        case u'a':
+            return readAmPm(index);
+        }
+        return 0;
+    }
+
+    // Runs longer than a token's longest form read as that form.
+    int readDayToken(int index, int count)
+    {
+        switch (std::min(count, 6)) {
+        case 1:
+        case 2:
+            return addNumber(ElementKind::Day, count);
+        case 3:
+            return addSized(ElementKind::ShortDayName, count, 0);
+        case 4:
+            return addSized(ElementKind::LongDayName, count, 0);
+        case 5:
+            return addNested(index, count, ElementKind::ShortDatePicture);
+        default:
+            return addNested(index, count, ElementKind::LongDatePicture);
+        }
+    }
+
+    int readMonthToken(int count)
+    {
+        if (count <= 2)
+            return addNumber(ElementKind::Month, count);
+        return addSized(count == 3 ? ElementKind::ShortMonthName : ElementKind::LongMonthName, count, 0);
+    }
+
+    int readAmPm(int index)
+    {
+        const int length = amPmMarkerLength(FPicture, index);
+        if (length == 4) {
+            add(ElementKind::AmPmLocale);
+        } else if (length > 0) {
+            // "am/pm" and "a/p" print the half of the marker that applies, in the case it is written.
+            const QStringView marker = QStringView(FPicture).mid(index, length);
+            PictureElement element {ElementKind::AmPmHalves, 0, marker.left(length / 2).toString(),
+                                    marker.mid(length / 2 + 1, length / 2).toString()};
+            FCompiled.elements.append(std::move(element));
+        }
+        return length;
+    }
+
+    // A locale picture, unless nesting is already too deep: then the token's letters print as they stand.
+    int addNested(int index, int length, ElementKind kind)
+    {
+        if (FDepth >= MaxNestedPictures)
+            addText(QStringView(FPicture).mid(index, length));
+        else
+            add(kind);
+        return length;
+    }
+
+    // A single letter prints the number as it is, a longer run with a leading zero; returns the run.
+    int addNumber(ElementKind kind, int count) { return addSized(kind, count, count == 1 ? 1 : 2); }
+
+    int addSized(ElementKind kind, int count, int width)
+    {
+        FCompiled.elements.append({kind, width, {}, {}});
+        return count;
+    }
+
+    void add(ElementKind kind) { FCompiled.elements.append({kind, 0, {}, {}}); }
+
+    // Text next to text is written as one piece.
+    void addText(QStringView text)
+    {
+        QList<PictureElement> &elements = FCompiled.elements;
+        if (!elements.isEmpty() && elements.last().kind == ElementKind::Text)
+            elements.last().text += text;
+        else
+            elements.append({ElementKind::Text, 0, text.toString(), {}});
+    }
+
+    const QString &FPicture;
+    const int FDepth;
+    bool FLastTokenWasHour = false;
+    CompiledPicture FCompiled;
+};
+
+// Pictures compiled lately, by text and nesting depth. A report writes the same few pictures for
+// every record; the cache stays small by starting over when full, and very long pictures (rare, and
+// costly to keep) are compiled each time. One per thread, so formatting needs no lock.
+class PictureCache
+{
+public:
+    std::shared_ptr<const CompiledPicture> get(const QString &picture, int depth)
+    {
+        if (picture.size() > MaxCachedPictureLength)
+            return std::make_shared<const CompiledPicture>(PictureCompiler(picture, depth).compile());
+        auto &entries = FEntries[depth];
+        if (const auto known = entries.constFind(picture); known != entries.constEnd())
+            return *known;
+        if (entries.size() >= MaxCachedPictures)
+            entries.clear(); // the writers hold on to the pictures they are writing
+        auto compiled = std::make_shared<const CompiledPicture>(PictureCompiler(picture, depth).compile());
+        entries.insert(picture, compiled);
+        return compiled;
+    }
+
+private:
+    static constexpr qsizetype MaxCachedPictureLength = 256;
+    static constexpr qsizetype MaxCachedPictures = 64;
+    QHash<QString, std::shared_ptr<const CompiledPicture>> FEntries[MaxNestedPictures + 1];
+};
+
+std::shared_ptr<const CompiledPicture> compiledPicture(const QString &picture, int depth)
+{
+    thread_local PictureCache cache;
+    return cache.get(picture, depth);
+}
+
+// ---- Writing ------------------------------------------------------------------------------------
+
 class DateTimeWriter
 {
 public:
@@ -92,9 +337,10 @@ public:
 private:
     void write(const QString &picture, int depth)
     {
-        PictureState state {picture, depth, usesTwelveHourClock(picture)};
-        for (int i = 0; i < picture.size();) {
-            i += writeElementAt(state, i);
+        // Held while it is written: writing a locale picture may compile others into the cache.
+        const std::shared_ptr<const CompiledPicture> compiled = compiledPicture(picture, depth);
+        for (const PictureElement &element : compiled->elements) {
+            writeElement(element, *compiled, picture, depth);
             if (FOut.size() > MaxWrittenCharacters)
                 throw Exception(
                     QStringLiteral("Invalid display format '%1': it writes more than %2 characters")
@@ -103,91 +349,77 @@ private:
         }
     }
 
-    struct PictureState
+    void writeElement(const PictureElement &element, const CompiledPicture &compiled, const QString &picture,
+                      int depth)
     {
-        const QString &picture;
-        int depth;
-        bool twelveHour;
-        int index = 0; // where the token being written starts
-        bool lastTokenWasHour = false;
-    };
-
-    // Writes the element starting at `index` and returns how many characters it used.
-    int writeElementAt(PictureState &state, int index)
-    {
-        const QChar character = state.picture[index];
-        if (isQuote(character))
-            return copyQuotedText(state.picture, index);
-        const char16_t letter = lowerLetter(character);
-        if (letter == u'/' || letter == u':') {
-            FOut += letter == u'/' ? FSettings.DateSeparator : FSettings.TimeSeparator;
-            return 1;
-        }
-        const int used = writeToken(state, index, letter);
-        if (used > 0) {
-            state.lastTokenWasHour = letter == u'h';
-            return used;
-        }
-        FOut += character;
-        return 1;
-    }
-
-    int copyQuotedText(const QString &picture, int openingIndex)
-    {
-        const int closing = int(picture.indexOf(picture[openingIndex], openingIndex + 1));
-        if (closing < 0)
+        switch (element.kind) {
+        case ElementKind::Text:
+            FOut += element.text;
+            break;
+        case ElementKind::DateSeparator:
+            FOut += FSettings.DateSeparator;
+            break;
+        case ElementKind::TimeSeparator:
+            FOut += FSettings.TimeSeparator;
+            break;
+        case ElementKind::Day:
+            appendPadded(FParts.day, element.width);
+            break;
+        case ElementKind::ShortDayName:
+            FOut += FSettings.ShortDayNames.value(FParts.dayOfWeek - 1);
+            break;
+        case ElementKind::LongDayName:
+            FOut += FSettings.LongDayNames.value(FParts.dayOfWeek - 1);
+            break;
+        case ElementKind::Month:
+            appendPadded(FParts.month, element.width);
+            break;
+        case ElementKind::ShortMonthName:
+            FOut += FSettings.ShortMonthNames.value(FParts.month - 1);
+            break;
+        case ElementKind::LongMonthName:
+            FOut += FSettings.LongMonthNames.value(FParts.month - 1);
+            break;
+        case ElementKind::Year:
+            appendPadded(element.width == 2 ? FParts.year % 100 : FParts.year, element.width);
+            break;
+        case ElementKind::Hour:
+            appendPadded(displayedHour(compiled.twelveHour), element.width);
+            break;
+        case ElementKind::Minute:
+            appendPadded(FParts.minute, element.width);
+            break;
+        case ElementKind::Second:
+            appendPadded(FParts.second, element.width);
+            break;
+        case ElementKind::Millisecond:
+            appendPadded(FParts.millisecond, element.width);
+            break;
+        case ElementKind::AmPmHalves:
+            FOut += FParts.hour >= 12 ? element.text2 : element.text;
+            break;
+        case ElementKind::AmPmLocale:
+            FOut += FParts.hour >= 12 ? FSettings.TimePMString : FSettings.TimeAMString;
+            break;
+        case ElementKind::FullDateTime:
+            writeFullDateTime(depth + 1);
+            break;
+        case ElementKind::ShortDatePicture:
+            write(FSettings.ShortDateFormat, depth + 1);
+            break;
+        case ElementKind::LongDatePicture:
+            write(FSettings.LongDateFormat, depth + 1);
+            break;
+        case ElementKind::ShortTimePicture:
+            write(FSettings.ShortTimeFormat, depth + 1);
+            break;
+        case ElementKind::LongTimePicture:
+            write(FSettings.LongTimeFormat, depth + 1);
+            break;
+        case ElementKind::UnclosedQuote:
             throw Exception(
                 QStringLiteral("Invalid display format '%1': a quoted text is not closed").arg(picture));
-        FOut += QStringView(picture).mid(openingIndex + 1, closing - openingIndex - 1);
-        return closing - openingIndex + 1;
-    }
-
-    // Returns the characters the token used, or 0 when the letter is no token and prints as it is.
-    int writeToken(PictureState &state, int index, char16_t letter)
-    {
-        state.index = index;
-        // Measured only for the letters that use their whole run, so that reading a run costs no more
-        // than writing it: c, a and letters that are no token are read one at a time.
-        const auto run = [&state, index] { return runLength(state.picture, index); };
-        switch (letter) {
-        case u'c':
-            return writeNested(state, 1, [this, &state] { writeFullDateTime(state.depth + 1); });
-        case u'd':
-            return writeDayToken(state, run());
-        case u'm': {
-            const int count = run();
-            if (state.lastTokenWasHour && count <= 2)
-                return writeNumber(FParts.minute, count);
-            return writeMonthToken(count);
         }
-        case u'y':
-            return writeYear(run());
-        case u'h':
-            return writeNumber(displayedHour(state), run());
-        case u'n':
-            return writeNumber(FParts.minute, run());
-        case u's':
-            return writeNumber(FParts.second, run());
-        case u'z':
-            return writeMilliseconds(run());
-        case u't':
-            return writeTimeToken(state, run());
-        case u'a':
-            return writeAmPm(state.picture, index);
-        }
-        return 0;
-    }
-
-    // Writes a locale picture through `writeNestedPicture` unless nesting is already too deep, in which
-    // case the token's letters print as they stand.
-    template<typename WriteNestedPicture>
-    int writeNested(const PictureState &state, int length, WriteNestedPicture writeNestedPicture)
-    {
-        if (state.depth >= MaxNestedPictures)
-            FOut += QStringView(state.picture).mid(state.index, length);
-        else
-            writeNestedPicture();
-        return length;
     }
 
     void writeFullDateTime(int depth)
@@ -199,88 +431,23 @@ private:
         }
     }
 
-    // Runs longer than a token's longest form read as that form.
-    int writeDayToken(const PictureState &state, int count)
+    int displayedHour(bool twelveHour) const
     {
-        switch (std::min(count, 6)) {
-        case 1:
-        case 2:
-            return writeNumber(FParts.day, count);
-        case 3:
-            FOut += FSettings.ShortDayNames.value(FParts.dayOfWeek - 1);
-            return count;
-        case 4:
-            FOut += FSettings.LongDayNames.value(FParts.dayOfWeek - 1);
-            return count;
-        case 5:
-            return writeNested(state, count, [&] { write(FSettings.ShortDateFormat, state.depth + 1); });
-        default:
-            return writeNested(state, count, [&] { write(FSettings.LongDateFormat, state.depth + 1); });
-        }
-    }
-
-    int writeMonthToken(int count)
-    {
-        if (count <= 2)
-            return writeNumber(FParts.month, count);
-        const QStringList &names = count == 3 ? FSettings.ShortMonthNames : FSettings.LongMonthNames;
-        FOut += names.value(FParts.month - 1);
-        return count;
-    }
-
-    int writeYear(int count)
-    {
-        if (count <= 2)
-            appendPadded(FParts.year % 100, 2);
-        else
-            appendPadded(FParts.year, 4);
-        return count;
-    }
-
-    int writeMilliseconds(int count)
-    {
-        appendPadded(FParts.millisecond, count == 1 ? 1 : 3);
-        return count;
-    }
-
-    int writeTimeToken(const PictureState &state, int count)
-    {
-        const QString &picture = count == 1 ? FSettings.ShortTimeFormat : FSettings.LongTimeFormat;
-        return writeNested(state, count, [&] { write(picture, state.depth + 1); });
-    }
-
-    int writeAmPm(const QString &picture, int index)
-    {
-        const int length = amPmMarkerLength(picture, index);
-        const bool afternoon = FParts.hour >= 12;
-        if (length == 4) {
-            FOut += afternoon ? FSettings.TimePMString : FSettings.TimeAMString;
-        } else if (length > 0) {
-            // "am/pm" and "a/p" print the half of the marker that applies, in the case it is written.
-            const int halfStart = afternoon ? length / 2 + 1 : 0;
-            FOut += QStringView(picture).mid(index + halfStart, length / 2);
-        }
-        return length;
-    }
-
-    int displayedHour(const PictureState &state) const
-    {
-        if (!state.twelveHour)
+        if (!twelveHour)
             return FParts.hour;
         const int hour = FParts.hour % 12;
         return hour == 0 ? 12 : hour;
     }
 
-    // A single letter prints the number as it is, a longer run with a leading zero; returns the run.
-    int writeNumber(int value, int count)
-    {
-        appendPadded(value, count == 1 ? 1 : 2);
-        return count;
-    }
-
+    // The parts of a date-time are never negative.
     void appendPadded(int value, int width)
     {
-        FOut += QString::number(value).rightJustified(width, QLatin1Char('0'));
+        Q_ASSERT(value >= 0);
+        char digits[12];
+        const int length = int(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+        for (int padding = length; padding < width; ++padding)
+            FOut += QLatin1Char('0');
+        FOut += QLatin1String(digits, length);
     }
 
     const QString FPicture;

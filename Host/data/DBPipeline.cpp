@@ -5,6 +5,7 @@
 #include "Host/data/DBPipeline.h"
 
 #include "Host/core/Exception.h"
+#include "Host/data/ResolvedNames_p.h"
 
 #include <QScopedValueRollback>
 
@@ -24,7 +25,8 @@ private:
 };
 
 TppDBPipeline::TppDBPipeline(TComponent *owner)
-    : TppCustomDataPipeline(owner), FLink(std::make_unique<Link>(this))
+    : TppCustomDataPipeline(owner), FLink(std::make_unique<Link>(this)),
+      FColumns(std::make_unique<TppResolvedNames<TField *>>())
 {
 }
 
@@ -47,6 +49,7 @@ void TppDBPipeline::SetDataSource(TDataSource *dataSource)
     Close();
     FDataSource = dataSource;
     FLink->SetDataSource(dataSource);
+    forgetDataSetFields();
     if (dataSource)
         FreeNotification(dataSource);
     // A template being read brings its own fields and names the data source only afterwards.
@@ -59,6 +62,7 @@ void TppDBPipeline::Notification(TComponent *component, TOperation operation)
     TppCustomDataPipeline::Notification(component, operation);
     if (operation == opRemove && component == FDataSource) {
         FDataSource = nullptr;
+        forgetDataSetFields();
         FOpenedDataSet = false;
         FBookmarks.clear();
     }
@@ -173,6 +177,8 @@ void TppDBPipeline::dataSetMovedElsewhere()
 
 void TppDBPipeline::dataSetActiveChanged()
 {
+    // Whoever opened, closed or replaced the data set, its fields may be others now.
+    forgetDataSetFields();
     if (FMoving)
         return;
     const TDataSet *dataSet = DataSet();
@@ -223,7 +229,22 @@ void TppDBPipeline::FreeBookmark(TppBookmark bookmark)
 TField *TppDBPipeline::dataSetField(const QString &fieldName) const
 {
     const TDataSet *dataSet = DataSet();
-    return dataSet ? dataSet->FindField(fieldName) : nullptr;
+    if (!dataSet)
+        return nullptr;
+    // A closed data set may still change its fields without telling anyone: only an open one's are
+    // kept.
+    if (!FLink->Active())
+        return dataSet->FindField(fieldName);
+    if (TField *const *known = FColumns->find(fieldName))
+        return *known;
+    TField *field = dataSet->FindField(fieldName);
+    FColumns->remember(fieldName, field);
+    return field;
+}
+
+void TppDBPipeline::forgetDataSetFields() const
+{
+    FColumns->clear();
 }
 
 void TppDBPipeline::followDataSetFields()

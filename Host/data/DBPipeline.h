@@ -76,6 +76,7 @@ private:
     };
 
     TField *dataSetField(const QString &fieldName) const;
+    void forgetDataSetFields() const;
     const TFieldDef *dataSetFieldDef(const QString &fieldName) const;
     void followDataSetFields();
     void dataSetMovedElsewhere();
@@ -93,4 +94,9 @@ private:
     bool FMoving = false; // the data set moves because this pipeline moves it
     QHash<TppBookmark, Mark> FBookmarks;
     TppBookmark FLastBookmark = 0;
+    // The data set's field for each name asked for (nullptr for a name it lacks), found once while the
+    // data set is open: a report reads the same few fields for every record, and finding a field by
+    // name compares it with the names of the data set's columns. Emptied whenever the data set opens,
+    // closes or is replaced, the only times its fields can change.
+    std::unique_ptr<TppResolvedNames<TField *>> FColumns;
 };

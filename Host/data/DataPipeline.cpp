@@ -9,11 +9,15 @@
 #include "Host/data/DBPipeline.h"
 #include "Host/data/DataModule.h"
 #include "Host/data/JITPipeline.h"
+#include "Host/data/ResolvedNames_p.h"
 #include "Host/model/ClassRegistry.h"
 
 #include <cstring>
 
-TppDataPipeline::TppDataPipeline(TComponent *owner) : TppCommunicator(owner) { }
+TppDataPipeline::TppDataPipeline(TComponent *owner)
+    : TppCommunicator(owner), FResolvedFields(std::make_unique<TppResolvedNames<TppField *>>())
+{
+}
 
 TppDataPipeline::~TppDataPipeline()
 {
@@ -256,6 +260,7 @@ void TppDataPipeline::rebuildFieldIndex()
 {
     FFieldsByName.clear();
     FFieldsByFoldedName.clear();
+    FResolvedFields->clear();
     // Filled from the back so that the first of two fields with one name wins, as a walk through the
     // list would find it.
     for (auto it = FFields.crbegin(); it != FFields.crend(); ++it) {
@@ -321,9 +326,15 @@ TppField *TppDataPipeline::Fields(int index)
 
 TppField *TppDataPipeline::FindField(const QString &fieldName) const
 {
-    if (TppField *exact = FFieldsByName.value(fieldName))
-        return exact;
-    return FFieldsByFoldedName.value(fieldName.toCaseFolded());
+    // Components ask with the same strings record after record: those are answered without hashing
+    // the name again.
+    if (TppField *const *known = FResolvedFields->find(fieldName))
+        return *known;
+    TppField *field = FFieldsByName.value(fieldName);
+    if (!field)
+        field = FFieldsByFoldedName.value(fieldName.toCaseFolded());
+    FResolvedFields->remember(fieldName, field);
+    return field;
 }
 
 TppField *TppDataPipeline::FieldObjectForFieldName(const QString &fieldName)

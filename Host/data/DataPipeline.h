@@ -13,6 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+template<typename T> class TppResolvedNames;
+
 // A handle to one record of a pipeline, valid until FreeBookmark. What it stands for is the pipeline's
 // business; callers only hand it back.
 using TppBookmark = qint64;
@@ -180,6 +184,8 @@ private:
     QList<TppField *> FFields;
     QHash<QString, TppField *> FFieldsByName; // exact names: the common case costs no case folding
     QHash<QString, TppField *> FFieldsByFoldedName; // case-folded names
+    // The field each name string asked for lately was found to be; forgotten whenever the fields change.
+    std::unique_ptr<TppResolvedNames<TppField *>> FResolvedFields;
     TppDataPipeline *FMasterDataPipeline = nullptr;
     QList<TppMasterFieldLink> FMasterFieldLinks;
     int FRecordIndex = -1;

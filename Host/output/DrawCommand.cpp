@@ -67,7 +67,7 @@ TppDrawCommand *TppDrawCommand::Clone() const
 
 // ---- TppDrawText --------------------------------------------------------------------------------
 
-TppDrawText::TppDrawText(QObject *parent) : TppDrawCommand(parent), FFont(new TFont(this)) { }
+TppDrawText::TppDrawText(QObject *parent) : TppDrawCommand(parent) { }
 
 void TppDrawText::SetDataTypeOrdinal(int ordinal)
 {
@@ -99,7 +99,7 @@ QStringList TppDrawText::LinesToDraw() const
         return FWrappedText;
     if (FIsMemo || FWordWrap) {
         // Text the engine did not wrap is wrapped to the rectangle; what does not fit is not shown.
-        return TppPlainText::WordWrap(FText, 0, BoundsMMThou(), *FFont, FTextAlignment, FLeading,
+        return TppPlainText::WordWrap(FText, 0, BoundsMMThou(), FFont, FTextAlignment, FLeading,
                                       FTabStopPositions)
             .lines;
     }
@@ -112,14 +112,11 @@ QStringList TppDrawText::LinesToDraw() const
 
 // ---- TppDrawShape -------------------------------------------------------------------------------
 
-TppDrawShape::TppDrawShape(QObject *parent)
-    : TppDrawCommand(parent), FBrush(new TBrush(this)), FPen(new TPen(this))
-{
-}
+TppDrawShape::TppDrawShape(QObject *parent) : TppDrawCommand(parent) { }
 
 // ---- TppDrawLine --------------------------------------------------------------------------------
 
-TppDrawLine::TppDrawLine(QObject *parent) : TppDrawCommand(parent), FPen(new TPen(this)) { }
+TppDrawLine::TppDrawLine(QObject *parent) : TppDrawCommand(parent) { }
 
 // ---- TppDrawRichText ----------------------------------------------------------------------------
 

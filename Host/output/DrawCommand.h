@@ -113,7 +113,7 @@ public:
     // The lines as the engine wrapped them; when empty, memo and word-wrapped text is wrapped at drawing.
     QStringList WrappedText() const { return FWrappedText; }
     void SetWrappedText(const QStringList &lines) { FWrappedText = lines; }
-    TFont *Font() const { return FFont; }
+    TFont *Font() const { return &FFont; }
     // The background, painted unless Transparent.
     TColor Color() const { return FColor; }
     void SetColor(TColor color) { FColor = color; }
@@ -150,7 +150,10 @@ public:
 private:
     QString FText;
     QStringList FWrappedText;
-    TFont *FFont;
+    // The graphics objects are members rather than QObject children: a page holds thousands of
+    // commands, and a child costs an allocation and the parent's child events on the way in and out.
+    // Mutable, since a published sub-object is handed out changeable by a const getter.
+    mutable TFont FFont;
     TColor FColor = clWhite;
     bool FTransparent = true;
     TppTextAlignment FAlignment = taLeftJustified;
@@ -180,8 +183,8 @@ public:
 
     TppShapeType ShapeType() const { return FShapeType; }
     void SetShapeType(TppShapeType shapeType) { FShapeType = shapeType; }
-    TBrush *Brush() const { return FBrush; }
-    TPen *Pen() const { return FPen; }
+    TBrush *Brush() const { return &FBrush; }
+    TPen *Pen() const { return &FPen; }
     // Width and height of the ellipse that rounds each corner of stRoundRect.
     int XCornerRound() const { return FXCornerRound; }
     void SetXCornerRound(int cornerMMThou) { FXCornerRound = cornerMMThou; }
@@ -190,8 +193,8 @@ public:
 
 private:
     TppShapeType FShapeType = stRectangle;
-    TBrush *FBrush;
-    TPen *FPen;
+    mutable TBrush FBrush;
+    mutable TPen FPen;
     int FXCornerRound = 0;
     int FYCornerRound = 0;
 };
@@ -209,7 +212,7 @@ class VANDREL_HOST_EXPORT TppDrawLine : public TppDrawCommand
 public:
     explicit TppDrawLine(QObject *parent = nullptr);
 
-    TPen *Pen() const { return FPen; }
+    TPen *Pen() const { return &FPen; }
     TppLineStyle LineStyle() const { return FLineStyle; }
     void SetLineStyle(TppLineStyle lineStyle) { FLineStyle = lineStyle; }
     TppLinePosition LinePosition() const { return FLinePosition; }
@@ -219,7 +222,7 @@ public:
     void SetWeight(double weightPoints) { FWeight = weightPoints; }
 
 private:
-    TPen *FPen;
+    mutable TPen FPen;
     TppLineStyle FLineStyle = lsSingle;
     TppLinePosition FLinePosition = lpTop;
     double FWeight = 0.75;

@@ -71,5 +71,6 @@ void TppPage::Assign(const TppPage &source)
     FMarginTop = source.FMarginTop;
     FMarginRight = source.FMarginRight;
     FMarginBottom = source.FMarginBottom;
+    FCountingOnly = source.FCountingOnly;
     FDrawCommands = std::move(copies);
 }

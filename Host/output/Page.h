@@ -53,6 +53,11 @@ public:
     int MarginBottom() const { return FMarginBottom; }
     void SetMargins(int leftMMThou, int topMMThou, int rightMMThou, int bottomMMThou);
 
+    // A page laid out only to count the pages (the first pass of a two-pass report) is never drawn, so
+    // whoever lays it out may leave out the draw commands that nothing but drawing needs.
+    bool CountingOnly() const { return FCountingOnly; }
+    void SetCountingOnly(bool countingOnly) { FCountingOnly = countingOnly; }
+
     // Takes ownership of command (taking it from any QObject parent it had). Commands draw in order.
     TppDrawCommand *AddDrawCommand(TppDrawCommand *command);
     template<typename T> T *AddDrawCommand() { return static_cast<T *>(AddDrawCommand(new T)); }
@@ -73,5 +78,6 @@ private:
     int FMarginTop = 6350;
     int FMarginRight = 6350;
     int FMarginBottom = 6350;
+    bool FCountingOnly = false;
     std::vector<std::unique_ptr<TppDrawCommand>> FDrawCommands;
 };

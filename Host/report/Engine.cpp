@@ -432,6 +432,7 @@ void TppEngine::Private::runPass(TppDevice *device, int pageBudget)
             refuseTooManyCopies(*report);
         }
         TppPage target;
+        target.SetCountingOnly(!device); // without a device no one will ever see the page
         more = generatePage(target, index);
         if (device)
             device->ReceivePage(target);
@@ -843,6 +844,11 @@ BandResult TppEngine::Private::printDown(TppDetailBand *detail, bool continuing)
 
 TppDrawCommand *TppEngine::Private::placeOnPage(TppComponent *component)
 {
+    // A page that only counts is laid out like any other but never drawn: its commands are built only
+    // where building them does more than fill them in, for the component or for an application that
+    // hears of each one.
+    if (page->CountingOnly() && component->DrawCommandOnlyDraws() && !component->OnDrawCommandCreate)
+        return nullptr;
     // Owned until the page takes it: a component or handler that raises on the way frees it.
     std::unique_ptr<TppDrawCommand> command = component->CreateDrawCommand();
     if (!command)

@@ -24,7 +24,8 @@ void TppCustomText::CalcSpaceUsed()
     FLines.clear();
     SetKeptTogether(false);
     if (!WordWrap()) {
-        FLines = FText.split(QLatin1Char('\n'));
+        // Most texts are one line: kept as they are, without a search and a copy per print.
+        FLines = FText.contains(QLatin1Char('\n')) ? FText.split(QLatin1Char('\n')) : QStringList {FText};
         SetOverflow(false);
         SetContinuePosition(0);
         SetSpaceUsed(Height());

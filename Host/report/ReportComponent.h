@@ -41,7 +41,8 @@ Q_MOC_INCLUDE("Host/report/ReportComponent.h")
 //   BeforePrint               before the component is measured on the page
 //   CalcSpaceUsed             reports the space needed through SetSpaceUsed (0: prints nothing)
 //   CreateDrawCommand +
-//   PropertiesToDrawCommand   the command placed on the page, when the component prints
+//   PropertiesToDrawCommand   the command placed on the page, when the component prints (on a page
+//                             that only counts, only when DrawCommandOnlyDraws is false)
 //   AfterPrint                once the band print is done
 // and, to regenerate a single page, SaveToCache(pageIndex) at each page start and RestoreFromCache.
 //
@@ -229,6 +230,10 @@ public:
     // Fills command from the component; the base places it on the print rectangle with SpaceUsed as its
     // height.
     virtual void PropertiesToDrawCommand(TppDrawCommand *command);
+    // Whether PropertiesToDrawCommand does nothing but fill in the command, so that a page that is
+    // never drawn can do without it. A component that changes its own state there says false: its
+    // command is then built on every page, drawn or not.
+    virtual bool DrawCommandOnlyDraws() const { return true; }
     virtual void AfterPrint();
     // Host resets: at the end of the reset group, and on the record traversal event for computing ones.
     virtual void Clear();

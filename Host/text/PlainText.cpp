@@ -651,6 +651,8 @@ public:
             return;
         }
         const double y = std::round(FOrigin.y() + baseline * mmThouPerReferencePixel);
+        makeRoom(FIndexes, text.size());
+        makeRoom(FPositions, text.size());
         for (const QChar c : text) {
             const QPointF at(std::round(FOrigin.x() + x * mmThouPerReferencePixel), y);
             x += FFont.glyphAdvance(c);
@@ -708,6 +710,15 @@ private:
         QPointF atReferencePixels;
         QString text;
     };
+
+    // Room for `more` glyphs (one a character at most), made once for a piece of text rather than
+    // grown glyph by glyph, and at least doubling so that many lines still cost few reallocations.
+    template<typename T> static void makeRoom(QList<T> &list, qsizetype more)
+    {
+        const qsizetype needed = list.size() + more;
+        if (needed > list.capacity())
+            list.reserve(std::max(needed, 2 * list.capacity()));
+    }
 
     // Without a clip, or when short, the text is one piece, shaped whole as drawText shapes it.
     void addShaped(QStringView text, double x, double baseline)

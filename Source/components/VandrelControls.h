@@ -446,6 +446,8 @@ public:
     void AdjustBounds() override { } // formatted text never sizes its box
     std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
+    // Filling the command loads or empties the hidden rich edit that measuring works on.
+    bool DrawCommandOnlyDraws() const override { return false; }
     void Clear() override;
     void CalcSpaceUsed() override;
     void DoFormat(const Variant &aValue, QString &aText) override;

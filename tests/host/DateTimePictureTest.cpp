@@ -251,3 +251,53 @@ TEST(DateTimePictureTest, RejectsUnterminatedQuotesAndImpossibleDates)
 
     EXPECT_THROW(FormatDateTimePicture(QStringLiteral("yyyy"), TDateTime(1e9)), Exception);
 }
+
+TEST(DateTimePictureTest, AReadPictureServesEveryValueAndLocaleItIsWrittenWith)
+{
+    // Pictures are read once and kept by their text: what they write must still follow the value, the
+    // case of the picture, the level it is written at and the settings of each call.
+    TFormatSettings german;
+    german.DateSeparator = QLatin1Char('.');
+    german.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    german.LongTimeFormat = QStringLiteral("hh:nn");
+    TFormatSettings literalC;
+    literalC.ShortDateFormat = QStringLiteral("c");
+    const TDateTime morning = EncodeDateTime(2026, 3, 5, 9, 30, 0);
+    const struct
+    {
+        const char *picture;
+        TDateTime value;
+        const TFormatSettings *settings;
+        const char *expected;
+    } cases[] = {
+        {"d/m h am/pm", afternoon(), nullptr, "5/3 2 pm"},
+        {"d/m h am/pm", morning, nullptr, "5/3 9 am"},
+        {"d/m h AM/PM", afternoon(), nullptr, "5/3 2 PM"},
+        {"d/m h am/pm", afternoon(), &german, "5.3 2 pm"},
+        {"c", afternoon(), nullptr, "3/5/2026 2:07:09 PM"},
+        {"c", afternoon(), &german, "05.03.2026 14:07"},
+        {"c", EncodeDate(2026, 3, 5), &literalC, "c"},
+        {"c", EncodeDate(2026, 3, 5), nullptr, "3/5/2026"},
+        {"dd/mm/yyyy", EncodeDate(1999, 12, 31), nullptr, "31/12/1999"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &c : cases) {
+            const TFormatSettings &settings = c.settings ? *c.settings : TFormatSettings();
+            EXPECT_EQ(FormatDateTimePicture(QString::fromUtf8(c.picture), c.value, settings).toStdString(),
+                      c.expected)
+                << "picture \"" << c.picture << "\" round " << round;
+        }
+    }
+
+    // A refused picture stays refused; many different locale pictures written in turn each write
+    // their own text, and the picture they are written from is still whole afterwards.
+    for (int round = 0; round < 2; ++round)
+        EXPECT_TRUE(messageOf(QStringLiteral("dd 'of"), afternoon()).contains(QStringLiteral("dd 'of")));
+    for (int i = 0; i < 300; ++i) {
+        TFormatSettings numbered;
+        numbered.ShortDateFormat = QStringLiteral("'%1' d").arg(i);
+        const QString expected = QStringLiteral("%1 5 [%1 5]").arg(i);
+        ASSERT_EQ(FormatDateTimePicture(QStringLiteral("ddddd '['c]"), EncodeDate(2026, 3, 5), numbered),
+                  expected);
+    }
+}

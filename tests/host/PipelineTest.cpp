@@ -252,6 +252,39 @@ TEST(Pipeline, FindsFieldsIgnoringCaseAndFollowsRenamesAndRemovals)
     EXPECT_EQ(custNo->DataPipeline(), other);
 }
 
+TEST(Pipeline, ANameAskedForAgainFollowsFieldsThatChangeInBetween)
+{
+    // Components ask with the same string on every record, and a pipeline answers such a string from
+    // what it found the last time: renamed, removed and new fields must still be seen.
+    TComponent owner;
+    TppJITPipeline *pipeline = customers(&owner);
+    const QString asked = QStringLiteral("Name");
+    const QString folded = QStringLiteral("nAmE");
+    const QString unknown = QStringLiteral("City");
+    TppField *name = pipeline->FieldByName(asked);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(pipeline->FieldObjectForFieldName(asked), name);
+        EXPECT_EQ(pipeline->FieldObjectForFieldName(folded), name);
+        EXPECT_EQ(pipeline->FieldObjectForFieldName(unknown), nullptr);
+    }
+
+    name->SetFieldName("Company");
+    EXPECT_EQ(pipeline->FieldObjectForFieldName(asked), nullptr) << "renamed";
+    EXPECT_EQ(pipeline->FieldObjectForFieldName(folded), nullptr) << "renamed";
+    TppField *city = pipeline->DefineField(unknown, dtString);
+    EXPECT_EQ(pipeline->FieldObjectForFieldName(unknown), city) << "added";
+    TppField *newName = pipeline->DefineField("NAME", dtString);
+    EXPECT_EQ(pipeline->FieldObjectForFieldName(asked), newName) << "added again";
+    delete newName;
+    EXPECT_EQ(pipeline->FieldObjectForFieldName(asked), nullptr) << "removed";
+    EXPECT_EQ(pipeline->FieldObjectForFieldName(folded), nullptr) << "removed";
+    EXPECT_THROW(pipeline->GetFieldValue(asked), Exception);
+
+    // Strings made anew for every look-up are answered as well, however many there are.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(pipeline->FieldObjectForFieldName(QStringLiteral("company").toUpper()), name) << i;
+}
+
 TEST(Pipeline, DescribesFieldsThroughTheirObjects)
 {
     TComponent owner;
@@ -634,6 +667,89 @@ TEST_F(DBPipelineTest, ValuesNeedAnOpenPipelineWithARecordAndAKnownField)
     } catch (const Exception &error) {
         EXPECT_EQ(error.Message(), "Field 'Amount' not found in pipeline 'Orders'");
     }
+}
+
+// The pipeline keeps the data set's field for each name it was asked for; whichever way the columns
+// change, the next read finds the field that holds the name now.
+enum class ColumnChange { ReopenedWithThePipeline, ReopenedBehindThePipeline, AnotherDataSet };
+
+class DBPipelineColumnChange : public DBPipelineTest, public ::testing::WithParamInterface<ColumnChange>
+{
+protected:
+    // Grade becomes a five-character string ahead of Name, over one new record.
+    static void redefine(TMemDataSet *table)
+    {
+        table->ClearFields();
+        table->AddField("Grade", ftString, 5);
+        table->AddField("Name", ftString, 20);
+        table->Open();
+        table->AppendRecord({"A", "Zed"});
+        table->First();
+    }
+
+    void change()
+    {
+        switch (GetParam()) {
+        case ColumnChange::ReopenedWithThePipeline:
+            customer->Close();
+            redefine(customerTable);
+            customerTable->Close();
+            customer->Open();
+            break;
+        case ColumnChange::ReopenedBehindThePipeline:
+            customerTable->Close();
+            redefine(customerTable);
+            break;
+        case ColumnChange::AnotherDataSet: {
+            auto *other = new TMemDataSet(&module);
+            redefine(other);
+            customerSource->SetDataSet(other);
+            break;
+        }
+        }
+    }
+};
+
+TEST_P(DBPipelineColumnChange, ValuesAndDescriptionsFollowTheNewColumns)
+{
+    customer->Open();
+    ASSERT_EQ(customer->GetFieldAsString("Name"), "Ann");
+    ASSERT_EQ(customer->GetFieldAsString("Grade"), "");
+    ASSERT_EQ(customer->GetFieldDataType("Grade"), dtChar);
+    change();
+    ASSERT_TRUE(customer->Active());
+    EXPECT_EQ(customer->GetFieldAsString("Name"), "Zed");
+    EXPECT_EQ(customer->GetFieldAsString("Grade"), "A");
+    EXPECT_EQ(customer->GetFieldDataType("Grade"), dtString);
+    EXPECT_EQ(customer->GetFieldSize("Grade"), 5);
+    EXPECT_THROW(customer->GetFieldValue("Balance"), Exception) << "a column that is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DBPipelineColumnChange,
+                         ::testing::Values(ColumnChange::ReopenedWithThePipeline,
+                                           ColumnChange::ReopenedBehindThePipeline,
+                                           ColumnChange::AnotherDataSet));
+
+TEST_F(DBPipelineTest, ValuesFollowTheSameColumnsDefinedAnew)
+{
+    // The pipeline keeps its field objects, since the columns look the same; the data set's fields
+    // behind them are new ones.
+    customer->Open();
+    TppField *name = customer->FieldByName("Name");
+    ASSERT_EQ(name->GetFieldAsString(), "Ann");
+    customer->Close();
+    QList<TFieldDef> columns = customerTable->FieldDefs();
+    customerTable->ClearFields();
+    for (const TFieldDef &column : columns)
+        customerTable->AddField(column.Name, column.DataType, column.Size, column.Required);
+    customerTable->Open();
+    customerTable->AppendRecord({7, "Dora"});
+    customerTable->Close();
+    customer->Open();
+    EXPECT_EQ(customer->FieldByName("Name"), name) << "the field object stays";
+    EXPECT_EQ(name->GetFieldAsString(), "Dora");
+    EXPECT_EQ(customer->GetFieldAsString(name->FieldName()), "Dora");
+    EXPECT_EQ(customer->GetFieldValue(customer->Fields(0)->FieldName()).toInt32(), 7);
 }
 
 TEST_F(DBPipelineTest, BookmarksReturnToTheRecordUntilClosed)

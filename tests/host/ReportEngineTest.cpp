@@ -193,6 +193,9 @@ class CycleRecorder : public TppStretchable
 public:
     explicit CycleRecorder(TComponent *owner) : TppStretchable(owner) { AddEventToNotify(ciEngineTraverse); }
     QStringList calls;
+    bool commandOnlyDraws = true;
+
+    bool DrawCommandOnlyDraws() const override { return commandOnlyDraws; }
 
     void Init() override
     {
@@ -229,27 +232,44 @@ public:
 
 TEST_F(ReportEngineTest, ComponentsGoThroughThePrintCycleInOrder)
 {
-    TppReport *report = newListing(2);
-    auto *recorder = new CycleRecorder(report->DetailBand());
-    recorder->SetBoundsMMThou(100 * mm, 1 * mm, 40 * mm, 6 * mm);
-    const PrintedPdf pdf = print(report);
-    // Each pass starts afresh; only the record traversal events it listens for reach it.
-    const QStringList pass = {"Init",
-                              "PageStart1",
-                              "Compute",
-                              "BeforePrint",
-                              "CalcSpaceUsed",
-                              "PropertiesToDrawCommand",
-                              "AfterPrint",
-                              "Compute",
-                              "BeforePrint",
-                              "CalcSpaceUsed",
-                              "PropertiesToDrawCommand",
-                              "AfterPrint"};
-    EXPECT_EQ(recorder->calls, pass + pass);
-    // The band's print count is the number of prints before this one.
-    EXPECT_TRUE(pdf.text(1).contains(QLatin1String("Printed0")));
-    EXPECT_TRUE(pdf.text(1).contains(QLatin1String("Printed1")));
+    // The pass that only counts the pages leaves out the draw commands, unless filling one in does more
+    // than that: the component says so, or the application hears of each command.
+    const struct
+    {
+        bool commandOnlyDraws;
+        bool handlesCommandCreate;
+        bool countingPassFillsCommands;
+    } cases[] = {{true, false, false}, {false, false, true}, {true, true, true}};
+    for (const auto &c : cases) {
+        TppReport *report = newListing(2);
+        auto *recorder = new CycleRecorder(report->DetailBand());
+        recorder->SetBoundsMMThou(100 * mm, 1 * mm, 40 * mm, 6 * mm);
+        recorder->commandOnlyDraws = c.commandOnlyDraws;
+        int commandsCreated = 0;
+        if (c.handlesCommandCreate)
+            recorder->OnDrawCommandCreate = [&](QObject *, TppDrawCommand *) { ++commandsCreated; };
+        const PrintedPdf pdf = print(report);
+        // Each pass starts afresh; only the record traversal events it listens for reach it.
+        const auto pass = [](bool fillsCommands) {
+            QStringList calls {"Init", "PageStart1"};
+            for (int record = 0; record < 2; ++record) {
+                calls << "Compute"
+                      << "BeforePrint"
+                      << "CalcSpaceUsed";
+                if (fillsCommands)
+                    calls << "PropertiesToDrawCommand";
+                calls << "AfterPrint";
+            }
+            return calls;
+        };
+        EXPECT_EQ(recorder->calls, pass(c.countingPassFillsCommands) + pass(true))
+            << "only draws " << c.commandOnlyDraws << ", handled " << c.handlesCommandCreate;
+        EXPECT_EQ(commandsCreated, c.handlesCommandCreate ? 4 : 0);
+        // The band's print count is the number of prints before this one.
+        EXPECT_TRUE(pdf.text(1).contains(QLatin1String("Printed0")));
+        EXPECT_TRUE(pdf.text(1).contains(QLatin1String("Printed1")));
+        delete report;
+    }
 }
 
 // ---- Multi-column detail bands ------------------------------------------------------------------
