@@ -2,14 +2,14 @@
 # Times `vandrel print` against the floor (bench_pdf_floor print: the same listing drawn by a bare
 # QPdfWriter program) on generated databases, the two run alternately, several rounds, and prints per
 # size the median wall times, the ratio to the floor, records a second and peak memory.
-#   bench/floor-compare.sh [ROUNDS] [SIZE...]      defaults: 3 rounds; 1000 10000 100000
+#   bench/floor-compare.sh [ROUNDS] [SIZE...]      defaults: 3 rounds; 1000 10000 100000 1000000
 # Uses the Release build of scripts/run.sh (build/bin); the databases are kept in out/floor/ between runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds="${1:-3}"
 shift || true
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000)
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000 1000000)
 bin=build/bin
 work=out/floor
 mkdir -p "$work"
