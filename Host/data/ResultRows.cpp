@@ -1,9 +1,8 @@
 // Host/data/ResultRows.cpp
 //
 // Each value is a tag byte and its bytes in the machine's own order (the file lives only as long as the
-// result): integers and reals in eight bytes, text as UTF-8 and bytes as they are, each after a 32-bit
-// length. A file that cannot be had keeps the blocks in memory: nothing is lost, only the memory is not
-// flat then.
+// result): numbers in eight bytes, text as UTF-8 and bytes as they are, each after a 32-bit length. A file
+// that cannot be had keeps the blocks in memory: nothing is lost, only the memory is not flat then.
 #include "Host/data/ResultRows_p.h"
 
 #include "Host/core/Exception.h"
@@ -16,11 +15,7 @@
 namespace {
 
 using Tag = TResultRows::Tag;
-
-template<typename T> void put(QByteArray &out, T value)
-{
-    out.append(reinterpret_cast<const char *>(&value), sizeof value);
-}
+using Cell = TResultRows::Cell;
 
 // Reads the block's values in order; a block cut short raises instead of reading past its end.
 class BlockReader
@@ -28,26 +23,28 @@ class BlockReader
 public:
     explicit BlockReader(const QByteArray &bytes) : FAt(bytes.constData()), FEnd(FAt + bytes.size()) { }
 
-    QVariant next()
+    Cell next()
     {
-        switch (take<char>()) {
+        Cell cell;
+        cell.tag = Tag(take<char>());
+        switch (cell.tag) {
         case Tag::Null:
-            return QVariant();
         case Tag::False:
-            return QVariant(false);
         case Tag::True:
-            return QVariant(true);
+            return cell;
         case Tag::Integer:
-            return QVariant(take<qlonglong>());
+        case Tag::Currency:
+            cell.integer = take<qint64>();
+            return cell;
         case Tag::Real:
-            return QVariant(take<double>());
-        case Tag::Bytes: {
-            const quint32 size = take<quint32>();
-            return QVariant(QByteArray(span(size), size));
-        }
+        case Tag::DateTime:
+            cell.real = take<double>();
+            return cell;
+        case Tag::Bytes:
         case Tag::Text: {
             const quint32 size = take<quint32>();
-            return QVariant(QString::fromUtf8(span(size), size));
+            cell.data = QByteArrayView(span(size), size);
+            return cell;
         }
         }
         damaged();
@@ -87,52 +84,11 @@ TResultRows::TResultRows(int columnCount, qint64 memoryBudget)
 
 TResultRows::~TResultRows() = default;
 
-void TResultRows::append(const QVariantList &row)
-{
-    for (int column = 0; column < FColumnCount; ++column) {
-        const QVariant &value = row.at(column);
-        if (value.isNull()) {
-            appendNull();
-            continue;
-        }
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            appendBoolean(value.toBool());
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-            appendInteger(value.toLongLong());
-            break;
-        case QMetaType::Double:
-            appendReal(value.toDouble());
-            break;
-        case QMetaType::QByteArray:
-            appendBytes(value.toByteArray());
-            break;
-        default:
-            appendText(value.toString().toUtf8());
-            break;
-        }
-    }
-    endRow();
-}
-
-void TResultRows::appendInteger(qint64 value)
-{
-    FOpenBlock.append(char(Integer));
-    put<qint64>(FOpenBlock, value);
-}
-
-void TResultRows::appendReal(double value)
-{
-    FOpenBlock.append(char(Real));
-    put<double>(FOpenBlock, value);
-}
-
 void TResultRows::appendData(Tag tag, QByteArrayView data)
 {
+    const auto size = static_cast<quint32>(data.size());
     FOpenBlock.append(char(tag));
-    put<quint32>(FOpenBlock, static_cast<quint32>(data.size()));
+    FOpenBlock.append(reinterpret_cast<const char *>(&size), sizeof size);
     FOpenBlock.append(data);
 }
 
@@ -189,10 +145,10 @@ void TResultRows::spill()
     }
 }
 
-QVariantList TResultRows::blockValues(int block) const
+void TResultRows::readBlock(int block, QByteArray &bytes, QList<Cell> &cells) const
 {
     const Block &stored = FBlocks.at(block);
-    QByteArray bytes = stored.bytes;
+    bytes = stored.bytes;
     if (bytes.isEmpty() && stored.size > 0) {
         FFile->flush();
         if (!FFile->seek(stored.offset) || (bytes = FFile->read(stored.size)).size() != stored.size)
@@ -201,10 +157,8 @@ QVariantList TResultRows::blockValues(int block) const
                                 .arg(QDir::toNativeSeparators(FFile->fileName()), FFile->errorString()));
     }
     const int rows = block == blockCount() - 1 ? FRowCount - block * RowsPerBlock : RowsPerBlock;
-    QVariantList values;
-    values.reserve(qsizetype(rows) * FColumnCount);
+    cells.resize(qsizetype(rows) * FColumnCount);
     BlockReader reader(bytes);
-    for (qsizetype i = 0; i < qsizetype(rows) * FColumnCount; ++i)
-        values.append(reader.next());
-    return values;
+    for (Cell &cell : cells)
+        cell = reader.next();
 }

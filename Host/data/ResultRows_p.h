@@ -1,13 +1,12 @@
 // Host/data/ResultRows_p.h
 //
-// The rows of a read-only result as the driver gave them, kept compactly so that a result of any size
-// takes about the same memory: values are encoded in blocks of a fixed number of rows, and once the
-// blocks outgrow a small budget they move to a temporary file and are read back a block at a time.
+// The rows of a read-only result, kept compactly so that a result of any size takes about the same
+// memory: values are encoded in blocks of a fixed number of rows, and once the blocks outgrow a small
+// budget they move to a temporary file and are read back a block at a time.
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QVariant>
 
 #include <memory>
 
@@ -19,6 +18,18 @@ public:
     static constexpr int RowsPerBlock = 256;
     static constexpr qint64 DefaultMemoryBudget = 1024 * 1024;
 
+    // What a value is, as written: a tag byte and its bytes.
+    enum Tag : char { Null, False, True, Integer, Real, Currency, DateTime, Bytes, Text };
+    // One value read back: integer for Integer and Currency (its raw count), real for Real and
+    // DateTime, data for Bytes and Text (pointing into the block's bytes).
+    struct Cell
+    {
+        Tag tag = Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView data;
+    };
+
     explicit TResultRows(int columnCount, qint64 memoryBudget = DefaultMemoryBudget);
     ~TResultRows();
     TResultRows(const TResultRows &) = delete;
@@ -27,31 +38,30 @@ public:
     int columnCount() const { return FColumnCount; }
     int rowCount() const { return FRowCount; }
     int blockCount() const { return static_cast<int>(FBlocks.size()); }
-    // Whether the blocks went to the temporary file (a test's view of the budget).
-    bool spilled() const { return FFile != nullptr; }
 
-    // One row, columnCount values. What a value can be is what a data set reads from it: null, a
-    // boolean, an integer, a real, bytes, and anything else as its text.
-    void append(const QVariantList &row);
-    // The same a value at a time: columnCount values, then endRow.
+    // A row is columnCount values, then endRow.
     void appendNull() { FOpenBlock.append(char(Null)); }
     void appendBoolean(bool value) { FOpenBlock.append(char(value ? True : False)); }
-    void appendInteger(qint64 value);
-    void appendReal(double value);
+    void appendInteger(qint64 value) { appendNumber(Integer, value); }
+    void appendReal(double value) { appendNumber(Real, value); }
+    void appendCurrency(qint64 raw) { appendNumber(Currency, raw); }
+    void appendDateTime(double value) { appendNumber(DateTime, value); }
     void appendText(QByteArrayView utf8) { appendData(Text, utf8); }
     void appendBytes(QByteArrayView bytes) { appendData(Bytes, bytes); }
     void endRow();
     // Ends the rows: the last block is sealed. Reading needs it.
     void finish();
 
-    // The values of one block, row after row (RowsPerBlock rows but for the last block). Raises
-    // Exception when the temporary file cannot be read back.
-    QVariantList blockValues(int block) const;
-
-    // How a value is written: a tag byte and its bytes.
-    enum Tag : char { Null, False, True, Integer, Real, Bytes, Text };
+    // The values of one block, row after row (RowsPerBlock rows but for the last block); bytes receives
+    // what the cells' data points into. Raises Exception when the temporary file cannot be read back.
+    void readBlock(int block, QByteArray &bytes, QList<Cell> &cells) const;
 
 private:
+    template<typename T> void appendNumber(Tag tag, T value)
+    {
+        FOpenBlock.append(char(tag));
+        FOpenBlock.append(reinterpret_cast<const char *>(&value), sizeof value);
+    }
     void appendData(Tag tag, QByteArrayView data);
 
     struct Block

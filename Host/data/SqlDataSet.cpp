@@ -395,6 +395,125 @@ private:
     qint64 FBytes = 0;
 };
 
+using Cell = TResultRows::Cell;
+
+// A value as the driver gave it, for a column whose type its values decide when the result is read.
+void appendStored(TResultRows &rows, const QVariant &raw)
+{
+    if (raw.isNull())
+        rows.appendNull();
+    else if (raw.typeId() == QMetaType::Bool)
+        rows.appendBoolean(raw.toBool());
+    else if (isIntegerStorage(raw))
+        rows.appendInteger(raw.toLongLong());
+    else if (raw.typeId() == QMetaType::Double)
+        rows.appendReal(raw.toDouble());
+    else if (raw.typeId() == QMetaType::QByteArray)
+        rows.appendBytes(raw.toByteArray());
+    else
+        rows.appendText(raw.toString().toUtf8());
+}
+
+QVariant storedFromCell(const Cell &cell)
+{
+    switch (cell.tag) {
+    case TResultRows::Null:
+        break;
+    case TResultRows::False:
+    case TResultRows::True:
+        return QVariant(cell.tag == TResultRows::True);
+    case TResultRows::Integer:
+    case TResultRows::Currency:
+        return QVariant(qlonglong(cell.integer));
+    case TResultRows::Real:
+    case TResultRows::DateTime:
+        return QVariant(cell.real);
+    case TResultRows::Bytes:
+        return QVariant(cell.data.toByteArray());
+    case TResultRows::Text:
+        return QVariant(QString::fromUtf8(cell.data));
+    }
+    return QVariant();
+}
+
+// A value already converted to its column's field type: reading it back is only decoding, so that
+// going over the rows again (a report's second pass) parses no date and converts nothing.
+void appendConverted(TResultRows &rows, const Variant &value)
+{
+    switch (value.type()) {
+    case TVarType::Empty:
+    case TVarType::Null:
+        rows.appendNull();
+        break;
+    case TVarType::Boolean:
+        rows.appendBoolean(value.toBool());
+        break;
+    case TVarType::Int32:
+    case TVarType::Int64:
+        rows.appendInteger(value.toInt64());
+        break;
+    case TVarType::Double:
+        rows.appendReal(value.toDouble());
+        break;
+    case TVarType::Currency:
+        rows.appendCurrency(value.toCurrency().raw());
+        break;
+    case TVarType::DateTime:
+        rows.appendDateTime(value.toDateTime().value);
+        break;
+    case TVarType::String:
+        rows.appendText(value.toString().toUtf8());
+        break;
+    }
+}
+
+// An integer of a column of integers is kept as it came; it reads back in the smallest type that holds
+// it, or always in 64 bits for a ftLargeint column.
+Variant valueFromCell(const Cell &cell, bool largeint)
+{
+    switch (cell.tag) {
+    case TResultRows::Null:
+        break;
+    case TResultRows::False:
+    case TResultRows::True:
+        return Variant(cell.tag == TResultRows::True);
+    case TResultRows::Integer:
+        return largeint ? Variant(qint64(cell.integer)) : smallestInteger(cell.integer);
+    case TResultRows::Real:
+        return Variant(cell.real);
+    case TResultRows::Currency:
+        return Variant(Currency::fromRaw(cell.integer));
+    case TResultRows::DateTime:
+        return Variant(TDateTime(cell.real));
+    case TResultRows::Bytes:
+        return Variant(QString::fromLatin1(cell.data));
+    case TResultRows::Text:
+        return Variant(QString::fromUtf8(cell.data));
+    }
+    return Variant::Null();
+}
+
+// Types whose value is the stored text itself, and those whose value is the stored integer.
+bool holdsTextAsStored(TFieldType type)
+{
+    return type == ftString || type == ftFixedChar || type == ftWideString || type == ftMemo
+        || type == ftWideMemo;
+}
+bool holdsIntegerAsStored(TFieldType type)
+{
+    return type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc
+        || type == ftLargeint;
+}
+
+// Each column's declared field type; ftUnknown where the values decide.
+QList<TFieldType> declaredTypes(const QList<TSqlColumn> &columns)
+{
+    QList<TFieldType> types;
+    for (const TSqlColumn &column : columns)
+        types.append(FieldTypeFromSqlType(column.declaredType).dataType);
+    return types;
+}
+
 // Result columns may repeat a name (SELECT a.Id, b.Id); fields may not, so later ones get a suffix.
 QString uniqueFieldName(const QString &name, const QList<TFieldDef> &taken, int column)
 {
@@ -986,33 +1105,37 @@ void TSqlDataSet::RaiseSqlError(const QSqlError &error)
 void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
 {
     const int columnCount = static_cast<int>(columns.size());
+    const QList<TFieldType> declared = declaredTypes(columns);
     ResultSize size(FMaxResultMB);
     auto rows = std::make_unique<TResultRows>(columnCount);
     QList<StoredKinds> kinds(columnCount);
-    QVariantList row(columnCount);
     while (query.next()) {
         for (int column = 0; column < columnCount; ++column) {
-            QVariant &value = row[column];
-            value = query.value(column);
+            const QVariant value = query.value(column);
             kinds[column].add(value);
             size.addValue();
             if (value.typeId() == QMetaType::QString)
                 size.addBytes(qint64(value.toString().size()) * 2);
             else if (value.typeId() == QMetaType::QByteArray)
                 size.addBytes(value.toByteArray().size());
+            if (declared[column] == ftUnknown)
+                appendStored(*rows, value);
+            else
+                appendConverted(*rows, fieldValueFromStored(value, declared[column]));
         }
-        rows->append(row);
+        rows->endRow();
         if (size.exceeded())
             RaiseResultTooLarge();
     }
     if (query.lastError().isValid())
         RaiseSqlError(query.lastError());
-    takeResult(fieldDefinitions(columns, kinds), std::move(rows));
+    takeResult(fieldDefinitions(columns, kinds), declared, std::move(rows));
 }
 
 void TSqlDataSet::LoadSqliteResult(TSqliteStatement &statement, const QList<TSqlColumn> &columns)
 {
     const int columnCount = static_cast<int>(columns.size());
+    const QList<TFieldType> declared = declaredTypes(columns);
     ResultSize size(FMaxResultMB);
     auto rows = std::make_unique<TResultRows>(columnCount);
     QList<StoredKinds> kinds(columnCount);
@@ -1020,43 +1143,67 @@ void TSqlDataSet::LoadSqliteResult(TSqliteStatement &statement, const QList<TSql
     while (steppedToRow(statement)) {
         for (int column = 0; column < columnCount; ++column) {
             size.addValue();
+            const TFieldType type = declared[column];
+            // What a column of no declared type holds is kept as stored; other values are converted
+            // to the column's type now, through the same conversion as any driver's values, unless
+            // the stored value already is that (text of a text column, an integer of an integer one).
+            QVariant stored;
             switch (sqlite3_column_type(handle, column)) {
             case SQLITE_NULL:
                 rows->appendNull();
-                break;
+                continue;
             case SQLITE_INTEGER: {
                 const qint64 value = sqlite3_column_int64(handle, column);
                 kinds[column].addInteger(value);
-                rows->appendInteger(value);
+                if (type == ftUnknown || holdsIntegerAsStored(type)) {
+                    rows->appendInteger(value);
+                    continue;
+                }
+                stored = QVariant(qlonglong(value));
                 break;
             }
-            case SQLITE_FLOAT:
+            case SQLITE_FLOAT: {
+                const double value = sqlite3_column_double(handle, column);
                 kinds[column].anyReal = true;
-                rows->appendReal(sqlite3_column_double(handle, column));
+                if (type == ftUnknown) {
+                    rows->appendReal(value);
+                    continue;
+                }
+                stored = QVariant(value);
                 break;
+            }
             case SQLITE_BLOB: {
                 const auto *bytes = static_cast<const char *>(sqlite3_column_blob(handle, column));
-                const int length = sqlite3_column_bytes(handle, column);
+                const QByteArrayView blob(bytes, sqlite3_column_bytes(handle, column));
                 kinds[column].anyBlob = true;
-                size.addBytes(length);
-                rows->appendBytes(QByteArrayView(bytes, length));
+                size.addBytes(blob.size());
+                if (type == ftUnknown) {
+                    rows->appendBytes(blob);
+                    continue;
+                }
+                stored = QVariant(blob.toByteArray());
                 break;
             }
             default: {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(handle, column));
-                const int length = sqlite3_column_bytes(handle, column);
+                const QByteArrayView utf8(text, sqlite3_column_bytes(handle, column));
                 kinds[column].anyText = true;
-                size.addBytes(qint64(length) * 2); // as UTF-16, near enough
-                rows->appendText(QByteArrayView(text, length));
+                size.addBytes(utf8.size() * 2); // as UTF-16, near enough
+                if (type == ftUnknown || holdsTextAsStored(type)) {
+                    rows->appendText(utf8);
+                    continue;
+                }
+                stored = QVariant(QString::fromUtf8(utf8));
                 break;
             }
             }
+            appendConverted(*rows, fieldValueFromStored(stored, type));
         }
         rows->endRow();
         if (size.exceeded())
             RaiseResultTooLarge();
     }
-    takeResult(fieldDefinitions(columns, kinds), std::move(rows));
+    takeResult(fieldDefinitions(columns, kinds), declared, std::move(rows));
 }
 
 bool TSqlDataSet::steppedToRow(TSqliteStatement &statement)
@@ -1074,9 +1221,13 @@ void TSqlDataSet::RaiseResultTooLarge() const
                    .arg(FMaxResultMB));
 }
 
-void TSqlDataSet::takeResult(const QList<TFieldDef> &definitions, std::unique_ptr<TResultRows> rows)
+void TSqlDataSet::takeResult(const QList<TFieldDef> &definitions, const QList<TFieldType> &declared,
+                             std::unique_ptr<TResultRows> rows)
 {
     rows->finish();
+    FStoredColumns.clear();
+    for (TFieldType type : declared)
+        FStoredColumns.append(type == ftUnknown);
     FColumns = definitions;
     FRows = std::move(rows);
     FReadBlocks = {};
@@ -1114,11 +1265,18 @@ Variant TSqlDataSet::InternalGetFieldValue(int recordIndex, int fieldIndex) cons
     }
     ReadBlock &read = FReadBlocks[0].lastUse <= FReadBlocks[1].lastUse ? FReadBlocks[0] : FReadBlocks[1];
     read.block = -1;
-    const QVariantList stored = FRows->blockValues(block);
+    QByteArray bytes;
+    QList<TResultRows::Cell> cells;
+    FRows->readBlock(block, bytes, cells);
     read.values.clear();
-    read.values.reserve(stored.size());
-    for (qsizetype i = 0; i < stored.size(); ++i)
-        read.values.append(fieldValueFromStored(stored[i], FColumns[i % FColumns.size()].DataType));
+    read.values.reserve(cells.size());
+    const qsizetype columnCount = FColumns.size();
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const qsizetype column = i % columnCount;
+        const TFieldType type = FColumns[column].DataType;
+        read.values.append(FStoredColumns[column] ? fieldValueFromStored(storedFromCell(cells[i]), type)
+                                                  : valueFromCell(cells[i], type == ftLargeint));
+    }
     read.block = block;
     read.lastUse = ++FReadCount;
     return read.values.at(offset);

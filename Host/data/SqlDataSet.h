@@ -185,12 +185,15 @@ protected:
 private:
     [[noreturn]] void RaiseResultTooLarge() const;
     bool steppedToRow(TSqliteStatement &statement);
-    void takeResult(const QList<TFieldDef> &definitions, std::unique_ptr<TResultRows> rows);
+    void takeResult(const QList<TFieldDef> &definitions, const QList<TFieldType> &declared,
+                    std::unique_ptr<TResultRows> rows);
 
     TSqlDatabase *FDatabase = nullptr;
     int FMaxResultMB = 1024;
     QList<TFieldDef> FColumns;
     std::unique_ptr<TResultRows> FRows;
+    // Per column: kept as stored (the values decided its type) rather than converted to its type.
+    QList<bool> FStoredColumns;
     // The blocks of rows read last, converted to the fields' types.
     struct ReadBlock
     {
