@@ -157,7 +157,9 @@ public:
     // Closes the data set.
     void SetDatabase(TSqlDatabase *database);
 
-    // The most memory, in megabytes, the rows of a result may take; opening a larger result raises.
+    // The most memory, in megabytes, the rows of a result would take held as values; opening a larger
+    // result raises. The rows are not held so, but the bound still stops a query without end before it
+    // fills the disk.
     int MaxResultMB() const { return FMaxResultMB; }
     void SetMaxResultMB(int megabytes) { FMaxResultMB = megabytes < 1 ? 1 : megabytes; }
 
