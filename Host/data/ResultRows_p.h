@@ -16,7 +16,7 @@ class TResultRows
 {
 public:
     static constexpr int RowsPerBlock = 256;
-    static constexpr qint64 DefaultMemoryBudget = 1024 * 1024;
+    static constexpr qint64 DefaultMemoryBudget = 256 * 1024;
 
     // What a value is, as written: a tag byte and its bytes.
     enum Tag : char { Null, False, True, Integer, Real, Currency, DateTime, Bytes, Text };
