@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -506,11 +507,11 @@ bool holdsIntegerAsStored(TFieldType type)
 }
 
 // Each column's declared field type; ftUnknown where the values decide.
-QList<TFieldType> declaredTypes(const QList<TSqlColumn> &columns)
+QList<TSqlColumnType> declaredTypes(const QList<TSqlColumn> &columns)
 {
-    QList<TFieldType> types;
+    QList<TSqlColumnType> types;
     for (const TSqlColumn &column : columns)
-        types.append(FieldTypeFromSqlType(column.declaredType).dataType);
+        types.append(FieldTypeFromSqlType(column.declaredType));
     return types;
 }
 
@@ -533,11 +534,12 @@ QString uniqueFieldName(const QString &name, const QList<TFieldDef> &taken, int 
 
 // The fields of a result: each column's declared type, or what its values were when it has none; an
 // INTEGER column holding values beyond 32 bits becomes ftLargeint.
-QList<TFieldDef> fieldDefinitions(const QList<TSqlColumn> &columns, const QList<StoredKinds> &kinds)
+QList<TFieldDef> fieldDefinitions(const QList<TSqlColumn> &columns, const QList<TSqlColumnType> &declared,
+                                  const QList<StoredKinds> &kinds)
 {
     QList<TFieldDef> definitions;
     for (int column = 0; column < columns.size(); ++column) {
-        TSqlColumnType type = FieldTypeFromSqlType(columns[column].declaredType);
+        TSqlColumnType type = declared[column];
         if (type.dataType == ftUnknown)
             type = kinds[column].columnType();
         else if (type.dataType == ftInteger && kinds[column].beyond32Bits)
@@ -1105,7 +1107,7 @@ void TSqlDataSet::RaiseSqlError(const QSqlError &error)
 void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
 {
     const int columnCount = static_cast<int>(columns.size());
-    const QList<TFieldType> declared = declaredTypes(columns);
+    const QList<TSqlColumnType> declared = declaredTypes(columns);
     ResultSize size(FMaxResultMB);
     auto rows = std::make_unique<TResultRows>(columnCount);
     QList<StoredKinds> kinds(columnCount);
@@ -1118,10 +1120,11 @@ void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
                 size.addBytes(qint64(value.toString().size()) * 2);
             else if (value.typeId() == QMetaType::QByteArray)
                 size.addBytes(value.toByteArray().size());
-            if (declared[column] == ftUnknown)
+            const TFieldType type = declared[column].dataType;
+            if (type == ftUnknown)
                 appendStored(*rows, value);
             else
-                appendConverted(*rows, fieldValueFromStored(value, declared[column]));
+                appendConverted(*rows, fieldValueFromStored(value, type));
         }
         rows->endRow();
         if (size.exceeded())
@@ -1129,21 +1132,21 @@ void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
     }
     if (query.lastError().isValid())
         RaiseSqlError(query.lastError());
-    takeResult(fieldDefinitions(columns, kinds), declared, std::move(rows));
+    takeResult(fieldDefinitions(columns, declared, kinds), declared, std::move(rows));
 }
 
 void TSqlDataSet::LoadSqliteResult(TSqliteStatement &statement, const QList<TSqlColumn> &columns)
 {
     const int columnCount = static_cast<int>(columns.size());
-    const QList<TFieldType> declared = declaredTypes(columns);
+    const QList<TSqlColumnType> declared = declaredTypes(columns);
     ResultSize size(FMaxResultMB);
     auto rows = std::make_unique<TResultRows>(columnCount);
     QList<StoredKinds> kinds(columnCount);
     sqlite3_stmt *handle = statement.handle();
-    while (steppedToRow(statement)) {
+    while (RaisingAsDataSet([&] { return statement.step(); })) {
         for (int column = 0; column < columnCount; ++column) {
             size.addValue();
-            const TFieldType type = declared[column];
+            const TFieldType type = declared[column].dataType;
             // What a column of no declared type holds is kept as stored; other values are converted
             // to the column's type now, through the same conversion as any driver's values, unless
             // the stored value already is that (text of a text column, an integer of an integer one).
@@ -1203,16 +1206,7 @@ void TSqlDataSet::LoadSqliteResult(TSqliteStatement &statement, const QList<TSql
         if (size.exceeded())
             RaiseResultTooLarge();
     }
-    takeResult(fieldDefinitions(columns, kinds), declared, std::move(rows));
-}
-
-bool TSqlDataSet::steppedToRow(TSqliteStatement &statement)
-{
-    try {
-        return statement.step();
-    } catch (const Exception &error) {
-        RaiseError(error.Message());
-    }
+    takeResult(fieldDefinitions(columns, declared, kinds), declared, std::move(rows));
 }
 
 void TSqlDataSet::RaiseResultTooLarge() const
@@ -1221,29 +1215,76 @@ void TSqlDataSet::RaiseResultTooLarge() const
                    .arg(FMaxResultMB));
 }
 
-void TSqlDataSet::takeResult(const QList<TFieldDef> &definitions, const QList<TFieldType> &declared,
+// What an open data set reads its values from: the rows, and the two blocks of them read last as values.
+// A report reads the record after the current one and goes back to it, so two are kept: a block is
+// read and converted once per pass over it.
+struct TSqlDataSet::OpenResult
+{
+    struct ReadBlock
+    {
+        int block = -1;
+        quint64 lastUse = 0;
+        QList<Variant> values;
+    };
+
+    std::unique_ptr<TResultRows> rows;
+    // Per column: kept as stored (the values decided its type) rather than converted to its type.
+    QList<bool> storedColumns;
+    std::array<ReadBlock, 2> readBlocks;
+    quint64 readCount = 0;
+
+    const QList<Variant> &blockValues(int block, const QList<TFieldDef> &columns)
+    {
+        for (ReadBlock &read : readBlocks) {
+            if (read.block == block) {
+                read.lastUse = ++readCount;
+                return read.values;
+            }
+        }
+        ReadBlock &read = readBlocks[0].lastUse <= readBlocks[1].lastUse ? readBlocks[0] : readBlocks[1];
+        read.block = -1;
+        QByteArray bytes;
+        QList<TResultRows::Cell> cells;
+        rows->readBlock(block, bytes, cells);
+        read.values.clear();
+        read.values.reserve(cells.size());
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const qsizetype column = i % columns.size();
+            const TFieldType type = columns[column].DataType;
+            read.values.append(storedColumns[column] ? fieldValueFromStored(storedFromCell(cells[i]), type)
+                                                     : valueFromCell(cells[i], type == ftLargeint));
+        }
+        read.block = block;
+        read.lastUse = ++readCount;
+        return read.values;
+    }
+};
+
+void TSqlDataSet::takeResult(const QList<TFieldDef> &definitions, const QList<TSqlColumnType> &declared,
                              std::unique_ptr<TResultRows> rows)
 {
     rows->finish();
-    FStoredColumns.clear();
-    for (TFieldType type : declared)
-        FStoredColumns.append(type == ftUnknown);
+    auto result = std::make_unique<OpenResult>();
+    result->rows = std::move(rows);
+    for (const TSqlColumnType &type : declared)
+        result->storedColumns.append(type.dataType == ftUnknown);
     FColumns = definitions;
-    FRows = std::move(rows);
-    FReadBlocks = {};
-    FCursorOpen = true;
+    FResult = std::move(result);
 }
 
 void TSqlDataSet::InternalClose()
 {
-    FRows.reset();
-    FReadBlocks = {};
-    FCursorOpen = false;
+    FResult.reset();
+}
+
+bool TSqlDataSet::IsCursorOpen() const
+{
+    return FResult != nullptr;
 }
 
 int TSqlDataSet::InternalRecordCount() const
 {
-    return FRows ? FRows->rowCount() : 0;
+    return FResult ? FResult->rows->rowCount() : 0;
 }
 
 void TSqlDataSet::InternalInitFieldDefs()
@@ -1254,32 +1295,8 @@ void TSqlDataSet::InternalInitFieldDefs()
 Variant TSqlDataSet::InternalGetFieldValue(int recordIndex, int fieldIndex) const
 {
     const int block = recordIndex / TResultRows::RowsPerBlock;
-    const int offset = (recordIndex % TResultRows::RowsPerBlock) * FRows->columnCount() + fieldIndex;
-    // A report reads the record after the current one and goes back to it, so the two blocks read last
-    // are kept: a block is read and converted once per pass over it.
-    for (ReadBlock &read : FReadBlocks) {
-        if (read.block == block) {
-            read.lastUse = ++FReadCount;
-            return read.values.at(offset);
-        }
-    }
-    ReadBlock &read = FReadBlocks[0].lastUse <= FReadBlocks[1].lastUse ? FReadBlocks[0] : FReadBlocks[1];
-    read.block = -1;
-    QByteArray bytes;
-    QList<TResultRows::Cell> cells;
-    FRows->readBlock(block, bytes, cells);
-    read.values.clear();
-    read.values.reserve(cells.size());
-    const qsizetype columnCount = FColumns.size();
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        const qsizetype column = i % columnCount;
-        const TFieldType type = FColumns[column].DataType;
-        read.values.append(FStoredColumns[column] ? fieldValueFromStored(storedFromCell(cells[i]), type)
-                                                  : valueFromCell(cells[i], type == ftLargeint));
-    }
-    read.block = block;
-    read.lastUse = ++FReadCount;
-    return read.values.at(offset);
+    const int offset = (recordIndex % TResultRows::RowsPerBlock) * int(FColumns.size()) + fieldIndex;
+    return FResult->blockValues(block, FColumns).at(offset);
 }
 
 // ---- TSqlTable -------------------------------------------------------------------------------------------
@@ -1323,13 +1340,8 @@ void TSqlTable::InternalOpen()
         = QStringLiteral("SELECT %1 FROM %2")
               .arg(selectList.join(QLatin1String(", ")), quoted(table, QSqlDriver::TableName));
     if (sqlite) {
-        std::optional<TSqliteStatement> statement;
-        try {
-            statement.emplace(database, select);
-        } catch (const Exception &error) {
-            RaiseError(error.Message());
-        }
-        LoadSqliteResult(*statement, columns);
+        TSqliteStatement statement = RaisingAsDataSet([&] { return TSqliteStatement(database, select); });
+        LoadSqliteResult(statement, columns);
         return;
     }
     QSqlQuery rows(database);
@@ -1463,41 +1475,29 @@ void TSqlQuery::InternalOpen()
     QSqlQuery query(database);
     query.setForwardOnly(true);
     prepareAndBind(query, true);
-    {
-        // A server tells a result's columns once it ran; a read-only connection has let nothing change.
-        if (!query.exec())
-            RaiseSqlError(query.lastError());
-        if (!query.isSelect())
-            RaiseError(QStringLiteral("The SQL statement returns no rows; run it with ExecSQL"));
-        LoadResult(query, columnsOf(query.record(), Database()->QtDriverName()));
-    }
+    // A server tells a result's columns once it ran; a read-only connection has let nothing change.
+    if (!query.exec())
+        RaiseSqlError(query.lastError());
+    if (!query.isSelect())
+        RaiseError(QStringLiteral("The SQL statement returns no rows; run it with ExecSQL"));
+    LoadResult(query, columnsOf(query.record(), Database()->QtDriverName()));
 }
 
 void TSqlQuery::openOnSQLite(const QSqlDatabase &database)
 {
     checkStatement();
-    std::optional<TSqliteStatement> statement;
-    try {
-        statement.emplace(database, FStatement);
-    } catch (const Exception &error) {
-        RaiseError(error.Message());
-    }
-    sqlite3_stmt *handle = statement->handle();
+    TSqliteStatement statement = RaisingAsDataSet([&] { return TSqliteStatement(database, FStatement); });
+    sqlite3_stmt *handle = statement.handle();
     int index = 0;
-    for (const auto &binding : sqliteBindings(handle, true)) {
-        try {
-            statement->bind(++index, binding.second);
-        } catch (const Exception &error) {
-            RaiseError(error.Message());
-        }
-    }
+    for (const auto &binding : sqliteBindings(handle, true))
+        RaisingAsDataSet([&] { statement.bind(++index, binding.second); });
     QList<TSqlColumn> columns;
     for (int column = 0; column < sqlite3_column_count(handle); ++column) {
         const char *declaredType = sqlite3_column_decltype(handle, column);
         columns.append(TSqlColumn {QString::fromUtf8(sqlite3_column_name(handle, column)),
                                    declaredType ? QString::fromUtf8(declaredType) : QString(), false});
     }
-    LoadSqliteResult(*statement, columns);
+    LoadSqliteResult(statement, columns);
 }
 
 void TSqlQuery::ExecSQL()

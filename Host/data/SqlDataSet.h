@@ -1,10 +1,10 @@
 // Host/data/SqlDataSet.h
 #pragma once
+#include "Host/core/Exception.h"
 #include "Host/core/HostExport.h"
 #include "Host/data/DataSet.h"
 #include "Host/data/SqlConnection.h"
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -180,32 +180,31 @@ protected:
 
     void InternalClose() override;
     void InternalInitFieldDefs() override;
-    bool IsCursorOpen() const override { return FCursorOpen; }
+    bool IsCursorOpen() const override;
     int InternalRecordCount() const override;
     Variant InternalGetFieldValue(int recordIndex, int fieldIndex) const override;
 
+    // Runs a call that raises the database's words, raising them as this data set's error instead.
+    template<typename Call> auto RaisingAsDataSet(Call call) const -> decltype(call())
+    {
+        try {
+            return call();
+        } catch (const Exception &error) {
+            RaiseError(error.Message());
+        }
+    }
+
 private:
+    struct OpenResult;
     [[noreturn]] void RaiseResultTooLarge() const;
-    bool steppedToRow(TSqliteStatement &statement);
-    void takeResult(const QList<TFieldDef> &definitions, const QList<TFieldType> &declared,
+    void takeResult(const QList<TFieldDef> &definitions, const QList<TSqlColumnType> &declared,
                     std::unique_ptr<TResultRows> rows);
 
     TSqlDatabase *FDatabase = nullptr;
     int FMaxResultMB = 1024;
     QList<TFieldDef> FColumns;
-    std::unique_ptr<TResultRows> FRows;
-    // Per column: kept as stored (the values decided its type) rather than converted to its type.
-    QList<bool> FStoredColumns;
-    // The blocks of rows read last, converted to the fields' types.
-    struct ReadBlock
-    {
-        int block = -1;
-        quint64 lastUse = 0;
-        QList<Variant> values;
-    };
-    mutable std::array<ReadBlock, 2> FReadBlocks;
-    mutable quint64 FReadCount = 0;
-    bool FCursorOpen = false;
+    // The rows of the open result and the blocks of them read last; null while closed.
+    std::unique_ptr<OpenResult> FResult;
 };
 
 // Every row of one table or view, sorted by IndexFieldNames (in memory, like the filter).
