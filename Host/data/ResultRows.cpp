@@ -130,9 +130,9 @@ void TResultRows::spill()
         }
         FFile = std::move(file);
     }
-    for (Block &block : FBlocks) {
-        if (block.bytes.isEmpty())
-            continue;
+    // Blocks go to the file in order: those before the first still in memory are there already.
+    for (; FFirstBlockInMemory < FBlocks.size(); ++FFirstBlockInMemory) {
+        Block &block = FBlocks[FFirstBlockInMemory];
         block.offset = FFile->pos();
         if (FFile->write(block.bytes) != block.size) {
             // A full disk: what is written stays there, the rest stays in memory.
@@ -148,8 +148,9 @@ void TResultRows::spill()
 void TResultRows::readBlock(int block, QByteArray &bytes, QList<Cell> &cells) const
 {
     const Block &stored = FBlocks.at(block);
-    bytes = stored.bytes;
-    if (bytes.isEmpty() && stored.size > 0) {
+    if (block >= FFirstBlockInMemory) {
+        bytes = stored.bytes;
+    } else {
         FFile->flush();
         if (!FFile->seek(stored.offset) || (bytes = FFile->read(stored.size)).size() != stored.size)
             throw Exception(QStringLiteral("Cannot read the rows of the result back from the temporary file "

@@ -68,7 +68,7 @@ private:
     {
         qint64 offset = 0; // in the file, once spilled
         int size = 0;
-        QByteArray bytes; // empty once spilled
+        QByteArray bytes; // empty once in the file
     };
     void sealBlock();
     void spill();
@@ -80,6 +80,7 @@ private:
     QByteArray FOpenBlock;
     int FRowsInOpenBlock = 0;
     QList<Block> FBlocks;
+    qsizetype FFirstBlockInMemory = 0; // those before it are in the file
     std::unique_ptr<QTemporaryFile> FFile; // null until the budget is exceeded, or when it cannot be had
     bool FFileRefused = false;
 };
