@@ -83,7 +83,7 @@ Variant nullForEmpty(const Variant &value)
 
 // The storage indexes of the records a data set shows, in order. Showing every record in storage order
 // (no filter, order or master) is the common case and takes no list, so that a cursor over a million
-// streamed rows costs nothing per row here.
+// rows costs nothing per row here.
 class RecordView
 {
 public:
@@ -501,7 +501,7 @@ struct TDataSet::Private
             expression.emplace(compileFilter(filter));
         const bool filterEvent = filtered && q->OnFilterRecord;
         const int count = q->InternalRecordCount();
-        if (!master.applies && !expression && !filterEvent && fieldsNamed(indexFieldNames).isEmpty())
+        if (!master.applies && !expression && !filterEvent && splitFieldNames(indexFieldNames).isEmpty())
             return RecordView::everyRecord(count);
 
         QList<int> result;
