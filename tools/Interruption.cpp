@@ -4,6 +4,7 @@
 // outside of writing, give the signal its default action again and raise it: all safe in a handler.
 #include "tools/Interruption.h"
 
+#include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 
 #include <atomic>
@@ -26,6 +27,7 @@ extern "C" void onInterruption(int signalNumber)
         return;
     }
     notedSignal.store(signalNumber);
+    ppRequestCancel(); // long loops inside the engine stop at their next check
 }
 
 } // namespace
@@ -33,6 +35,7 @@ extern "C" void onInterruption(int signalNumber)
 InterruptionGuard::InterruptionGuard()
 {
     notedSignal.store(0);
+    ppClearCancelRequest();
     writing.store(false);
     std::signal(SIGXFSZ, SIG_IGN);
     for (const int signalNumber : interruptions)
