@@ -2,9 +2,15 @@
 //
 // The PNG device: each page is painted on a white image at the device's resolution and saved to a
 // temporary file beside its target; the job's end renames them all into place.
+//
+// What a job wrote is listed in a hidden manifest beside its pages (".report.png.pages"), and only the
+// files listed there are ever removed: a folder may hold the user's own "report-3.png". Temporary and
+// set-aside files carry the writing process's id in their names, so a later job can tell those a killed
+// job left behind from those a running one is still writing.
 #include "Host/output/ImageDevice.h"
 
 #include "Host/core/Exception.h"
+#include "Host/core/FileOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +21,13 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +76,44 @@ QString baseName(const QString &fileName)
     return base;
 }
 
+// A manifest is a line a page; a job has at most 100,000 pages, so anything larger is not ours.
+constexpr qint64 maxManifestBytes = 8 * 1024 * 1024;
+const QByteArray manifestHeading = QByteArrayLiteral("# Page images of the last print to this name\n");
+
+QString manifestPath(const QString &fileName)
+{
+    const QFileInfo base(baseName(fileName));
+    return base.dir().filePath(QStringLiteral(".%1.png.pages").arg(base.fileName()));
+}
+
+// The names a page file of fileName may have: "report-3.png", "report-3-copy2.png".
+QRegularExpression pageFilePattern(const QString &fileName)
+{
+    return QRegularExpression(QStringLiteral("^%1-\\d+(-copy\\d+)?\\.png$")
+                                  .arg(QRegularExpression::escape(QFileInfo(baseName(fileName)).fileName())));
+}
+
+// The names of the hidden files a job works with beside a page: ".report-3.png-p1234-AbC123" while the
+// page is written, ".report-3.png-earlier-p1234-AbC123" for the file it replaces while pages are placed.
+QString workFileTemplate(const QString &target, const char *kind)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(
+        QStringLiteral(".%1-%2p%3-XXXXXX").arg(info.fileName(), QLatin1String(kind)).arg(::getpid()));
+}
+
+bool processIsGone(qint64 processId)
+{
+    return processId > 0 && ::kill(pid_t(processId), 0) != 0 && errno == ESRCH;
+}
+
+bool ownedRegularFile(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_uid == ::geteuid();
+}
+
 } // namespace
 
 QString TppImageDevice::PageFileName(const QString &fileName, int pageNumber, int copy)
@@ -82,6 +131,30 @@ void TppImageDevice::startJob(const QString &)
         throw Exception(
             QStringLiteral("Page images need a resolution above zero, not %1").arg(FPixelsPerInch));
     FJob = std::make_unique<Job>();
+    clearWorkFilesOfKilledJobs();
+}
+
+void TppImageDevice::clearWorkFilesOfKilledJobs() const
+{
+    const QFileInfo base(baseName(FFileName));
+    const QRegularExpression workFile(
+        QStringLiteral("^\\.(%1-\\d+(?:-copy\\d+)?\\.png)-(earlier-)?p(\\d+)-[A-Za-z0-9]{6,}$")
+            .arg(QRegularExpression::escape(base.fileName())));
+    const QDir folder = base.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = workFile.match(name);
+        if (!match.hasMatch() || !processIsGone(match.captured(3).toLongLong()))
+            continue;
+        const QString path = folder.absoluteFilePath(name);
+        if (!ownedRegularFile(path))
+            continue;
+        // A page set aside when its job was killed goes back where it was, unless a page took its place.
+        const QString target = folder.absoluteFilePath(match.captured(1));
+        if (!match.captured(2).isEmpty() && !QFileInfo::exists(target))
+            QFile::rename(path, target);
+        else
+            QFile::remove(path);
+    }
 }
 
 QString TppImageDevice::targetOf(const TppPage &page)
@@ -115,8 +188,7 @@ void TppImageDevice::receivePage(const TppPage &page)
         DrawPage(painter, page, FPixelsPerInch);
     }
 
-    const QFileInfo targetInfo(target);
-    QTemporaryFile file(targetInfo.dir().filePath(QStringLiteral(".%1-XXXXXX").arg(targetInfo.fileName())));
+    QTemporaryFile file(workFileTemplate(target, ""));
     file.setAutoRemove(false);
     if (!file.open())
         throw Exception(QStringLiteral("Cannot write the page image %1: %2").arg(target, file.errorString()));
@@ -141,9 +213,7 @@ bool replaceFile(const QString &from, const QString &to)
 // A hidden name beside path, free at the moment it is made.
 QString hiddenNameBeside(const QString &path, const char *kind)
 {
-    const QFileInfo info(path);
-    QTemporaryFile reserved(
-        info.dir().filePath(QStringLiteral(".%1-%2-XXXXXX").arg(info.fileName(), QLatin1String(kind))));
+    QTemporaryFile reserved(workFileTemplate(path, kind));
     reserved.setAutoRemove(false);
     if (!reserved.open())
         return QString();
@@ -173,7 +243,7 @@ void TppImageDevice::endJob()
     for (const Job::WrittenPage &page : std::as_const(FJob->pages)) {
         Placed step {page.targetPath, QString()};
         if (QFileInfo::exists(page.targetPath)) {
-            step.setAside = hiddenNameBeside(page.targetPath, "earlier");
+            step.setAside = hiddenNameBeside(page.targetPath, "earlier-");
             if (step.setAside.isEmpty() || !replaceFile(page.targetPath, step.setAside)) {
                 QFile::remove(step.setAside);
                 putBack();
@@ -200,19 +270,43 @@ void TppImageDevice::endJob()
 
 void TppImageDevice::removePagesOfEarlierJobs(const QStringList &written) const
 {
-    // Pages of an earlier job under the same name would read as part of this one.
+    // Pages of an earlier job under the same name would read as part of this one; only those the
+    // manifest lists were written by a job, and only those go.
     const QFileInfo base(baseName(FFileName));
-    const QRegularExpression pageFile(
-        QStringLiteral("^%1-\\d+(-copy\\d+)?\\.png$").arg(QRegularExpression::escape(base.fileName())));
+    const QDir folder = base.absoluteDir();
+    const QRegularExpression pageFile = pageFilePattern(FFileName);
     QStringList kept;
     for (const QString &path : written)
-        kept.append(QFileInfo(path).absoluteFilePath());
-    const QDir folder = base.absoluteDir();
-    for (const QString &name : folder.entryList(QDir::Files)) {
+        kept.append(QFileInfo(path).fileName());
+    for (const QString &name : earlierJobPages()) {
         const QString path = folder.absoluteFilePath(name);
-        if (pageFile.match(name).hasMatch() && !kept.contains(path))
+        if (pageFile.match(name).hasMatch() && !kept.contains(name) && ownedRegularFile(path))
             QFile::remove(path);
     }
+
+    QByteArray manifest = manifestHeading;
+    for (const QString &name : std::as_const(kept))
+        manifest += QFile::encodeName(name) + '\n';
+    // The pages are in place whatever happens here; without a manifest the next job removes nothing.
+    QString ignored;
+    ppSaveFileWhole(manifestPath(FFileName), manifest, ignored);
+}
+
+QStringList TppImageDevice::earlierJobPages() const
+{
+    QFile file(manifestPath(FFileName));
+    if (!ownedRegularFile(file.fileName()) || file.size() > maxManifestBytes
+        || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray content = file.read(maxManifestBytes);
+    if (!content.startsWith(manifestHeading))
+        return {};
+    QStringList names;
+    for (const QByteArray &line : content.mid(manifestHeading.size()).split('\n')) {
+        if (!line.isEmpty())
+            names.append(QFile::decodeName(line));
+    }
+    return names;
 }
 
 void TppImageDevice::cancelJob()

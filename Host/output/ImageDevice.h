@@ -12,9 +12,10 @@
 // the order the pages come, or by the report's page number (base-2.png for page 2 whichever pages a
 // print selects; a page printed again in a later copy goes to base-2-copy2.png). Pages are written under
 // temporary names as they arrive and take their real names together when the job ends, all or none of
-// them, so a failed or cancelled job leaves the earlier files of those names untouched. Page files of an
-// earlier job under the same name that this one did not write are removed, so a folder never mixes two
-// jobs.
+// them, so a failed or cancelled job leaves the earlier files of those names untouched. Page files an
+// earlier job under the same name wrote and this one did not are removed, so a folder never mixes two
+// jobs; a hidden manifest beside the pages (".base.png.pages") says which those are, and no other file
+// is ever removed. Temporary files a killed job left behind are cleared when the next job starts.
 class VANDREL_HOST_EXPORT TppImageDevice : public TppDevice
 {
     Q_OBJECT
@@ -47,6 +48,8 @@ private:
     struct Job;
     QString targetOf(const TppPage &page);
     void removePagesOfEarlierJobs(const QStringList &written) const;
+    QStringList earlierJobPages() const;
+    void clearWorkFilesOfKilledJobs() const;
     QString FFileName;
     int FPixelsPerInch = 150;
     bool FNameByPageNumber = false;

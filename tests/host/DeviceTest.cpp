@@ -14,6 +14,7 @@
 #include "tests/support/OutputFiles.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -632,7 +634,8 @@ TEST_F(ImageDevice, WritesOneFilePerPageWhenTheJobEnds)
     device.EndJob();
 
     EXPECT_EQ(device.FileNames(), (QStringList {path("sheet-1.png"), path("sheet-2.png")}));
-    EXPECT_EQ(filesIn(dir), (QStringList {"sheet-1.png", "sheet-2.png"}));
+    // Beside the pages, the hidden list of what the job wrote, which the next job under the name reads.
+    EXPECT_EQ(filesIn(dir), (QStringList {".sheet.png.pages", "sheet-1.png", "sheet-2.png"}));
     const QSize sizes[] = {{414, 585}, {585, 414}}; // A4 at 50 dpi, upright then turned
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(QImage(device.FileNames()[i]).size(), sizes[i]) << "page " << i + 1;
@@ -650,7 +653,72 @@ TEST_F(ImageDevice, WritesOneFilePerPageWhenTheJobEnds)
     QFile file(path("sheet-1.png"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), earlier);
-    EXPECT_EQ(filesIn(dir), (QStringList {"sheet-1.png", "sheet-2.png"}));
+    EXPECT_EQ(filesIn(dir), (QStringList {".sheet.png.pages", "sheet-1.png", "sheet-2.png"}));
+}
+
+// Leftovers of earlier jobs under the name sheet.png, and what a new job makes of each: the manifest
+// of the last job says which pages it wrote, and only those go; hidden work files go only when the
+// process that wrote them is gone.
+TEST_F(ImageDevice, RemovesOnlyWhatEarlierJobsWroteAndLeftBehind)
+{
+    // A process id nobody runs under: a child that has ended and been waited for.
+    const qint64 gone = [] {
+        QProcess child;
+        child.start(QStringLiteral("true"));
+        child.waitForFinished();
+        return child.processId() > 0 ? child.processId() : qint64(0x3ffffff0);
+    }();
+    const qint64 running = QCoreApplication::applicationPid();
+    const struct
+    {
+        QString name;
+        bool kept;
+    } files[] = {
+        {QStringLiteral("sheet-2.png"), false}, // listed: the last job wrote it
+        {QStringLiteral("sheet-3-copy2.png"), false}, // listed
+        {QStringLiteral("sheet-4.png"), true}, // the user's own: not listed
+        {QStringLiteral("sheet-10.png"), true}, // the user's own
+        {QStringLiteral("notes.txt"), true}, // listed, but no page's name
+        {QStringLiteral(".sheet-5.png-p%1-AbC123").arg(gone), false}, // a killed job's page
+        {QStringLiteral(".sheet-1.png-p%1-XyZ789").arg(running), true}, // a running job's page
+        {QStringLiteral(".other-1.png-p%1-AbC123").arg(gone), true}, // another output's
+        {QStringLiteral(".sheet-1.png-AbC123"), true}, // no writer named
+    };
+    for (const auto &file : files)
+        testing_support::writeFile(path(file.name.toUtf8().constData()), "earlier bytes");
+    testing_support::writeFile(path(".sheet.png.pages"),
+              "# Page images of the last print to this name\nsheet-2.png\nsheet-3-copy2.png\nnotes.txt\n"
+              "../sheet-1.png\n/etc/hostname\n");
+    // A page a killed job had set aside while placing its own goes back where it was.
+    testing_support::writeFile(path(QStringLiteral(".sheet-6.png-earlier-p%1-QwE456").arg(gone).toUtf8().constData()),
+              "the page set aside");
+
+    Pages pages;
+    pages.push_back(newPage(1));
+    TppImageDevice device;
+    device.SetFileName(path("sheet.png"));
+    device.SetPixelsPerInch(20);
+    device.StartJob(QStringLiteral("Sheets"));
+    device.ReceivePage(*pages.front());
+    device.EndJob();
+
+    for (const auto &file : files)
+        EXPECT_EQ(QFile::exists(path(file.name.toUtf8().constData())), file.kept) << file.name.toStdString();
+    EXPECT_EQ(testing_support::fileBytes(path("sheet-6.png")), QByteArray("the page set aside"));
+    EXPECT_FALSE(QImage(path("sheet-1.png")).isNull());
+    EXPECT_EQ(testing_support::fileBytes(path(".sheet.png.pages")),
+              QByteArray("# Page images of the last print to this name\nsheet-1.png\n"));
+
+    // The next job removes the page this one wrote, and nothing the user made.
+    device.SetNameByPageNumber(true);
+    auto second = newPage(2);
+    device.StartJob(QStringLiteral("Sheets"));
+    device.ReceivePage(*second);
+    device.EndJob();
+    EXPECT_FALSE(QFile::exists(path("sheet-1.png")));
+    EXPECT_TRUE(QFile::exists(path("sheet-2.png")));
+    EXPECT_TRUE(QFile::exists(path("sheet-4.png")));
+    EXPECT_TRUE(QFile::exists(path("sheet-6.png")));
 }
 
 // ---- commands that draw themselves ---------------------------------------------------------------
