@@ -4,11 +4,13 @@
 #include "Host/model/Packages.h"
 
 #include "Host/core/Exception.h"
+#include "Host/model/PackageFileCheck_p.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QtDebug>
 
 #include <memory>
 #include <vector>
@@ -52,6 +54,17 @@ bool loadPackage(const QString &file, NotAPackage notAPackage)
     }
     if (!QFileInfo(path).isFile())
         throw Exception(QStringLiteral("Package '%1' not found").arg(file));
+    // Checked before the loader sees the file: mapping it would run its constructors, or end the
+    // process at the first page a cut-short file lacks.
+    const PackageFileCheck check = ppCheckSharedLibrary(path);
+    if (check.verdict != PackageFileCheck::Fine) {
+        if (notAPackage == NotAPackage::Raise)
+            throw Exception(QStringLiteral("Cannot load package '%1': %2").arg(file, check.reason));
+        if (check.verdict == PackageFileCheck::Damaged)
+            qWarning().noquote()
+                << QStringLiteral("WARNING: package '%1' is not loaded: %2").arg(file, check.reason);
+        return false;
+    }
     auto library = std::make_unique<QLibrary>(path);
     library->setLoadHints(QLibrary::PreventUnloadHint);
     const bool isLibrary = library->load();
@@ -138,11 +151,25 @@ QStringList ppLoadPackagesFrom(const QStringList &folders)
     QStringList files;
     for (const QString &folder : folders) {
         const QDir dir(folder);
+        if (!dir.exists())
+            continue;
+        // A library loaded from here runs with the program's rights: nobody else may put one here.
+        if (const QString problem = ppOthersCanWriteProblem(folder); !problem.isEmpty()) {
+            qWarning().noquote() << QStringLiteral("WARNING: no package is loaded from the folder '%1': %2")
+                                        .arg(folder, problem);
+            continue;
+        }
         // The suffix is compared here rather than given as a name filter: a filter is a regular
         // expression, and compiling one is a good part of what listing the folder costs.
         for (const QFileInfo &candidate : dir.entryInfoList(QDir::Files, QDir::Name)) {
             if (!candidate.fileName().endsWith(QLatin1String(".so"), Qt::CaseInsensitive))
                 continue;
+            if (const QString problem = ppOthersCanWriteProblem(candidate.absoluteFilePath());
+                !problem.isEmpty()) {
+                qWarning().noquote() << QStringLiteral("WARNING: package '%1' is not loaded: %2")
+                                            .arg(candidate.absoluteFilePath(), problem);
+                continue;
+            }
             if (loadPackage(candidate.absoluteFilePath(), NotAPackage::PassOver))
                 files.append(candidate.absoluteFilePath());
         }

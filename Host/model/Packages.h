@@ -15,8 +15,8 @@
 // the life of the process, so the library must outlive them; everything the package registered with the
 // host is gone all the same, and loading it again starts it again.
 
-// Loads and starts the package in file. Raises Exception saying why when the file is no library or
-// not a package.
+// Loads and starts the package in file. Raises Exception saying why when the file is no library for
+// this machine, is cut short, or is not a package.
 VANDREL_HOST_EXPORT void ppLoadPackage(const QString &file);
 // Ends the package loaded from file, if it is loaded.
 VANDREL_HOST_EXPORT void ppUnloadPackage(const QString &file);
@@ -32,5 +32,7 @@ VANDREL_HOST_EXPORT QFunctionPointer ppPackageFunction(const char *symbol);
 // build and an installed tree lay it out), then the installed folder the host was built for.
 VANDREL_HOST_EXPORT QStringList ppPackageFolders();
 // Loads every package found in folders (shared libraries that export the package start); returns the
-// files loaded. Libraries without the start are passed over.
+// files loaded. Libraries without the start are passed over. A folder, or a file in it, that a user
+// other than root and the program's owner can write is refused with a warning naming it, and so is a
+// library cut short, before any of it is opened.
 VANDREL_HOST_EXPORT QStringList ppLoadPackagesFrom(const QStringList &folders);

@@ -25,7 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -171,6 +175,130 @@ TEST(Package, AFolderLoadsItsLibrariesAndPassesOverEverythingElse)
     EXPECT_EQ(loaded, QStringList {dir.filePath(QStringLiteral("libVandrelRT.so"))});
     EXPECT_EQ(ppLoadedPackages(), loaded);
     EXPECT_NE(ppFindClass(QStringLiteral("TQxText")), nullptr);
+    ppUnloadPackages();
+}
+
+namespace {
+
+// The warnings Qt's message handler receives while it lives.
+class CapturedWarnings
+{
+public:
+    CapturedWarnings() { FPrevious = qInstallMessageHandler(&CapturedWarnings::note); }
+    ~CapturedWarnings() { qInstallMessageHandler(FPrevious); }
+    static QStringList &lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void note(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        lines().append(message);
+    }
+    QtMessageHandler FPrevious = nullptr;
+};
+
+bool copyWithMode(const QString &from, const QString &to, mode_t mode)
+{
+    return QFile::copy(from, to) && ::chmod(QFile::encodeName(to).constData(), mode) == 0;
+}
+
+} // namespace
+
+TEST(Package, NothingOthersCanWriteIsOpened)
+{
+    ensureGuiTestApplication();
+    ASSERT_TRUE(ppLoadedPackages().isEmpty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct
+    {
+        const char *what;
+        mode_t folderMode;
+        mode_t fileMode;
+        uid_t fileOwner; // 0 for the program's own
+        const char *named; // what the warning names: "folder" or "file"
+    } cases[] = {
+        {"a folder everyone can write", 0777, 0755, 0, "folder"},
+        {"a folder its group can write", 0775, 0755, 0, "folder"},
+        {"a package everyone can write", 0755, 0777, 0, "file"},
+        {"a package its group can write", 0755, 0775, 0, "file"},
+        {"a package of another user", 0755, 0755, 65534, "file"},
+    };
+    int caseNumber = 0;
+    for (const auto &c : cases) {
+        const QString folder = dir.filePath(QStringLiteral("case%1").arg(++caseNumber));
+        const QString file = QDir(folder).filePath(QStringLiteral("libVandrelRT.so"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(copyWithMode(package, file, c.fileMode)) << c.what;
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0) << c.what;
+        if (c.fileOwner != 0 && ::chown(QFile::encodeName(file).constData(), c.fileOwner, c.fileOwner) != 0) {
+            std::cout << "skipped " << c.what << ": only root can give a file away\n";
+            continue;
+        }
+
+        CapturedWarnings warnings;
+        CapturedWarnings::lines().clear();
+        EXPECT_EQ(ppLoadPackagesFrom({folder}), QStringList()) << c.what;
+        EXPECT_TRUE(ppLoadedPackages().isEmpty()) << c.what;
+        ASSERT_EQ(CapturedWarnings::lines().size(), 1) << c.what;
+        EXPECT_TRUE(CapturedWarnings::lines().first().startsWith(QLatin1String("WARNING: ")));
+        EXPECT_TRUE(CapturedWarnings::lines().first().contains(
+            QStringLiteral("'%1'").arg(QLatin1String(c.named) == QLatin1String("folder") ? folder : file)))
+            << c.what << ": " << CapturedWarnings::lines().first().toStdString();
+        ppUnloadPackages();
+    }
+
+    // The same package from a folder only its owner can write loads.
+    const QString safe = dir.filePath(QStringLiteral("safe"));
+    ASSERT_TRUE(QDir().mkdir(safe));
+    ASSERT_TRUE(copyWithMode(package, QDir(safe).filePath(QStringLiteral("libVandrelRT.so")), 0755));
+    EXPECT_EQ(ppLoadPackagesFrom({safe}),
+              QStringList {QDir(safe).filePath(QStringLiteral("libVandrelRT.so"))});
+    ppUnloadPackages();
+}
+
+TEST(Package, ALibraryCutShortIsRefusedBeforeItIsMapped)
+{
+    ensureGuiTestApplication();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile whole(package);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const struct
+    {
+        qsizetype length;
+        const char *reason;
+    } cuts[] = {
+        {10, "it is not a shared library"},
+        {100, "its program headers lie beyond its end"},
+        {bytes.size() / 2, "beyond its end (the file is cut short)"},
+        {bytes.size() - 1, "beyond its end (the file is cut short)"},
+    };
+    for (const auto &cut : cuts) {
+        const QString file = dir.filePath(QStringLiteral("cut%1.so").arg(cut.length));
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes.left(cut.length));
+        }
+        const QString error = errorOf([&] { ppLoadPackage(file); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot load package '%1': ").arg(file)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(cut.reason))) << cut.length << ": " << error.toStdString();
+        EXPECT_TRUE(ppLoadedPackages().isEmpty());
+    }
+
+    // In a package folder a library cut short is passed over with a warning, and the rest load.
+    ASSERT_TRUE(QFile::link(package, dir.filePath(QStringLiteral("libVandrelRT.so"))));
+    CapturedWarnings warnings;
+    CapturedWarnings::lines().clear();
+    EXPECT_EQ(ppLoadPackagesFrom({dir.path()}),
+              QStringList {dir.filePath(QStringLiteral("libVandrelRT.so"))});
+    EXPECT_EQ(CapturedWarnings::lines().size(), 3) << CapturedWarnings::lines().join('\n').toStdString();
     ppUnloadPackages();
 }
 
