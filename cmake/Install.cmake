@@ -7,11 +7,20 @@ include(CMakePackageConfigHelpers)
 set(VANDREL_PACKAGE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/vandrel/packages)
 set(VANDREL_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vandrel)
 
-# Installed programs and libraries find the libraries beside them wherever the tree is put.
-set_target_properties(vandrel PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+# Installed programs and libraries find the libraries beside them wherever the tree is put. The build
+# tree is laid out alike, so they are linked with these paths from the start: a build path that install
+# rewrites would be padded with an empty entry, which the loader reads as the current folder, and a
+# library planted where the user stands would run.
+set(VANDREL_PROGRAM_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+if(NOT CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+    list(APPEND VANDREL_PROGRAM_RPATH "$ORIGIN/../lib") # where the build tree keeps them
+endif()
+set_target_properties(vandrel PROPERTIES INSTALL_RPATH "${VANDREL_PROGRAM_RPATH}")
 set_target_properties(vandrel_host vandrel_printer vandrel_preview vandrel_designer PROPERTIES INSTALL_RPATH "$ORIGIN")
 set_target_properties(VandrelRT PROPERTIES INSTALL_RPATH "$ORIGIN/../..")
 set_target_properties(vandrel_windows PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+set_target_properties(vandrel vandrel_host vandrel_printer vandrel_preview vandrel_designer VandrelRT vandrel_windows
+    PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 
 install(TARGETS vandrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vandrel_host vandrel_printer vandrel_preview vandrel_designer EXPORT VandrelTargets

@@ -13,6 +13,7 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+bash scripts/check-library-paths.sh "$work/prefix/bin" "$work/prefix/lib"
 cmake -S examples/print-orders -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$work/build" >/dev/null
