@@ -29,10 +29,13 @@ Assign text(QString TFormatSettings::*member)
     };
 }
 
-Assign character(QChar TFormatSettings::*member)
+// A separator is written into every number and date, and read back by the number and date readers and
+// the merge-field scanner: a digit, a brace or the other number separator would make the text mean
+// something else.
+Assign separator(QChar TFormatSettings::*member)
 {
     return [member](TFormatSettings &s, const QString &v) {
-        if (v.size() != 1)
+        if (v.size() != 1 || v[0].isDigit() || v[0] == QLatin1Char('{') || v[0] == QLatin1Char('}'))
             return false;
         s.*member = v[0];
         return true;
@@ -62,10 +65,10 @@ const std::map<QString, Assign> &assignments()
         {QStringLiteral("TimeAMString"), text(&TFormatSettings::TimeAMString)},
         {QStringLiteral("TimePMString"), text(&TFormatSettings::TimePMString)},
         {QStringLiteral("CurrencyString"), text(&TFormatSettings::CurrencyString)},
-        {QStringLiteral("DateSeparator"), character(&TFormatSettings::DateSeparator)},
-        {QStringLiteral("TimeSeparator"), character(&TFormatSettings::TimeSeparator)},
-        {QStringLiteral("DecimalSeparator"), character(&TFormatSettings::DecimalSeparator)},
-        {QStringLiteral("ThousandSeparator"), character(&TFormatSettings::ThousandSeparator)},
+        {QStringLiteral("DateSeparator"), separator(&TFormatSettings::DateSeparator)},
+        {QStringLiteral("TimeSeparator"), separator(&TFormatSettings::TimeSeparator)},
+        {QStringLiteral("DecimalSeparator"), separator(&TFormatSettings::DecimalSeparator)},
+        {QStringLiteral("ThousandSeparator"), separator(&TFormatSettings::ThousandSeparator)},
         {QStringLiteral("CurrencyFormat"),
          [](TFormatSettings &s, const QString &v) {
              bool ok = false;
@@ -104,6 +107,7 @@ void ReadFormatSettingsFile(const QString &path, TFormatSettings &settings)
     TFormatSettings updated = settings;
     QTextStream in(&file);
     int lineNumber = 0;
+    int lastSeparatorLine = 0;
     while (!in.atEnd()) {
         const QString line = in.readLine();
         ++lineNumber;
@@ -122,7 +126,15 @@ void ReadFormatSettingsFile(const QString &path, TFormatSettings &settings)
         if (!found->second(updated, value))
             throw Exception(
                 QStringLiteral("%1:%2: bad value '%3' for %4").arg(path).arg(lineNumber).arg(value, name));
+        if (name == QLatin1String("DecimalSeparator") || name == QLatin1String("ThousandSeparator"))
+            lastSeparatorLine = lineNumber;
     }
+    // Checked once the file is read: a file that swaps the two separators sets them equal half-way.
+    if (updated.DecimalSeparator == updated.ThousandSeparator)
+        throw Exception(QStringLiteral("%1:%2: DecimalSeparator and ThousandSeparator are both '%3'")
+                            .arg(path)
+                            .arg(lastSeparatorLine)
+                            .arg(updated.DecimalSeparator));
     settings = updated;
 }
 
