@@ -312,12 +312,10 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
     request.output = output.request(line, true);
     if (line.isSet(copies))
         request.copies = line.positiveValue(copies);
-    for (const QString &text : line.values(param)) {
-        try {
-            request.parameters.append(QueryParameterValue::Parse(text));
-        } catch (const Exception &error) {
-            line.fail(error.Message());
-        }
+    try {
+        request.parameters = QueryParameterValue::ParseAll(line.values(param));
+    } catch (const Exception &error) {
+        line.fail(error.Message());
     }
     request.localeFile = line.value(localeFile);
     request.strict = line.isSet(strict);

@@ -26,23 +26,37 @@ QueryParameterValue QueryParameterValue::Parse(const QString &text)
         throw Exception(QStringLiteral("--param %1: unknown data type '%2' (dtString, dtInteger, dtDouble, "
                                        "dtCurrency, dtDate, dtDateTime, dtBoolean ...)")
                             .arg(value.name, match.captured(2)));
+    try {
+        value.value = ppValueFromText(value.valueText, value.dataType);
+    } catch (const Exception &error) {
+        throw Exception(QStringLiteral("--param %1: %2").arg(value.name, error.Message()));
+    }
     return value;
+}
+
+QList<QueryParameterValue> QueryParameterValue::ParseAll(const QStringList &texts)
+{
+    QList<QueryParameterValue> values;
+    for (const QString &text : texts) {
+        QueryParameterValue value = Parse(text);
+        for (const QueryParameterValue &earlier : std::as_const(values)) {
+            if (earlier.name.compare(value.name, Qt::CaseInsensitive) == 0)
+                throw Exception(
+                    QStringLiteral("--param %1 is given twice; give each parameter once").arg(value.name));
+        }
+        values.append(value);
+    }
+    return values;
 }
 
 void ppBindQueryParameters(TComponent *module, const QList<QueryParameterValue> &values)
 {
     const QList<TSqlQuery *> queries = module->findChildren<TSqlQuery *>();
     for (const QueryParameterValue &value : values) {
-        Variant typed;
-        try {
-            typed = ppValueFromText(value.valueText, value.dataType);
-        } catch (const Exception &error) {
-            throw Exception(QStringLiteral("--param %1: %2").arg(value.name, error.Message()));
-        }
         bool bound = false;
         for (TSqlQuery *query : queries) {
             if (TParam *parameter = query->FindParam(value.name)) {
-                parameter->SetValue(typed);
+                parameter->SetValue(value.value);
                 bound = true;
             }
         }

@@ -1,6 +1,7 @@
 // tools/QueryParameters.h
 #pragma once
 #include "Host/core/DataType.h"
+#include "Host/core/Variant.h"
 
 #include <QList>
 #include <QString>
@@ -16,11 +17,15 @@ struct QueryParameterValue
     QString name;
     TppDataType dataType = dtString;
     QString valueText;
+    Variant value; // valueText read as dataType
 
-    // Raises Exception when text is not NAME=VALUE or NAME:TYPE=VALUE with a known type.
+    // Raises Exception when text is not NAME=VALUE or NAME:TYPE=VALUE with a known type, or when the
+    // value cannot be read as that type: all of it is the command line's fault, found before printing.
     static QueryParameterValue Parse(const QString &text);
+    // Parses each text; a name given twice raises, since only one of the values could be bound.
+    static QList<QueryParameterValue> ParseAll(const QStringList &texts);
 };
 
 // Binds each value to the parameter of that name (compared without regard to case) of every query the
-// module holds. Raises Exception for a value that is not of its type, or a name no query has.
+// module holds. Raises Exception for a name no query has.
 void ppBindQueryParameters(TComponent *module, const QList<QueryParameterValue> &values);
