@@ -6,21 +6,84 @@
 // an error text, so a text found on a page can be traced to its component.
 #include "tools/ErrorTexts.h"
 
+#include "Host/core/Exception.h"
 #include "Host/data/DataPipeline.h"
 #include "Host/output/DrawCommand.h"
 #include "Host/output/Page.h"
 #include "Host/report/Engine.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportComponent.h"
+#include "Host/text/RichEdit.h"
 
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
 const QString errorMark = QStringLiteral("ERROR: ");
 
+// Reads a rich text stream into edit; false when it cannot be read.
+bool loadRichText(TppRichEdit &edit, const QByteArray &stream)
+{
+    edit.SetMaxLength(std::max<int>(1, static_cast<int>(std::min<qsizetype>(stream.size(), INT_MAX))));
+    try {
+        edit.LoadFromStream(stream);
+    } catch (const Exception &) {
+        return false;
+    }
+    return true;
+}
+
+// The first error text in the part of a rich text the page shows: from its mark to the end of the run
+// of characters formatted alike, which is the text the merge put in place of its field. The rest of
+// the text is on other pages and is checked there.
+QString errorTextOnPage(const TppDrawRichText &richText)
+{
+    if (!richText.RichTextStream().contains("ERROR"))
+        return {};
+    TppRichEdit edit;
+    if (!loadRichText(edit, richText.RichTextStream()))
+        return {};
+    const QTextDocument &document = *edit.Document();
+    const int last = document.characterCount() - 1;
+    const int end = richText.EndCharPos() < 0 ? last : std::min(richText.EndCharPos(), last);
+    QTextCursor from(edit.Document());
+    from.setPosition(std::clamp(richText.StartCharPos(), 0, end));
+    const QTextCursor found = document.find(errorMark, from, QTextDocument::FindCaseSensitively);
+    if (found.isNull() || found.selectionStart() >= end)
+        return {};
+    int runEnd = found.selectionEnd();
+    for (auto fragment = found.block().begin(); !fragment.atEnd(); ++fragment) {
+        const QTextFragment piece = fragment.fragment();
+        if (piece.position() <= found.selectionStart()
+            && found.selectionStart() < piece.position() + piece.length())
+            runEnd = piece.position() + piece.length();
+    }
+    QTextCursor error(found);
+    error.setPosition(found.selectionStart());
+    error.setPosition(std::min(runEnd, end), QTextCursor::KeepAnchor);
+    return error.selectedText();
+}
+
+// The plain text of a rich text stream, paragraphs joined by blanks; empty when it cannot be read.
+QString plainTextOf(const QByteArray &stream)
+{
+    TppRichEdit edit;
+    if (!loadRichText(edit, stream))
+        return {};
+    return edit.Document()->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 QString errorTextOf(const TppDrawCommand *command)
 {
+    if (const auto *richText = qobject_cast<const TppDrawRichText *>(command)) {
+        return errorTextOnPage(*richText);
+    }
     const auto *text = qobject_cast<const TppDrawText *>(command);
     if (!text)
         return {};
@@ -69,7 +132,9 @@ void ErrorTextWatch::EventNotify(TppCommunicator *, int eventId, void *)
 
 void ErrorTextWatch::noteCommand(QObject *sender, TppDrawCommand *command)
 {
-    if (!errorTextOf(command).isEmpty())
+    // A rich text's stream may be filled in after its command is made: its maker is noted whatever it
+    // holds yet, and its text read when the page is checked.
+    if (qobject_cast<TppDrawRichText *>(command) || !errorTextOf(command).isEmpty())
         FMadeBy.insert(command, qobject_cast<TppComponent *>(sender));
 }
 
@@ -121,7 +186,10 @@ QString ErrorTextWatch::describeSource(const TppComponent *component) const
 
     static const QRegularExpression reference(QStringLiteral(R"(\{([^{}:]+)(?::[^{}]*)?\})"));
     QStringList references;
-    auto matches = reference.globalMatch(component->property("Caption").toString());
+    QString caption = component->property("Caption").toString();
+    if (caption.startsWith(QLatin1String("{\\rtf")))
+        caption = plainTextOf(caption.toUtf8()); // a rich text's fields are in its text, not its groups
+    auto matches = reference.globalMatch(caption);
     while (matches.hasNext()) {
         const QString name = matches.next().captured(1).trimmed();
         const qsizetype dot = name.indexOf(QLatin1Char('.'));

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -195,9 +196,10 @@ TEST_F(PrintOptionsTest, ParametersAreBoundToTheQueriesByName)
     {
         QStringList parameters;
         const char *message;
+        int exitCode = 1; // 2: the command line itself is wrong
     } failures[] = {
         {{"City=Nassau"}, "No value for parameter 'MinAmount'"},
-        {{"City=Nassau", "MinAmount:dtInteger=lots"}, "--param MinAmount: 'lots' is not a whole number"},
+        {{"City=Nassau", "MinAmount:dtInteger=lots"}, "--param MinAmount: 'lots' is not a whole number", 2},
         {{"City=Nassau", "MinAmount=1", "Country=Bahamas"},
          "No query of the module has a parameter 'Country' (they take City, MinAmount)"},
     };
@@ -206,10 +208,68 @@ TEST_F(PrintOptionsTest, ParametersAreBoundToTheQueriesByName)
         for (const QString &parameter : f.parameters)
             arguments += {QStringLiteral("--param"), parameter};
         const ProgramRun run = print(arguments, module);
-        EXPECT_EQ(run.exitCode, 1) << f.message;
+        EXPECT_EQ(run.exitCode, f.exitCode) << f.message;
         EXPECT_TRUE(run.err.contains(QLatin1String(f.message))) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(path("failed.pdf")));
     }
+}
+
+TEST_F(PrintOptionsTest, PngPrintsRemoveOnlyThePagesTheyWroteAndWhatAKilledPrintLeft)
+{
+    // The user's own files under the names page images take.
+    const auto usersScan = [](int n) { return QStringLiteral("the user's scan %1").arg(n).toUtf8(); };
+    for (int n = 1; n <= 12; ++n)
+        writeFile(path(QStringLiteral("scan-%1.png").arg(n)), usersScan(n));
+    const auto printScans = [&](const char *pages) {
+        const ProgramRun run
+            = print({QStringLiteral("--out"), path("scan.png"), QStringLiteral("--pages"),
+                     QString::fromLatin1(pages), QStringLiteral("--dpi"), QStringLiteral("20")});
+        EXPECT_EQ(run.exitCode, 0) << pages << ": " << run.err.toStdString();
+    };
+    const auto expectUsersScans = [&](int from, const char *after) {
+        for (int n = from; n <= 12; ++n)
+            EXPECT_EQ(fileBytes(path(QStringLiteral("scan-%1.png").arg(n))), usersScan(n))
+                << n << " " << after;
+    };
+
+    printScans("1");
+    EXPECT_FALSE(QImage(path("scan-1.png")).isNull());
+    expectUsersScans(2, "a print of page 1");
+    printScans("1-3");
+    expectUsersScans(4, "a print of pages 1-3");
+    // A later print removes the pages the earlier one wrote and it does not write again.
+    printScans("2");
+    EXPECT_FALSE(QFile::exists(path("scan-1.png")));
+    EXPECT_FALSE(QImage(path("scan-2.png")).isNull());
+    EXPECT_FALSE(QFile::exists(path("scan-3.png")));
+    expectUsersScans(4, "a print of page 2");
+
+    // A print killed while it writes leaves its temporary files; the next print to the name clears them.
+    const QRegularExpression workFile(QStringLiteral(R"(^\.scan-\d+\.png-(earlier-)?p\d+-)"));
+    const auto workFiles = [&] {
+        QStringList found;
+        for (const QString &name : QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden))
+            if (workFile.match(name).hasMatch())
+                found.append(name);
+        return found;
+    };
+    QProcess killed;
+    killed.setProcessEnvironment(vandrelEnvironment());
+    killed.start(QStringLiteral(VANDREL_PROGRAM),
+                 {QStringLiteral("print"), demoModule(), QStringLiteral("--db"), FDatabase,
+                  QStringLiteral("--out"), path("scan.png"), QStringLiteral("--copies"), QStringLiteral("50"),
+                  QStringLiteral("--dpi"), QStringLiteral("100")});
+    ASSERT_TRUE(killed.waitForStarted());
+    for (int wait = 0; wait < 6000 && workFiles().size() < 2; ++wait)
+        QThread::msleep(10);
+    killed.kill();
+    killed.waitForFinished();
+    ASSERT_GE(workFiles().size(), 2) << "the print ended before it wrote two pages";
+
+    printScans("1");
+    EXPECT_EQ(workFiles(), QStringList());
+    EXPECT_FALSE(QImage(path("scan-1.png")).isNull());
+    expectUsersScans(4, "a print after a killed one");
 }
 
 TEST_F(PrintOptionsTest, LocaleFileChangesHowTheReportFormats)
@@ -292,6 +352,22 @@ TEST_F(PrintOptionsTest, StrictRefusesOutputWithErrorTextsAndSaysWhere)
     EXPECT_EQ(listed.captured(1), listed.captured(2));
     EXPECT_EQ(listed.captured(1).toInt(), orders);
     EXPECT_FALSE(QFile::exists(path("words.pdf")));
+
+    // An error text inside a rich text counts too, named by the field its text asks for.
+    QString richLetter = QString::fromUtf8(fileBytes(QStringLiteral(VANDREL_RICH_LETTER_MODULE)));
+    ASSERT_TRUE(richLetter.contains(QLatin1String("\\{Letters.City\\}")));
+    richLetter.replace(QLatin1String("\\{Letters.City\\}"), QLatin1String("\\{Letters.Town\\}"));
+    writeFile(path("richfaulty.rtm"), richLetter.toUtf8());
+    const ProgramRun rich = print({QStringLiteral("--out"), path("rich.pdf"), QStringLiteral("--pages"),
+                                   QStringLiteral("1"), QStringLiteral("--strict")},
+                                  path("richfaulty.rtm"));
+    EXPECT_EQ(rich.exitCode, 1) << rich.err.toStdString();
+    EXPECT_EQ(rich.err,
+              QStringLiteral("ERROR: The report printed 1 error text, so nothing was written:\n"
+                             "  page 1, component Body, pipeline Letters, field Town: ERROR: Unknown "
+                             "field name\n"))
+        << rich.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("rich.pdf")));
 
     // A report without error texts prints as ever.
     const ProgramRun clean = print({QStringLiteral("--out"), path("clean.pdf"), QStringLiteral("--strict")},
