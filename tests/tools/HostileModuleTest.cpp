@@ -172,9 +172,10 @@ TEST_F(HostileModuleTest, AShorterJobLeavesNoPageImagesOfALongerOne)
     const ProgramRun shorter
         = print(module, QStringLiteral("out.png"), {QStringLiteral("--pages"), QStringLiteral("1-2")});
     ASSERT_EQ(shorter.exitCode, 0) << shorter.err.toStdString();
-    EXPECT_EQ(
-        filesInFolder(),
-        (QStringList {QStringLiteral("demo.db"), QStringLiteral("out-1.png"), QStringLiteral("out-2.png")}));
+    // Beside them the hidden list of the pages this job wrote, which the next one reads.
+    EXPECT_EQ(filesInFolder(),
+              (QStringList {QStringLiteral(".out.png.pages"), QStringLiteral("demo.db"),
+                            QStringLiteral("out-1.png"), QStringLiteral("out-2.png")}));
 }
 
 TEST_F(HostileModuleTest, AnInterruptedPrintLeavesTheEarlierOutputAndNoTemporaryFiles)
