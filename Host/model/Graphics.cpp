@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -166,6 +167,19 @@ bool ppIsColorProperty(const QMetaProperty &property)
     return property.metaType().id() == QMetaType::Int && QByteArray(property.name()).endsWith("Color");
 }
 
+QString ppRefusedPropertyValue(const QObject &object, const QMetaProperty &property, const QVariant &value)
+{
+    if (qobject_cast<const TFont *>(&object) && qstrcmp(property.name(), "Size") == 0) {
+        // A negative size, as code may set one, prints at the smallest size.
+        const qint64 points = value.toLongLong();
+        if (points > TFont::MaxPoints || points < -TFont::MaxPoints)
+            return QStringLiteral("a font of %1 points is larger than a font can print (at most %2)")
+                .arg(points)
+                .arg(TFont::MaxPoints);
+    }
+    return {};
+}
+
 void TGraphicsObject::changed()
 {
     if (OnChange)
@@ -239,10 +253,15 @@ bool TFont::operator==(const TFont &other) const
         && FCharset == other.FCharset;
 }
 
+int TFont::PrintedPoints() const
+{
+    return std::clamp(FSize, 1, MaxPoints);
+}
+
 QFont TFont::toQFont() const
 {
     QFont font(FName);
-    font.setPointSizeF(FSize > 0 ? FSize : 1);
+    font.setPointSizeF(PrintedPoints());
     font.setBold(FStyle.testFlag(fsBold));
     font.setItalic(FStyle.testFlag(fsItalic));
     font.setUnderline(FStyle.testFlag(fsUnderline));

@@ -61,6 +61,12 @@ VANDREL_HOST_EXPORT QStringList ppColorNames();
 // int to the meta-object system). Templates write such values as colour names.
 VANDREL_HOST_EXPORT bool ppIsColorProperty(const QMetaProperty &property);
 
+// Why value cannot be the property of object, or empty when it can: the bounds a file read back must
+// keep beyond its value's type (a font no larger than prints). Template and archive readers ask before
+// they set a property, so a file anyone may have written never reaches printing with such a value.
+VANDREL_HOST_EXPORT QString ppRefusedPropertyValue(const QObject &object, const QMetaProperty &property,
+                                                   const QVariant &value);
+
 namespace ppGraphicsEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 
@@ -139,6 +145,7 @@ public:
     QString Name() const { return FName; }
     void SetName(const QString &name);
     int Size() const { return FSize; } // points
+    // Kept as given; printing holds it within 1..MaxPoints (PrintedPoints).
     void SetSize(int points);
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
@@ -149,6 +156,12 @@ public:
 
     void Assign(const TPersistent *source) override;
     bool operator==(const TFont &other) const;
+
+    // The largest size a font prints at, in points. Text is measured at 100 pixels a point, and Qt
+    // measures a font of at most 65535 pixels: a larger one falls back to glyphless boxes.
+    static constexpr int MaxPoints = 655;
+    // The size text is measured and drawn at: Size held within 1..MaxPoints.
+    int PrintedPoints() const;
 
     // The font to draw with at the given resolution; sizes are kept in points so output at every
     // resolution measures the same.

@@ -8,6 +8,7 @@
 
 #include "Host/core/Exception.h"
 #include "Host/model/ClassRegistry.h"
+#include "Host/model/Graphics.h"
 
 #include <QFile>
 #include <QMetaEnum>
@@ -362,6 +363,9 @@ private:
                          .arg(QLatin1String(property.name()), QLatin1String(meta->className())));
 
         const QVariant value = readValue(tag, property);
+        if (const QString refusal = ppRefusedPropertyValue(object, property, value); !refusal.isEmpty())
+            FIn.fail(QStringLiteral("property %1 of %2: %3")
+                         .arg(QLatin1String(property.name()), QLatin1String(meta->className()), refusal));
         if (!property.write(&object, value))
             FIn.fail(QStringLiteral("property %1 of %2 refused its value")
                          .arg(QLatin1String(property.name()), QLatin1String(meta->className())));

@@ -630,6 +630,8 @@ private:
         } else {
             converted = plainValue(property, value, line);
         }
+        if (const QString refusal = ppRefusedPropertyValue(*target, property, converted); !refusal.isEmpty())
+            fail(line, QStringLiteral("%1: %2").arg(node.path, refusal));
         bool written = false;
         try {
             written = property.write(target, converted);

@@ -7,27 +7,25 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
+#include <QRandomGenerator>
 #include <QRawFont>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
 // The tables glyph choice, shaping and advances come from, each known by its size and checksum;
 // the head table, whole, holds the checksum of the whole file besides. Digesting the tables whole
 // would cost a good part of what the cache saves.
-constexpr const char *shapingTables[] = {"hhea", "hmtx", "maxp", "cmap", "GDEF", "GSUB", "GPOS", "kern",
-                                         "morx", "mort", "kerx", "trak", "fvar", "avar", "HVAR"};
-
-const QByteArray yes = QByteArrayLiteral("yes\n");
-const QByteArray no = QByteArrayLiteral("no\n");
-
-// An answer is never larger than this; a larger file is not one of ours.
-constexpr qint64 maxAnswerBytes = 16;
+// The name table tells the font's family and style.
+constexpr const char *shapingTables[] = {"name", "hhea", "hmtx", "maxp", "cmap", "GDEF", "GSUB", "GPOS",
+                                         "kern", "morx", "mort", "kerx", "trak", "fvar", "avar", "HVAR"};
 
 void addText(QCryptographicHash &digest, const QString &text)
 {
@@ -62,8 +60,6 @@ QByteArray keyOf(const QString &probeName, const QFont &font, const QRawFont &ra
                 .arg(int(font.hintingPreference()))
                 .arg(raw.weight())
                 .arg(int(raw.style())));
-    addText(digest, raw.familyName());
-    addText(digest, raw.styleName());
     digest.addData(raw.fontTable("head"));
     for (const char *tag : shapingTables) {
         const QByteArray table = raw.fontTable(tag);
@@ -74,45 +70,181 @@ QByteArray keyOf(const QString &probeName, const QFont &font, const QRawFont &ra
     return digest.result().toHex();
 }
 
+// A file descriptor closed when it goes out of scope.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd = -1) : FFd(fd) { }
+    FileDescriptor(FileDescriptor &&other) noexcept : FFd(std::exchange(other.FFd, -1)) { }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+
+    int get() const { return FFd; }
+    bool isOpen() const { return FFd >= 0; }
+
+private:
+    int FFd;
+};
+
+// Whether a file or folder is the user's own and no one else may write to it: only then may what it
+// holds change how text is laid out.
+bool isOwnAndPrivate(const struct stat &status)
+{
+    return status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The folder, opened, when it is one the cache may trust: a directory of the user's own that no one
+// else can write to, so that no one else can put an answer in it or replace one. Checked on the open
+// descriptor, which every file is then opened through, so that the folder cannot be swapped between
+// the check and the use.
+FileDescriptor openTrustedFolder(const QString &folder)
+{
+    FileDescriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat status
+    {
+    };
+    if (!fd.isOpen() || ::fstat(fd.get(), &status) != 0 || !S_ISDIR(status.st_mode)
+        || !isOwnAndPrivate(status))
+        return FileDescriptor();
+    return fd;
+}
+
+// Makes each missing level of folder, readable by the user alone; levels that exist are left as they
+// are (openTrustedFolder judges the last).
+void makeFolder(const QString &folder)
+{
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    qsizetype next = absolute.indexOf(u'/', 1);
+    for (;;) {
+        const QString level = next < 0 ? absolute : absolute.left(next);
+        if (::mkdir(QFile::encodeName(level).constData(), 0700) != 0 && errno != EEXIST)
+            return;
+        if (next < 0)
+            return;
+        next = absolute.indexOf(u'/', next + 1);
+    }
+}
+
+// Reads at most limit bytes of fd; empty on an error.
+QByteArray readUpTo(int fd, qsizetype limit)
+{
+    QByteArray bytes(limit, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < limit) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, size_t(limit - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
 } // namespace
 
 FontProbeCache::FontProbeCache(const QString &folder, const QString &probeName, const QFont &font,
                                const QRawFont &raw)
 {
-    if (folder.isEmpty() || !raw.isValid())
+    // A font Qt could not load at its size has no engine, tables or names behind it: nothing to file
+    // an answer under.
+    if (folder.isEmpty() || !raw.isValid() || raw.pixelSize() <= 0 || raw.fontTable("head").isEmpty())
         return;
-    FFileName = QDir(folder).filePath(QString::fromLatin1(keyOf(probeName, font, raw)));
+    FKey = keyOf(probeName, font, raw);
+    FFolder = folder;
+    FFileName = QDir(folder).filePath(QString::fromLatin1(FKey));
 }
 
 std::optional<bool> FontProbeCache::Find() const
 {
-    if (FFileName.isEmpty())
+    if (FKey.isEmpty())
         return std::nullopt;
-    QFile file(FFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileDescriptor folder = openTrustedFolder(FFolder);
+    if (!folder.isOpen())
         return std::nullopt;
-    const QByteArray answer = file.read(maxAnswerBytes);
-    if (answer == yes)
-        return true;
-    if (answer == no)
-        return false;
-    return std::nullopt;
+    // Not following a link, and not waiting on a pipe or device that takes the answer's name: only a
+    // regular file of the user's own, that no one else can write, is read.
+    const FileDescriptor file(
+        ::openat(folder.get(), FKey.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status
+    {
+    };
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || !isOwnAndPrivate(status) || status.st_size > MaxAnswerBytes)
+        return std::nullopt;
+    return ParseAnswer(readUpTo(file.get(), MaxAnswerBytes + 1), FKey);
 }
 
 void FontProbeCache::Store(bool answer) const
 {
-    if (FFileName.isEmpty() || !QDir().mkpath(QFileInfo(FFileName).absolutePath()))
+    if (FKey.isEmpty())
         return;
-    // Written beside the answer's file and renamed over it, so that a reader finds a whole answer or
-    // none. Not synced to disk, a wait the first run need not pay: an answer a crash tears or loses is
-    // no answer to Find, and the next run probes again.
-    const QByteArray &content = answer ? yes : no;
-    QTemporaryFile file(FFileName + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(content) != content.size() || !file.flush())
+    makeFolder(FFolder);
+    const FileDescriptor folder = openTrustedFolder(FFolder);
+    if (!folder.isOpen())
         return;
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(FFileName).constData())
-        == 0)
-        file.setAutoRemove(false);
+    // Written beside the answer's file, readable by the user alone, and renamed over it, so that a
+    // reader finds a whole answer or none. Not synced to disk, a wait the first run need not pay: an
+    // answer a crash tears or loses is no answer to Find, and the next run probes again.
+    const QByteArray temporary
+        = "." + FKey + "." + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".tmp";
+    {
+        const FileDescriptor file(::openat(folder.get(), temporary.constData(),
+                                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.isOpen())
+            return;
+        if (!writeAll(file.get(), AnswerBytes(FKey, answer))) {
+            ::unlinkat(folder.get(), temporary.constData(), 0);
+            return;
+        }
+    }
+    if (::renameat(folder.get(), temporary.constData(), folder.get(), FKey.constData()) != 0)
+        ::unlinkat(folder.get(), temporary.constData(), 0);
+}
+
+QByteArray FontProbeCache::AnswerBytes(const QByteArray &key, bool answer)
+{
+    const QByteArray word = answer ? QByteArrayLiteral("yes") : QByteArrayLiteral("no");
+    QCryptographicHash checksum(QCryptographicHash::Sha256);
+    checksum.addData(QByteArrayLiteral("vandrel font probe answer 1\n"));
+    checksum.addData(key);
+    checksum.addData(QByteArrayLiteral("\n"));
+    checksum.addData(word);
+    return word + ' ' + checksum.result().toHex() + '\n';
+}
+
+std::optional<bool> FontProbeCache::ParseAnswer(QByteArrayView bytes, const QByteArray &key)
+{
+    // The only files accepted are those Store writes: anything else, however close, is no answer.
+    if (key.isEmpty() || bytes.size() > MaxAnswerBytes)
+        return std::nullopt;
+    for (const bool answer : {true, false}) {
+        if (bytes == AnswerBytes(key, answer))
+            return answer;
+    }
+    return std::nullopt;
 }
 
 QString FontProbeCache::DefaultFolder()

@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -31,7 +32,6 @@ namespace {
 constexpr double mmThouPerReferencePixel = 25400.0 / TppPlainText::ReferencePixelsPerInch;
 constexpr double defaultTabSpacingPixels = TppPlainText::ReferencePixelsPerInch / 2.0;
 constexpr int maxTabStops = 100;
-constexpr int maxFontPoints = 1000;
 // Widths are sums of fractional advances; a line that fits exactly must not fail by rounding noise.
 constexpr double widthTolerancePixels = 1e-6;
 
@@ -81,6 +81,19 @@ qsizetype shapingPieceEnd(QStringView text, qsizetype start)
     return end;
 }
 
+// The ascent and line height of a reference font, in its pixels. Qt finds them in 26.6 fixed point from
+// the font's units times the pixel size, which overflows past some 16,000 pixels (160 points here) for
+// many fonts: large fonts are measured smaller and scaled, as an unhinted font's metrics scale exactly.
+std::pair<double, double> ascentAndHeight(const QFont &reference)
+{
+    constexpr int exactPixels = 8192;
+    QFont measured = reference;
+    measured.setPixelSize(std::min(reference.pixelSize(), exactPixels));
+    const QFontMetricsF metrics(measured);
+    const double scale = double(reference.pixelSize()) / measured.pixelSize();
+    return {metrics.ascent() * scale, metrics.height() * scale};
+}
+
 // What the text services derive from one font, computed once per thread and kept: building a font
 // and its metrics for every text was most of the cost of printing.
 //
@@ -90,14 +103,14 @@ qsizetype shapingPieceEnd(QStringView text, qsizetype start)
 class FontData
 {
 public:
-    explicit FontData(const TFont &font)
-        : FReference(TppPlainText::ReferenceFont(font)), FMetrics(FReference), FAscent(FMetrics.ascent()),
-          FHeight(FMetrics.height())
+    explicit FontData(const TFont &font) : FReference(TppPlainText::ReferenceFont(font)), FMetrics(FReference)
     {
+        std::tie(FAscent, FHeight) = ascentAndHeight(FReference);
         if (FReference.underline() || FReference.strikeOut())
             return; // decorations follow drawText's pieces; keep drawing them that way
         FRaw = QRawFont::fromFont(FReference);
-        if (!FRaw.isValid() || !charactersAreIndependent(FReference, FRaw))
+        // A font Qt could not load at this size has no engine behind it: shaped as usual.
+        if (!FRaw.isValid() || FRaw.pixelSize() <= 0 || !charactersAreIndependent(FReference, FRaw))
             return;
         const QString alphabet = fastAlphabet();
         const QList<quint32> glyphs = FRaw.glyphIndexesForString(alphabet);
@@ -116,7 +129,7 @@ public:
         // never has to change the painter's transformation.
         FDrawingRaw = FRaw;
         FDrawingRaw.setPixelSize(FRaw.pixelSize() * mmThouPerReferencePixel);
-        FFast = true;
+        FFast = FDrawingRaw.isValid() && FDrawingRaw.pixelSize() > 0;
     }
 
     const QFont &reference() const { return FReference; }
@@ -217,8 +230,8 @@ private:
     QFontMetricsF FMetrics;
     QRawFont FRaw;
     QRawFont FDrawingRaw;
-    double FAscent;
-    double FHeight;
+    double FAscent = 0.0;
+    double FHeight = 0.0;
     bool FFast = false;
     std::array<Glyph, glyphTableSize> FGlyphs {};
 };
@@ -825,9 +838,8 @@ QFont TppPlainText::ReferenceFont(const TFont &font)
 {
     ppInstallFontSubstitutes();
     QFont reference = font.toQFont();
-    // Sizes beyond any printable letter are held to one, keeping pixel sizes within an int.
-    const int points = std::clamp(font.Size(), 1, maxFontPoints);
-    reference.setPixelSize(points * ReferencePixelsPerInch / 72);
+    // Within what Qt can measure whatever size code set.
+    reference.setPixelSize(font.PrintedPoints() * ReferencePixelsPerInch / 72);
     return reference;
 }
 

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -521,6 +522,45 @@ TEST_F(ImageDevice, TextSitsWhereItsAlignmentPutsIt)
         default:
             EXPECT_NEAR(leftGap, rightGap, tolerance);
             break;
+        }
+    }
+}
+
+TEST_F(ImageDevice, LargeFontsPrintInProportionUpToTheLargestSize)
+{
+    // A letter's ink grows with its size, up to the largest size a font prints at; a size set from code
+    // beyond that prints at the largest, never crashing the print.
+    const int dpi = 40;
+    const QRect bounds(5000, 5000, 200000, 280000);
+    const auto inkHeights = [&](int points) {
+        auto page = newPage(1);
+        addText(*page, QStringLiteral("H"), bounds, points);
+        std::vector<std::pair<const char *, int>> heights;
+        for (const PrintedImage &printed : printAsPngAndPdf(*page, dpi))
+            heights.emplace_back(printed.source, inkBounds(printed.image).height());
+        return heights;
+    };
+    const auto reference = inkHeights(60);
+    const struct
+    {
+        int points;
+        double scale; // of the 60 pt letter's ink
+    } cases[] = {
+        {200, 200 / 60.0},
+        {400, 400 / 60.0},
+        {TFont::MaxPoints, TFont::MaxPoints / 60.0},
+        {TFont::MaxPoints + 1, TFont::MaxPoints / 60.0},
+        {100000, TFont::MaxPoints / 60.0},
+        {INT_MAX, TFont::MaxPoints / 60.0},
+    };
+    for (const auto &c : cases) {
+        const auto heights = inkHeights(c.points);
+        ASSERT_EQ(heights.size(), reference.size());
+        for (size_t i = 0; i < heights.size(); ++i) {
+            ASSERT_GT(reference[i].second, 10) << reference[i].first;
+            EXPECT_NEAR(heights[i].second, reference[i].second * c.scale,
+                        2 + 0.02 * reference[i].second * c.scale)
+                << heights[i].first << " at " << c.points << " pt";
         }
     }
 }
@@ -1168,6 +1208,39 @@ TEST_F(Archive, AJobStopsWhereTheWholeFileWouldOutgrowWhatAReaderAccepts)
     TppArchiveReader reader;
     reader.Open(path("exact.arc"));
     EXPECT_EQ(reader.PageCount(), 40);
+}
+
+TEST_F(Archive, AFontLargerThanPrintsIsRefusedWhenRead)
+{
+    const struct
+    {
+        int points;
+        bool accepted;
+    } cases[] = {
+        {TFont::MaxPoints + 1, false},
+        {100000, false},
+        {INT_MAX, false},
+        {-TFont::MaxPoints - 1, false},
+        {INT_MIN, false},
+        {TFont::MaxPoints, true},
+        {12, true},
+    };
+    for (const auto &c : cases) {
+        auto page = newPage(1);
+        addText(*page, QStringLiteral("Large"), QRect(20000, 20000, 150000, 9000), c.points);
+        const QByteArray archive = writeArchive(onePage(std::move(page)), path("font.arc"));
+        try {
+            readEveryPage(archive);
+            EXPECT_TRUE(c.accepted) << c.points;
+        } catch (const Exception &error) {
+            EXPECT_FALSE(c.accepted) << error.what();
+            EXPECT_TRUE(error.Message().startsWith(
+                QStringLiteral("The archive sample.arc is damaged: property Size of TFont")))
+                << error.what();
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("at most %1").arg(TFont::MaxPoints)))
+                << error.what();
+        }
+    }
 }
 
 TEST_F(Archive, DamagedOrHostileArchivesRaiseAClearError)

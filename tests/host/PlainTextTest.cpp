@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 class PlainText : public ::testing::Test
@@ -246,6 +248,34 @@ TEST_F(PlainText, WidthsScaleWithTheFontSizeAlone)
     large.Assign(&font);
     large.SetSize(font.Size() * 2);
     EXPECT_NEAR(TppPlainText::TextWidthMMThou(text, large), 2 * TppPlainText::TextWidthMMThou(text, font), 2);
+}
+
+TEST_F(PlainText, LinesOfLargeFontsAreAsTallAsTheirSize)
+{
+    // Up to the largest size a font prints at, a line is as tall as its size says; a size beyond that,
+    // as code may set one, is measured at the largest.
+    const struct
+    {
+        int points;
+        int measuredAs;
+    } cases[] = {
+        {100, 100},
+        {200, 200},
+        {400, 400},
+        {TFont::MaxPoints, TFont::MaxPoints},
+        {TFont::MaxPoints + 1, TFont::MaxPoints},
+        {100000, TFont::MaxPoints},
+        {INT_MAX, TFont::MaxPoints},
+    };
+    const double tenPointLine = TppPlainText::LineHeightMMThou(font, 0);
+    for (const auto &c : cases) {
+        TFont large;
+        large.Assign(&font);
+        large.SetSize(c.points);
+        EXPECT_NEAR(TppPlainText::LineHeightMMThou(large, 0), tenPointLine * c.measuredAs / 10, c.measuredAs)
+            << c.points << " pt";
+        EXPECT_GT(TppPlainText::TextWidthMMThou(QStringLiteral("Wide"), large), 0) << c.points << " pt";
+    }
 }
 
 TEST_F(PlainText, WindowsFamiliesUseTheirMetricTwins)

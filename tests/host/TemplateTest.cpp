@@ -4,6 +4,7 @@
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/Collection.h"
 #include "Host/model/Graphics.h"
+#include "Host/report/HostComponents.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QFile>
@@ -306,6 +307,36 @@ TEST_F(TemplateTest, BadInputNamesTheLineAndLeavesNothingBehind)
             EXPECT_TRUE(error.Message().contains(QLatin1String(c.message))) << error.Message().toStdString();
         }
         EXPECT_EQ(owner.ComponentCount(), 0) << c.text;
+    }
+}
+
+TEST_F(TemplateTest, AFontLargerThanPrintsIsRefusedWithItsLine)
+{
+    ppRegisterClass<TppLabel>();
+    ppRegisterClass<TppMemo>();
+    const struct
+    {
+        const char *className;
+        const char *size;
+        bool accepted;
+    } cases[] = {
+        {"TppLabel", "656", false},  {"TppMemo", "656", false},        {"TSample", "100000", false},
+        {"TppLabel", "-656", false}, {"TppMemo", "2147483647", false}, {"TppLabel", "655", true},
+        {"TppMemo", "12", true},     {"TSample", "-12", true},
+    };
+    for (const auto &c : cases) {
+        const QString text = QStringLiteral("object A: %1\n  Font.Name = 'Arial'\n  Font.Size = %2\nend")
+                                 .arg(QLatin1String(c.className), QLatin1String(c.size));
+        TComponent owner;
+        try {
+            delete ppReadComponent(text, &owner);
+            EXPECT_TRUE(c.accepted) << c.className << " " << c.size;
+        } catch (const Exception &error) {
+            EXPECT_FALSE(c.accepted) << error.what();
+            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Template line 3: Font.Size: ")))
+                << error.what();
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("at most 655"))) << error.what();
+        }
     }
 }
 
