@@ -709,7 +709,9 @@ TSqlDatabase::~TSqlDatabase()
 
 void TSqlDatabase::raiseError(const QString &message) const
 {
-    throw Exception(QStringLiteral("%1: %2").arg(Name().isEmpty() ? ClassName() : Name(), message));
+    // A database name may be a connection string holding a password, and a driver may quote it.
+    throw Exception(QStringLiteral("%1: %2").arg(Name().isEmpty() ? ClassName() : Name(),
+                                                 ppMaskConnectionSecrets(message)));
 }
 
 void TSqlDatabase::SetDriverName(const QString &driverName)
@@ -1018,7 +1020,8 @@ QList<TSqlColumn> TSqlDatabase::TableColumns(const QString &tableName, QString *
     if (!lookup.exec())
         throw Exception(sqlErrorText(lookup.lastError()));
     if (!lookup.next())
-        throw Exception(QStringLiteral("Table '%1' not found in '%2'").arg(tableName, FDatabaseName));
+        throw Exception(QStringLiteral("Table '%1' not found in '%2'")
+                            .arg(tableName, ppMaskConnectionSecrets(FDatabaseName)));
     const QString table = lookup.value(0).toString();
 
     QSqlQuery describe(database);
@@ -1050,12 +1053,14 @@ QList<TSqlColumn> TSqlDatabase::serverTableColumns(const QString &tableName, QSt
             table = name;
     }
     if (table.isEmpty())
-        throw Exception(QStringLiteral("Table '%1' not found in '%2'").arg(tableName, FDatabaseName));
+        throw Exception(QStringLiteral("Table '%1' not found in '%2'")
+                            .arg(tableName, ppMaskConnectionSecrets(FDatabaseName)));
     const QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
     const QSqlRecord record
         = database.record(database.driver()->escapeIdentifier(table, QSqlDriver::TableName));
     if (record.isEmpty())
-        throw Exception(QStringLiteral("Table '%1' has no columns in '%2'").arg(table, FDatabaseName));
+        throw Exception(QStringLiteral("Table '%1' has no columns in '%2'")
+                            .arg(table, ppMaskConnectionSecrets(FDatabaseName)));
     if (schemaName)
         *schemaName = table;
     return columnsOf(record, database.driverName());
