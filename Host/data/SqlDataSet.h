@@ -5,6 +5,7 @@
 #include "Host/data/DataSet.h"
 #include "Host/data/SqlConnection.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -159,9 +160,13 @@ public:
 
     // The most memory, in megabytes, the rows of a result would take held as values; opening a larger
     // result raises. The rows are not held so, but the bound still stops a query without end before it
-    // fills the disk.
+    // fills the disk (or memory, when the temporary file cannot take them). A template may ask for at
+    // most TemplateMaxResultMB: what a module says must not let it take all of a machine's memory.
+    static constexpr int TemplateMaxResultMB = 4096;
     int MaxResultMB() const { return FMaxResultMB; }
-    void SetMaxResultMB(int megabytes) { FMaxResultMB = megabytes < 1 ? 1 : megabytes; }
+    void SetMaxResultMB(int megabytes) { FMaxResultMB = std::clamp(megabytes, 1, TemplateMaxResultMB); }
+    // The same bound without the template's cap: for whoever runs the print (a command-line option).
+    void SetMaxResultMBBeyondTemplateCap(int megabytes) { FMaxResultMB = std::max(megabytes, 1); }
 
     void Notification(TComponent *component, TOperation operation) override;
 

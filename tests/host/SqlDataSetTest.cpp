@@ -4,6 +4,7 @@
 #include "Host/core/Exception.h"
 #include "Host/data/MemDataSet.h"
 #include "Host/model/ClassRegistry.h"
+#include "Host/template/Template.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/QtPrinters.h"
 
@@ -17,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <memory>
+
+#include <sys/resource.h>
 
 using namespace testing_support;
 
@@ -544,6 +549,104 @@ TEST_F(LargeResult, WithoutATemporaryFileTheRowsStayInMemory)
         ASSERT_EQ(big->FieldByName(QStringLiteral("Computed"))->AsFloat(), id * 2.5);
     }
     EXPECT_EQ(id, rowCount);
+}
+
+namespace {
+
+// A file-size limit for the process while it lives, standing in for a full $TMPDIR: writes past the
+// limit fail (EFBIG) instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FSaved);
+        FSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = FSaved;
+        limited.rlim_cur = bytes;
+        FApplied = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FSaved);
+        std::signal(SIGXFSZ, FSavedHandler);
+    }
+    bool applied() const { return FApplied; }
+
+private:
+    rlimit FSaved {};
+    void (*FSavedHandler)(int) = nullptr;
+    bool FApplied = false;
+};
+
+} // namespace
+
+TEST_F(LargeResult, RowsTheTemporaryFileRefusesStayInMemory)
+{
+    const struct
+    {
+        const char *sql;
+        rlim_t fileBytes;
+    } cases[] = {
+        // Narrow rows make small blocks, which a buffered file would take and lose later.
+        {"SELECT Id FROM Big", 0}, // not one byte goes to the file
+        {"SELECT Id FROM Big", 100 * 1024}, // the first spill fails half-way
+        {"SELECT Id FROM Big", 300 * 1024}, // later spills fail after the first went whole
+        {"SELECT * FROM Big", 0},           {"SELECT * FROM Big", 1024 * 1024},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sql << " with files limited to " << c.fileBytes << " bytes");
+        TSqlQuery big;
+        big.SetDatabase(database);
+        big.SetSQL(QString::fromLatin1(c.sql));
+        const bool allColumns = big.SQL().contains(QLatin1Char('*'));
+        int id = 0;
+        QString failure;
+        {
+            const FileSizeLimit limit(c.fileBytes);
+            ASSERT_TRUE(limit.applied());
+            failure = errorOf([&] {
+                big.Open();
+                for (big.First(); !big.Eof(); big.Next()) {
+                    if (big.FieldByName(QStringLiteral("Id"))->AsInteger() != ++id)
+                        break;
+                    if (allColumns)
+                        expectRow(big, id);
+                }
+            });
+        }
+        EXPECT_EQ(failure, QString());
+        EXPECT_EQ(big.RecordCount(), rowCount);
+        EXPECT_EQ(id, rowCount);
+    }
+}
+
+TEST(SqlDataSetLimits, ATemplateCannotRaiseTheResultBoundPastItsCap)
+{
+    const struct
+    {
+        int written;
+        int bound;
+    } cases[] = {
+        {100000, TSqlDataSet::TemplateMaxResultMB},
+        {TSqlDataSet::TemplateMaxResultMB + 1, TSqlDataSet::TemplateMaxResultMB},
+        {2000, 2000},
+        {0, 1},
+        {-5, 1},
+    };
+    EXPECT_EQ(TSqlDataSet::TemplateMaxResultMB, 4096);
+    for (const auto &c : cases) {
+        const QString text
+            = QStringLiteral("object Query: TSqlQuery\n  MaxResultMB = %1\nend\n").arg(c.written);
+        std::unique_ptr<TComponent> read(ppReadComponent(text));
+        auto *query = qobject_cast<TSqlQuery *>(read.get());
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->MaxResultMB(), c.bound) << c.written;
+    }
+    // Whoever runs the print may allow more.
+    TSqlQuery query;
+    query.SetMaxResultMBBeyondTemplateCap(100000);
+    EXPECT_EQ(query.MaxResultMB(), 100000);
 }
 
 TEST_F(SqlData, QueryParametersAreBoundNeverSpliced)
