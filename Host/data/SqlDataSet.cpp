@@ -15,6 +15,7 @@
 #include "Host/model/ClassRegistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -23,6 +24,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -644,6 +646,31 @@ ParsedStatement parseStatement(const QString &sql)
     return parsed;
 }
 
+// Bytes 18 and 19 of an SQLite file's header say 2 for a database in WAL mode.
+bool isWalDatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && (header[18] == 2 || header[19] == 2);
+}
+
+// What QtSql opens for a read-only SQLite database. A WAL database that no program has open has no -wal
+// file beside it and holds all of its data in the one file. SQLite would still make its -wal and -shm
+// files to read it, even on a read-only connection, and leave them behind, and in a folder the user may
+// not write it could not open it at all; so it is opened immutable, reading the file alone, with no lock
+// and no file made. While a program has it open (its -wal file is there, holding what it wrote), SQLite
+// reads through the files that program made, the index in memory when that file may not be written.
+QString readOnlyOpenName(const QString &path, QString *connectOptions)
+{
+    if (!isWalDatabase(path) || QFileInfo::exists(path + QStringLiteral("-wal")))
+        return path;
+    *connectOptions += QStringLiteral(";QSQLITE_OPEN_URI");
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?immutable=1");
+}
+
 QString nextConnectionName()
 {
     static std::atomic<int> counter {0};
@@ -851,8 +878,11 @@ void TSqlDatabase::openSQLite()
         database.setDatabaseName(FDatabaseName);
         // Read-only at SQLite's level: writes, attached files and file creation are all refused,
         // whatever a statement says; query_only also keeps temporary tables from being written.
-        if (FReadOnly)
-            database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (FReadOnly) {
+            QString options = QStringLiteral("QSQLITE_OPEN_READONLY");
+            database.setDatabaseName(readOnlyOpenName(FDatabaseName, &options));
+            database.setConnectOptions(options);
+        }
         if (!database.open()) {
             failure = QStringLiteral("Cannot open database '%1': %2")
                           .arg(FDatabaseName, sqlErrorText(database.lastError()));

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,10 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -647,6 +651,97 @@ TEST(SqlDataSetLimits, ATemplateCannotRaiseTheResultBoundPastItsCap)
     TSqlQuery query;
     query.SetMaxResultMBBeyondTemplateCap(100000);
     EXPECT_EQ(query.MaxResultMB(), 100000);
+}
+
+namespace {
+
+// The rows of table T as a read-only database reads them, or the error opening it raised.
+QString readOnlyRows(const QString &path)
+{
+    TSqlDatabase database;
+    database.SetReadOnly(true);
+    database.SetDatabaseName(path);
+    TSqlQuery rows;
+    rows.SetName(QStringLiteral("Rows"));
+    rows.SetDatabase(&database);
+    rows.SetSQL(QStringLiteral("SELECT Name FROM T ORDER BY Name"));
+    QString result;
+    const QString error = errorOf([&] {
+        rows.Open();
+        result = column(rows, "Name").join(QLatin1Char(','));
+    });
+    return error.isEmpty() ? result : error;
+}
+
+} // namespace
+
+TEST(SqliteWalDatabase, PrintsWithoutMakingOrNeedingFilesBesideIt)
+{
+    const struct
+    {
+        const char *what;
+        bool folderWritable;
+        bool writerOpen; // another program has it open, with a row it committed to its -wal file
+        const char *rows;
+    } cases[] = {
+        {"in a folder the user may write", true, false, "Ada,Bob"},
+        {"in a folder the user may not write", false, false, "Ada,Bob"},
+        {"while another program writes it", true, true, "Ada,Bob,Cy"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("wal.db"));
+        execute(path,
+                {"PRAGMA journal_mode = WAL", "CREATE TABLE T (Name TEXT)",
+                 "INSERT INTO T VALUES ('Ada'), ('Bob')"});
+        ASSERT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {QStringLiteral("wal.db")});
+
+        const QString writerName = QStringLiteral("SqlDataSetTest.walWriter");
+        std::optional<QSqlDatabase> writer;
+        const auto removeWriter = qScopeGuard([&] {
+            writer.reset();
+            QSqlDatabase::removeDatabase(writerName);
+        });
+        if (c.writerOpen) {
+            writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), writerName);
+            writer->setDatabaseName(path);
+            ASSERT_TRUE(writer->open());
+            QSqlQuery insert(*writer);
+            ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO T VALUES ('Cy')")));
+            ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+        }
+        const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
+
+        // A folder nobody but its owner may write; root, whom no permission stops, reads as nobody.
+        const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(folder.path(),
+                                          c.folderWritable ? readable | QFileDevice::WriteOwner : readable));
+        const auto restore
+            = qScopeGuard([&] { QFile::setPermissions(folder.path(), readable | QFileDevice::WriteOwner); });
+        if (!c.folderWritable && geteuid() == 0) {
+            QFile::setPermissions(path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                      | QFileDevice::ReadOther);
+            const std::string expected = c.rows;
+            EXPECT_EXIT(
+                {
+                    if (setgid(65534) != 0 || setuid(65534) != 0) {
+                        std::fprintf(stderr, "cannot become nobody");
+                        std::_Exit(2);
+                    }
+                    const std::string rows = readOnlyRows(path).toStdString();
+                    std::fprintf(stderr, "read: %s", rows.c_str());
+                    std::_Exit(rows == expected ? 0 : 1);
+                },
+                testing::ExitedWithCode(0), "read: Ada,Bob");
+        } else {
+            EXPECT_EQ(readOnlyRows(path), QString::fromLatin1(c.rows));
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore) << "no file made or left behind";
+    }
 }
 
 TEST_F(SqlData, QueryParametersAreBoundNeverSpliced)
