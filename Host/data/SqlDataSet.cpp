@@ -8,10 +8,12 @@
 // the driver reports for it, and the parameters from this data set's own reading of the statement.
 #include "Host/data/SqlDataSet.h"
 
+#include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/data/MemDataSet.h"
 #include "Host/data/ResultRows_p.h"
 #include "Host/data/SqliteStatement_p.h"
+#include "Host/data/StatementCancelWatch_p.h"
 #include "Host/model/ClassRegistry.h"
 
 #include <QDir>
@@ -824,6 +826,16 @@ void TSqlDatabase::AssignConnection(const TSqlDatabase &source)
     FDatabaseName = source.FDatabaseName;
 }
 
+void TSqlDatabase::SetStatementTimeout(int seconds)
+{
+    seconds = std::max(seconds, 0);
+    if (seconds == FStatementTimeout)
+        return;
+    if (FConnected)
+        Close();
+    FStatementTimeout = seconds;
+}
+
 void TSqlDatabase::SetConnected(bool connected)
 {
     if (connected)
@@ -940,9 +952,14 @@ void TSqlDatabase::openServer(const QString &driver)
         database.setPassword(secret);
         // The server's own defaults make every transaction of the session read-only from its start, before
         // any statement of ours runs; the transaction started below then holds for the whole session.
-        if (FReadOnly && driver == postgresDriver)
-            database.setConnectOptions(QStringLiteral("options='-c default_transaction_read_only=on'"));
-        else if (FReadOnly && driver == odbcDriver)
+        // The timeout is the server's too: it holds even when this program is gone.
+        if (driver == postgresDriver) {
+            QStringList settings;
+            if (FReadOnly)
+                settings.append(QStringLiteral("-c default_transaction_read_only=on"));
+            settings.append(QStringLiteral("-c statement_timeout=%1").arg(qint64(FStatementTimeout) * 1000));
+            database.setConnectOptions(QStringLiteral("options='%1'").arg(settings.join(QLatin1Char(' '))));
+        } else if (FReadOnly && driver == odbcDriver)
             database.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
         if (!database.open())
             failure
@@ -1136,6 +1153,16 @@ void TSqlDataSet::RaiseSqlError(const QSqlError &error)
 {
     if (FDatabase)
         FDatabase->RecoverFromFailedStatement();
+    // PostgreSQL ends a statement it was asked to cancel and one past its timeout with the same code.
+    if (error.nativeErrorCode() == QLatin1String("57014")) {
+        ppThrowIfCancelled();
+        if (FDatabase && sqlErrorText(error).contains(QLatin1String("statement timeout")))
+            RaiseError(QStringLiteral("The server stopped the statement after the statement timeout of %1 s; "
+                                      "raise StatementTimeout of %2 (print --timeout SECONDS) if it needs "
+                                      "longer")
+                           .arg(FDatabase->StatementTimeout())
+                           .arg(FDatabase->Name().isEmpty() ? FDatabase->ClassName() : FDatabase->Name()));
+    }
     RaiseError(sqlErrorText(error));
 }
 
@@ -1164,6 +1191,8 @@ void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
         rows->endRow();
         if (size.exceeded())
             RaiseResultTooLarge();
+        if (rows->rowCount() % TResultRows::RowsPerBlock == 0)
+            ppThrowIfCancelled();
     }
     if (query.lastError().isValid())
         RaiseSqlError(query.lastError());
@@ -1381,6 +1410,7 @@ void TSqlTable::InternalOpen()
     }
     QSqlQuery rows(database);
     rows.setForwardOnly(true);
+    const TStatementCancelWatch cancelWatch(database);
     if (!rows.exec(select))
         RaiseSqlError(rows.lastError());
     LoadResult(rows, columns);
@@ -1510,6 +1540,7 @@ void TSqlQuery::InternalOpen()
     QSqlQuery query(database);
     query.setForwardOnly(true);
     prepareAndBind(query, true);
+    const TStatementCancelWatch cancelWatch(database);
     // A server tells a result's columns once it ran; a read-only connection has let nothing change.
     if (!query.exec())
         RaiseSqlError(query.lastError());
@@ -1537,8 +1568,10 @@ void TSqlQuery::openOnSQLite(const QSqlDatabase &database)
 
 void TSqlQuery::ExecSQL()
 {
-    QSqlQuery query(QSqlDatabase::database(OpenConnection(), false));
+    const QSqlDatabase database = QSqlDatabase::database(OpenConnection(), false);
+    QSqlQuery query(database);
     prepareAndBind(query, false);
+    const TStatementCancelWatch cancelWatch(database);
     if (!query.exec())
         RaiseSqlError(query.lastError());
     FRowsAffected = query.numRowsAffected();

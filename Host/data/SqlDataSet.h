@@ -47,7 +47,11 @@ struct VANDREL_HOST_EXPORT TSqlColumn
 // (ApplyConnectionSettings) or else from the environment, VANDREL_DB_PASSWORD_<NAME> (NAME the
 // component's name as written or in capitals) before VANDREL_DB_PASSWORD; with none the driver's own
 // defaults apply (PGPASSWORD, ~/.pgpass ...). A ReadOnly server connection runs everything inside a
-// read-only transaction, and statements run one at a time, so that no statement can change data.
+// read-only transaction, and statements run one at a time, so that no statement can change data (on
+// that connection: what the server itself lets a statement reach, another database through dblink,
+// only the rights of the user can hold back). On PostgreSQL the server stops a statement that runs
+// longer than StatementTimeout, and a statement under way is cancelled on the server when the run is
+// asked to stop (ppRequestCancel).
 // Closing the connection leaves open data sets as they are: they hold their rows.
 class VANDREL_HOST_EXPORT TSqlDatabase : public TComponent
 {
@@ -59,6 +63,7 @@ class VANDREL_HOST_EXPORT TSqlDatabase : public TComponent
     Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
     Q_PROPERTY(bool CreateIfMissing READ CreateIfMissing WRITE SetCreateIfMissing)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(int StatementTimeout READ StatementTimeout WRITE SetStatementTimeout)
     Q_PROPERTY(bool Connected READ StoredConnected WRITE SetConnected)
 
 public:
@@ -96,6 +101,13 @@ public:
     // Takes effect at the next connection; changing it closes the connection.
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool readOnly);
+
+    // The longest, in seconds, a server may run one statement before it stops it; 0 for no limit.
+    // PostgreSQL only (other servers keep their own limits). Takes effect at the next connection;
+    // changing it closes the connection.
+    static constexpr int DefaultStatementTimeout = 600;
+    int StatementTimeout() const { return FStatementTimeout; }
+    void SetStatementTimeout(int seconds);
 
     bool Connected() const { return FConnected; }
     // While a template is loading, connecting is only noted, and stays so after Loaded: a loaded module
@@ -135,6 +147,7 @@ private:
     QString FConnectionName;
     bool FCreateIfMissing = false;
     bool FReadOnly = false;
+    int FStatementTimeout = DefaultStatementTimeout;
     bool FConnected = false;
     bool FConnectWhenLoaded = false;
 };
