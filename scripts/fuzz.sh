@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes with libFuzzer: scripts/fuzz.sh [SECONDS] [template|filter|rtf|richtext] (default 300 s, the
-# template reader; "filter" fuzzes the data-set filter language, "rtf" the RTF reader, "richtext" rich text
-# loaded, paginated and drawn). Findings land in build/fuzz/<target>/.
+# Fuzzes with libFuzzer: scripts/fuzz.sh [SECONDS] [template|filter|rtf|richtext|connection] (default 300 s,
+# the template reader; "filter" fuzzes the data-set filter language, "rtf" the RTF reader, "richtext" rich
+# text loaded, paginated and drawn, "connection" the connection file reader). Findings land in
+# build/fuzz/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -10,10 +11,13 @@ vandrel_install_packages
 
 seconds="${1:-300}"
 target="${2:-template}"
-if [ "$target" != template ] && [ "$target" != filter ] && [ "$target" != rtf ] && [ "$target" != richtext ]; then
-    echo "ERROR: unknown fuzz target '$target' (template, filter, rtf or richtext)" >&2
-    exit 2
-fi
+case "$target" in
+    template | filter | rtf | richtext | connection) ;;
+    *)
+        echo "ERROR: unknown fuzz target '$target' (template, filter, rtf, richtext or connection)" >&2
+        exit 2
+        ;;
+esac
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVANDREL_SANITIZE=ON -DVANDREL_BUILD_FUZZ=ON -DVANDREL_BUILD_TESTS=OFF -DVANDREL_BUILD_BENCH=OFF
