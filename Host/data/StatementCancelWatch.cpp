@@ -31,8 +31,10 @@ TStatementCancelWatch::TStatementCancelWatch(const QSqlDatabase &database)
     // The cancel object is made here, on the thread that owns the connection; using it later is safe.
     if (PGconn *connection = postgresConnection(database))
         FCancel = PQgetCancel(connection);
-    if (FCancel)
-        FThread = std::thread([this] { watch(); });
+    if (!FCancel)
+        return;
+    FWait.emplace();
+    FThread = std::thread([this] { watch(); });
 }
 
 TStatementCancelWatch::~TStatementCancelWatch()

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class QSqlDatabase;
@@ -29,7 +30,7 @@ private:
     void watch();
 
     pg_cancel *FCancel = nullptr;
-    TppCancellableWait FWait; // lets an interruption of the program reach this watch
+    std::optional<TppCancellableWait> FWait; // while watching: lets an interruption reach this watch
     std::mutex FMutex;
     std::condition_variable FWake;
     bool FDone = false;
