@@ -2,8 +2,9 @@
 //
 // Any input must either read or raise Exception: never crash, hang, leak or trip a sanitizer. And no
 // error may give a password away: on every line whose key (the text before its '=', or the whole line)
-// holds "pass", the letters and digits after that word are changed, and the text is read again. What
-// the reader says must not change, since what it says must not depend on such a line's value.
+// holds "pass", the letters and digits after the word that holds it are changed, and the text is read
+// again. What the reader says must not change, since what it says must not depend on such a line's
+// value, even when a wrong separator makes the value part of the key.
 #include "Host/core/Exception.h"
 #include "Host/data/SqlConnection.h"
 
@@ -28,7 +29,7 @@ QChar changed(QChar c)
     return c;
 }
 
-// The text with what follows "pass" on each line that names one changed.
+// The text with what follows the word holding "pass" changed, on each line whose key names one.
 QString withPasswordsChanged(const QString &text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -38,7 +39,11 @@ QString withPasswordsChanged(const QString &text)
                                    .indexOf(QLatin1String("pass"), 0, Qt::CaseInsensitive);
         if (word < 0)
             continue;
-        for (qsizetype i = word + 4; i < line.size(); ++i)
+        // The key word itself ("password", "passwd") stays: only what follows it may be a value.
+        qsizetype value = word + 4;
+        while (value < line.size() && line[value].isLetter())
+            ++value;
+        for (qsizetype i = value; i < line.size(); ++i)
             line[i] = changed(line[i]);
     }
     return lines.join(QLatin1Char('\n'));
