@@ -8,7 +8,7 @@ VANDREL_PACKAGES=(
     libpoppler-qt6-dev poppler-utils
     fonts-dejavu-core fonts-liberation2
     libreoffice-writer-nogui
-    postgresql libqt6sql6-psql
+    postgresql libqt6sql6-psql libpq-dev
 )
 
 vandrel_install_packages() {

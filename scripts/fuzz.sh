@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes with libFuzzer: scripts/fuzz.sh [SECONDS] [template|filter|rtf|richtext|fontprobe] (default
-# 300 s, the template reader; "filter" fuzzes the data-set filter language, "rtf" the RTF reader,
-# "richtext" rich text loaded, paginated and drawn, "fontprobe" the font-probe cache's answer files).
-# Findings land in build/fuzz/<target>/.
+# Fuzzes with libFuzzer: scripts/fuzz.sh [SECONDS] [template|filter|rtf|richtext|fontprobe|connection]
+# (default 300 s, the template reader; "filter" fuzzes the data-set filter language, "rtf" the RTF reader,
+# "richtext" rich text loaded, paginated and drawn, "fontprobe" the font-probe cache's answer files,
+# "connection" the connection file reader). Findings land in build/fuzz/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -12,9 +12,9 @@ vandrel_install_packages
 seconds="${1:-300}"
 target="${2:-template}"
 case "$target" in
-template | filter | rtf | richtext | fontprobe) ;;
+template | filter | rtf | richtext | fontprobe | connection) ;;
 *)
-    echo "ERROR: unknown fuzz target '$target' (template, filter, rtf, richtext or fontprobe)" >&2
+    echo "ERROR: unknown fuzz target '$target' (template, filter, rtf, richtext, fontprobe or connection)" >&2
     exit 2
     ;;
 esac

@@ -21,7 +21,9 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 
 extern "C" void onInterruption(int signalNumber)
 {
-    if (!writing.load()) {
+    // A statement a server runs for the print is stopped on the server first: ending the program at
+    // once would leave the server running it.
+    if (!writing.load() && !ppCancellableWaitRunning()) {
         std::signal(signalNumber, SIG_DFL);
         std::raise(signalNumber);
         return;

@@ -67,6 +67,14 @@ void ModuleSession::Open(const QString &modulePath, const QString &databasePath,
         connections = TSqlConnectionFile::Load(connectionFile);
     std::unique_ptr<TComponent> module(ppLoadComponentFromFile(modulePath));
     TppReport *report = findTheReport(module.get(), modulePath);
+    if (FStatementTimeout) {
+        for (TSqlDatabase *database : module->findChildren<TSqlDatabase *>())
+            database->SetStatementTimeout(*FStatementTimeout);
+    }
+    if (FMaxResultMB) {
+        for (TSqlDataSet *dataSet : module->findChildren<TSqlDataSet *>())
+            dataSet->SetMaxResultMBBeyondTemplateCap(*FMaxResultMB);
+    }
     ppOpenDatabasesForReading(module.get(), QFileInfo(modulePath).absolutePath(), databasePath,
                               connections ? &*connections : nullptr);
     FModule = std::move(module);

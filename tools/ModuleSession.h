@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class PackagesLoaded;
 class TComponent;
@@ -32,6 +33,12 @@ public:
     void Open(const QString &modulePath, const QString &databasePath = {},
               const QString &connectionFile = {});
 
+    // Set before Open, over whatever the module says: the longest a server may run one statement
+    // (TSqlDatabase::StatementTimeout) and the bound of every data set's rows, which may pass the cap a
+    // template is held to (TSqlDataSet::MaxResultMB). Unset, the module's own settings stand.
+    void SetStatementTimeout(int seconds) { FStatementTimeout = seconds; }
+    void SetMaxResultMB(int megabytes) { FMaxResultMB = megabytes; }
+
     TComponent *Module() const { return FModule.get(); }
     TppReport *Report() const { return FReport; }
 
@@ -39,6 +46,8 @@ private:
     std::unique_ptr<PackagesLoaded> FPackages;
     std::unique_ptr<TComponent> FModule;
     TppReport *FReport = nullptr;
+    std::optional<int> FStatementTimeout;
+    std::optional<int> FMaxResultMB;
 };
 
 class CommandLine;

@@ -9,6 +9,7 @@
 #include "Demo/DemoDatabase.h"
 #include "Host/core/Exception.h"
 #include "Host/core/FormatSettings.h"
+#include "Host/data/SqlDataSet.h"
 #include "Host/output/ArchiveDevice.h"
 #include "Host/output/ImageDevice.h"
 #include "Host/output/PdfDevice.h"
@@ -29,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -262,6 +264,8 @@ struct PrintRequest
     QList<QueryParameterValue> parameters;
     QString localeFile;
     bool strict = false;
+    int statementTimeout = TSqlDatabase::DefaultStatementTimeout;
+    std::optional<int> maxResultMB;
 };
 
 enum class Parsed { Print, Done };
@@ -293,7 +297,20 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
         QStringLiteral("strict"),
         QStringLiteral("fail (exit 1, nothing written) when a page holds an \"ERROR: \"\n"
                        "text, and list each with its page, component, pipeline and field"));
-    for (const QCommandLineOption &option : {database, connection, copies, param, localeFile, strict})
+    const QCommandLineOption timeout(
+        QStringLiteral("timeout"),
+        QStringLiteral("the longest a database server may run one statement, in seconds\n"
+                       "(default %1, 10 minutes)")
+            .arg(TSqlDatabase::DefaultStatementTimeout),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption maxResult(
+        QStringLiteral("max-result-mb"),
+        QStringLiteral("the most memory a query's rows may take, for every data set of the\n"
+                       "module, over its MaxResultMB (which a template may set to %1 at most)")
+            .arg(TSqlDataSet::TemplateMaxResultMB),
+        QStringLiteral("N"));
+    for (const QCommandLineOption &option :
+         {database, connection, copies, param, localeFile, strict, timeout, maxResult})
         line.addOption(option);
     line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to print"));
     if (!line.parse(arguments, out, 0, 1))
@@ -319,6 +336,10 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
     }
     request.localeFile = line.value(localeFile);
     request.strict = line.isSet(strict);
+    if (line.isSet(timeout))
+        request.statementTimeout = line.positiveValue(timeout);
+    if (line.isSet(maxResult))
+        request.maxResultMB = line.positiveValue(maxResult);
     return Parsed::Print;
 }
 
@@ -332,6 +353,9 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
 
     ModuleSession session(request.packages);
     const std::unique_ptr<TppDevice> output = createOutputDevice(request.output);
+    session.SetStatementTimeout(request.statementTimeout);
+    if (request.maxResultMB)
+        session.SetMaxResultMB(*request.maxResultMB);
     session.Open(request.module, request.database, request.connection);
     TppReport *report = session.Report();
     if (request.copies > 0)

@@ -10,7 +10,8 @@
 namespace {
 
 std::atomic<bool> cancelRequested {false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<int> cancellableWaits {0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 } // namespace
 
@@ -33,4 +34,19 @@ void ppThrowIfCancelled()
 {
     if (ppCancelRequested())
         throw Exception(QStringLiteral("Interrupted"));
+}
+
+TppCancellableWait::TppCancellableWait()
+{
+    cancellableWaits.fetch_add(1);
+}
+
+TppCancellableWait::~TppCancellableWait()
+{
+    cancellableWaits.fetch_sub(1);
+}
+
+bool ppCancellableWaitRunning()
+{
+    return cancellableWaits.load() > 0;
 }

@@ -10,3 +10,16 @@ VANDREL_HOST_EXPORT void ppRequestCancel(); // safe in a signal handler
 VANDREL_HOST_EXPORT void ppClearCancelRequest();
 VANDREL_HOST_EXPORT bool ppCancelRequested();
 VANDREL_HOST_EXPORT void ppThrowIfCancelled(); // raises Exception("Interrupted") once asked
+
+// A wait that a cancel request ends cleanly, such as a statement a database server runs for us: while
+// one lives, whoever would otherwise end the program at once (an interruption's signal handler) should
+// request a cancel instead, so that the wait is ended where it is waited on.
+class VANDREL_HOST_EXPORT TppCancellableWait
+{
+public:
+    TppCancellableWait();
+    ~TppCancellableWait();
+    TppCancellableWait(const TppCancellableWait &) = delete;
+    TppCancellableWait &operator=(const TppCancellableWait &) = delete;
+};
+VANDREL_HOST_EXPORT bool ppCancellableWaitRunning(); // safe in a signal handler

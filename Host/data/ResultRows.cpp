@@ -2,7 +2,8 @@
 //
 // Each value is a tag byte and its bytes in the machine's own order (the file lives only as long as the
 // result): numbers in eight bytes, text as UTF-8 and bytes as they are, each after a 32-bit length. A file
-// that cannot be had keeps the blocks in memory: nothing is lost, only the memory is not flat then.
+// that cannot be had, or a write to it that fails (a full disk, a file-size limit), keeps the blocks in
+// memory: nothing is lost, only the memory is not flat then (the data set's MaxResultMB still bounds it).
 #include "Host/data/ResultRows_p.h"
 
 #include "Host/core/Exception.h"
@@ -119,27 +120,46 @@ void TResultRows::sealBlock()
         spill();
 }
 
+namespace {
+
+// Written straight through, unbuffered: a write the disk refuses fails then and there, while the rows
+// are still in memory, instead of when a buffer is flushed long after they were let go.
+class SpillFile : public QTemporaryFile
+{
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool openUnbuffered() { return QTemporaryFile::open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
+
+} // namespace
+
 void TResultRows::spill()
 {
     if (!FFile) {
-        auto file
-            = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/vandrel-rows-XXXXXX"));
-        if (!file->open()) {
+        auto file = std::make_unique<SpillFile>(QDir::tempPath() + QStringLiteral("/vandrel-rows-XXXXXX"));
+        if (!file->openUnbuffered()) {
             FFileRefused = true;
             return;
         }
         FFile = std::move(file);
     }
-    // Blocks go to the file in order: those before the first still in memory are there already.
-    for (; FFirstBlockInMemory < FBlocks.size(); ++FFirstBlockInMemory) {
-        Block &block = FBlocks[FFirstBlockInMemory];
-        block.offset = FFile->pos();
-        if (FFile->write(block.bytes) != block.size) {
-            // A full disk: what is written stays there, the rest stays in memory.
+    // Blocks go to the file in order: those before the first still in memory are there already. They
+    // leave memory only once all of them are written.
+    const qint64 start = FFile->size();
+    qint64 end = start;
+    for (qsizetype i = FFirstBlockInMemory; i < FBlocks.size(); ++i) {
+        if (!FFile->seek(end) || FFile->write(FBlocks[i].bytes) != FBlocks[i].size) {
+            // A full disk: the file keeps what it held, and these blocks and all later ones stay here.
             FFileRefused = true;
-            FFile->seek(block.offset);
+            FFile->resize(start);
             return;
         }
+        end += FBlocks[i].size;
+    }
+    for (qint64 offset = start; FFirstBlockInMemory < FBlocks.size(); ++FFirstBlockInMemory) {
+        Block &block = FBlocks[FFirstBlockInMemory];
+        block.offset = offset;
+        offset += block.size;
         FBytesInMemory -= block.size;
         block.bytes = QByteArray();
     }
@@ -151,11 +171,15 @@ void TResultRows::readBlock(int block, QByteArray &bytes, QList<Cell> &cells) co
     if (block >= FFirstBlockInMemory) {
         bytes = stored.bytes;
     } else {
-        FFile->flush();
-        if (!FFile->seek(stored.offset) || (bytes = FFile->read(stored.size)).size() != stored.size)
+        if (!FFile->seek(stored.offset) || (bytes = FFile->read(stored.size)).size() != stored.size) {
+            // A file cut short by someone else reads short without an error of its own.
+            const QString cause = FFile->error() != QFileDevice::NoError
+                ? FFile->errorString()
+                : QStringLiteral("the file is shorter than what was written to it");
             throw Exception(QStringLiteral("Cannot read the rows of the result back from the temporary file "
                                            "'%1': %2")
-                                .arg(QDir::toNativeSeparators(FFile->fileName()), FFile->errorString()));
+                                .arg(QDir::toNativeSeparators(FFile->fileName()), cause));
+        }
     }
     const int rows = block == blockCount() - 1 ? FRowCount - block * RowsPerBlock : RowsPerBlock;
     cells.resize(qsizetype(rows) * FColumnCount);

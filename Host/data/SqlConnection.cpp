@@ -7,14 +7,40 @@
 #include "Host/core/Exception.h"
 
 #include <QFile>
-#include <QFileDevice>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// Far beyond any real connection file; a file past it is something else given by mistake.
+constexpr qint64 maxFileBytes = 64 * 1024;
 
 [[noreturn]] void raiseAt(const QString &sourceName, int line, const QString &message)
 {
     throw Exception(QStringLiteral("%1:%2: %3").arg(sourceName).arg(line).arg(message));
+}
+
+// A key or section name is repeated in an error only when it is a plain word that cannot be a
+// password's key: a line like "password: hunter2 = x" has a key that holds the password itself.
+bool showableName(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 32)
+        return false;
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            return false;
+    }
+    const QString lower = name.toLower();
+    return !lower.contains(QLatin1String("pass")) && !lower.contains(QLatin1String("pwd"))
+        && !lower.contains(QLatin1String("secret"));
 }
 
 QString unquoted(const QString &value)
@@ -44,7 +70,9 @@ TSqlConnectionFile TSqlConnectionFile::Parse(const QString &text, const QString 
                 raiseAt(sourceName, lineNumber, QStringLiteral("The section names no database"));
             if (file.Find(name))
                 raiseAt(sourceName, lineNumber,
-                        QStringLiteral("The database '%1' has a section already").arg(name));
+                        showableName(name)
+                            ? QStringLiteral("The database '%1' has a section already").arg(name)
+                            : QStringLiteral("The database of this section has a section already"));
             file.FSections.append(Section {name, {}});
             current = &file.FSections.last();
             continue;
@@ -75,10 +103,14 @@ TSqlConnectionFile TSqlConnectionFile::Parse(const QString &text, const QString 
         } else if (key == QLatin1String("database")) {
             settings.DatabaseName = value;
         } else {
+            const QString written = line.left(equals).trimmed();
+            const QString keys
+                = QStringLiteral("the keys are driver, host, port, user, password and database");
             raiseAt(sourceName, lineNumber,
-                    QStringLiteral("Unknown key '%1'; the keys are driver, host, port, user, password and "
-                                   "database")
-                        .arg(line.left(equals).trimmed()));
+                    showableName(written)
+                        ? QStringLiteral("Unknown key '%1'; %2").arg(written, keys)
+                        : QStringLiteral("Unknown key (not repeated: the line may hold a password); %1")
+                              .arg(keys));
         }
     }
     return file;
@@ -86,14 +118,43 @@ TSqlConnectionFile TSqlConnectionFile::Parse(const QString &text, const QString 
 
 TSqlConnectionFile TSqlConnectionFile::Load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(
-            QStringLiteral("Cannot read the connection file '%1': %2").arg(path, file.errorString()));
-    TSqlConnectionFile connections = Parse(QString::fromUtf8(file.readAll()), path);
+    const auto refuse = [&](const QString &why) {
+        throw Exception(QStringLiteral("Cannot read the connection file '%1': %2").arg(path, why));
+    };
+    // What is checked is the file opened, not the path, so nothing can be swapped in between; a FIFO
+    // must not block the open, and a device or folder is refused before anything is read from it.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    const auto closeDescriptor = qScopeGuard([descriptor] { ::close(descriptor); });
+    struct stat status
+    {
+    };
+    if (::fstat(descriptor, &status) != 0)
+        refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(status.st_mode))
+        refuse(QStringLiteral("it is not a regular file"));
+    if (status.st_size > maxFileBytes)
+        refuse(QStringLiteral("it is larger than %1 KB").arg(maxFileBytes / 1024));
+    // Whoever may change the file decides where the password goes (a host of theirs), whether or not
+    // the password is in the file: refuse it as it is, before anything is read.
+    if (status.st_mode & (S_IWGRP | S_IWOTH))
+        throw Exception(QStringLiteral("The connection file '%1' can be changed by other users; make it "
+                                       "private first (chmod 600 '%1')")
+                            .arg(path));
+
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        refuse(file.errorString());
+    // The size can grow after fstat; read one byte past the bound to notice.
+    const QByteArray bytes = file.read(maxFileBytes + 1);
+    if (bytes.size() > maxFileBytes)
+        refuse(QStringLiteral("it is larger than %1 KB").arg(maxFileBytes / 1024));
+    if (file.error() != QFileDevice::NoError)
+        refuse(file.errorString());
+    TSqlConnectionFile connections = Parse(QString::fromUtf8(bytes), path);
     // A password other users can read is no secret any more; refuse before it is used.
-    const QFileDevice::Permissions othersRead = QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (connections.HoldsPassword() && (file.permissions() & othersRead))
+    if (connections.HoldsPassword() && (status.st_mode & (S_IRGRP | S_IROTH)))
         throw Exception(
             QStringLiteral("The connection file '%1' holds a password and other users can read it; "
                            "make it private first (chmod 600 '%1')")
@@ -117,4 +178,17 @@ bool TSqlConnectionFile::HoldsPassword() const
             return true;
     }
     return false;
+}
+
+QString ppMaskConnectionSecrets(const QString &text)
+{
+    static const QRegularExpression uriPassword(
+        QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.-]*://[^\s/@:'"]*:)[^\s'"]*@)"));
+    static const QRegularExpression passwordSetting(
+        QStringLiteral(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'?|[^\s'"&]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString masked = text;
+    masked.replace(uriPassword, QStringLiteral("\\1********@"));
+    masked.replace(passwordSetting, QStringLiteral("\\1********"));
+    return masked;
 }

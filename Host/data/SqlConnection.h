@@ -35,13 +35,14 @@ struct VANDREL_HOST_EXPORT TSqlConnectionSettings
 // Blank lines and lines starting with '#' or ';' are skipped; a value may be put in double quotes to
 // keep blanks at its ends. Reading is all or nothing: an unknown key, a line outside a section, a
 // section named twice or a port that is not a number raises Exception naming the file and line (never
-// the value, which may be the password). A file that holds a password must be readable by its owner
-// alone.
+// the value, which may be the password, nor a key that is not a plain word). The file must be a regular
+// file of at most 64 KB that no other user can change (else another user could send the password to a
+// server of theirs), and one that holds a password must be readable by its owner alone.
 class VANDREL_HOST_EXPORT TSqlConnectionFile
 {
 public:
-    // Raises Exception when the file cannot be read, is malformed, or holds a password while group or
-    // others may read it.
+    // Raises Exception when the file cannot be read, is no regular file, is larger than 64 KB, is
+    // malformed, may be written by group or others, or holds a password while group or others may read it.
     static TSqlConnectionFile Load(const QString &path);
     // The text of a connection file; sourceName names it in errors.
     static TSqlConnectionFile Parse(const QString &text, const QString &sourceName);
@@ -58,3 +59,8 @@ private:
     };
     QList<Section> FSections;
 };
+
+// text with every password a connection string may carry replaced by asterisks: the one in a URI's user
+// part (postgresql://user:secret@host/db) and a password=... setting (libpq's key=value form, a URI's
+// query). For messages that repeat a database name, which may be such a string.
+VANDREL_HOST_EXPORT QString ppMaskConnectionSecrets(const QString &text);

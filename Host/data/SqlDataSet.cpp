@@ -8,13 +8,16 @@
 // the driver reports for it, and the parameters from this data set's own reading of the statement.
 #include "Host/data/SqlDataSet.h"
 
+#include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/data/MemDataSet.h"
 #include "Host/data/ResultRows_p.h"
 #include "Host/data/SqliteStatement_p.h"
+#include "Host/data/StatementCancelWatch_p.h"
 #include "Host/model/ClassRegistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -23,6 +26,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -644,6 +648,31 @@ ParsedStatement parseStatement(const QString &sql)
     return parsed;
 }
 
+// Bytes 18 and 19 of an SQLite file's header say 2 for a database in WAL mode.
+bool isWalDatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && (header[18] == 2 || header[19] == 2);
+}
+
+// What QtSql opens for a read-only SQLite database. A WAL database that no program has open has no -wal
+// file beside it and holds all of its data in the one file. SQLite would still make its -wal and -shm
+// files to read it, even on a read-only connection, and leave them behind, and in a folder the user may
+// not write it could not open it at all; so it is opened immutable, reading the file alone, with no lock
+// and no file made. While a program has it open (its -wal file is there, holding what it wrote), SQLite
+// reads through the files that program made, the index in memory when that file may not be written.
+QString readOnlyOpenName(const QString &path, QString *connectOptions)
+{
+    if (!isWalDatabase(path) || QFileInfo::exists(path + QStringLiteral("-wal")))
+        return path;
+    *connectOptions += QStringLiteral(";QSQLITE_OPEN_URI");
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?immutable=1");
+}
+
 QString nextConnectionName()
 {
     static std::atomic<int> counter {0};
@@ -709,7 +738,9 @@ TSqlDatabase::~TSqlDatabase()
 
 void TSqlDatabase::raiseError(const QString &message) const
 {
-    throw Exception(QStringLiteral("%1: %2").arg(Name().isEmpty() ? ClassName() : Name(), message));
+    // A database name may be a connection string holding a password, and a driver may quote it.
+    throw Exception(QStringLiteral("%1: %2").arg(Name().isEmpty() ? ClassName() : Name(),
+                                                 ppMaskConnectionSecrets(message)));
 }
 
 void TSqlDatabase::SetDriverName(const QString &driverName)
@@ -795,6 +826,16 @@ void TSqlDatabase::AssignConnection(const TSqlDatabase &source)
     FDatabaseName = source.FDatabaseName;
 }
 
+void TSqlDatabase::SetStatementTimeout(int seconds)
+{
+    seconds = std::max(seconds, 0);
+    if (seconds == FStatementTimeout)
+        return;
+    if (FConnected)
+        Close();
+    FStatementTimeout = seconds;
+}
+
 void TSqlDatabase::SetConnected(bool connected)
 {
     if (connected)
@@ -849,8 +890,11 @@ void TSqlDatabase::openSQLite()
         database.setDatabaseName(FDatabaseName);
         // Read-only at SQLite's level: writes, attached files and file creation are all refused,
         // whatever a statement says; query_only also keeps temporary tables from being written.
-        if (FReadOnly)
-            database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (FReadOnly) {
+            QString options = QStringLiteral("QSQLITE_OPEN_READONLY");
+            database.setDatabaseName(readOnlyOpenName(FDatabaseName, &options));
+            database.setConnectOptions(options);
+        }
         if (!database.open()) {
             failure = QStringLiteral("Cannot open database '%1': %2")
                           .arg(FDatabaseName, sqlErrorText(database.lastError()));
@@ -908,9 +952,14 @@ void TSqlDatabase::openServer(const QString &driver)
         database.setPassword(secret);
         // The server's own defaults make every transaction of the session read-only from its start, before
         // any statement of ours runs; the transaction started below then holds for the whole session.
-        if (FReadOnly && driver == postgresDriver)
-            database.setConnectOptions(QStringLiteral("options='-c default_transaction_read_only=on'"));
-        else if (FReadOnly && driver == odbcDriver)
+        // The timeout is the server's too: it holds even when this program is gone.
+        if (driver == postgresDriver) {
+            QStringList settings;
+            if (FReadOnly)
+                settings.append(QStringLiteral("-c default_transaction_read_only=on"));
+            settings.append(QStringLiteral("-c statement_timeout=%1").arg(qint64(FStatementTimeout) * 1000));
+            database.setConnectOptions(QStringLiteral("options='%1'").arg(settings.join(QLatin1Char(' '))));
+        } else if (FReadOnly && driver == odbcDriver)
             database.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
         if (!database.open())
             failure
@@ -1018,7 +1067,8 @@ QList<TSqlColumn> TSqlDatabase::TableColumns(const QString &tableName, QString *
     if (!lookup.exec())
         throw Exception(sqlErrorText(lookup.lastError()));
     if (!lookup.next())
-        throw Exception(QStringLiteral("Table '%1' not found in '%2'").arg(tableName, FDatabaseName));
+        throw Exception(QStringLiteral("Table '%1' not found in '%2'")
+                            .arg(tableName, ppMaskConnectionSecrets(FDatabaseName)));
     const QString table = lookup.value(0).toString();
 
     QSqlQuery describe(database);
@@ -1050,12 +1100,14 @@ QList<TSqlColumn> TSqlDatabase::serverTableColumns(const QString &tableName, QSt
             table = name;
     }
     if (table.isEmpty())
-        throw Exception(QStringLiteral("Table '%1' not found in '%2'").arg(tableName, FDatabaseName));
+        throw Exception(QStringLiteral("Table '%1' not found in '%2'")
+                            .arg(tableName, ppMaskConnectionSecrets(FDatabaseName)));
     const QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
     const QSqlRecord record
         = database.record(database.driver()->escapeIdentifier(table, QSqlDriver::TableName));
     if (record.isEmpty())
-        throw Exception(QStringLiteral("Table '%1' has no columns in '%2'").arg(table, FDatabaseName));
+        throw Exception(QStringLiteral("Table '%1' has no columns in '%2'")
+                            .arg(table, ppMaskConnectionSecrets(FDatabaseName)));
     if (schemaName)
         *schemaName = table;
     return columnsOf(record, database.driverName());
@@ -1101,6 +1153,16 @@ void TSqlDataSet::RaiseSqlError(const QSqlError &error)
 {
     if (FDatabase)
         FDatabase->RecoverFromFailedStatement();
+    // PostgreSQL ends a statement it was asked to cancel and one past its timeout with the same code.
+    if (error.nativeErrorCode() == QLatin1String("57014")) {
+        ppThrowIfCancelled();
+        if (FDatabase && sqlErrorText(error).contains(QLatin1String("statement timeout")))
+            RaiseError(QStringLiteral("The server stopped the statement after the statement timeout of %1 s; "
+                                      "raise StatementTimeout of %2 (print --timeout SECONDS) if it needs "
+                                      "longer")
+                           .arg(FDatabase->StatementTimeout())
+                           .arg(FDatabase->Name().isEmpty() ? FDatabase->ClassName() : FDatabase->Name()));
+    }
     RaiseError(sqlErrorText(error));
 }
 
@@ -1129,6 +1191,8 @@ void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
         rows->endRow();
         if (size.exceeded())
             RaiseResultTooLarge();
+        if (rows->rowCount() % TResultRows::RowsPerBlock == 0)
+            ppThrowIfCancelled();
     }
     if (query.lastError().isValid())
         RaiseSqlError(query.lastError());
@@ -1346,6 +1410,7 @@ void TSqlTable::InternalOpen()
     }
     QSqlQuery rows(database);
     rows.setForwardOnly(true);
+    const TStatementCancelWatch cancelWatch(database);
     if (!rows.exec(select))
         RaiseSqlError(rows.lastError());
     LoadResult(rows, columns);
@@ -1475,6 +1540,7 @@ void TSqlQuery::InternalOpen()
     QSqlQuery query(database);
     query.setForwardOnly(true);
     prepareAndBind(query, true);
+    const TStatementCancelWatch cancelWatch(database);
     // A server tells a result's columns once it ran; a read-only connection has let nothing change.
     if (!query.exec())
         RaiseSqlError(query.lastError());
@@ -1502,8 +1568,10 @@ void TSqlQuery::openOnSQLite(const QSqlDatabase &database)
 
 void TSqlQuery::ExecSQL()
 {
-    QSqlQuery query(QSqlDatabase::database(OpenConnection(), false));
+    const QSqlDatabase database = QSqlDatabase::database(OpenConnection(), false);
+    QSqlQuery query(database);
     prepareAndBind(query, false);
+    const TStatementCancelWatch cancelWatch(database);
     if (!query.exec())
         RaiseSqlError(query.lastError());
     FRowsAffected = query.numRowsAffected();

@@ -5,6 +5,7 @@
 #include "Host/data/DataSet.h"
 #include "Host/data/SqlConnection.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,11 @@ struct VANDREL_HOST_EXPORT TSqlColumn
 // (ApplyConnectionSettings) or else from the environment, VANDREL_DB_PASSWORD_<NAME> (NAME the
 // component's name as written or in capitals) before VANDREL_DB_PASSWORD; with none the driver's own
 // defaults apply (PGPASSWORD, ~/.pgpass ...). A ReadOnly server connection runs everything inside a
-// read-only transaction, and statements run one at a time, so that no statement can change data.
+// read-only transaction, and statements run one at a time, so that no statement can change data (on
+// that connection: what the server itself lets a statement reach, another database through dblink,
+// only the rights of the user can hold back). On PostgreSQL the server stops a statement that runs
+// longer than StatementTimeout, and a statement under way is cancelled on the server when the run is
+// asked to stop (ppRequestCancel).
 // Closing the connection leaves open data sets as they are: they hold their rows.
 class VANDREL_HOST_EXPORT TSqlDatabase : public TComponent
 {
@@ -58,6 +63,7 @@ class VANDREL_HOST_EXPORT TSqlDatabase : public TComponent
     Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
     Q_PROPERTY(bool CreateIfMissing READ CreateIfMissing WRITE SetCreateIfMissing)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(int StatementTimeout READ StatementTimeout WRITE SetStatementTimeout)
     Q_PROPERTY(bool Connected READ StoredConnected WRITE SetConnected)
 
 public:
@@ -95,6 +101,13 @@ public:
     // Takes effect at the next connection; changing it closes the connection.
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool readOnly);
+
+    // The longest, in seconds, a server may run one statement before it stops it; 0 for no limit.
+    // PostgreSQL only (other servers keep their own limits). Takes effect at the next connection;
+    // changing it closes the connection.
+    static constexpr int DefaultStatementTimeout = 600;
+    int StatementTimeout() const { return FStatementTimeout; }
+    void SetStatementTimeout(int seconds);
 
     bool Connected() const { return FConnected; }
     // While a template is loading, connecting is only noted, and stays so after Loaded: a loaded module
@@ -134,6 +147,7 @@ private:
     QString FConnectionName;
     bool FCreateIfMissing = false;
     bool FReadOnly = false;
+    int FStatementTimeout = DefaultStatementTimeout;
     bool FConnected = false;
     bool FConnectWhenLoaded = false;
 };
@@ -159,9 +173,13 @@ public:
 
     // The most memory, in megabytes, the rows of a result would take held as values; opening a larger
     // result raises. The rows are not held so, but the bound still stops a query without end before it
-    // fills the disk.
+    // fills the disk (or memory, when the temporary file cannot take them). A template may ask for at
+    // most TemplateMaxResultMB: what a module says must not let it take all of a machine's memory.
+    static constexpr int TemplateMaxResultMB = 4096;
     int MaxResultMB() const { return FMaxResultMB; }
-    void SetMaxResultMB(int megabytes) { FMaxResultMB = megabytes < 1 ? 1 : megabytes; }
+    void SetMaxResultMB(int megabytes) { FMaxResultMB = std::clamp(megabytes, 1, TemplateMaxResultMB); }
+    // The same bound without the template's cap: for whoever runs the print (a command-line option).
+    void SetMaxResultMBBeyondTemplateCap(int megabytes) { FMaxResultMB = std::max(megabytes, 1); }
 
     void Notification(TComponent *component, TOperation operation) override;
 

@@ -3,6 +3,7 @@
 // the password reaches the server from a connection file or the environment and never shows in output,
 // and a module whose query tries to change data fails with the server's refusal while the data stays.
 #include "Demo/DemoDatabase.h"
+#include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/data/SqlDataSet.h"
 
@@ -12,11 +13,17 @@
 #include "tests/support/PostgresServer.h"
 #include "tests/support/ProgramRun.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 using namespace testing_support;
 
@@ -100,6 +107,57 @@ protected:
         }
         QSqlDatabase::removeDatabase(connection);
         return digest;
+    }
+
+    // How many backends of the test server sit in pg_sleep. (The statement's own text does not show:
+    // the driver runs it as EXECUTE of a prepared statement.)
+    int backendsSleeping() const
+    {
+        int count = -1;
+        const QString connection = QStringLiteral("ServerDatabaseTest.activity");
+        {
+            QSqlDatabase db = FServer.connect(connection, QStringLiteral("postgres"));
+            QSqlQuery query(db);
+            if (query.exec(
+                    QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'"))
+                && query.next())
+                count = query.value(0).toInt();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return count;
+    }
+
+    // Waits up to seconds for a backend to sit in pg_sleep (sleeping true), or for none to (false).
+    bool waitForSleepers(bool sleeping, int seconds) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (int count = backendsSleeping(); count < 0 || (count > 0) != sleeping;
+             count = backendsSleeping()) {
+            if (clock.elapsed() > seconds * 1000)
+                return false;
+            QThread::msleep(100);
+        }
+        return true;
+    }
+
+    // The demo module reading its orders from the test server through a query.
+    QString serverModule(const QString &sql) const
+    {
+        QString module = demoModuleText();
+        module.replace(QStringLiteral("object Database: TSqlDatabase\n    DatabaseName = 'demo.db'\n"),
+                       QStringLiteral("object Database: TSqlDatabase\n"
+                                      "    DriverName = 'PostgreSQL'\n"
+                                      "    DatabaseName = 'demo'\n"
+                                      "    HostName = '127.0.0.1'\n"
+                                      "    Port = %1\n"
+                                      "    UserName = 'vandrel'\n")
+                           .arg(FServer.port()));
+        module.replace(
+            QStringLiteral("object Orders: TSqlTable\n    Database = Database\n"
+                           "    TableName = 'OrderListing'\n"),
+            QStringLiteral("object Orders: TSqlQuery\n    Database = Database\n    SQL = '%1'\n").arg(sql));
+        return module;
     }
 
     PostgresServer FServer;
@@ -354,6 +412,101 @@ TEST_F(ServerDatabaseTest, DataSetsReadServerTypesBindParametersAndSurviveAFaile
     for (query.First(); !query.Eof(); query.Next()) {
         EXPECT_GE(query.FieldByName(QStringLiteral("day"))->AsString(), QStringLiteral("2026-06-01"));
         EXPECT_TRUE(query.FieldByName(QStringLiteral("large"))->Value().toBool());
+    }
+}
+
+TEST_F(ServerDatabaseTest, AStatementEndsAtItsTimeoutOrWhenTheRunIsAskedToStop)
+{
+    const struct
+    {
+        const char *what;
+        int timeoutSeconds;
+        int stopAfterMs; // -1: nobody asks to stop
+        const char *error;
+    } cases[] = {
+        {"the statement timeout", 1, -1,
+         "The server stopped the statement after the statement timeout of 1 s; raise StatementTimeout of "
+         "Sales (print --timeout SECONDS) if it needs longer"},
+        {"a request to stop", TSqlDatabase::DefaultStatementTimeout, 500, "Interrupted"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TSqlDatabase database;
+        database.SetName(QStringLiteral("Sales"));
+        database.SetDriverName(QStringLiteral("PostgreSQL"));
+        database.SetHostName(QStringLiteral("127.0.0.1"));
+        database.SetPort(FServer.port());
+        database.SetUserName(QString::fromLatin1(PostgresServer::userName));
+        database.SetDatabaseName(demoDatabaseName);
+        TSqlConnectionSettings secret;
+        secret.Password = FServer.password();
+        database.ApplyConnectionSettings(secret);
+        database.SetReadOnly(true);
+        database.SetStatementTimeout(c.timeoutSeconds);
+        TSqlQuery sleeper;
+        sleeper.SetName(QStringLiteral("Sleeper"));
+        sleeper.SetDatabase(&database);
+        sleeper.SetSQL(QStringLiteral("SELECT pg_sleep(20) AS pause"));
+
+        std::thread stopper;
+        if (c.stopAfterMs >= 0)
+            stopper = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.stopAfterMs));
+                ppRequestCancel();
+            });
+        const QString error = errorOf([&] { sleeper.Open(); });
+        if (stopper.joinable())
+            stopper.join();
+        ppClearCancelRequest();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
+        EXPECT_TRUE(waitForSleepers(false, 5)) << "the server still runs it";
+
+        // The connection stays usable.
+        sleeper.SetSQL(QStringLiteral("SELECT count(*) AS n FROM orders"));
+        sleeper.Open();
+        EXPECT_EQ(sleeper.FieldByName(QStringLiteral("n"))->AsInteger(), 200);
+    }
+}
+
+TEST_F(ServerDatabaseTest, APrintStopsTheServersStatementAtItsTimeoutOrWhenInterrupted)
+{
+    const QString sleep = QStringLiteral("pg_sleep(30)");
+    const QString module = path(QStringLiteral("sleeper.rtm"));
+    writeFile(module, serverModule(QStringLiteral("SELECT o.* FROM OrderListing o, %1").arg(sleep)).toUtf8());
+    QProcessEnvironment environment = cleanEnvironment();
+    environment.insert(QStringLiteral("VANDREL_DB_PASSWORD"), FServer.password());
+    const struct
+    {
+        const char *what;
+        QStringList options;
+        int signalNumber; // 0: none sent
+    } cases[] = {
+        {"--timeout", {QStringLiteral("--timeout"), QStringLiteral("1")}, 0},
+        {"Ctrl-C", {}, SIGINT},
+        {"SIGTERM", {}, SIGTERM},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VANDREL_PROGRAM),
+                      QStringList {QStringLiteral("print"), module, QStringLiteral("--out"),
+                                   path(QStringLiteral("sleeper.pdf"))}
+                          + c.options);
+        if (c.signalNumber) {
+            ASSERT_TRUE(waitForSleepers(true, 60)) << "the print never ran its statement";
+            ::kill(pid_t(process.processId()), c.signalNumber);
+        }
+        const ProgramRun result = finishRun(process, 60000);
+        if (c.signalNumber) {
+            EXPECT_EQ(result.exitCode, -2) << "ended by its signal: " << result.err.toStdString();
+        } else {
+            EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(QStringLiteral("statement timeout of 1 s")))
+                << result.err.toStdString();
+        }
+        EXPECT_TRUE(waitForSleepers(false, 5)) << "the server still runs the statement";
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("sleeper.pdf"))));
     }
 }
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 using namespace testing_support;
@@ -116,6 +118,17 @@ TEST(SqlConnectionFile, AMalformedFileIsRefusedWithItsLineAndNeverTheValue)
         {"[Database\n", "c.conn:1: A section line is written [DatabaseName]"},
         {"[ ]\n", "c.conn:1: The section names no database"},
         {"[Database]\nhost = a\n\n[DATABASE]\n", "c.conn:4: The database 'DATABASE' has a section already"},
+        // A key that is no plain word may be the password itself, written with the wrong separator.
+        {"[Database]\npassword: hunter2=x\n",
+         "c.conn:2: Unknown key (not repeated: the line may hold a password); the keys are driver, host, "
+         "port, user, password and database"},
+        {"[Database]\nhunter2 secret = x\n",
+         "c.conn:2: Unknown key (not repeated: the line may hold a password); the keys are driver, host, "
+         "port, user, password and database"},
+        {"[Database]\npasswd = hunter2\n",
+         "c.conn:2: Unknown key (not repeated: the line may hold a password); the keys are driver, host, "
+         "port, user, password and database"},
+        {"[hunter2 x]\n[hunter2 x]\n", "c.conn:2: The database of this section has a section already"},
     };
     for (const auto &c : cases) {
         const QString error = errorOf(
@@ -162,6 +175,86 @@ TEST(SqlConnectionFile, AFileHoldingAPasswordMustBePrivate)
     EXPECT_TRUE(errorOf([&] {
                     TSqlConnectionFile::Load(absent);
                 }).startsWith(QStringLiteral("Cannot read the connection file '%1': ").arg(absent)));
+}
+
+TEST(SqlConnectionFile, OnlyASmallRegularFileNoOtherUserCanChangeIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("db.conn"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.conn"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString withPassword = QStringLiteral("[Database]\nuser = reports\npassword = hunter2\n");
+    const QString withoutPassword = QStringLiteral("[Database]\nuser = reports\n");
+    const QString comments = QStringLiteral("#%1\n").arg(QString(64 * 1024 - 2, QLatin1Char('x')));
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString othersMayChange = QStringLiteral(
+        "The connection file '%1' can be changed by other users; make it private first (chmod 600 '%1')");
+    const QString cannotRead = QStringLiteral("Cannot read the connection file '%1': %2");
+    const struct
+    {
+        const char *what;
+        QString file;
+        QString text; // null: the file is not written
+        QFileDevice::Permissions permissions;
+        QString error; // empty: read
+    } cases[] = {
+        // Another user could point the database at a server of theirs and receive the password, even
+        // one from the environment.
+        {"others may write, without a password", path, withoutPassword, owner | QFileDevice::WriteOther,
+         othersMayChange.arg(path)},
+        {"the group may write, with a password", path, withPassword, owner | QFileDevice::WriteGroup,
+         othersMayChange.arg(path)},
+        {"private, with a password", path, withPassword, owner, QString()},
+        {"64 KB of comments", path, comments, owner, QString()},
+        {"one byte more", path, comments + QLatin1Char('\n'), owner,
+         cannotRead.arg(path, QStringLiteral("it is larger than 64 KB"))},
+        {"a device",
+         QStringLiteral("/dev/null"),
+         QString(),
+         {},
+         cannotRead.arg(QStringLiteral("/dev/null"), QStringLiteral("it is not a regular file"))},
+        {"a folder",
+         dir.path(),
+         QString(),
+         {},
+         cannotRead.arg(dir.path(), QStringLiteral("it is not a regular file"))},
+        // Nobody writes to the pipe: reading it must not wait for ever.
+        {"a named pipe",
+         fifo,
+         QString(),
+         {},
+         cannotRead.arg(fifo, QStringLiteral("it is not a regular file"))},
+    };
+    for (const auto &c : cases) {
+        if (!c.text.isNull())
+            writeText(c.file, c.text, c.permissions);
+        const QString error = errorOf([&] { TSqlConnectionFile::Load(c.file); });
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_FALSE(error.contains(QStringLiteral("hunter2"))) << c.what;
+    }
+}
+
+TEST(SqlDatabaseConnect, APasswordInTheDatabaseNameNeverShowsInAnError)
+{
+    // Nothing listens on port 1, so connecting fails at once with an error that names the database.
+    const char *names[] = {
+        "postgresql://reports:hunter2@127.0.0.1:1/sales",
+        "postgres://reports:hunter2@127.0.0.1:1/sales?sslmode=disable",
+        "host=127.0.0.1 port=1 dbname=sales user=reports password=hunter2",
+        "host=127.0.0.1 port=1 dbname=sales password = 'hunter2 x'",
+        "postgresql://reports@127.0.0.1:1/sales?password=hunter2&sslmode=disable",
+    };
+    for (const char *name : names) {
+        TSqlDatabase database;
+        database.SetName(QStringLiteral("Sales"));
+        database.SetDriverName(QStringLiteral("PostgreSQL"));
+        database.SetHostName(QStringLiteral("127.0.0.1"));
+        database.SetPort(1);
+        database.SetDatabaseName(QString::fromUtf8(name));
+        const QString error = errorOf([&] { database.Open(); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Sales: Cannot connect to '"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("hunter2"))) << error.toStdString();
+    }
 }
 
 TEST(SqlDatabaseTemplate, KeepsTheConnectionButNeverThePassword)

@@ -4,12 +4,14 @@
 #include "Host/core/Exception.h"
 #include "Host/data/MemDataSet.h"
 #include "Host/model/ClassRegistry.h"
+#include "Host/template/Template.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,7 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -544,6 +553,195 @@ TEST_F(LargeResult, WithoutATemporaryFileTheRowsStayInMemory)
         ASSERT_EQ(big->FieldByName(QStringLiteral("Computed"))->AsFloat(), id * 2.5);
     }
     EXPECT_EQ(id, rowCount);
+}
+
+namespace {
+
+// A file-size limit for the process while it lives, standing in for a full $TMPDIR: writes past the
+// limit fail (EFBIG) instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FSaved);
+        FSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = FSaved;
+        limited.rlim_cur = bytes;
+        FApplied = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FSaved);
+        std::signal(SIGXFSZ, FSavedHandler);
+    }
+    bool applied() const { return FApplied; }
+
+private:
+    rlimit FSaved {};
+    void (*FSavedHandler)(int) = nullptr;
+    bool FApplied = false;
+};
+
+} // namespace
+
+TEST_F(LargeResult, RowsTheTemporaryFileRefusesStayInMemory)
+{
+    const struct
+    {
+        const char *sql;
+        rlim_t fileBytes;
+    } cases[] = {
+        // Narrow rows make small blocks, which a buffered file would take and lose later.
+        {"SELECT Id FROM Big", 0}, // not one byte goes to the file
+        {"SELECT Id FROM Big", 100 * 1024}, // the first spill fails half-way
+        {"SELECT Id FROM Big", 300 * 1024}, // later spills fail after the first went whole
+        {"SELECT * FROM Big", 0},           {"SELECT * FROM Big", 1024 * 1024},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sql << " with files limited to " << c.fileBytes << " bytes");
+        TSqlQuery big;
+        big.SetDatabase(database);
+        big.SetSQL(QString::fromLatin1(c.sql));
+        const bool allColumns = big.SQL().contains(QLatin1Char('*'));
+        int id = 0;
+        QString failure;
+        {
+            const FileSizeLimit limit(c.fileBytes);
+            ASSERT_TRUE(limit.applied());
+            failure = errorOf([&] {
+                big.Open();
+                for (big.First(); !big.Eof(); big.Next()) {
+                    if (big.FieldByName(QStringLiteral("Id"))->AsInteger() != ++id)
+                        break;
+                    if (allColumns)
+                        expectRow(big, id);
+                }
+            });
+        }
+        EXPECT_EQ(failure, QString());
+        EXPECT_EQ(big.RecordCount(), rowCount);
+        EXPECT_EQ(id, rowCount);
+    }
+}
+
+TEST(SqlDataSetLimits, ATemplateCannotRaiseTheResultBoundPastItsCap)
+{
+    const struct
+    {
+        int written;
+        int bound;
+    } cases[] = {
+        {100000, TSqlDataSet::TemplateMaxResultMB},
+        {TSqlDataSet::TemplateMaxResultMB + 1, TSqlDataSet::TemplateMaxResultMB},
+        {2000, 2000},
+        {0, 1},
+        {-5, 1},
+    };
+    EXPECT_EQ(TSqlDataSet::TemplateMaxResultMB, 4096);
+    for (const auto &c : cases) {
+        const QString text
+            = QStringLiteral("object Query: TSqlQuery\n  MaxResultMB = %1\nend\n").arg(c.written);
+        std::unique_ptr<TComponent> read(ppReadComponent(text));
+        auto *query = qobject_cast<TSqlQuery *>(read.get());
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->MaxResultMB(), c.bound) << c.written;
+    }
+    // Whoever runs the print may allow more.
+    TSqlQuery query;
+    query.SetMaxResultMBBeyondTemplateCap(100000);
+    EXPECT_EQ(query.MaxResultMB(), 100000);
+}
+
+namespace {
+
+// The rows of table T as a read-only database reads them, or the error opening it raised.
+QString readOnlyRows(const QString &path)
+{
+    TSqlDatabase database;
+    database.SetReadOnly(true);
+    database.SetDatabaseName(path);
+    TSqlQuery rows;
+    rows.SetName(QStringLiteral("Rows"));
+    rows.SetDatabase(&database);
+    rows.SetSQL(QStringLiteral("SELECT Name FROM T ORDER BY Name"));
+    QString result;
+    const QString error = errorOf([&] {
+        rows.Open();
+        result = column(rows, "Name").join(QLatin1Char(','));
+    });
+    return error.isEmpty() ? result : error;
+}
+
+} // namespace
+
+TEST(SqliteWalDatabase, PrintsWithoutMakingOrNeedingFilesBesideIt)
+{
+    const struct
+    {
+        const char *what;
+        bool folderWritable;
+        bool writerOpen; // another program has it open, with a row it committed to its -wal file
+        const char *rows;
+    } cases[] = {
+        {"in a folder the user may write", true, false, "Ada,Bob"},
+        {"in a folder the user may not write", false, false, "Ada,Bob"},
+        {"while another program writes it", true, true, "Ada,Bob,Cy"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("wal.db"));
+        execute(path,
+                {"PRAGMA journal_mode = WAL", "CREATE TABLE T (Name TEXT)",
+                 "INSERT INTO T VALUES ('Ada'), ('Bob')"});
+        ASSERT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {QStringLiteral("wal.db")});
+
+        const QString writerName = QStringLiteral("SqlDataSetTest.walWriter");
+        std::optional<QSqlDatabase> writer;
+        const auto removeWriter = qScopeGuard([&] {
+            writer.reset();
+            QSqlDatabase::removeDatabase(writerName);
+        });
+        if (c.writerOpen) {
+            writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), writerName);
+            writer->setDatabaseName(path);
+            ASSERT_TRUE(writer->open());
+            QSqlQuery insert(*writer);
+            ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO T VALUES ('Cy')")));
+            ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+        }
+        const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
+
+        // A folder nobody but its owner may write; root, whom no permission stops, reads as nobody.
+        const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(folder.path(),
+                                          c.folderWritable ? readable | QFileDevice::WriteOwner : readable));
+        const auto restore
+            = qScopeGuard([&] { QFile::setPermissions(folder.path(), readable | QFileDevice::WriteOwner); });
+        if (!c.folderWritable && geteuid() == 0) {
+            QFile::setPermissions(path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                      | QFileDevice::ReadOther);
+            const std::string expected = c.rows;
+            EXPECT_EXIT(
+                {
+                    if (setgid(65534) != 0 || setuid(65534) != 0) {
+                        std::fprintf(stderr, "cannot become nobody");
+                        std::_Exit(2);
+                    }
+                    const std::string rows = readOnlyRows(path).toStdString();
+                    std::fprintf(stderr, "read: %s", rows.c_str());
+                    std::_Exit(rows == expected ? 0 : 1);
+                },
+                testing::ExitedWithCode(0), "read: Ada,Bob");
+        } else {
+            EXPECT_EQ(readOnlyRows(path), QString::fromLatin1(c.rows));
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore) << "no file made or left behind";
+    }
 }
 
 TEST_F(SqlData, QueryParametersAreBoundNeverSpliced)
