@@ -7,6 +7,7 @@
 #include "Source/components/VandrelControls_p.h"
 #include "Source/components/VandrelDrawRichText.h"
 
+#include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/core/Units.h"
 #include "Host/data/DataPipeline.h"
@@ -16,6 +17,7 @@
 #include "Source/VandrelUtility.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 
@@ -89,6 +91,7 @@ QString TQxCustomRichText::GetText()
             text = value.toString();
         DoGetText(text);
     } catch (const Exception &error) {
+        ppThrowIfCancelled(); // a stop asked for is no value's error: it ends the run
         text = qxErrorText(QLatin1Char(' ') + error.Message());
         FUsingPlaceholder = true; // an error text is never merged
     }
@@ -110,6 +113,7 @@ void TQxCustomRichText::LoadRTDraw()
         try {
             FRichEdit->LoadFromStream(text.toUtf8());
         } catch (const Exception &error) {
+            ppThrowIfCancelled();
             // A damaged text prints what went wrong instead of stopping the report.
             FRichEdit->LoadFromStream(qxErrorText(QLatin1Char(' ') + error.Message()).toUtf8());
             FUsingPlaceholder = true;
@@ -121,46 +125,24 @@ void TQxCustomRichText::LoadRTDraw()
     FRichEdit->SetModified(false);
 }
 
-// Replaces each reference inside the rich edit. The search starts again where a value was put, so
-// references inside values are merged too; a value is remembered until the scan has passed it, so a
-// reference met inside its own value prints the recursion error instead of expanding for ever.
+// Replaces each reference inside the rich edit, each value in the format of its reference. The merge
+// scans the plain text once, front to back, and the edit follows each replacement where it is made, so
+// the work grows with the text and its values, not with the text times its references.
 void TQxCustomRichText::mergeReferences()
 {
     const QScopedValueRollback<bool> allow(FAllowReplace, true);
     TppRichEdit &edit = *FRichEdit;
-    const TppReport *report = Report();
-    const TppDataPipeline *mainPipeline = report ? report->DataPipeline() : nullptr;
-
-    qxMergeNesting nesting;
-    int searchFrom = 0;
-    for (;;) {
-        const int length = edit.TextLength();
-        const int open = edit.FindText(QStringLiteral("{"), searchFrom, length - searchFrom);
-        if (open < 0)
-            break;
-        const int close = edit.FindText(QStringLiteral("}"), open + 1, length - open);
-        if (close < 0)
-            break;
-        nesting.LeavePassed(length - open);
-
-        edit.SetSelStart(open);
-        edit.SetSelLength(close - open + 1);
-        QString pipelineName, fieldName, format;
-        QxMergeFieldBreakIntoConstituents(edit.SelText(), mainPipeline, pipelineName, fieldName, format);
-        const QString key = qxMergeNesting::Key(pipelineName, fieldName);
-        if (nesting.RefusesReplacing(key)) {
-            const QString error = qxErrorText(rsMFErrInfiniteRecursion.text());
-            edit.ReplaceSelection(error);
-            searchFrom = open + static_cast<int>(error.size());
-            continue;
-        }
-        const QString replacement = ResolveFieldReference(pipelineName, fieldName, format);
-        const int remainingAfter = length - (close + 1);
-        edit.ReplaceSelection(replacement);
-        if (!replacement.isEmpty())
-            nesting.Enter(key, remainingAfter);
-        searchFrom = open;
-    }
+    edit.BeginUpdate();
+    const auto endUpdate = qScopeGuard([&edit] { edit.EndUpdate(); });
+    // A "{" that no "}" follows is text, as the editors show it.
+    mergeText(edit.Document()->toPlainText(), UnclosedReference::EndsMerging,
+              [&edit](qsizetype position, qsizetype length, const QString &replacement) {
+                  edit.SetSelStart(static_cast<int>(position));
+                  edit.SetSelLength(static_cast<int>(length));
+                  const QString taken = edit.FittingText(replacement);
+                  edit.ReplaceSelection(taken);
+                  return taken;
+              });
     edit.SetSelStart(0);
 }
 
