@@ -464,6 +464,7 @@ public:
     void Clear() override;
     void CalcSpaceUsed() override;
     void DoFormat(const Variant &aValue, QString &aText) override;
+    void RestoreFromCache(int aIndex) override;
 
 protected:
     QString TrackedText() override;
@@ -483,6 +484,9 @@ private:
     int FPortionStart = 0;
     // The hidden rich edit holds the text the last CalcSpaceUsed measured.
     bool FMeasuredTextLoaded = false;
+    // The hidden rich edit holds the text whose first pages have printed, and the next page goes on in
+    // it where the last one stopped.
+    bool FContinuationLoaded = false;
 };
 
 // Formatted text from its caption.

@@ -13,6 +13,7 @@
 #include "Host/data/DataPipeline.h"
 #include "Host/report/Report.h"
 #include "Host/text/RichTextEngine.h"
+#include "Host/text/RtfWriter.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
 
@@ -106,6 +107,7 @@ void TQxCustomRichText::DoFormat(const Variant & /*aValue*/, QString & /*aText*/
 void TQxCustomRichText::LoadRTDraw()
 {
     FMeasuredTextLoaded = false;
+    FContinuationLoaded = false;
     const QString text = GetText();
     {
         const QScopedValueRollback<bool> allow(FAllowReplace, true);
@@ -148,6 +150,7 @@ void TQxCustomRichText::mergeReferences()
 
 void TQxCustomRichText::emptyRichEdit()
 {
+    FContinuationLoaded = false;
     withReplaceAllowed([](TppRichEdit &edit) { edit.Clear(); });
 }
 
@@ -170,17 +173,29 @@ QString TQxCustomRichText::TrackedText()
 void TQxCustomRichText::CalcSpaceUsed()
 {
     FMeasuredTextLoaded = false;
+    const bool continuesLoadedText = FContinuationLoaded;
+    FContinuationLoaded = false;
     if (!startSpaceCalculation())
         return;
-    LoadRTDraw();
+    // A page that goes on with the text goes on in the text loaded and merged for its first page:
+    // loading it again would cost every page the whole text.
+    if (!(continuesLoadedText && ParentOverflow() && FTextPosition > 0))
+        LoadRTDraw();
     FMeasuredTextLoaded = true;
 
-    const int lastChar = FRichEdit->TextLength() - 1;
     if (!(GetStretch() && ParentStretch())) {
-        // A text that does not stretch prints whole, clipped to its own rectangle.
+        // A text that does not stretch prints clipped to its own rectangle: what lies below it is
+        // dropped before anything is laid out.
+        const int hidden = TppRTFEngine::FirstHiddenPosition(*FRichEdit->Document(), Height());
+        if (hidden < FRichEdit->TextLength())
+            withReplaceAllowed([hidden](TppRichEdit &edit) {
+                edit.SetSelStart(hidden);
+                edit.SetSelLength(edit.TextLength() - hidden);
+                edit.ReplaceSelection(QString());
+            });
         FPortionStart = 0;
         FTextPosition = 0;
-        FTextPosition2 = lastChar;
+        FTextPosition2 = FRichEdit->TextLength() - 1;
         SetSpaceUsed(Height());
         SetOverflow(false);
         return;
@@ -188,6 +203,7 @@ void TQxCustomRichText::CalcSpaceUsed()
 
     // The band continuing over the page continues the text where the last page stopped; a new print of
     // the band starts it from the beginning.
+    const int lastChar = FRichEdit->TextLength() - 1;
     const int start = ParentOverflow() && FTextPosition > 0 ? FTextPosition : 0;
     FPortionStart = start;
     if (lastChar < start) {
@@ -221,6 +237,7 @@ void TQxCustomRichText::CalcSpaceUsed()
     } else {
         // What did not fit waits for the next page; when nothing fitted the same part waits whole.
         FTextPosition = lastFit + 1;
+        FContinuationLoaded = true;
     }
     SetSpaceUsed(heightUsed);
     SetOverflow(true);
@@ -243,21 +260,34 @@ void TQxCustomRichText::PropertiesToDrawCommand(TppDrawCommand *command)
                                         stretches ? SpaceUsed() : std::min(rect.height(), Height())));
     drawRichText->SetColor(Color());
     drawRichText->SetTransparent(Transparent());
-    drawRichText->SetStartCharPos(FPortionStart);
-    drawRichText->SetEndCharPos(FTextPosition2);
 
     const bool showsNothing = FKeepTogetherPending || (ZeroBehavior() == zbSuppress && FZeroApplied);
     if (showsNothing) {
         emptyRichEdit();
         drawRichText->SetTransparent(true); // the text waits for the next page, or is suppressed
+        drawRichText->SetStartCharPos(0);
         drawRichText->SetEndCharPos(-1);
-    } else if (!FMeasuredTextLoaded) {
-        LoadRTDraw();
+        drawRichText->SetRichTextStream(FRichEdit->SaveToStream());
+        FMeasuredTextLoaded = false;
+        return;
     }
-    // Otherwise the text measured for this print is the one drawn: not loaded and merged again, so the
-    // portion's positions are those of the text they were measured on.
+    // The text measured for this print is the one drawn: not loaded and merged again, so the portion's
+    // positions are those of the text they were measured on.
+    if (!FMeasuredTextLoaded)
+        LoadRTDraw();
     FMeasuredTextLoaded = false;
-    drawRichText->SetRichTextStream(FRichEdit->SaveToStream());
+    // The command keeps only the lines this page shows.
+    const TppRTFEngine::Part part = TppRTFEngine::PartForDrawing(
+        *FRichEdit->Document(), FPortionStart, FTextPosition2, drawRichText->BoundsMMThou());
+    drawRichText->SetStartCharPos(part.startPos);
+    drawRichText->SetEndCharPos(part.endPos);
+    drawRichText->SetRichTextStream(part.document ? TppRtfWriter::Write(part.document.get()) : QByteArray());
+}
+
+void TQxCustomRichText::RestoreFromCache(int aIndex)
+{
+    TQxCustomText::RestoreFromCache(aIndex);
+    FContinuationLoaded = false; // a page printed again loads its text again
 }
 
 void TQxCustomRichText::Clear()

@@ -11,9 +11,11 @@
 #include "Host/data/JITPipeline.h"
 #include "Host/output/ArchiveDevice.h"
 #include "Host/output/ImageDevice.h"
+#include "Host/output/Page.h"
 #include "Host/output/PrinterDevice.h"
 #include "Host/output/ScreenDevice.h"
 #include "Host/template/Template.h"
+#include "Host/text/RichEdit.h"
 #include "tests/support/PdfRuns.h"
 #include "tests/support/PrintedReport.h"
 
@@ -440,6 +442,73 @@ TEST_F(RichTextComponentTest, TheDesignerShowsReferencesOrValuesAsShowMergeField
 }
 
 // ---- Texts far longer than a page ----------------------------------------------------------------
+
+TEST_F(RichTextComponentTest, ALongTextIsLoadedAndMergedOnceForAllItsPages)
+{
+    const auto readsWhilePrinting = [this](int sentences, int &pages) {
+        TppJITPipeline *pipeline = customers(
+            {{QStringLiteral("Smith"), Variant(rtf(longBody(sentences, QStringLiteral("r")).toLatin1()))}},
+            QStringLiteral("Customer%1").arg(sentences));
+        TppReport *report = reportOver(pipeline);
+        auto *text = dbRichText(pipeline);
+        int reads = 0;
+        text->OnGetText = [&reads](QObject *, QString &) { ++reads; };
+        pages = print(report, QStringLiteral("reads%1.pdf").arg(sentences)).pageCount();
+        return reads;
+    };
+    int shortPages = 0;
+    int longPages = 0;
+    const int shortReads = readsWhilePrinting(2, shortPages);
+    const int longReads = readsWhilePrinting(150, longPages);
+    ASSERT_EQ(shortPages, 1);
+    ASSERT_GE(longPages, 4);
+    EXPECT_GE(shortReads, 1);
+    // Each page goes on in the text read for the first: a page costs what it shows, not the whole text.
+    EXPECT_EQ(longReads, shortReads) << longPages << " pages";
+}
+
+TEST_F(RichTextComponentTest, EachPageKeepsOnlyTheLinesItShows)
+{
+    const struct
+    {
+        bool stretch;
+        int sentences;
+    } cases[] = {{true, 150}, {false, 400}};
+    for (const auto &c : cases) {
+        const QString body = longBody(c.sentences, QStringLiteral("k"));
+        TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), Variant(rtf(body.toLatin1()))}},
+                                             QStringLiteral("Customer%1").arg(c.stretch));
+        TppReport *report = reportOver(pipeline);
+        dbRichText(pipeline)->SetStretch(c.stretch);
+        const QString archivePath = FDir.filePath(QStringLiteral("kept%1.arc").arg(c.stretch));
+        {
+            TppArchiveDevice archive;
+            archive.SetFileName(archivePath);
+            report->Print(&archive);
+        }
+        TppArchiveReader reader;
+        reader.Open(archivePath);
+        ASSERT_GE(reader.PageCount(), c.stretch ? 4 : 1);
+        for (int index = 0; index < reader.PageCount(); ++index) {
+            const std::unique_ptr<TppPage> page = reader.ReadPage(index);
+            for (int i = 0; i < page->DrawCommandCount(); ++i) {
+                const auto *command = qobject_cast<const TppDrawRichText *>(page->DrawCommands(i));
+                if (!command)
+                    continue;
+                TppRichEdit kept;
+                kept.LoadFromStream(command->RichTextStream());
+                const int shown = static_cast<int>(
+                    words(kept.Text().mid(command->StartCharPos(),
+                                          command->EndCharPos() - command->StartCharPos() + 1))
+                        .size());
+                // A page of 15 mm holds a few lines; it keeps them and the line after, not the letter.
+                EXPECT_GT(shown, 0) << "page " << index + 1;
+                EXPECT_LE(words(kept.Text()).size(), shown + 40)
+                    << "page " << index + 1 << (c.stretch ? " stretching" : " fixed");
+            }
+        }
+    }
+}
 
 TEST_F(RichTextComponentTest, AnIndentWiderThanItsBoxIsHeldInsideIt)
 {
