@@ -5,6 +5,8 @@
 // fit on every device, whatever its own resolution or hinting.
 #include "Host/text/PlainText.h"
 
+#include "Host/core/Cancellation.h"
+
 #include "Host/text/FontProbeCache_p.h"
 
 #include <QCoreApplication>
@@ -861,6 +863,7 @@ TppPlainText::WrapResult TppPlainText::WordWrap(const QString &text, int startPo
         const qsizetype paragraphEnd = paragraphEndFrom(text, position);
         qsizetype lineStart = position;
         do {
+            ppThrowIfCancelled();
             if (result.lines.size() >= maxLines) {
                 result.nextPosition = static_cast<int>(lineStart);
                 return result;

@@ -64,7 +64,7 @@ void TppRichEdit::LoadFromStream(const QByteArray &bytes)
     auto loaded = std::make_unique<QTextDocument>();
     loaded->setUndoRedoEnabled(false);
     if (looksLikeRtf(bytes)) {
-        TppRtfReader::Read(bytes, loaded.get());
+        TppRtfReader::Read(bytes, loaded.get(), FMaxLength);
     } else {
         QTextCharFormat format;
         format.setFontFamilies({FDefaultFont->Name()});
@@ -170,15 +170,31 @@ bool TppRichEdit::ReplaceSelection(const QString &text)
     at.setPosition(FSelLength > 0 ? FSelStart + 1 : FSelStart);
     const QTextCharFormat format = at.charFormat();
 
-    const int room = FMaxLength - (TextLength() - FSelLength);
-    QString kept = text.left(std::max(0, room));
-    kept.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextCursor cursor = selectionCursor();
-    cursor.insertText(kept, format);
+    cursor.insertText(FittingText(text), format);
     FSelStart = cursor.position();
     FSelLength = 0;
     FModified = true;
     return true;
+}
+
+QString TppRichEdit::FittingText(const QString &text) const
+{
+    QString kept = text;
+    kept.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const int room = FMaxLength - (TextLength() - std::clamp(FSelLength, 0, TextLength()));
+    kept.truncate(std::max(0, room));
+    return kept;
+}
+
+void TppRichEdit::BeginUpdate()
+{
+    QTextCursor(FDocument.get()).beginEditBlock();
+}
+
+void TppRichEdit::EndUpdate()
+{
+    QTextCursor(FDocument.get()).endEditBlock();
 }
 
 bool TppRichEdit::SetSelectionFontName(const QString &name)

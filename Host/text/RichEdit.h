@@ -68,6 +68,13 @@ public:
     // (of the character before the caret when nothing is selected), and leaves the caret after it.
     // Text beyond MaxLength is dropped. False when protected text refused the change.
     bool ReplaceSelection(const QString &text);
+    // What ReplaceSelection would put in the text for text: line ends as paragraph ends ("\n"), and no
+    // more than MaxLength leaves room for.
+    QString FittingText(const QString &text) const;
+    // Changes made between BeginUpdate and EndUpdate reach the text's layout once, at EndUpdate: a run
+    // of replacements in one long paragraph lays the paragraph out once, not once a replacement.
+    void BeginUpdate();
+    void EndUpdate();
     // Changes font name, size (points) or colour of the selected text; false when protection refused.
     bool SetSelectionFontName(const QString &name);
     bool SetSelectionFontSize(int points);

@@ -4,6 +4,7 @@
 // the rectangle's width; the lines of that layout decide both where a page breaks and what is drawn.
 #include "Host/text/RichTextEngine.h"
 
+#include "Host/core/Cancellation.h"
 #include "Host/text/PlainText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -41,14 +42,35 @@ QTextCharFormat referenceCharFormat(QTextCharFormat format)
     return format;
 }
 
-QTextBlockFormat referenceBlockFormat(QTextBlockFormat format)
+// The indents of a paragraph in a box widthPixels wide, held inside the box: none reaches past an edge,
+// and together they leave a quarter of the width for the text. An indent wider than the box would
+// otherwise leave no room at all, and the paragraph would print as blank pages with its text lost.
+struct Indents
+{
+    double left;
+    double right;
+    double firstLine; // relative to left
+};
+
+Indents indentsWithinBox(double left, double right, double firstLine, double widthPixels)
+{
+    const double roomForIndents = widthPixels * 3 / 4;
+    left = std::clamp(left, 0.0, roomForIndents);
+    right = std::clamp(right, 0.0, roomForIndents - left);
+    const double firstLineStart = std::clamp(left + firstLine, 0.0, roomForIndents - right);
+    return {left, right, firstLineStart - left};
+}
+
+QTextBlockFormat referenceBlockFormat(QTextBlockFormat format, double widthPixels)
 {
     const double k = referencePixelsPerPoint;
-    format.setLeftMargin(format.leftMargin() * k);
-    format.setRightMargin(format.rightMargin() * k);
+    const Indents indents = indentsWithinBox(format.leftMargin() * k, format.rightMargin() * k,
+                                             format.textIndent() * k, widthPixels);
+    format.setLeftMargin(indents.left);
+    format.setRightMargin(indents.right);
+    format.setTextIndent(indents.firstLine);
     format.setTopMargin(format.topMargin() * k);
     format.setBottomMargin(format.bottomMargin() * k);
-    format.setTextIndent(format.textIndent() * k);
     const int lineHeightType = format.lineHeightType();
     if (lineHeightType == QTextBlockFormat::FixedHeight || lineHeightType == QTextBlockFormat::MinimumHeight)
         format.setLineHeight(format.lineHeight() * k, lineHeightType);
@@ -90,8 +112,8 @@ public:
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTabStopDistance(TppRTFEngine::ReferencePixelsPerInch / 2.0);
         FDocument->setDefaultTextOption(option);
-        convertToReferencePixels();
         const double width = std::max(1.0, widthMMThou / mmThouPerReferencePixel);
+        convertToReferencePixels(width);
         dropWhatCannotBeLaidOut(width);
         FDocument->setTextWidth(width);
         collectLines();
@@ -140,7 +162,7 @@ public:
 private:
     // Changing a format may merge fragments and so ends any iteration over them: the document's pieces
     // are listed first and changed afterwards.
-    void convertToReferencePixels()
+    void convertToReferencePixels(double width)
     {
         struct Piece
         {
@@ -150,6 +172,7 @@ private:
         };
         std::vector<Piece> pieces;
         for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+            ppThrowIfCancelled();
             pieces.push_back({block.position(), 0, block.blockFormat()});
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
@@ -158,9 +181,10 @@ private:
         }
         QTextCursor cursor(FDocument.get());
         for (const Piece &piece : pieces) {
+            ppThrowIfCancelled();
             cursor.setPosition(piece.position);
             if (piece.length == 0) {
-                cursor.setBlockFormat(referenceBlockFormat(piece.format.toBlockFormat()));
+                cursor.setBlockFormat(referenceBlockFormat(piece.format.toBlockFormat(), width));
                 cursor.setBlockCharFormat(referenceCharFormat(cursor.block().charFormat()));
                 continue;
             }
@@ -170,56 +194,19 @@ private:
     }
 
     // Qt's layout misbehaves (and may never finish) once positions pass what its coordinates hold, so
-    // the paragraphs are bounded before it starts: each at most its spacing plus lines as high as its
+    // the text is bounded before it starts: each paragraph at most its spacing plus lines as high as its
     // tallest font (or its line height), as many as its characters at their fonts' widest advance fill.
-    // Paragraphs past the point where those bounds add up to more than the layout holds are dropped,
-    // and pagination ends where the text stops.
+    // The text is cut at the character where those bounds add up to more than the layout holds — inside
+    // a paragraph when that one paragraph is too tall — and pagination ends where the text stops.
     void dropWhatCannotBeLaidOut(double width)
     {
-        struct Extent
-        {
-            double widest;
-            double height;
-        };
-        QHash<QString, Extent> extents; // by font key: measured once per font in a layout
-        const auto extentOf = [&](const QTextCharFormat &format) {
-            const QFont font = format.font().resolve(FDocument->defaultFont());
-            const QString key = font.key();
-            auto found = extents.constFind(key);
-            if (found == extents.constEnd()) {
-                const QFontMetricsF metrics(font);
-                found = extents.insert(
-                    key, {std::max(1.0, metrics.maxWidth()), metrics.height() + metrics.leading()});
-            }
-            return *found;
-        };
         double bound = 0;
         for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
-            const QTextBlockFormat format = block.blockFormat();
-            Extent extent = extentOf(block.charFormat());
-            double advance = 0;
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const Extent fragment = extentOf(it.fragment().charFormat());
-                extent.height = std::max(extent.height, fragment.height);
-                advance += it.fragment().length() * fragment.widest;
-            }
-            double lineHeight = extent.height;
-            if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
-                lineHeight *= std::max(1.0, format.lineHeight() / 100);
-            else if (format.lineHeightType() != QTextBlockFormat::SingleHeight)
-                lineHeight = std::max(lineHeight, format.lineHeight());
-            const double usable
-                = std::max(1.0,
-                           width - std::abs(format.leftMargin()) - std::abs(format.rightMargin())
-                               - std::abs(format.textIndent()));
-            // A word that does not fit starts a new line, so two lines always hold more than the width:
-            // wrapped lines are at most twice as many as the advance fills; each line break adds one.
-            const double breaks = block.text().count(QChar::LineSeparator);
-            const double lines = 1 + 2 * breaks + 2 * std::ceil(advance / usable);
-            bound += std::abs(format.topMargin()) + std::abs(format.bottomMargin()) + lines * lineHeight;
-            if (bound > maxLayoutPixels && block.position() > 0) {
+            ppThrowIfCancelled();
+            const int cut = cutInside(block, width, bound);
+            if (cut >= 0) {
                 QTextCursor cursor(FDocument.get());
-                cursor.setPosition(block.position() - 1);
+                cursor.setPosition(cut);
                 cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
                 cursor.removeSelectedText();
                 FTruncated = true;
@@ -228,12 +215,88 @@ private:
         }
     }
 
+    struct Extent
+    {
+        double widest;
+        double height;
+    };
+
+    // The widest advance and the line height of a format's font, measured once per font in a layout.
+    Extent extentOf(const QTextCharFormat &format)
+    {
+        const QFont font = format.font().resolve(FDocument->defaultFont());
+        const QString key = font.key();
+        auto found = FExtents.constFind(key);
+        if (found == FExtents.constEnd()) {
+            const QFontMetricsF metrics(font);
+            found = FExtents.insert(
+                key, {std::max(1.0, metrics.maxWidth()), metrics.height() + metrics.leading()});
+        }
+        return *found;
+    }
+
+    // Adds the block's bound to bound; when that passes what the layout holds, the position the text is
+    // cut at instead: the first character whose line may lie beyond it (the paragraph mark before the
+    // block when not even its first line fits). -1 when the whole block fits.
+    int cutInside(const QTextBlock &block, double width, double &bound)
+    {
+        const QTextBlockFormat format = block.blockFormat();
+        double lineHeight = extentOf(block.charFormat()).height;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            lineHeight = std::max(lineHeight, extentOf(it.fragment().charFormat()).height);
+        if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            lineHeight *= std::max(1.0, format.lineHeight() / 100);
+        else if (format.lineHeightType() != QTextBlockFormat::SingleHeight)
+            lineHeight = std::max(lineHeight, format.lineHeight());
+        const double usable = std::max(1.0,
+                                       width - std::abs(format.leftMargin()) - std::abs(format.rightMargin())
+                                           - std::abs(format.textIndent()));
+        bound += std::abs(format.topMargin()) + std::abs(format.bottomMargin());
+
+        // A word that does not fit starts a new line, so two lines always hold more than the width:
+        // wrapped lines are at most twice as many as the advance fills; each line break adds one.
+        const auto linesFor = [usable](double advance, int breaks) {
+            return 1 + 2.0 * breaks + 2 * std::ceil(advance / usable);
+        };
+        const double linesAllowed = std::floor((maxLayoutPixels - bound) / lineHeight);
+        double advance = 0;
+        int breaks = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const double widest = extentOf(fragment.charFormat()).widest;
+            const double fragmentBreaks = fragment.text().count(QChar::LineSeparator);
+            if (linesFor(advance + fragment.length() * widest, breaks + fragmentBreaks) <= linesAllowed) {
+                advance += fragment.length() * widest;
+                breaks += fragmentBreaks;
+                continue;
+            }
+            // This fragment passes the bound: find the character that does, one by one.
+            const QString text = fragment.text();
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                advance += widest;
+                breaks += text[i] == QChar::LineSeparator;
+                if (linesFor(advance, breaks) > linesAllowed)
+                    return cutAt(block, fragment.position() + int(i));
+            }
+        }
+        if (linesFor(advance, breaks) > linesAllowed)
+            return cutAt(block, block.position() + block.length() - 1);
+        bound += linesFor(advance, breaks) * lineHeight;
+        return -1;
+    }
+
+    static int cutAt(const QTextBlock &block, int position)
+    {
+        return position > block.position() ? position : std::max(0, block.position() - 1);
+    }
+
     // The lines in order. A text taller than the layout's coordinates can hold (thousands of pages in
     // one component) ends at the last line that still lies within them: what follows is not printed.
     void collectLines()
     {
         QAbstractTextDocumentLayout *layout = FDocument->documentLayout();
         for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+            ppThrowIfCancelled();
             layout->blockBoundingRect(block); // lays the block out
             const QTextLayout *blockLayout = block.layout();
             const double blockTop = blockLayout->position().y();
@@ -258,6 +321,7 @@ private:
 
     std::unique_ptr<QTextDocument> FDocument;
     std::vector<Line> FLines;
+    QHash<QString, Extent> FExtents; // by font key
     bool FTruncated = false;
 };
 
@@ -293,6 +357,37 @@ private:
     std::unique_ptr<ReferenceLayout> FLayout;
     int FWidthMMThou = 0;
 };
+
+// The characters [from, to) of source as a document of their own, formats and all; a position p of
+// source is p - from in the copy.
+std::unique_ptr<QTextDocument> copyRange(const QTextDocument &source, int from, int to)
+{
+    auto copy = std::make_unique<QTextDocument>();
+    copy->setUndoRedoEnabled(false);
+    copy->setDefaultFont(source.defaultFont());
+    QTextCursor cursor(copy.get());
+    bool firstBlock = true;
+    for (QTextBlock block = source.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        ppThrowIfCancelled();
+        if (firstBlock) {
+            cursor.setBlockFormat(block.blockFormat());
+            cursor.setBlockCharFormat(block.charFormat());
+            firstBlock = false;
+        } else {
+            cursor.insertBlock(block.blockFormat(), block.charFormat());
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(fragment.position(), from);
+            const int end = std::min(fragment.position() + fragment.length(), to);
+            if (start < end)
+                cursor.insertText(fragment.text().mid(start - fragment.position(), end - start),
+                                  fragment.charFormat());
+        }
+    }
+    return copy;
+}
 
 int toMMThou(double referencePixels)
 {
@@ -366,4 +461,71 @@ void TppRTFEngine::DrawRichText(QPainter &painter, const QTextDocument &document
     painter.setClipRect(clip, Qt::IntersectClip);
     layout.draw(painter, first, last);
     painter.restore();
+}
+
+TppRTFEngine::Part TppRTFEngine::PartForDrawing(const QTextDocument &document, int startPos, int endPos,
+                                                const QRect &rectMMThou)
+{
+    Part part;
+    if (endPos < startPos || rectMMThou.width() <= 0 || rectMMThou.height() <= 0)
+        return part;
+    const ReferenceLayout &layout = LayoutCache::layoutOf(document, rectMMThou.width());
+    if (layout.lines().empty() || (layout.truncated() && startPos >= layout.laidOutEnd()))
+        return part;
+    // The lines DrawRichText would draw.
+    const auto &lines = layout.lines();
+    const size_t first = layout.lineAt(startPos);
+    size_t last = layout.lineAt(endPos);
+    const double top = layout.rangeTop(first);
+    const double bottom
+        = std::min(layout.rangeBottom(last), top + rectMMThou.height() / mmThouPerReferencePixel);
+    while (last > first && lines[last].top >= bottom)
+        --last;
+
+    const int from = first == 0 ? 0 : lines[first].start;
+    const bool nextLineInParagraph
+        = last + 1 < lines.size() && lines[last + 1].blockNumber == lines[last].blockNumber;
+    const int to = nextLineInParagraph ? lines[last + 1].end : lines[last].end;
+    part.document = copyRange(document, from, to);
+    if (from > 0) {
+        // A continuation starts at a line's top, below its paragraph's space before; a line within a
+        // paragraph starts at the paragraph's indent, not the first line's.
+        QTextCursor cursor(part.document.get());
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setTopMargin(0);
+        if (from != document.findBlock(from).position())
+            format.setTextIndent(0);
+        cursor.setBlockFormat(format);
+    }
+    part.startPos = std::max(startPos, from) - from;
+    part.endPos = std::min(endPos, lines[last].end - 1) - from;
+    return part;
+}
+
+int TppRTFEngine::FirstHiddenPosition(const QTextDocument &document, int heightMMThou)
+{
+    // No font draws a line shorter than this part of its size.
+    constexpr double shortestLineOfFontSize = 0.8;
+    const double availablePoints = heightMMThou * 72.0 / 25400.0;
+    double top = 0; // the least the next paragraph's top can be, in points
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        ppThrowIfCancelled();
+        if (top > availablePoints)
+            return std::max(0, block.position() - 1);
+        const QTextBlockFormat format = block.blockFormat();
+        const auto pointsOf = [](const QTextCharFormat &chars) {
+            return chars.hasProperty(QTextFormat::FontPointSize) ? chars.fontPointSize()
+                                                                 : double(defaultFontPoints);
+        };
+        double smallest = pointsOf(block.charFormat());
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            smallest = std::min(smallest, pointsOf(it.fragment().charFormat()));
+        double line = std::clamp(smallest, 1.0, double(maxFontPoints)) * shortestLineOfFontSize;
+        if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
+            line = std::min(line, format.lineHeight());
+        else if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            line *= std::min(1.0, format.lineHeight() / 100);
+        top += format.topMargin() + format.bottomMargin() + std::max(0.0, line);
+    }
+    return document.characterCount() - 1;
 }

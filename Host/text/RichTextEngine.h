@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+#include <memory>
+
 class QPainter;
 class QTextDocument;
 
@@ -33,4 +35,22 @@ public:
     // thousandths of a millimetre, clipped to the rectangle. The background is the caller's.
     static void DrawRichText(QPainter &painter, const QTextDocument &document, int startPos, int endPos,
                              const QRect &rectMMThou);
+
+    // What a page keeps of a long text: the lines that drawing startPos..endPos into rectMMThou shows
+    // (and the line after them, so the last one breaks where it did), as a document of their own, with
+    // the range's positions in it. Drawing the part's range into the rectangle shows what drawing the
+    // range of the whole text does, so a page costs what it shows, however long the text.
+    struct Part
+    {
+        std::unique_ptr<QTextDocument> document; // empty when the range shows nothing
+        int startPos = 0;
+        int endPos = -1;
+    };
+    static Part PartForDrawing(const QTextDocument &document, int startPos, int endPos,
+                               const QRect &rectMMThou);
+
+    // The first character that cannot show in a box heightMMThou high however the text is laid out:
+    // every paragraph before it takes at least its spacing and one line of its smallest font. The
+    // text's length when all of it may show.
+    static int FirstHiddenPosition(const QTextDocument &document, int heightMMThou);
 };

@@ -6,6 +6,7 @@
 // paragraphs are collected first and put into the document only once the whole file has read cleanly.
 #include "Host/text/RtfReader.h"
 
+#include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/text/RtfCodePages_p.h"
 #include "Host/text/RtfTokenizer_p.h"
@@ -330,7 +331,7 @@ QString sanitized(const QString &text)
 class RtfParser
 {
 public:
-    explicit RtfParser(const QByteArray &rtf) : FTokens(rtf) { }
+    RtfParser(const QByteArray &rtf, qsizetype maxCharacters) : FTokens(rtf), FRoom(maxCharacters) { }
 
     void parse();
     void fill(QTextDocument *document) const;
@@ -381,6 +382,9 @@ private:
     ParaState FTextPara; // the paragraph state when the current paragraph last took text
     Paragraph FParagraph;
     QList<Paragraph> FParagraphs;
+    // Characters the document may still take, a paragraph end counting as one: text beyond is read
+    // for its syntax only, so a huge file costs no more memory than what is kept of it.
+    qsizetype FRoom;
 };
 
 void RtfParser::parse()
@@ -391,6 +395,7 @@ void RtfParser::parse()
         FTokens.fail(QStringLiteral("the file does not begin with {\\rtf, so it is not RTF"));
 
     for (;;) {
+        ppThrowIfCancelled();
         token = FTokens.next();
         if (token.kind == RtfToken::Text || token.kind == RtfToken::HexByte) {
             takeBytes(token.bytes, token.kind == RtfToken::HexByte);
@@ -531,9 +536,13 @@ void RtfParser::appendBodyText(const QString &text)
 {
     if (FState.chars.hidden)
         return; // hidden text is not shown, so it is not read
-    const QString clean = sanitized(text);
+    if (FRoom <= 0)
+        return;
+    QString clean = sanitized(text);
+    clean.truncate(FRoom);
     if (clean.isEmpty())
         return;
+    FRoom -= clean.size();
     if (!FRunText.isEmpty() && FRunChars != FState.chars)
         closeRun();
     FRunChars = FState.chars;
@@ -552,6 +561,9 @@ void RtfParser::closeRun()
 // Paragraph properties in force at \par are the paragraph's.
 void RtfParser::endParagraph()
 {
+    if (FRoom <= 0 && FRunText.isEmpty() && FParagraph.runs.isEmpty() && !FParagraphs.isEmpty())
+        return; // past what is kept: nothing more to end
+    --FRoom;
     closeRun();
     FParagraph.format = blockFormat(FState.para);
     FParagraphs.append(FParagraph);
@@ -873,6 +885,7 @@ void RtfParser::fill(QTextDocument *document) const
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (qsizetype i = 0; i < FParagraphs.size(); ++i) {
+        ppThrowIfCancelled();
         const Paragraph &paragraph = FParagraphs.at(i);
         if (i == 0)
             cursor.setBlockFormat(paragraph.format);
@@ -887,14 +900,14 @@ void RtfParser::fill(QTextDocument *document) const
 
 } // namespace
 
-void TppRtfReader::Read(const QByteArray &rtf, QTextDocument *document)
+void TppRtfReader::Read(const QByteArray &rtf, QTextDocument *document, qsizetype maxCharacters)
 {
     Q_ASSERT(document);
     if (rtf.size() > ppMaxRtfSize)
         throw Exception(QStringLiteral("RTF is %1 bytes long, more than the %2 this system reads")
                             .arg(rtf.size())
                             .arg(ppMaxRtfSize));
-    RtfParser parser(rtf);
+    RtfParser parser(rtf, maxCharacters);
     parser.parse();
     parser.fill(document);
 }

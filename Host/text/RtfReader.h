@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QTextFormat>
 
+#include <limits>
+
 class QTextDocument;
 
 // Limits that keep a damaged or hostile RTF file from exhausting the stack or memory.
@@ -34,6 +36,8 @@ public:
     // Replaces the document's content with the RTF's. Damaged RTF — not beginning with {\rtf, braces that
     // do not balance, a cut-off control word, binary bytes outside \bin, nesting deeper than
     // ppMaxRtfDepth, more than ppMaxRtfSize bytes — raises Exception naming the fault and its line, and
-    // leaves the document as it was.
-    static void Read(const QByteArray &rtf, QTextDocument *document);
+    // leaves the document as it was. Text past maxCharacters (a paragraph end counting as one) is checked
+    // but not kept.
+    static void Read(const QByteArray &rtf, QTextDocument *document,
+                     qsizetype maxCharacters = std::numeric_limits<qsizetype>::max());
 };

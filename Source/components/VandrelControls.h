@@ -330,6 +330,19 @@ private:
     // called so.
     TppDataPipeline *referencedPipeline(const QString &pipelineName) const;
 
+protected:
+    // A copy of the text being merged that follows each change as it is made: it replaces length
+    // characters at position (counted in the text as merged so far) by replacement, and answers with
+    // what it took in, which is what the merge scans next.
+    using MergeEdit
+        = std::function<QString(qsizetype position, qsizetype length, const QString &replacement)>;
+    // Whether a "{" without a closing "}" after it still starts a reference (reaching to the end).
+    enum class UnclosedReference { IsReference, EndsMerging };
+    // The merge every text component shares: text with its references replaced, values scanned again,
+    // a reference inside its own value refused, and the result held to qxMaxMergedTextLength.
+    QString mergeText(const QString &text, UnclosedReference unclosed, const MergeEdit &edit);
+
+private:
     bool FShowMergeFields = true;
     bool FSavedTransparent = true;
     bool FAlternateTransparent = false;
@@ -451,6 +464,7 @@ public:
     void Clear() override;
     void CalcSpaceUsed() override;
     void DoFormat(const Variant &aValue, QString &aText) override;
+    void RestoreFromCache(int aIndex) override;
 
 protected:
     QString TrackedText() override;
@@ -470,6 +484,9 @@ private:
     int FPortionStart = 0;
     // The hidden rich edit holds the text the last CalcSpaceUsed measured.
     bool FMeasuredTextLoaded = false;
+    // The hidden rich edit holds the text whose first pages have printed, and the next page goes on in
+    // it where the last one stopped.
+    bool FContinuationLoaded = false;
 };
 
 // Formatted text from its caption.

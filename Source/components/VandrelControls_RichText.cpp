@@ -7,15 +7,18 @@
 #include "Source/components/VandrelControls_p.h"
 #include "Source/components/VandrelDrawRichText.h"
 
+#include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/core/Units.h"
 #include "Host/data/DataPipeline.h"
 #include "Host/report/Report.h"
 #include "Host/text/RichTextEngine.h"
+#include "Host/text/RtfWriter.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 
@@ -89,6 +92,7 @@ QString TQxCustomRichText::GetText()
             text = value.toString();
         DoGetText(text);
     } catch (const Exception &error) {
+        ppThrowIfCancelled(); // a stop asked for is no value's error: it ends the run
         text = qxErrorText(QLatin1Char(' ') + error.Message());
         FUsingPlaceholder = true; // an error text is never merged
     }
@@ -103,6 +107,7 @@ void TQxCustomRichText::DoFormat(const Variant & /*aValue*/, QString & /*aText*/
 void TQxCustomRichText::LoadRTDraw()
 {
     FMeasuredTextLoaded = false;
+    FContinuationLoaded = false;
     const QString text = GetText();
     {
         const QScopedValueRollback<bool> allow(FAllowReplace, true);
@@ -110,6 +115,7 @@ void TQxCustomRichText::LoadRTDraw()
         try {
             FRichEdit->LoadFromStream(text.toUtf8());
         } catch (const Exception &error) {
+            ppThrowIfCancelled();
             // A damaged text prints what went wrong instead of stopping the report.
             FRichEdit->LoadFromStream(qxErrorText(QLatin1Char(' ') + error.Message()).toUtf8());
             FUsingPlaceholder = true;
@@ -121,51 +127,30 @@ void TQxCustomRichText::LoadRTDraw()
     FRichEdit->SetModified(false);
 }
 
-// Replaces each reference inside the rich edit. The search starts again where a value was put, so
-// references inside values are merged too; a value is remembered until the scan has passed it, so a
-// reference met inside its own value prints the recursion error instead of expanding for ever.
+// Replaces each reference inside the rich edit, each value in the format of its reference. The merge
+// scans the plain text once, front to back, and the edit follows each replacement where it is made, so
+// the work grows with the text and its values, not with the text times its references.
 void TQxCustomRichText::mergeReferences()
 {
     const QScopedValueRollback<bool> allow(FAllowReplace, true);
     TppRichEdit &edit = *FRichEdit;
-    const TppReport *report = Report();
-    const TppDataPipeline *mainPipeline = report ? report->DataPipeline() : nullptr;
-
-    qxMergeNesting nesting;
-    int searchFrom = 0;
-    for (;;) {
-        const int length = edit.TextLength();
-        const int open = edit.FindText(QStringLiteral("{"), searchFrom, length - searchFrom);
-        if (open < 0)
-            break;
-        const int close = edit.FindText(QStringLiteral("}"), open + 1, length - open);
-        if (close < 0)
-            break;
-        nesting.LeavePassed(length - open);
-
-        edit.SetSelStart(open);
-        edit.SetSelLength(close - open + 1);
-        QString pipelineName, fieldName, format;
-        QxMergeFieldBreakIntoConstituents(edit.SelText(), mainPipeline, pipelineName, fieldName, format);
-        const QString key = qxMergeNesting::Key(pipelineName, fieldName);
-        if (nesting.RefusesReplacing(key)) {
-            const QString error = qxErrorText(rsMFErrInfiniteRecursion.text());
-            edit.ReplaceSelection(error);
-            searchFrom = open + static_cast<int>(error.size());
-            continue;
-        }
-        const QString replacement = ResolveFieldReference(pipelineName, fieldName, format);
-        const int remainingAfter = length - (close + 1);
-        edit.ReplaceSelection(replacement);
-        if (!replacement.isEmpty())
-            nesting.Enter(key, remainingAfter);
-        searchFrom = open;
-    }
+    edit.BeginUpdate();
+    const auto endUpdate = qScopeGuard([&edit] { edit.EndUpdate(); });
+    // A "{" that no "}" follows is text, as the editors show it.
+    mergeText(edit.Document()->toPlainText(), UnclosedReference::EndsMerging,
+              [&edit](qsizetype position, qsizetype length, const QString &replacement) {
+                  edit.SetSelStart(static_cast<int>(position));
+                  edit.SetSelLength(static_cast<int>(length));
+                  const QString taken = edit.FittingText(replacement);
+                  edit.ReplaceSelection(taken);
+                  return taken;
+              });
     edit.SetSelStart(0);
 }
 
 void TQxCustomRichText::emptyRichEdit()
 {
+    FContinuationLoaded = false;
     withReplaceAllowed([](TppRichEdit &edit) { edit.Clear(); });
 }
 
@@ -188,17 +173,29 @@ QString TQxCustomRichText::TrackedText()
 void TQxCustomRichText::CalcSpaceUsed()
 {
     FMeasuredTextLoaded = false;
+    const bool continuesLoadedText = FContinuationLoaded;
+    FContinuationLoaded = false;
     if (!startSpaceCalculation())
         return;
-    LoadRTDraw();
+    // A page that goes on with the text goes on in the text loaded and merged for its first page:
+    // loading it again would cost every page the whole text.
+    if (!(continuesLoadedText && ParentOverflow() && FTextPosition > 0))
+        LoadRTDraw();
     FMeasuredTextLoaded = true;
 
-    const int lastChar = FRichEdit->TextLength() - 1;
     if (!(GetStretch() && ParentStretch())) {
-        // A text that does not stretch prints whole, clipped to its own rectangle.
+        // A text that does not stretch prints clipped to its own rectangle: what lies below it is
+        // dropped before anything is laid out.
+        const int hidden = TppRTFEngine::FirstHiddenPosition(*FRichEdit->Document(), Height());
+        if (hidden < FRichEdit->TextLength())
+            withReplaceAllowed([hidden](TppRichEdit &edit) {
+                edit.SetSelStart(hidden);
+                edit.SetSelLength(edit.TextLength() - hidden);
+                edit.ReplaceSelection(QString());
+            });
         FPortionStart = 0;
         FTextPosition = 0;
-        FTextPosition2 = lastChar;
+        FTextPosition2 = FRichEdit->TextLength() - 1;
         SetSpaceUsed(Height());
         SetOverflow(false);
         return;
@@ -206,6 +203,7 @@ void TQxCustomRichText::CalcSpaceUsed()
 
     // The band continuing over the page continues the text where the last page stopped; a new print of
     // the band starts it from the beginning.
+    const int lastChar = FRichEdit->TextLength() - 1;
     const int start = ParentOverflow() && FTextPosition > 0 ? FTextPosition : 0;
     FPortionStart = start;
     if (lastChar < start) {
@@ -239,6 +237,7 @@ void TQxCustomRichText::CalcSpaceUsed()
     } else {
         // What did not fit waits for the next page; when nothing fitted the same part waits whole.
         FTextPosition = lastFit + 1;
+        FContinuationLoaded = true;
     }
     SetSpaceUsed(heightUsed);
     SetOverflow(true);
@@ -261,21 +260,34 @@ void TQxCustomRichText::PropertiesToDrawCommand(TppDrawCommand *command)
                                         stretches ? SpaceUsed() : std::min(rect.height(), Height())));
     drawRichText->SetColor(Color());
     drawRichText->SetTransparent(Transparent());
-    drawRichText->SetStartCharPos(FPortionStart);
-    drawRichText->SetEndCharPos(FTextPosition2);
 
     const bool showsNothing = FKeepTogetherPending || (ZeroBehavior() == zbSuppress && FZeroApplied);
     if (showsNothing) {
         emptyRichEdit();
         drawRichText->SetTransparent(true); // the text waits for the next page, or is suppressed
+        drawRichText->SetStartCharPos(0);
         drawRichText->SetEndCharPos(-1);
-    } else if (!FMeasuredTextLoaded) {
-        LoadRTDraw();
+        drawRichText->SetRichTextStream(FRichEdit->SaveToStream());
+        FMeasuredTextLoaded = false;
+        return;
     }
-    // Otherwise the text measured for this print is the one drawn: not loaded and merged again, so the
-    // portion's positions are those of the text they were measured on.
+    // The text measured for this print is the one drawn: not loaded and merged again, so the portion's
+    // positions are those of the text they were measured on.
+    if (!FMeasuredTextLoaded)
+        LoadRTDraw();
     FMeasuredTextLoaded = false;
-    drawRichText->SetRichTextStream(FRichEdit->SaveToStream());
+    // The command keeps only the lines this page shows.
+    const TppRTFEngine::Part part = TppRTFEngine::PartForDrawing(
+        *FRichEdit->Document(), FPortionStart, FTextPosition2, drawRichText->BoundsMMThou());
+    drawRichText->SetStartCharPos(part.startPos);
+    drawRichText->SetEndCharPos(part.endPos);
+    drawRichText->SetRichTextStream(part.document ? TppRtfWriter::Write(part.document.get()) : QByteArray());
+}
+
+void TQxCustomRichText::RestoreFromCache(int aIndex)
+{
+    TQxCustomText::RestoreFromCache(aIndex);
+    FContinuationLoaded = false; // a page printed again loads its text again
 }
 
 void TQxCustomRichText::Clear()

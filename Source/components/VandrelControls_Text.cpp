@@ -6,6 +6,7 @@
 #include "Source/components/VandrelControls.h"
 #include "Source/components/VandrelControls_p.h"
 
+#include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/data/DataPipeline.h"
 #include "Host/model/ClassRegistry.h"
@@ -84,16 +85,29 @@ public:
     QString reference()
     {
         QString text;
+        FReferenceClosed = false;
         for (auto piece = FPieces.crbegin(); piece != FPieces.crend(); ++piece) {
             const qsizetype searchFrom = piece == FPieces.crbegin() ? piece->position + 1 : piece->position;
             const qsizetype close = piece->text.indexOf(QLatin1Char('}'), searchFrom);
             const qsizetype end = close < 0 ? piece->text.size() : close + 1;
             text.append(QStringView(piece->text).mid(piece->position, end - piece->position));
-            if (close >= 0)
+            if (close >= 0) {
+                FReferenceClosed = true;
                 break;
+            }
         }
         FReferenceLength = text.size();
         return text;
+    }
+    bool referenceClosed() const { return FReferenceClosed; }
+    qsizetype referenceLength() const { return FReferenceLength; }
+    // Where the scan stands in the merged text: everything before it is final.
+    qsizetype position() const { return FOutput.size(); }
+    qsizetype remainingLength() const { return FRemaining; }
+    // How long the merged text would be, at least, once the reference is replaced by value.
+    qsizetype lengthReplacingBy(const QString &value) const
+    {
+        return FOutput.size() + FRemaining - FReferenceLength + value.size();
     }
 
     // Whether replacing the reference named key would put it inside its own value, or replace too much.
@@ -114,6 +128,13 @@ public:
     {
         FOutput.append(text);
         consume(FReferenceLength);
+    }
+
+    // Puts text in place of the whole text, merged and not: the merge ends.
+    void replaceAllWith(const QString &text)
+    {
+        FOutput = text;
+        consume(FRemaining);
     }
 
     QString output() const { return FOutput; }
@@ -151,6 +172,7 @@ private:
     qsizetype FRemaining = 0; // characters left in all pieces
     QString FOutput;
     qsizetype FReferenceLength = 0;
+    bool FReferenceClosed = false;
     qxMergeNesting FNesting;
 };
 
@@ -254,6 +276,7 @@ QString TQxCustomText::GetText()
     try {
         return ProcessMergeBuffer(text);
     } catch (const Exception &error) {
+        ppThrowIfCancelled(); // a stop asked for is no value's error: it ends the run
         // A value that cannot take its format (a cheque option on a name) must not stop the report.
         return qxErrorText(QLatin1Char(' ') + error.Message());
     }
@@ -263,23 +286,42 @@ QString TQxCustomText::ProcessMergeBuffer(const QString &text)
 {
     if (text.isEmpty())
         return {};
+    return mergeText(text, UnclosedReference::IsReference,
+                     [](qsizetype, qsizetype, const QString &replacement) { return replacement; });
+}
 
+QString TQxCustomText::mergeText(const QString &text, UnclosedReference unclosed, const MergeEdit &edit)
+{
     const TppReport *report = Report();
     const TppDataPipeline *mainPipeline = report ? report->DataPipeline() : nullptr;
     MergeScanner scan(text);
     while (scan.copyUpToNextReference()) {
+        ppThrowIfCancelled();
         QString pipelineName, fieldName, format;
         QxMergeFieldBreakIntoConstituents(scan.reference(), mainPipeline, pipelineName, fieldName, format);
+        if (!scan.referenceClosed() && unclosed == UnclosedReference::EndsMerging)
+            break;
         const QString key = qxMergeNesting::Key(pipelineName, fieldName);
         if (scan.refusesReplacing(key)) {
-            scan.emitInsteadOfReference(qxErrorText(rsMFErrInfiniteRecursion.text()));
+            const QString error = qxErrorText(rsMFErrInfiniteRecursion.text());
+            scan.emitInsteadOfReference(edit(scan.position(), scan.referenceLength(), error));
             continue;
         }
         const QString replacement = ResolveFieldReference(pipelineName, fieldName, format);
-        if (replacement.isEmpty())
+        if (scan.lengthReplacingBy(replacement) > qxMaxMergedTextLength) {
+            // Values that would grow the text without bound (a field referred to a hundred thousand
+            // times) print the reason instead of filling memory; in place of the whole text, so that it
+            // shows even where only the text's first lines do.
+            const QString error = qxErrorText(
+                QStringLiteral("Merged text longer than %1 characters").arg(qxMaxMergedTextLength));
+            scan.replaceAllWith(edit(0, scan.position() + scan.remainingLength(), error));
+            break;
+        }
+        const QString taken = edit(scan.position(), scan.referenceLength(), replacement);
+        if (taken.isEmpty())
             scan.skipReference(); // an empty value drops the reference
         else
-            scan.replaceReference(key, replacement);
+            scan.replaceReference(key, taken);
     }
     return scan.output();
 }

@@ -26,6 +26,11 @@ VANDREL_RT_EXPORT QList<int> qxTabStopPositions(const QStringList &tabStopsMMTho
 // without end, and prints the recursion error instead.
 inline constexpr int qxMaxReplacementsPerText = 100000;
 
+// How long a merged text may grow: references whose values would take it past this are not merged,
+// and the text ends with an "ERROR: " text saying why. Far beyond any letter or page, and small enough
+// that laying the text out stays quick.
+inline constexpr qsizetype qxMaxMergedTextLength = 4'000'000;
+
 // The values a merge scan is inside. Each replacement is remembered until the scan has passed it, so a
 // reference met inside its own value (directly or through other fields) is recognised. Positions are
 // told as the characters still to scan, which a replacement ahead of the scan does not change.

@@ -7,12 +7,15 @@
 #include "Source/components/VandrelControls.h"
 #include "Source/components/VandrelDrawRichText.h"
 
+#include "Host/core/Cancellation.h"
 #include "Host/data/JITPipeline.h"
 #include "Host/output/ArchiveDevice.h"
 #include "Host/output/ImageDevice.h"
+#include "Host/output/Page.h"
 #include "Host/output/PrinterDevice.h"
 #include "Host/output/ScreenDevice.h"
 #include "Host/template/Template.h"
+#include "Host/text/RichEdit.h"
 #include "tests/support/PdfRuns.h"
 #include "tests/support/PrintedReport.h"
 
@@ -20,6 +23,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <functional>
 
 using namespace testing_support;
 
@@ -433,4 +439,171 @@ TEST_F(RichTextComponentTest, TheDesignerShowsReferencesOrValuesAsShowMergeField
     EXPECT_EQ(text->RichEdit()->Text(), QStringLiteral("Dear Smith"));
     EXPECT_GT(withValues, 20);
     EXPECT_LT(withValues, withReferences); // "Smith" is narrower than the reference it replaced
+}
+
+// ---- Texts far longer than a page ----------------------------------------------------------------
+
+TEST_F(RichTextComponentTest, ALongTextIsLoadedAndMergedOnceForAllItsPages)
+{
+    const auto readsWhilePrinting = [this](int sentences, int &pages) {
+        TppJITPipeline *pipeline = customers(
+            {{QStringLiteral("Smith"), Variant(rtf(longBody(sentences, QStringLiteral("r")).toLatin1()))}},
+            QStringLiteral("Customer%1").arg(sentences));
+        TppReport *report = reportOver(pipeline);
+        auto *text = dbRichText(pipeline);
+        int reads = 0;
+        text->OnGetText = [&reads](QObject *, QString &) { ++reads; };
+        pages = print(report, QStringLiteral("reads%1.pdf").arg(sentences)).pageCount();
+        return reads;
+    };
+    int shortPages = 0;
+    int longPages = 0;
+    const int shortReads = readsWhilePrinting(2, shortPages);
+    const int longReads = readsWhilePrinting(150, longPages);
+    ASSERT_EQ(shortPages, 1);
+    ASSERT_GE(longPages, 4);
+    EXPECT_GE(shortReads, 1);
+    // Each page goes on in the text read for the first: a page costs what it shows, not the whole text.
+    EXPECT_EQ(longReads, shortReads) << longPages << " pages";
+}
+
+TEST_F(RichTextComponentTest, EachPageKeepsOnlyTheLinesItShows)
+{
+    const struct
+    {
+        bool stretch;
+        int sentences;
+    } cases[] = {{true, 150}, {false, 400}};
+    for (const auto &c : cases) {
+        const QString body = longBody(c.sentences, QStringLiteral("k"));
+        TppJITPipeline *pipeline = customers({{QStringLiteral("Smith"), Variant(rtf(body.toLatin1()))}},
+                                             QStringLiteral("Customer%1").arg(c.stretch));
+        TppReport *report = reportOver(pipeline);
+        dbRichText(pipeline)->SetStretch(c.stretch);
+        const QString archivePath = FDir.filePath(QStringLiteral("kept%1.arc").arg(c.stretch));
+        {
+            TppArchiveDevice archive;
+            archive.SetFileName(archivePath);
+            report->Print(&archive);
+        }
+        TppArchiveReader reader;
+        reader.Open(archivePath);
+        ASSERT_GE(reader.PageCount(), c.stretch ? 4 : 1);
+        for (int index = 0; index < reader.PageCount(); ++index) {
+            const std::unique_ptr<TppPage> page = reader.ReadPage(index);
+            for (int i = 0; i < page->DrawCommandCount(); ++i) {
+                const auto *command = qobject_cast<const TppDrawRichText *>(page->DrawCommands(i));
+                if (!command)
+                    continue;
+                TppRichEdit kept;
+                kept.LoadFromStream(command->RichTextStream());
+                const int shown = static_cast<int>(
+                    words(kept.Text().mid(command->StartCharPos(),
+                                          command->EndCharPos() - command->StartCharPos() + 1))
+                        .size());
+                // A page of 15 mm holds a few lines; it keeps them and the line after, not the letter.
+                EXPECT_GT(shown, 0) << "page " << index + 1;
+                EXPECT_LE(words(kept.Text()).size(), shown + 40)
+                    << "page " << index + 1 << (c.stretch ? " stretching" : " fixed");
+            }
+        }
+    }
+}
+
+TEST_F(RichTextComponentTest, AnIndentWiderThanItsBoxIsHeldInsideIt)
+{
+    const char *indents[] = {"\\li12000", "\\ri12000", "\\fi12000", "\\li12000\\fi-20000"};
+    int row = 0;
+    for (const char *indent : indents) {
+        const QByteArray body = QByteArray("\\pard") + indent + " Indented words stay on the page.\\par";
+        TppJITPipeline *pipeline
+            = customers({{QStringLiteral("A"), Variant(rtf(body))}}, QStringLiteral("Customer%1").arg(row));
+        TppReport *report = reportOver(pipeline);
+        dbRichText(pipeline);
+        const PrintedPdf pdf = print(report, QStringLiteral("indent%1.pdf").arg(row++));
+        EXPECT_EQ(pdf.pageCount(), 1) << indent;
+        EXPECT_EQ(words(pdf.allText()), words(QStringLiteral("Indented words stay on the page.")))
+            << indent << ": " << pdf.allText().toStdString();
+    }
+}
+
+TEST_F(RichTextComponentTest, AMergedTextPastItsCapPrintsWhyInsteadOfFillingMemory)
+{
+    const QString error = QStringLiteral("ERROR: Merged text longer than 4000000 characters");
+    const struct
+    {
+        bool rich;
+        int valueKilobytes;
+        int references;
+        int maxLength; // of a rich text; 0 for its default
+        bool capped;
+    } cases[] = {
+        {false, 10, 100, 0, false}, {false, 10, 500, 0, true}, // a field referred to too often
+        {false, 4200, 1, 0, true}, // one value too long
+        {true, 10, 100, 0, false},  {true, 4200, 1, 8'000'000, true},
+    };
+    int row = 0;
+    for (const auto &c : cases) {
+        const QString value = QStringLiteral("value ").repeated(c.valueKilobytes * 1024 / 6);
+        auto *pipeline = new TppJITPipeline(&FOwner);
+        pipeline->SetName(QStringLiteral("Big%1").arg(row));
+        pipeline->DefineField(QStringLiteral("Value"), dtMemo);
+        pipeline->SetRecordCount(1);
+        pipeline->OnGetFieldValue = [value](const QString &, int) { return Variant(value); };
+        TppReport *report = reportOver(pipeline);
+        const QString references = QStringLiteral("{Value} ").repeated(c.references);
+        if (c.rich) {
+            QString escaped = references;
+            escaped.replace(QLatin1Char('{'), QStringLiteral("\\{"))
+                .replace(QLatin1Char('}'), QStringLiteral("\\}"));
+            TQxRichText *text = richText(rtf(escaped.toLatin1()));
+            if (c.maxLength > 0)
+                text->SetMaxLength(c.maxLength);
+        } else {
+            auto *text = addText<TQxText>(FDetail, 0, 1 * mm, 120 * mm, 15 * mm);
+            text->SetCaption(references);
+            text->SetMergeEnabled(true);
+            text->SetWordWrap(true);
+        }
+        const QString printed = print(report, QStringLiteral("cap%1.pdf").arg(row++)).allText().simplified();
+        const std::string name = (c.rich ? "rich, " : "plain, ") + std::to_string(c.references);
+        EXPECT_EQ(printed.contains(error), c.capped) << name;
+        EXPECT_EQ(printed.startsWith(QStringLiteral("value value")), !c.capped)
+            << name << ": " << printed.left(80).toStdString();
+    }
+}
+
+TEST_F(RichTextComponentTest, AStopAskedForEndsThePrintInsteadOfPrintingAsAnError)
+{
+    const QString body = longBody(40, QStringLiteral("s"));
+    const struct
+    {
+        const char *component;
+        std::function<void(TppJITPipeline *)> add;
+    } cases[] = {
+        {"merged plain text",
+         [this](TppJITPipeline *) {
+             auto *text = addText<TQxText>(FDetail, 0, 1 * mm, 120 * mm, 5 * mm);
+             text->SetCaption(QStringLiteral("Dear {Customer.Name}"));
+             text->SetMergeEnabled(true);
+         }},
+        {"merged rich text", [this](TppJITPipeline *) { richText(rtf("Dear \\{Customer.Name\\}")); }},
+        {"rich text from a field", [this](TppJITPipeline *pipeline) { dbRichText(pipeline); }},
+    };
+    int row = 0;
+    for (const auto &c : cases) {
+        TppJITPipeline *pipeline
+            = customers({{QStringLiteral("Smith"), Variant(rtf(body.toLatin1()))}},
+                        QStringLiteral("Customer%1").arg(row ? QString::number(row) : QString()));
+        TppReport *report = reportOver(pipeline);
+        c.add(pipeline);
+        ppRequestCancel();
+        const auto clear = qScopeGuard([] { ppClearCancelRequest(); });
+        try {
+            print(report, QStringLiteral("stopped%1.pdf").arg(row++));
+            ADD_FAILURE() << c.component << ": the print went on";
+        } catch (const Exception &error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("Interrupted")) << c.component;
+        }
+    }
 }

@@ -1,13 +1,16 @@
 // tests/host/RichTextTest.cpp — the hidden rich edit (selection, search, replace in place, protected
 // runs, maximum length) and rich text measured and drawn by character range, read back from PDF text
 // and PNG pixels.
+#include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/output/DrawCommand.h"
 #include "Host/output/ImageDevice.h"
 #include "Host/output/Page.h"
 #include "Host/output/PdfDevice.h"
+#include "Host/text/PlainText.h"
 #include "Host/text/RichEdit.h"
 #include "Host/text/RichTextEngine.h"
+#include "Host/text/RtfReader.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/OutputFiles.h"
@@ -15,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -358,6 +363,97 @@ TEST_F(RichText, PortionsPrintEveryWordOnceAndStayInsideTheirRectangles)
         EXPECT_GT(inkInside, 500) << "page " << i + 1;
         EXPECT_EQ(inkOutside, 0) << "page " << i + 1;
     }
+}
+
+TEST_F(RichText, AParagraphTallerThanTheLayoutHoldsIsCutWhereTheLayoutEnds)
+{
+    // Letters 500 points high, one a line: a few thousand lines are far more than the layout's
+    // coordinates hold, in one paragraph or in many.
+    const struct
+    {
+        const char *shape;
+        QByteArray separator;
+    } cases[]
+        = {{"one paragraph", " "}, {"one paragraph of line breaks", "\\line "}, {"paragraphs", "\\par "}};
+    for (const auto &c : cases) {
+        QByteArray body = "{\\fs1000 ";
+        for (int i = 0; i < 3000; ++i)
+            body += "x" + c.separator;
+        TppRichEdit edit;
+        edit.LoadFromStream(rtf(body + "}"));
+        const int lastChar = edit.TextLength() - 1;
+        const QRect page(0, 0, 170000, 250000);
+        const std::vector<Portion> portions = paginate(*edit.Document(), lastChar, page, 5000);
+        ASSERT_FALSE(portions.empty()) << c.shape;
+        EXPECT_LT(portions.size(), 3000u) << c.shape << ": pagination ends where the layout stops";
+        EXPECT_GT(portions.size(), 20u) << c.shape << ": what the layout holds is printed";
+        EXPECT_EQ(portions.back().end, lastChar) << c.shape;
+        for (size_t i = 0; i + 1 < portions.size(); ++i)
+            EXPECT_EQ(edit.Text().mid(portions[i].start, 1), QStringLiteral("x")) << c.shape << " page " << i;
+    }
+}
+
+TEST_F(RichText, AStopAskedForEndsEveryLongLoop)
+{
+    const QByteArray letter = longLetter(40);
+    TppRichEdit loaded;
+    loaded.LoadFromStream(letter);
+    TFont font;
+    const QRect rect(0, 0, 100000, 100000);
+    const struct
+    {
+        const char *loop;
+        std::function<void()> run;
+    } loops[] = {
+        {"reading RTF", [&] { TppRichEdit().LoadFromStream(letter); }},
+        {"laying out rich text",
+         [&] {
+             TppRichEdit edit;
+             edit.LoadFromStream(loaded.SaveToStream());
+             int lastFit = -1;
+             int height = 0;
+             TppRTFEngine::CheckRangeFit(*edit.Document(), 0, edit.TextLength() - 1, rect, lastFit, height);
+         }},
+        {"keeping a page's part of rich text",
+         [&] { TppRTFEngine::PartForDrawing(*loaded.Document(), 0, loaded.TextLength() - 1, rect); }},
+        {"wrapping plain text",
+         [&] { TppPlainText::WordWrap(loaded.Text(), 0, rect, font, taLeftJustified, 0, {}); }},
+    };
+    for (const auto &l : loops) {
+        ppRequestCancel();
+        auto clear = qScopeGuard([] { ppClearCancelRequest(); });
+        try {
+            l.run();
+            ADD_FAILURE() << l.loop << " went on after a stop was asked for";
+        } catch (const Exception &error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("Interrupted")) << l.loop;
+        }
+        clear.dismiss();
+        ppClearCancelRequest();
+        EXPECT_NO_THROW(l.run()) << l.loop;
+    }
+}
+
+TEST_F(RichText, ReadingKeepsNoMoreTextThanAsked)
+{
+    QByteArray body;
+    for (int i = 0; i < 20000; ++i)
+        body += "p" + QByteArray::number(i) + "\\par ";
+    const struct
+    {
+        qsizetype maxCharacters;
+        int blocks;
+    } cases[] = {{10, 4}, {1000, 222}, {1'000'000, 20001}};
+    for (const auto &c : cases) {
+        QTextDocument document;
+        TppRtfReader::Read(rtf(body), &document, c.maxCharacters);
+        EXPECT_LE(document.characterCount() - 1, c.maxCharacters + 1) << c.maxCharacters;
+        EXPECT_NEAR(document.blockCount(), c.blocks, 2) << c.maxCharacters;
+        EXPECT_TRUE(document.begin().text().startsWith(QStringLiteral("p0"))) << c.maxCharacters;
+    }
+    // Text past the limit is still checked: a damaged file is refused however little is kept.
+    QTextDocument document;
+    EXPECT_THROW(TppRtfReader::Read(rtf(body + "{"), &document, 10), Exception);
 }
 
 } // namespace
