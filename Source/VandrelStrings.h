@@ -364,7 +364,8 @@
     X(rsRTFRemoveField, "Do you want to remove this merge field?")                                           \
     X(rsRTFRemoveFormatting, "Do you want to irrevocably remove all formatting?")                            \
     X(rsSPPMEdit, "Fields Editor")                                                                           \
-    X(rsSPRemoveField, "Remove this field?")
+    X(rsSPRemoveField, "Remove this field?")                                                                  \
+    X(rsMFErrTooLong, "Merged text longer than %1 characters")
 
 enum class TQxStringId : int {
 #define VANDREL_STRING_ID(name, text) name,

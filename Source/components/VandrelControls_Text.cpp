@@ -312,8 +312,7 @@ QString TQxCustomText::mergeText(const QString &text, UnclosedReference unclosed
             // Values that would grow the text without bound (a field referred to a hundred thousand
             // times) print the reason instead of filling memory; in place of the whole text, so that it
             // shows even where only the text's first lines do.
-            const QString error = qxErrorText(
-                QStringLiteral("Merged text longer than %1 characters").arg(qxMaxMergedTextLength));
+            const QString error = qxErrorText(rsMFErrTooLong.text().arg(qxMaxMergedTextLength));
             scan.replaceAllWith(edit(0, scan.position() + scan.remainingLength(), error));
             break;
         }

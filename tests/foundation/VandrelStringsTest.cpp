@@ -11,7 +11,7 @@ namespace {
 
 TEST(VandrelStrings, TableHoldsEveryNamedTextOnce)
 {
-    EXPECT_EQ(VandrelStringCount, 356);
+    EXPECT_EQ(VandrelStringCount, 357); // the set's texts and the merge's length error
     QSet<QString> names;
     for (int i = 0; i < VandrelStringCount; ++i) {
         const auto id = static_cast<TQxStringId>(i);
