@@ -57,6 +57,21 @@ protected:
         ASSERT_TRUE(loadFailure.isEmpty()) << loadFailure.toStdString();
     }
 
+    // database as a read-only connection "Sales" to the demo data on the test server.
+    void describeSalesDatabase(TSqlDatabase &database) const
+    {
+        database.SetName(QStringLiteral("Sales"));
+        database.SetDriverName(QStringLiteral("PostgreSQL"));
+        database.SetHostName(QStringLiteral("127.0.0.1"));
+        database.SetPort(FServer.port());
+        database.SetUserName(QString::fromLatin1(PostgresServer::userName));
+        database.SetDatabaseName(demoDatabaseName);
+        TSqlConnectionSettings secret;
+        secret.Password = FServer.password();
+        database.ApplyConnectionSettings(secret);
+        database.SetReadOnly(true);
+    }
+
     // A connection file for the module's database "Database" on the test server, private to its owner.
     QString writeConnectionFile(const QString &name, const QString &password) const
     {
@@ -355,16 +370,7 @@ TEST(ConnectionFileOption, AFileThatCannotBeUsedStopsThePrintWithAClearError)
 TEST_F(ServerDatabaseTest, DataSetsReadServerTypesBindParametersAndSurviveAFailedStatement)
 {
     TSqlDatabase database;
-    database.SetName(QStringLiteral("Sales"));
-    database.SetDriverName(QStringLiteral("PostgreSQL"));
-    database.SetHostName(QStringLiteral("127.0.0.1"));
-    database.SetPort(FServer.port());
-    database.SetUserName(QString::fromLatin1(PostgresServer::userName));
-    database.SetDatabaseName(demoDatabaseName);
-    TSqlConnectionSettings secret;
-    secret.Password = FServer.password();
-    database.ApplyConnectionSettings(secret);
-    database.SetReadOnly(true);
+    describeSalesDatabase(database);
     database.Open();
     EXPECT_TRUE(database.TableNames().contains(QStringLiteral("orderlisting")));
 
@@ -432,16 +438,7 @@ TEST_F(ServerDatabaseTest, AStatementEndsAtItsTimeoutOrWhenTheRunIsAskedToStop)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TSqlDatabase database;
-        database.SetName(QStringLiteral("Sales"));
-        database.SetDriverName(QStringLiteral("PostgreSQL"));
-        database.SetHostName(QStringLiteral("127.0.0.1"));
-        database.SetPort(FServer.port());
-        database.SetUserName(QString::fromLatin1(PostgresServer::userName));
-        database.SetDatabaseName(demoDatabaseName);
-        TSqlConnectionSettings secret;
-        secret.Password = FServer.password();
-        database.ApplyConnectionSettings(secret);
-        database.SetReadOnly(true);
+        describeSalesDatabase(database);
         database.SetStatementTimeout(c.timeoutSeconds);
         TSqlQuery sleeper;
         sleeper.SetName(QStringLiteral("Sleeper"));
