@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -64,7 +65,8 @@ void TppRichEdit::LoadFromStream(const QByteArray &bytes)
     auto loaded = std::make_unique<QTextDocument>();
     loaded->setUndoRedoEnabled(false);
     if (looksLikeRtf(bytes)) {
-        TppRtfReader::Read(bytes, loaded.get(), FMaxLength);
+        TppRtfReader::Read(bytes, loaded.get(), FMaxLength,
+                           FMaxParagraphs > 0 ? FMaxParagraphs : std::numeric_limits<qsizetype>::max());
     } else {
         QTextCharFormat format;
         format.setFontFamilies({FDefaultFont->Name()});

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -83,6 +84,10 @@ public:
     int MaxLength() const { return FMaxLength; }
     // A new maximum drops text beyond it at the next load or change; 0 means the default.
     void SetMaxLength(int length);
+    // The most paragraphs an RTF load keeps (0: as many as MaxLength leaves room for), for a text of
+    // which only so much can ever show.
+    int MaxParagraphs() const { return FMaxParagraphs; }
+    void SetMaxParagraphs(int paragraphs) { FMaxParagraphs = std::max(0, paragraphs); }
     TColor Color() const { return FColor; }
     void SetColor(TColor color) { FColor = color; }
     bool Modified() const { return FModified; }
@@ -111,6 +116,7 @@ private:
     int FSelStart = 0;
     int FSelLength = 0;
     int FMaxLength = DefaultMaxLength;
+    int FMaxParagraphs = 0;
     TColor FColor = clWhite;
     bool FModified = false;
     bool FWantTabs = false;

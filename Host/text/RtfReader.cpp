@@ -331,7 +331,10 @@ QString sanitized(const QString &text)
 class RtfParser
 {
 public:
-    RtfParser(const QByteArray &rtf, qsizetype maxCharacters) : FTokens(rtf), FRoom(maxCharacters) { }
+    RtfParser(const QByteArray &rtf, qsizetype maxCharacters, qsizetype maxParagraphs)
+        : FTokens(rtf), FRoom(maxCharacters), FParagraphRoom(maxParagraphs)
+    {
+    }
 
     void parse();
     void fill(QTextDocument *document) const;
@@ -385,6 +388,7 @@ private:
     // Characters the document may still take, a paragraph end counting as one: text beyond is read
     // for its syntax only, so a huge file costs no more memory than what is kept of it.
     qsizetype FRoom;
+    qsizetype FParagraphRoom;
 };
 
 void RtfParser::parse()
@@ -568,6 +572,8 @@ void RtfParser::endParagraph()
     FParagraph.format = blockFormat(FState.para);
     FParagraphs.append(FParagraph);
     FParagraph = {};
+    if (--FParagraphRoom <= 0)
+        FRoom = 0; // as many paragraphs as are kept: the rest is checked but not kept
 }
 
 void RtfParser::commitFont()
@@ -900,14 +906,15 @@ void RtfParser::fill(QTextDocument *document) const
 
 } // namespace
 
-void TppRtfReader::Read(const QByteArray &rtf, QTextDocument *document, qsizetype maxCharacters)
+void TppRtfReader::Read(const QByteArray &rtf, QTextDocument *document, qsizetype maxCharacters,
+                        qsizetype maxParagraphs)
 {
     Q_ASSERT(document);
     if (rtf.size() > ppMaxRtfSize)
         throw Exception(QStringLiteral("RTF is %1 bytes long, more than the %2 this system reads")
                             .arg(rtf.size())
                             .arg(ppMaxRtfSize));
-    RtfParser parser(rtf, maxCharacters);
+    RtfParser parser(rtf, maxCharacters, maxParagraphs);
     parser.parse();
     parser.fill(document);
 }

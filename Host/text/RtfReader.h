@@ -36,8 +36,9 @@ public:
     // Replaces the document's content with the RTF's. Damaged RTF — not beginning with {\rtf, braces that
     // do not balance, a cut-off control word, binary bytes outside \bin, nesting deeper than
     // ppMaxRtfDepth, more than ppMaxRtfSize bytes — raises Exception naming the fault and its line, and
-    // leaves the document as it was. Text past maxCharacters (a paragraph end counting as one) is checked
-    // but not kept.
+    // leaves the document as it was. Text past maxCharacters (a paragraph end counting as one), or past
+    // the end of the maxParagraphs-th paragraph, is checked but not kept.
     static void Read(const QByteArray &rtf, QTextDocument *document,
-                     qsizetype maxCharacters = std::numeric_limits<qsizetype>::max());
+                     qsizetype maxCharacters = std::numeric_limits<qsizetype>::max(),
+                     qsizetype maxParagraphs = std::numeric_limits<qsizetype>::max());
 };

@@ -22,6 +22,7 @@
 #include <QScopedValueRollback>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -177,13 +178,19 @@ void TQxCustomRichText::CalcSpaceUsed()
     FContinuationLoaded = false;
     if (!startSpaceCalculation())
         return;
+    const bool clipped = !(GetStretch() && ParentStretch());
+    // A text that does not stretch shows no more paragraphs than its height holds lines, and no line is
+    // less than a twip tall: the paragraphs below those are not even kept when the text is read.
+    constexpr int mmThouPerTwip = 25400 / 1440;
+    FRichEdit->SetMaxParagraphs(clipped ? std::max(0, Height()) / mmThouPerTwip + 2 : 0);
+    const auto everyParagraph = qScopeGuard([this] { FRichEdit->SetMaxParagraphs(0); });
     // A page that goes on with the text goes on in the text loaded and merged for its first page:
     // loading it again would cost every page the whole text.
     if (!(continuesLoadedText && ParentOverflow() && FTextPosition > 0))
         LoadRTDraw();
     FMeasuredTextLoaded = true;
 
-    if (!(GetStretch() && ParentStretch())) {
+    if (clipped) {
         // A text that does not stretch prints clipped to its own rectangle: what lies below it is
         // dropped before anything is laid out.
         const int hidden = TppRTFEngine::FirstHiddenPosition(*FRichEdit->Document(), Height());

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -439,16 +440,18 @@ TEST_F(RichText, ReadingKeepsNoMoreTextThanAsked)
     QByteArray body;
     for (int i = 0; i < 20000; ++i)
         body += "p" + QByteArray::number(i) + "\\par ";
+    constexpr qsizetype any = std::numeric_limits<qsizetype>::max();
     const struct
     {
         qsizetype maxCharacters;
+        qsizetype maxParagraphs;
         int blocks;
-    } cases[] = {{10, 4}, {1000, 222}, {1'000'000, 20001}};
+    } cases[] = {{10, any, 4}, {1000, any, 222}, {1'000'000, any, 20001}, {1'000'000, 50, 51}, {10, 50, 4}};
     for (const auto &c : cases) {
         QTextDocument document;
-        TppRtfReader::Read(rtf(body), &document, c.maxCharacters);
+        TppRtfReader::Read(rtf(body), &document, c.maxCharacters, c.maxParagraphs);
         EXPECT_LE(document.characterCount() - 1, c.maxCharacters + 1) << c.maxCharacters;
-        EXPECT_NEAR(document.blockCount(), c.blocks, 2) << c.maxCharacters;
+        EXPECT_NEAR(document.blockCount(), c.blocks, 2) << c.maxCharacters << " " << c.maxParagraphs;
         EXPECT_TRUE(document.begin().text().startsWith(QStringLiteral("p0"))) << c.maxCharacters;
     }
     // Text past the limit is still checked: a damaged file is refused however little is kept.
