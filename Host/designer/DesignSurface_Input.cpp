@@ -223,11 +223,18 @@ void TppDesignSurface::finishResize()
     const TppDesignLayout::BandArea *band = FLayout.AreaOf(component->Band());
     if (!band)
         return;
-    const QRect rect = draggedRect(FLayout.ComponentRect(component));
-    const int left = snap(FLayout.ToMMThou(rect.left()));
-    const int top = snap(FLayout.ToMMThou(rect.top() - band->area.top()));
-    const int right = snap(FLayout.ToMMThou(rect.right() + 1));
-    const int bottom = snap(FLayout.ToMMThou(rect.bottom() + 1 - band->area.top()));
+    // Only the edges the handle drags go to the grid: the others stay exactly where they were, so the
+    // right-middle handle never moves the top.
+    const QRect before = FLayout.ComponentRect(component);
+    const QRect rect = draggedRect(before);
+    const int left = rect.left() == before.left() ? component->Left() : snap(FLayout.ToMMThou(rect.left()));
+    const int top = rect.top() == before.top() ? component->Top()
+                                               : snap(FLayout.ToMMThou(rect.top() - band->area.top()));
+    const int right = rect.right() == before.right() ? component->Left() + component->Width()
+                                                     : snap(FLayout.ToMMThou(rect.right() + 1));
+    const int bottom = rect.bottom() == before.bottom()
+        ? component->Top() + component->Height()
+        : snap(FLayout.ToMMThou(rect.bottom() + 1 - band->area.top()));
     FDocument->Change(QStringLiteral("Resize %1").arg(component->Name()), [&] {
         component->SetBoundsMMThou(left, top, std::max(MinimumSizeMMThou, right - left),
                                    std::max(MinimumSizeMMThou, bottom - top));

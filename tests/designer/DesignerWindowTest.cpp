@@ -275,6 +275,42 @@ TEST_F(DesignerWindowTest, ComponentsPlacedMovedAndResizedWithTheMouseAreSavedAn
     drag(onSurface(label).bottomRight(), onSurface(label).bottomRight() + QPoint(38, 0));
     EXPECT_NEAR(label->Width() - widthBefore, 10054, 1000);
 
+    // A handle moves its own edges only: the edges it does not drag keep their place, even off the grid.
+    // The label is put 1 mm off the grid first; moved names the edges the drag may change.
+    const struct
+    {
+        const char *handle;
+        QPoint offset; // from the label's centre to the handle, in halves of its width and height
+        QPoint delta;
+        const char *moved;
+    } handles[] = {
+        {"right middle", {1, 0}, {30, 0}, "right"},
+        {"bottom middle", {0, 1}, {0, 6}, "bottom"},
+        {"left middle", {-1, 0}, {-30, 0}, "left"},
+        {"top middle", {0, -1}, {0, 6}, "top"},
+    };
+    for (const auto &h : handles) {
+        window->Document()->Change(QStringLiteral("Off the grid"),
+                                   [&] { label->SetBoundsMMThou(label->Left() + 1000, 1000, 30000, 4000); });
+        label = component<TppLabel>("Label1");
+        const int edges[]
+            = {label->Left(), label->Top(), label->Left() + label->Width(), label->Top() + label->Height()};
+        const QRect rect = onSurface(label);
+        const QPoint handle = rect.center()
+            + QPoint(h.offset.x() * (rect.width() - 1) / 2, h.offset.y() * (rect.height() - 1) / 2);
+        drag(handle, handle + h.delta);
+        label = component<TppLabel>("Label1");
+        const int now[]
+            = {label->Left(), label->Top(), label->Left() + label->Width(), label->Top() + label->Height()};
+        const char *names[] = {"left", "top", "right", "bottom"};
+        for (int edge = 0; edge < 4; ++edge)
+            EXPECT_EQ(now[edge] != edges[edge], qstrcmp(names[edge], h.moved) == 0)
+                << h.handle << " handle, " << names[edge] << " edge: " << edges[edge] << " -> " << now[edge];
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); // the resize
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); // off the grid
+        label = component<TppLabel>("Label1");
+    }
+
     // Nudge with the keyboard: one grid step.
     const int leftAfterDrag = label->Left();
     surface()->setFocus();
