@@ -97,8 +97,11 @@ QList<TppComponent *> ppPasteComponents(const QString &text, TppBand *band, TCom
             block.replace(match.capturedStart(1), match.capturedLength(1), name);
             TComponent *component = ppReadComponent(block, band);
             built.append(component);
-            if (!qobject_cast<TppComponent *>(component))
+            auto *reportComponent = qobject_cast<TppComponent *>(component);
+            if (!reportComponent)
                 throw Exception(QStringLiteral("%1 is not a report component").arg(className));
+            // The user name names one component to the author: the copy's follows its own name.
+            reportComponent->SetUserName(QString());
         }
     } catch (...) {
         qDeleteAll(built);

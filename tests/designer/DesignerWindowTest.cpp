@@ -417,6 +417,7 @@ TEST_F(DesignerWindowTest, DeleteCutCopyAndPasteKeepEveryPropertyAndUndoBringsTh
     window->Document()->Change(QStringLiteral("Style"), [this] {
         auto *label = component<TppLabel>("Label1");
         label->SetCaption(QStringLiteral("Total due"));
+        label->SetUserName(QStringLiteral("Total due label"));
         label->Font()->SetSize(14);
         label->Font()->SetStyle(TFontStyles(fsBold));
     });
@@ -428,6 +429,8 @@ TEST_F(DesignerWindowTest, DeleteCutCopyAndPasteKeepEveryPropertyAndUndoBringsTh
     QTest::keyClick(surface(), Qt::Key_V, Qt::ControlModifier);
     auto *copy = component<TppLabel>("Label2");
     ASSERT_NE(copy, nullptr) << "the copy takes a name of its own";
+    EXPECT_EQ(copy->UserName(), QStringLiteral("Label2")) << "and the user name of its own that goes with it";
+    EXPECT_EQ(label->UserName(), QStringLiteral("Total due label"));
     EXPECT_EQ(copy->Caption(), QStringLiteral("Total due"));
     EXPECT_EQ(copy->Font()->Size(), 14);
     EXPECT_EQ(copy->Font()->Style(), TFontStyles(fsBold));
