@@ -15,23 +15,27 @@ namespace {
 class PreviewCommand : public DemoDatabaseTest
 {
 protected:
-    // The program on the offscreen platform, or with no display at all.
-    QProcessEnvironment environment(bool withDisplay) const
+    // The displays the program may find: the offscreen platform, none at all, or an X display that no
+    // server answers.
+    enum class Display { Offscreen, None, Unreachable };
+
+    QProcessEnvironment environment(Display display) const
     {
         QProcessEnvironment environment = vandrelEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        if (withDisplay)
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (display == Display::Offscreen)
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        else
-            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        else if (display == Display::Unreachable)
+            environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":987"));
         return environment;
     }
-    ProgramRun run(const QStringList &arguments, bool withDisplay = true,
+    ProgramRun run(const QStringList &arguments, Display display = Display::Offscreen,
                    const QString &command = QStringLiteral("preview")) const
     {
         QProcess process;
-        process.setProcessEnvironment(environment(withDisplay));
+        process.setProcessEnvironment(environment(display));
         process.start(QStringLiteral(VANDREL_PROGRAM), QStringList(command) + arguments);
         return finishRun(process, 60000);
     }
@@ -40,7 +44,7 @@ protected:
     void expectShownUntilClosed(const QStringList &arguments) const
     {
         QProcess process;
-        process.setProcessEnvironment(environment(true));
+        process.setProcessEnvironment(environment(Display::Offscreen));
         process.start(QStringLiteral(VANDREL_PROGRAM), arguments);
         ASSERT_TRUE(process.waitForStarted());
         EXPECT_FALSE(process.waitForFinished(5000)) << process.readAllStandardError().toStdString();
@@ -59,21 +63,25 @@ TEST_F(PreviewCommand, RefusesWhatItCannotShow)
     const struct
     {
         QStringList arguments;
-        bool withDisplay;
+        Display display;
         const char *error;
         int exitCode; // 2 for a command line the command cannot follow
     } cases[] = {
-        {{}, true, "usage: vandrel preview MODULE", 2},
-        {{demoModule(), demoModule()}, true, "usage: vandrel preview MODULE", 2},
-        {{demoModule(), "--out", "x.pdf"}, true, "Unknown option 'out'", 2},
-        {{demoModule(), "--db", ""}, true, "--db needs a database file name", 2},
-        {{path("absent.rtm"), "--db", FDatabase}, true, "absent.rtm' not found", 1},
-        {{demoModule(), "--db", path("absent.db")}, true, "absent.db' not found", 1},
-        {{demoModule(), "--package", path("none.so")}, true, "none.so' not found", 1},
-        {{demoModule(), "--db", FDatabase}, false, "The preview needs a display", 1},
+        {{}, Display::Offscreen, "usage: vandrel preview MODULE", 2},
+        {{demoModule(), demoModule()}, Display::Offscreen, "usage: vandrel preview MODULE", 2},
+        {{demoModule(), "--out", "x.pdf"}, Display::Offscreen, "Unknown option 'out'", 2},
+        {{demoModule(), "--db", ""}, Display::Offscreen, "--db needs a database file name", 2},
+        {{path("absent.rtm"), "--db", FDatabase}, Display::Offscreen, "absent.rtm' not found", 1},
+        {{demoModule(), "--db", path("absent.db")}, Display::Offscreen, "absent.db' not found", 1},
+        {{demoModule(), "--package", path("none.so")}, Display::Offscreen, "none.so' not found", 1},
+        {{demoModule(), "--db", FDatabase}, Display::None, "The preview needs a display", 1},
+        {{demoModule(), "--db", FDatabase},
+         Display::Unreachable,
+         "The preview cannot open the display ':987'",
+         1},
     };
     for (const auto &c : cases) {
-        const ProgramRun result = run(c.arguments, c.withDisplay);
+        const ProgramRun result = run(c.arguments, c.display);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.error;
         EXPECT_TRUE(result.err.startsWith(QStringLiteral("ERROR: "))) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.error))) << result.err.toStdString();
@@ -92,19 +100,20 @@ TEST_F(DesignCommand, RefusesWhatItCannotOpen)
     const struct
     {
         QStringList arguments;
-        bool withDisplay;
+        Display display;
         const char *error;
         int exitCode; // 2 for a command line the command cannot follow
     } cases[] = {
-        {{demoModule(), demoModule()}, true, "usage: vandrel design [MODULE]", 2},
-        {{demoModule(), "--db", FDatabase}, true, "Unknown option 'db'", 2},
-        {{path("absent.rtm")}, true, "absent.rtm': No such file or directory", 1},
-        {{path("data.rtm")}, true, "data.rtm holds no report to design", 1},
-        {{demoModule(), "--package", path("none.so")}, true, "none.so' not found", 1},
-        {{demoModule()}, false, "The designer needs a display", 1},
+        {{demoModule(), demoModule()}, Display::Offscreen, "usage: vandrel design [MODULE]", 2},
+        {{demoModule(), "--db", FDatabase}, Display::Offscreen, "Unknown option 'db'", 2},
+        {{path("absent.rtm")}, Display::Offscreen, "absent.rtm': No such file or directory", 1},
+        {{path("data.rtm")}, Display::Offscreen, "data.rtm holds no report to design", 1},
+        {{demoModule(), "--package", path("none.so")}, Display::Offscreen, "none.so' not found", 1},
+        {{demoModule()}, Display::None, "The designer needs a display", 1},
+        {{demoModule()}, Display::Unreachable, "The designer cannot open the display ':987'", 1},
     };
     for (const auto &c : cases) {
-        const ProgramRun result = run(c.arguments, c.withDisplay, QStringLiteral("design"));
+        const ProgramRun result = run(c.arguments, c.display, QStringLiteral("design"));
         EXPECT_EQ(result.exitCode, c.exitCode) << c.error;
         EXPECT_TRUE(result.err.startsWith(QStringLiteral("ERROR: "))) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.error))) << result.err.toStdString();
