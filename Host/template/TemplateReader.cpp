@@ -782,9 +782,16 @@ private:
     TComponent *resolve(const PendingReference &reference) const
     {
         // The nearest scope first: the referring component's siblings, then further up, then anywhere.
+        // A name written from outside its module's tree ("Module.Pipeline", as a copied component carries
+        // it) is looked for in the ancestor it names.
+        const qsizetype dot = reference.name.indexOf(QLatin1Char('.'));
         for (TComponent *scope = reference.context->Owner(); scope; scope = scope->Owner()) {
             if (TComponent *found = scope->FindComponent(reference.name))
                 return found;
+            if (dot > 0 && scope->Name().compare(reference.name.left(dot), Qt::CaseInsensitive) == 0) {
+                if (TComponent *found = scope->FindComponent(reference.name.mid(dot + 1)))
+                    return found;
+            }
             if (scope == FRoot)
                 break;
         }

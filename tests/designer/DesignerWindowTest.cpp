@@ -456,6 +456,32 @@ TEST_F(DesignerWindowTest, DeleteCutCopyAndPasteKeepEveryPropertyAndUndoBringsTh
     EXPECT_EQ(report()->DetailBand()->Objects().size(), 2);
 }
 
+TEST_F(DesignerWindowTest, APastedDataTextReadsFromTheSamePipeline)
+{
+    // A field dropped from the Data pane names its pipeline in the data module beside the report: the
+    // copy carries it as "Shop.OrderPipeline" and finds it there again when pasted.
+    dropField(QStringLiteral("OrderPipeline"), QStringLiteral("City"),
+              bandArea("Detail").topLeft() + QPoint(40, 8));
+    auto *city = component<TppDBText>("DBText1");
+    ASSERT_NE(city, nullptr);
+    surface()->Select({city});
+    QTest::keyClick(surface(), Qt::Key_C, Qt::ControlModifier);
+    QString refusal; // a refused paste says why in a message box
+    QTimer::singleShot(0, [&refusal] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            refusal = box->text();
+            box->accept();
+        }
+    });
+    QTest::keyClick(surface(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(refusal, QString());
+    auto *copy = component<TppDBText>("DBText2");
+    ASSERT_NE(copy, nullptr) << "the paste was refused";
+    ASSERT_NE(copy->DataPipeline(), nullptr);
+    EXPECT_EQ(copy->DataPipeline(), component<TppDBText>("DBText1")->DataPipeline());
+    EXPECT_EQ(copy->DataField(), QStringLiteral("City"));
+}
+
 TEST_F(DesignerWindowTest, DraggingABandDividerChangesItsHeight)
 {
     TppDesignLayout::BandArea header;
