@@ -5,10 +5,10 @@
 #include "Host/data/SqlConnection.h"
 
 #include "Host/core/Exception.h"
+#include "Host/core/FileDescriptor.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStringList>
 
 #include <cerrno>
@@ -123,14 +123,14 @@ TSqlConnectionFile TSqlConnectionFile::Load(const QString &path)
     };
     // What is checked is the file opened, not the path, so nothing can be swapped in between; a FIFO
     // must not block the open, and a device or folder is refused before anything is read from it.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    const TppFileDescriptor descriptor(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!descriptor.isOpen())
         refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    const auto closeDescriptor = qScopeGuard([descriptor] { ::close(descriptor); });
     struct stat status
     {
     };
-    if (::fstat(descriptor, &status) != 0)
+    if (::fstat(descriptor.get(), &status) != 0)
         refuse(QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISREG(status.st_mode))
         refuse(QStringLiteral("it is not a regular file"));
@@ -144,7 +144,7 @@ TSqlConnectionFile TSqlConnectionFile::Load(const QString &path)
                             .arg(path));
 
     QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (!file.open(descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         refuse(file.errorString());
     // The size can grow after fstat; read one byte past the bound to notice.
     const QByteArray bytes = file.read(maxFileBytes + 1);

@@ -3,6 +3,8 @@
 // Reading a library's ELF headers with plain reads, and its owner and mode, before the loader maps it.
 #include "Host/model/PackageFileCheck_p.h"
 
+#include "Host/core/FileDescriptor.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -60,16 +62,6 @@ bool lies(quint64 offset, quint64 size, quint64 fileSize)
     return offset > fileSize || size > fileSize - offset;
 }
 
-struct Descriptor
-{
-    int value = -1;
-    ~Descriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-};
-
 uid_t programOwner()
 {
     struct stat status;
@@ -89,10 +81,10 @@ PackageFileCheck ppCheckSharedLibrary(const QString &path)
     const auto damaged = [](const QString &reason) {
         return PackageFileCheck {PackageFileCheck::Damaged, reason};
     };
-    Descriptor file;
-    file.value = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const TppFileDescriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status;
-    if (file.value < 0 || ::fstat(file.value, &status) != 0)
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
         return notALibrary(
             QStringLiteral("it cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     if (!S_ISREG(status.st_mode))
@@ -100,7 +92,7 @@ PackageFileCheck ppCheckSharedLibrary(const QString &path)
     const quint64 fileSize = quint64(status.st_size);
 
     ElfHeader header;
-    if (!readAt(file.value, 0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+    if (!readAt(file.get(), 0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
         return notALibrary(QStringLiteral("it is not a shared library"));
     if (header.e_ident[EI_CLASS] != nativeClass || header.e_ident[EI_DATA] != nativeByteOrder
         || (nativeMachine >= 0 && header.e_machine != nativeMachine))
@@ -114,7 +106,7 @@ PackageFileCheck ppCheckSharedLibrary(const QString &path)
         return damaged(QStringLiteral("its section headers lie beyond its end (the file is cut short)"));
     for (int i = 0; i < header.e_phnum; ++i) {
         ProgramHeader segment;
-        if (!readAt(file.value, header.e_phoff + quint64(i) * sizeof segment, &segment, sizeof segment))
+        if (!readAt(file.get(), header.e_phoff + quint64(i) * sizeof segment, &segment, sizeof segment))
             return damaged(QStringLiteral("its program headers cannot be read"));
         if (segment.p_type != PT_NULL && lies(segment.p_offset, segment.p_filesz, fileSize))
             return damaged(QStringLiteral("segment %1 lies beyond its end (the file is cut short)").arg(i));

@@ -4,6 +4,8 @@
 // answer depends on.
 #include "Host/text/FontProbeCache_p.h"
 
+#include "Host/core/FileDescriptor.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -16,7 +18,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -70,27 +71,6 @@ QByteArray keyOf(const QString &probeName, const QFont &font, const QRawFont &ra
     return digest.result().toHex();
 }
 
-// A file descriptor closed when it goes out of scope.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1) : FFd(fd) { }
-    FileDescriptor(FileDescriptor &&other) noexcept : FFd(std::exchange(other.FFd, -1)) { }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-
-    int get() const { return FFd; }
-    bool isOpen() const { return FFd >= 0; }
-
-private:
-    int FFd;
-};
-
 // Whether a file or folder is the user's own and no one else may write to it: only then may what it
 // holds change how text is laid out.
 bool isOwnAndPrivate(const struct stat &status)
@@ -102,15 +82,15 @@ bool isOwnAndPrivate(const struct stat &status)
 // else can write to, so that no one else can put an answer in it or replace one. Checked on the open
 // descriptor, which every file is then opened through, so that the folder cannot be swapped between
 // the check and the use.
-FileDescriptor openTrustedFolder(const QString &folder)
+TppFileDescriptor openTrustedFolder(const QString &folder)
 {
-    FileDescriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    TppFileDescriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat status
     {
     };
     if (!fd.isOpen() || ::fstat(fd.get(), &status) != 0 || !S_ISDIR(status.st_mode)
         || !isOwnAndPrivate(status))
-        return FileDescriptor();
+        return TppFileDescriptor();
     return fd;
 }
 
@@ -181,12 +161,12 @@ std::optional<bool> FontProbeCache::Find() const
 {
     if (FKey.isEmpty())
         return std::nullopt;
-    const FileDescriptor folder = openTrustedFolder(FFolder);
+    const TppFileDescriptor folder = openTrustedFolder(FFolder);
     if (!folder.isOpen())
         return std::nullopt;
     // Not following a link, and not waiting on a pipe or device that takes the answer's name: only a
     // regular file of the user's own, that no one else can write, is read.
-    const FileDescriptor file(
+    const TppFileDescriptor file(
         ::openat(folder.get(), FKey.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status
     {
@@ -202,7 +182,7 @@ void FontProbeCache::Store(bool answer) const
     if (FKey.isEmpty())
         return;
     makeFolder(FFolder);
-    const FileDescriptor folder = openTrustedFolder(FFolder);
+    const TppFileDescriptor folder = openTrustedFolder(FFolder);
     if (!folder.isOpen())
         return;
     // Written beside the answer's file, readable by the user alone, and renamed over it, so that a
@@ -211,8 +191,8 @@ void FontProbeCache::Store(bool answer) const
     const QByteArray temporary
         = "." + FKey + "." + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".tmp";
     {
-        const FileDescriptor file(::openat(folder.get(), temporary.constData(),
-                                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        const TppFileDescriptor file(::openat(folder.get(), temporary.constData(),
+                                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file.isOpen())
             return;
         if (!writeAll(file.get(), AnswerBytes(FKey, answer))) {
