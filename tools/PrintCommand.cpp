@@ -264,7 +264,7 @@ struct PrintRequest
     QList<QueryParameterValue> parameters;
     QString localeFile;
     bool strict = false;
-    int statementTimeout = TSqlDatabase::DefaultStatementTimeout;
+    std::optional<int> statementTimeout; // none: each database keeps its own StatementTimeout
     std::optional<int> maxResultMB;
 };
 
@@ -299,8 +299,8 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
                        "text, and list each with its page, component, pipeline and field"));
     const QCommandLineOption timeout(
         QStringLiteral("timeout"),
-        QStringLiteral("the longest a database server may run one statement, in seconds\n"
-                       "(default %1, 10 minutes)")
+        QStringLiteral("the longest a database server may run one statement, in seconds, for\n"
+                       "every database of the module, over its StatementTimeout (default %1)")
             .arg(TSqlDatabase::DefaultStatementTimeout),
         QStringLiteral("SECONDS"));
     const QCommandLineOption maxResult(
@@ -353,7 +353,8 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
 
     ModuleSession session(request.packages);
     const std::unique_ptr<TppDevice> output = createOutputDevice(request.output);
-    session.SetStatementTimeout(request.statementTimeout);
+    if (request.statementTimeout)
+        session.SetStatementTimeout(*request.statementTimeout);
     if (request.maxResultMB)
         session.SetMaxResultMB(*request.maxResultMB);
     session.Open(request.module, request.database, request.connection);

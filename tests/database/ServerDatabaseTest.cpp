@@ -469,25 +469,35 @@ TEST_F(ServerDatabaseTest, APrintStopsTheServersStatementAtItsTimeoutOrWhenInter
 {
     const QString sleep = QStringLiteral("pg_sleep(30)");
     const QString module = path(QStringLiteral("sleeper.rtm"));
-    writeFile(module, serverModule(QStringLiteral("SELECT o.* FROM OrderListing o, %1").arg(sleep)).toUtf8());
+    const QString moduleText = serverModule(QStringLiteral("SELECT o.* FROM OrderListing o, %1").arg(sleep));
+    writeFile(module, moduleText.toUtf8());
+    // The same module with a timeout of its own, which a print without --timeout keeps.
+    const QString ownTimeout = path(QStringLiteral("sleeper-own-timeout.rtm"));
+    writeFile(ownTimeout,
+              QString(moduleText)
+                  .replace(QStringLiteral("    UserName = 'vandrel'\n"),
+                           QStringLiteral("    UserName = 'vandrel'\n    StatementTimeout = 1\n"))
+                  .toUtf8());
     QProcessEnvironment environment = cleanEnvironment();
     environment.insert(QStringLiteral("VANDREL_DB_PASSWORD"), FServer.password());
     const struct
     {
         const char *what;
+        QString module;
         QStringList options;
         int signalNumber; // 0: none sent
     } cases[] = {
-        {"--timeout", {QStringLiteral("--timeout"), QStringLiteral("1")}, 0},
-        {"Ctrl-C", {}, SIGINT},
-        {"SIGTERM", {}, SIGTERM},
+        {"--timeout", module, {QStringLiteral("--timeout"), QStringLiteral("1")}, 0},
+        {"the module's StatementTimeout", ownTimeout, {}, 0},
+        {"Ctrl-C", module, {}, SIGINT},
+        {"SIGTERM", module, {}, SIGTERM},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VANDREL_PROGRAM),
-                      QStringList {QStringLiteral("print"), module, QStringLiteral("--out"),
+                      QStringList {QStringLiteral("print"), c.module, QStringLiteral("--out"),
                                    path(QStringLiteral("sleeper.pdf"))}
                           + c.options);
         if (c.signalNumber) {
