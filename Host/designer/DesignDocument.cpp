@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -172,6 +173,13 @@ void notifyChanged(const ComponentTexts &before)
 
 void TppDesignDocument::Change(const QString &description, const std::function<void()> &change)
 {
+    // A change made inside another belongs to its step: the outer one records both, undone at once.
+    if (FChanging) {
+        change();
+        return;
+    }
+    FChanging = true;
+    const auto changed = qScopeGuard([this] { FChanging = false; });
     const QString before = FLastText;
     const ComponentTexts componentsBefore = componentTexts(FRoot.get());
     try {

@@ -84,4 +84,5 @@ private:
     // The text after the last recorded step: the "before" of the next one.
     QString FLastText;
     QUndoStack *FUndoStack;
+    bool FChanging = false;
 };

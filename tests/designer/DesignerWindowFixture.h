@@ -1,0 +1,267 @@
+// tests/designer/DesignerWindowFixture.h — a designer window open on a module over the demo database,
+// and the mouse and keyboard moves a user makes in it: toolbar buttons, clicks and drags on the surface,
+// the inspector's rows, fields dropped from the data tree.
+#pragma once
+#include "Host/data/DataPipeline.h"
+#include "Host/data/SqlDataSet.h"
+#include "Host/designer/DataTree.h"
+#include "Host/designer/DesignDocument.h"
+#include "Host/designer/DesignSurface.h"
+#include "Host/designer/DesignerWindow.h"
+#include "Host/designer/GroupsDialog.h"
+#include "Host/designer/ObjectInspector.h"
+#include "Host/designer/PageSetupDialog.h"
+#include "Host/designer/TemplateTableDialog.h"
+#include "Host/model/Packages.h"
+#include "Host/output/PdfDevice.h"
+#include "Host/preview/PreviewPages.h"
+#include "Host/preview/PreviewWindow.h"
+#include "Host/report/Band.h"
+#include "Host/report/Group.h"
+#include "Host/report/HostComponents.h"
+#include "Host/report/Report.h"
+#include "Host/template/Template.h"
+#include "tests/designer/InspectorTestSupport.h"
+#include "tests/support/DemoDatabaseTest.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/WidgetDriving.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
+
+#include <functional>
+#include <memory>
+
+namespace designertest {
+
+using namespace testing_support;
+
+// A module over the demo database's order listing: header, detail and footer, nothing placed yet.
+inline QString moduleText(const QString &database)
+{
+    return QStringLiteral(R"(object Shop: TDataModule
+  object Database: TSqlDatabase
+    DatabaseName = '%1'
+  end
+  object Orders: TSqlTable
+    Database = Database
+    TableName = 'OrderListing'
+  end
+  object OrderSource: TDataSource
+    DataSet = Orders
+  end
+  object OrderPipeline: TppDBPipeline
+    DataSource = OrderSource
+  end
+  object Listing: TppReport
+    DataPipeline = OrderPipeline
+    Units = 1
+    object Header: TppHeaderBand
+      Height = 10000
+    end
+    object Detail: TppDetailBand
+      Height = 8000
+    end
+    object Footer: TppFooterBand
+      Height = 8000
+    end
+  end
+end
+)")
+        .arg(database);
+}
+
+class DesignerWindowTest : public DemoDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoDatabaseTest::SetUp();
+        QCoreApplication::setOrganizationName(QStringLiteral("VandrelTests"));
+        // Settings (recent files, the last template table) of the test's own: suites run side by side.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("settings"));
+        modulePath = path("shop.rtm");
+        writeFile(modulePath, moduleText(FDatabase).toUtf8());
+        window = std::make_unique<TppDesignerWindow>();
+        ASSERT_TRUE(window->OpenFile(modulePath));
+        window->show();
+        // Shortcuts reach only the active window (on a real X server too).
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    TppDesignSurface *surface() const { return window->Surface(); }
+    TppReport *report() const { return window->Document()->Report(); }
+
+    QRect bandArea(const char *bandName) const
+    {
+        for (const TppDesignLayout::BandArea &band : surface()->Layout().Bands()) {
+            if (band.band->Name() == QLatin1String(bandName))
+                return band.area;
+        }
+        ADD_FAILURE() << "no band " << bandName;
+        return {};
+    }
+
+    template<typename T> T *component(const char *name) const
+    {
+        return qobject_cast<T *>(
+            report()->FindComponent(QStringLiteral("Detail"))->FindComponent(QLatin1String(name)));
+    }
+
+    // Loads the component set as the program does, with its buttons on the toolbars; the scope guard
+    // lets go of the set's components (closing the design and its editors) before the package ends.
+    [[nodiscard]] auto loadComponentSet()
+    {
+        ppLoadPackage(QStringLiteral(VANDREL_PACKAGE));
+        window->RefreshComponentToolbars();
+        return qScopeGuard([this] {
+            window->Document()->New();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ppUnloadPackage(QStringLiteral(VANDREL_PACKAGE));
+        });
+    }
+
+    // Presses the toolbar button that places className, then clicks at point on the surface.
+    void placeWithToolbar(const QString &className, const QPoint &point)
+    {
+        chooseTool(className);
+        QTest::mouseClick(surface(), Qt::LeftButton, {}, point);
+    }
+
+    void chooseTool(const QString &className)
+    {
+        QAction *action = window->PlacingAction(className);
+        ASSERT_NE(action, nullptr) << className.toStdString();
+        QWidget *button = nullptr;
+        for (QToolBar *toolbar : window->findChildren<QToolBar *>()) {
+            if ((button = toolbar->widgetForAction(action)))
+                break;
+        }
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(surface()->PlacingClass()->className(), className.toLatin1());
+    }
+
+    void drag(const QPoint &from, const QPoint &to, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mousePress(surface(), Qt::LeftButton, modifiers, from);
+        QTest::mouseMove(surface(), from + (to - from) / 2);
+        QTest::mouseMove(surface(), to);
+        QTest::mouseRelease(surface(), Qt::LeftButton, modifiers, to);
+    }
+
+    QRect onSurface(TppComponent *component) const { return surface()->Layout().ComponentRect(component); }
+
+    // The value cell of a top-level row of the inspector, clicked open: the editor that opens.
+    QWidget *openInInspector(const char *property)
+    {
+        QTreeWidget *tree = window->Inspector()->PropertyTree();
+        QTreeWidgetItem *row = designertest::findRow(tree, {QLatin1String(property)});
+        EXPECT_NE(row, nullptr) << property;
+        if (!row)
+            return nullptr;
+        designertest::clickCell(tree, row, 1);
+        return QApplication::focusWidget();
+    }
+
+    void typeInInspector(const char *property, const QString &text)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(openInInspector(property));
+        ASSERT_NE(edit, nullptr) << property;
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    void chooseInInspector(const char *property, const QString &choice)
+    {
+        auto *combo = qobject_cast<QComboBox *>(openInInspector(property));
+        ASSERT_NE(combo, nullptr) << property;
+        const int target = combo->findText(choice);
+        ASSERT_GE(target, 0) << choice.toStdString();
+        while (combo->currentIndex() != target)
+            QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(combo, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    // What a drag from the data tree delivers: enter, move and drop over point on the surface.
+    void dropField(const QString &pipeline, const QString &field, const QPoint &point)
+    {
+        const std::unique_ptr<QMimeData> mime(ppDataFieldMime(pipeline, field));
+        QDragEnterEvent enter(point, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(surface(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(point, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(surface(), &move);
+        ASSERT_TRUE(move.isAccepted()) << "a band takes a field";
+        QDropEvent drop(QPointF(point), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(surface(), &drop);
+        ASSERT_TRUE(drop.isAccepted());
+    }
+
+    QString modulePath;
+    std::unique_ptr<TppDesignerWindow> window;
+};
+
+inline int gridOf(int mmThou)
+{
+    return mmThou % 2000;
+}
+
+// Runs drive on the modal dialog the next action opens, once it shows.
+template<typename Dialog> void whenDialogShows(const std::function<void(Dialog *)> &drive)
+{
+    QTimer::singleShot(0, [drive] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no " << Dialog::staticMetaObject.className() << " showing";
+        drive(dialog);
+    });
+}
+
+template<typename Widget> Widget *part(QWidget *dialog, const char *name)
+{
+    auto *widget = dialog->findChild<Widget *>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+inline void clickOk(QDialog *dialog)
+{
+    QTest::mouseClick(part<QDialogButtonBox>(dialog, "Buttons")->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+}
+
+} // namespace designertest
