@@ -2,6 +2,8 @@
 // input becomes the property's value.
 #include "Host/designer/PropertyRow_p.h"
 
+#include "Host/designer/DesignEdits.h"
+
 #include "Host/core/Exception.h"
 #include "Host/model/Collection.h"
 #include "Host/model/Component.h"
@@ -420,7 +422,13 @@ void TppPropertyRow::Write(TPersistent *inspected, const QVariant &value) const
     if (!Resolve(inspected, target))
         throw Exception(QStringLiteral("%1 is no longer there").arg(PropertyPath()));
     if (FKind == Name) {
-        static_cast<TComponent *>(target.object)->SetName(value.toString());
+        auto *component = static_cast<TComponent *>(target.object);
+        // Names must be unique in the whole design, whose root is the top of the tree.
+        QObject *root = component;
+        while (root->parent())
+            root = root->parent();
+        auto *design = qobject_cast<TComponent *>(root);
+        ppRenameComponent(component, value.toString(), design ? design : component);
         return;
     }
     if (FKind == Font) {
