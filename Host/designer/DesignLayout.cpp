@@ -73,7 +73,8 @@ TppDesignLayout::TppDesignLayout(TppReport *report, double zoom) : FZoom(zoom)
         band.divider = QRect(0, top, width, DividerHeight);
         top = band.divider.bottom() + 1;
     }
-    FSize = QSize(std::max(width, 1), std::max(top, 1));
+    // A report without bands still shows a page's width, with room to say how to add one.
+    FSize = QSize(std::max(width, 1), FBands.isEmpty() ? EmptyReportHeight : std::max(top, 1));
 }
 
 int TppDesignLayout::ToPixels(int mmThou) const

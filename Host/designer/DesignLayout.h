@@ -25,6 +25,8 @@ public:
 
     // Height of a divider bar, in pixels at any zoom.
     static constexpr int DividerHeight = 16;
+    // Height of the surface of a report without bands, in pixels.
+    static constexpr int EmptyReportHeight = 160;
 
     TppDesignLayout() = default;
     TppDesignLayout(TppReport *report, double zoom);

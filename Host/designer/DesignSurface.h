@@ -1,6 +1,7 @@
 // Host/designer/DesignSurface.h
 #pragma once
 #include "Host/designer/DesignLayout.h"
+#include "Host/report/Band.h"
 
 #include <QList>
 #include <QPair>
@@ -10,7 +11,6 @@
 #include <QWidget>
 
 class QMetaObject;
-class TppBand;
 class TppComponent;
 class TppDesignDocument;
 
@@ -74,6 +74,9 @@ Q_SIGNALS:
     void CursorLeft();
     // The placing class was used (or dropped with Escape); the toolbar lets go of its button.
     void PlacingFinished();
+    // A right click on a band or its divider, away from any component: the window shows the band's
+    // commands at globalPos.
+    void BandMenuRequested(TppBand *band, const QPoint &globalPos);
     // Zoom or layout changed size; the rulers follow.
     void LayoutChanged();
 
@@ -114,6 +117,8 @@ private:
     void paintBand(QPainter &painter, const TppDesignLayout::BandArea &band, const QRect &dirty);
     void paintGrid(QPainter &painter, const QRect &area);
     void paintSelection(QPainter &painter);
+    // The band's name in the top left corner of its area.
+    void paintCaption(QPainter &painter, const TppDesignLayout::BandArea &band);
 
     TppDesignDocument *FDocument;
     TppDesignLayout FLayout;

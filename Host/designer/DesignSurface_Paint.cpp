@@ -13,15 +13,54 @@
 
 using namespace ppDesignSurface;
 
+namespace {
+
+QFont captionFont(QFont font)
+{
+    font.setPointSizeF(7.5);
+    return font;
+}
+
+// The caption tag at the band's top left corner; empty when the band is too low to hold it, and the
+// caption stays on its divider.
+QRect captionTag(const QFont &font, const TppDesignLayout::BandArea &band)
+{
+    const QFontMetrics metrics(captionFont(font));
+    const QRect tag(band.area.left(), band.area.top(), metrics.horizontalAdvance(band.caption) + 10,
+                    metrics.height() + 2);
+    return tag.height() > band.area.height() ? QRect() : tag;
+}
+
+} // namespace
+
 // ---- Painting ------------------------------------------------------------------------------------
 
 void TppDesignSurface::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
+    if (FLayout.Bands().isEmpty()) {
+        // A report without bands has nothing to click on: say where they come from.
+        painter.setPen(QColor(90, 90, 100));
+        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("This report has no bands yet.\nAdd one with Report > Add Band, or "
+                                        "start from File > New."));
+        return;
+    }
     for (const TppDesignLayout::BandArea &band : FLayout.Bands())
         paintBand(painter, band, event->rect());
     paintSelection(painter);
+}
+
+void TppDesignSurface::paintCaption(QPainter &painter, const TppDesignLayout::BandArea &band)
+{
+    const QRect tag = captionTag(font(), band);
+    if (tag.isEmpty())
+        return;
+    painter.setFont(captionFont(font()));
+    painter.fillRect(tag, CaptionColour);
+    painter.setPen(QColor(70, 80, 100));
+    painter.drawText(tag, Qt::AlignCenter, band.caption);
 }
 
 void TppDesignSurface::paintBand(QPainter &painter, const TppDesignLayout::BandArea &band, const QRect &dirty)
@@ -31,6 +70,8 @@ void TppDesignSurface::paintBand(QPainter &painter, const TppDesignLayout::BandA
         painter.setClipRect(band.area);
         if (FGridVisible)
             paintGrid(painter, band.area);
+        // Under the components: a component at the band's corner stays in full view.
+        paintCaption(painter, band);
         for (TppComponent *component : band.band->Objects()) {
             const QRect rect = FLayout.ComponentRect(component);
             if (!rect.intersects(dirty))
@@ -56,8 +97,10 @@ void TppDesignSurface::paintBand(QPainter &painter, const TppDesignLayout::BandA
         font.setPointSizeF(8);
         painter.setFont(font);
         painter.setPen(QColor(40, 40, 50));
+        const bool captionAbove = !captionTag(this->font(), band).isEmpty();
         painter.drawText(band.divider.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         QStringLiteral("\u25B2 %1").arg(band.caption));
+                         captionAbove ? QStringLiteral("\u25B2")
+                                      : QStringLiteral("\u25B2 %1").arg(band.caption));
     }
 }
 
