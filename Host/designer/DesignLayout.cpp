@@ -68,6 +68,8 @@ TppDesignLayout::TppDesignLayout(TppReport *report, double zoom) : FZoom(zoom)
     int top = 0;
     FBands = ppBandsInPrintOrder(report);
     for (BandArea &band : FBands) {
+        band.captionBar = QRect(0, top, width, CaptionHeight);
+        top = band.captionBar.bottom() + 1;
         band.area = QRect(0, top, width, ToPixels(band.band->Height()));
         top = band.area.bottom() + 1;
         band.divider = QRect(0, top, width, DividerHeight);
@@ -91,6 +93,15 @@ const TppDesignLayout::BandArea *TppDesignLayout::BandAt(const QPoint &point) co
 {
     for (const BandArea &band : FBands) {
         if (band.area.contains(point))
+            return &band;
+    }
+    return nullptr;
+}
+
+const TppDesignLayout::BandArea *TppDesignLayout::CaptionAt(const QPoint &point) const
+{
+    for (const BandArea &band : FBands) {
+        if (band.captionBar.contains(point))
             return &band;
     }
     return nullptr;

@@ -117,8 +117,6 @@ private:
     void paintBand(QPainter &painter, const TppDesignLayout::BandArea &band, const QRect &dirty);
     void paintGrid(QPainter &painter, const QRect &area);
     void paintSelection(QPainter &painter);
-    // The band's name in the top left corner of its area.
-    void paintCaption(QPainter &painter, const TppDesignLayout::BandArea &band);
 
     TppDesignDocument *FDocument;
     TppDesignLayout FLayout;

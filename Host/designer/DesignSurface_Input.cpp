@@ -333,6 +333,8 @@ void TppDesignSurface::contextMenuEvent(QContextMenuEvent *event)
         const TppDesignLayout::BandArea *band = FLayout.BandAt(event->pos());
         if (!band)
             band = FLayout.DividerAt(event->pos());
+        if (!band)
+            band = FLayout.CaptionAt(event->pos());
         if (band)
             Q_EMIT BandMenuRequested(band->band, event->globalPos());
         return;

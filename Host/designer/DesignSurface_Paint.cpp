@@ -13,26 +13,6 @@
 
 using namespace ppDesignSurface;
 
-namespace {
-
-QFont captionFont(QFont font)
-{
-    font.setPointSizeF(7.5);
-    return font;
-}
-
-// The caption tag at the band's top left corner; empty when the band is too low to hold it, and the
-// caption stays on its divider.
-QRect captionTag(const QFont &font, const TppDesignLayout::BandArea &band)
-{
-    const QFontMetrics metrics(captionFont(font));
-    const QRect tag(band.area.left(), band.area.top(), metrics.horizontalAdvance(band.caption) + 10,
-                    metrics.height() + 2);
-    return tag.height() > band.area.height() ? QRect() : tag;
-}
-
-} // namespace
-
 // ---- Painting ------------------------------------------------------------------------------------
 
 void TppDesignSurface::paintEvent(QPaintEvent *event)
@@ -52,17 +32,6 @@ void TppDesignSurface::paintEvent(QPaintEvent *event)
     paintSelection(painter);
 }
 
-void TppDesignSurface::paintCaption(QPainter &painter, const TppDesignLayout::BandArea &band)
-{
-    const QRect tag = captionTag(font(), band);
-    if (tag.isEmpty())
-        return;
-    painter.setFont(captionFont(font()));
-    painter.fillRect(tag, CaptionColour);
-    painter.setPen(QColor(70, 80, 100));
-    painter.drawText(tag, Qt::AlignCenter, band.caption);
-}
-
 void TppDesignSurface::paintBand(QPainter &painter, const TppDesignLayout::BandArea &band, const QRect &dirty)
 {
     if (band.area.intersects(dirty)) {
@@ -70,8 +39,6 @@ void TppDesignSurface::paintBand(QPainter &painter, const TppDesignLayout::BandA
         painter.setClipRect(band.area);
         if (FGridVisible)
             paintGrid(painter, band.area);
-        // Under the components: a component at the band's corner stays in full view.
-        paintCaption(painter, band);
         for (TppComponent *component : band.band->Objects()) {
             const QRect rect = FLayout.ComponentRect(component);
             if (!rect.intersects(dirty))
@@ -89,18 +56,25 @@ void TppDesignSurface::paintBand(QPainter &painter, const TppDesignLayout::BandA
         }
         painter.restore();
     }
+    if (band.captionBar.intersects(dirty)) {
+        painter.fillRect(band.captionBar, CaptionColour);
+        painter.setPen(QColor(150, 160, 180));
+        painter.drawLine(band.captionBar.topLeft(), band.captionBar.topRight());
+        QFont font = painter.font();
+        font.setPointSizeF(7.5);
+        painter.setFont(font);
+        painter.setPen(QColor(40, 50, 70));
+        painter.drawText(band.captionBar.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         QStringLiteral("\u25BC %1").arg(band.caption));
+    }
     if (band.divider.intersects(dirty)) {
         painter.fillRect(band.divider, DividerColour);
         painter.setPen(QColor(120, 120, 130));
         painter.drawLine(band.divider.topLeft(), band.divider.topRight());
-        QFont font = painter.font();
-        font.setPointSizeF(8);
-        painter.setFont(font);
-        painter.setPen(QColor(40, 40, 50));
-        const bool captionAbove = !captionTag(this->font(), band).isEmpty();
-        painter.drawText(band.divider.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         captionAbove ? QStringLiteral("\u25B2")
-                                      : QStringLiteral("\u25B2 %1").arg(band.caption));
+        // A grip in the middle says the bar can be dragged.
+        const QPoint middle = band.divider.center();
+        for (int dx = -12; dx <= 12; dx += 4)
+            painter.drawPoint(middle.x() + dx, middle.y() + 1);
     }
 }
 
