@@ -13,6 +13,7 @@ class QMenu;
 class QScrollArea;
 class QToolBar;
 class TComponent;
+class TppDataActions;
 class TppDataTree;
 class TppDesignDocument;
 class TppDesignRuler;
@@ -101,4 +102,6 @@ private:
     QList<QToolBar *> FComponentToolbars;
     TppObjectInspector *FInspector = nullptr;
     TppDataTree *FDataTree = nullptr;
+    TppDataActions *FDataActions = nullptr;
+    QAction *FReportMenuAction = nullptr;
 };
