@@ -14,12 +14,15 @@
 #include <QHeaderView>
 #include <QIODevice>
 #include <QMimeData>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
 // Items say what they stand for in these roles.
 constexpr int PipelineNameRole = Qt::UserRole;
 constexpr int FieldNameRole = Qt::UserRole + 1;
+// The component a row stands for: a pipeline, a connection or a data set.
+constexpr int ComponentNameRole = Qt::UserRole + 2;
 
 void collectPipelines(TComponent *component, QList<TppDataPipeline *> &pipelines)
 {
@@ -115,6 +118,7 @@ void TppDataTree::SetRoot(TComponent *root)
 
 void TppDataTree::Reload()
 {
+    const QString current = CurrentComponentName();
     clear();
     if (!FRoot)
         return;
@@ -123,10 +127,70 @@ void TppDataTree::Reload()
     for (TppDataPipeline *pipeline : std::as_const(pipelines)) {
         auto *item = new QTreeWidgetItem(this, {pipeline->UserName()});
         item->setData(0, PipelineNameRole, pipeline->Name());
+        item->setData(0, ComponentNameRole, pipeline->Name());
         item->setToolTip(0, pipeline->Name());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         addFields(item, pipeline, FModuleFolder);
         item->setExpanded(true);
+    }
+    addConnections();
+    SetCurrentComponent(current);
+}
+
+void TppDataTree::addConnections()
+{
+    const auto componentItem
+        = [](QTreeWidgetItem *item, const TComponent *component, const QString &kind, const QString &tip) {
+              item->setText(0, component->Name());
+              item->setText(1, kind);
+              item->setData(0, ComponentNameRole, component->Name());
+              item->setToolTip(0, tip);
+              item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+              return item;
+          };
+    const auto dataSets = FRoot->findChildren<TSqlDataSet *>();
+    const auto addDataSets = [&](QTreeWidgetItem *parent, const TSqlDatabase *database) {
+        for (const TSqlDataSet *dataSet : dataSets) {
+            if (dataSet->Database() != database || dataSet->Name().isEmpty())
+                continue;
+            auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+            if (const auto *table = qobject_cast<const TSqlTable *>(dataSet))
+                componentItem(item, dataSet, tr("Table"), tr("Table %1").arg(table->TableName()));
+            else if (const auto *query = qobject_cast<const TSqlQuery *>(dataSet))
+                componentItem(item, dataSet, tr("Query"), query->SQL());
+        }
+    };
+    for (const TSqlDatabase *database : FRoot->findChildren<TSqlDatabase *>()) {
+        if (database->Name().isEmpty())
+            continue;
+        const QString where = database->IsSQLite()
+            ? tr("SQLite file %1").arg(database->DatabaseName())
+            : tr("%1 database %2").arg(database->DriverName(), database->DatabaseName());
+        auto *item = componentItem(new QTreeWidgetItem(this), database, tr("Connection"), where);
+        addDataSets(item, database);
+        item->setExpanded(true);
+    }
+    addDataSets(nullptr, nullptr); // data sets no connection feeds yet
+}
+
+QString TppDataTree::CurrentComponentName() const
+{
+    const QTreeWidgetItem *item = currentItem();
+    if (!item)
+        return {};
+    const QString name = item->data(0, ComponentNameRole).toString();
+    return name.isEmpty() ? item->data(0, PipelineNameRole).toString() : name;
+}
+
+void TppDataTree::SetCurrentComponent(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if ((*it)->data(0, ComponentNameRole).toString() == name) {
+            setCurrentItem(*it);
+            return;
+        }
     }
 }
 

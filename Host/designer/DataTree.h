@@ -13,7 +13,8 @@ class TppDataPipeline;
 // The designer's data tree: the visible pipelines under root (those of its data modules and reports
 // among them) by user name, and under each its fields with their data types, as the pipeline knows
 // them without opening (a closed SQL table by its database's schema). A field can be dragged onto a band; the
-// drag carries ppDataFieldMime.
+// drag carries ppDataFieldMime. After the pipelines come the design's database connections, each with
+// the tables and queries that read it, so that they can be chosen to edit, rename or delete.
 class TppDataTree : public QTreeWidget
 {
     Q_OBJECT
@@ -25,8 +26,13 @@ public:
     TComponent *Root() const { return FRoot; }
     // Where the design is kept: a database file named relatively is found from there.
     void SetModuleFolder(const QString &folder);
-    // Lists the pipelines and fields again.
+    // Lists the pipelines and fields again, keeping the current row where it still is.
     void Reload();
+    // The name of the pipeline, connection or data set of the current row (a field's pipeline); empty
+    // when none is current.
+    QString CurrentComponentName() const;
+    // Makes the row of the component with that name current.
+    void SetCurrentComponent(const QString &name);
 
 protected:
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
@@ -35,6 +41,8 @@ protected:
     Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
 
 private:
+    void addConnections();
+
     QPointer<TComponent> FRoot;
     QString FModuleFolder;
 };

@@ -10,6 +10,7 @@
 #include "Host/data/DataPipeline.h"
 #include "Host/data/DesignFields.h"
 #include "Host/designer/BandCommands.h"
+#include "Host/designer/DataActions.h"
 #include "Host/designer/DataTree.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignRuler.h"
@@ -114,6 +115,11 @@ TppDesignerWindow::TppDesignerWindow(QWidget *parent)
     createCentralArea();
     createActions();
     createMenus();
+    FDataActions = new TppDataActions(
+        this, FDocument, FDataTree, [this](const QString &description, const std::function<void()> &change) {
+            runChange(description, change);
+        });
+    menuBar()->insertMenu(FReportMenuAction, FDataActions->Menu());
     RefreshComponentToolbars();
 
     FPosition = new QLabel(this);
@@ -348,6 +354,7 @@ void TppDesignerWindow::createMenus()
 
     // ---- Report
     QMenu *reportMenu = menuBar()->addMenu(QStringLiteral("&Report"));
+    FReportMenuAction = reportMenu->menuAction();
     addAction(reportMenu, QStringLiteral("ReportPageSetup"), QStringLiteral("&Page Setup..."), {},
               [this] { editPageSetup(); });
     addAction(reportMenu, QStringLiteral("ReportGroups"), QStringLiteral("&Groups..."), {},

@@ -15,6 +15,7 @@ class QToolBar;
 class TppBand;
 class TppBandCommands;
 class TComponent;
+class TppDataActions;
 class TppDataTree;
 class TppDesignDocument;
 class TppDesignRuler;
@@ -106,4 +107,6 @@ private:
     TppObjectInspector *FInspector = nullptr;
     TppDataTree *FDataTree = nullptr;
     TppBandCommands *FBandCommands = nullptr;
+    TppDataActions *FDataActions = nullptr;
+    QAction *FReportMenuAction = nullptr;
 };

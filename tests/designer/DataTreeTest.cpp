@@ -121,7 +121,8 @@ TEST(DataTree, ClosedSqlDataIsNeitherOpenedNorRun)
 
     TppDataTree tree;
     tree.SetRoot(&module);
-    EXPECT_EQ(listing(tree), QStringList({"Purged: (no fields known) ()"}));
+    // The connection follows the pipelines, with the query that reads it.
+    EXPECT_EQ(listing(tree), QStringList({"Purged: (no fields known) ()", "Database: Purge (Query)"}));
     QTreeWidgetItem *none = findRow(&tree, {"Purged", "(no fields known)"});
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->flags().testFlag(Qt::ItemIsDragEnabled));

@@ -1,0 +1,63 @@
+// Host/designer/DataActions.h
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+class TComponent;
+class TppDataTree;
+class TppDesignDocument;
+
+// The designer's data commands: New Connection…, New Table…, New Query…, Edit…, Rename… and Delete,
+// in the window's Data menu and on the data tree's context menu. Edit, Rename and Delete act on the
+// tree's current row. Each command ends in one step of undo through runChange; dialogs only hand back
+// values. Passwords typed into a connection's form are kept here, for this session only, so that the
+// table list and Test can connect; no template ever holds them.
+class TppDataActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    using RunChange = std::function<void(const QString &description, const std::function<void()> &change)>;
+
+    TppDataActions(QWidget *window, TppDesignDocument *document, TppDataTree *tree, RunChange runChange);
+    ~TppDataActions() override;
+
+    // The Data menu, owned by the window.
+    QMenu *Menu() const { return FMenu; }
+
+    void NewConnection();
+    void NewTable() { newDataSet(false); }
+    void NewQuery() { newDataSet(true); }
+    void EditCurrent();
+    void RenameCurrent();
+    void DeleteCurrent();
+
+private:
+    QAction *addAction(const QString &name, const QString &text, void (TppDataActions::*run)());
+    void newDataSet(bool query);
+    void editConnection(const QString &name);
+    void editDataSet(const QString &name);
+    TComponent *findComponent(const QString &name) const;
+    QString currentName() const;
+    void updateActions();
+    void showContextMenu(const QPoint &position);
+    // Lists the tree again when a change touched the design's data components.
+    void reloadTreeWhenDataChanged();
+    QString dataSignature() const;
+
+    QPointer<QWidget> FWindow;
+    TppDesignDocument *FDocument;
+    TppDataTree *FTree;
+    RunChange FRunChange;
+    QMenu *FMenu;
+    QList<QAction *> FCurrentActions; // those that act on the tree's current row
+    QHash<QString, QString> FPasswords;
+    QString FDataSignature;
+};
