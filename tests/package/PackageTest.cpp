@@ -80,8 +80,14 @@ void expectToolbar(const QString &toolbar, const std::vector<Button> &expected)
         EXPECT_EQ(button.hint, QLatin1String(expected[i].hint)) << expected[i].className;
         const QPixmap image = button.Icon().pixmap(24, 24);
         EXPECT_FALSE(image.isNull()) << expected[i].className << ": no image";
-        // Drawn, not blank: the tile's colour shows in the middle.
-        EXPECT_GT(image.toImage().pixelColor(12, 20).alpha(), 0) << expected[i].className;
+        // Drawn, not blank: a good part of the button is painted.
+        const QImage drawn = image.toImage();
+        int painted = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                painted += drawn.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+        }
+        EXPECT_GT(painted, drawn.width() * drawn.height() / 10) << expected[i].className;
     }
 }
 
