@@ -44,10 +44,15 @@ TppFormatToolBar::TppFormatToolBar(QWidget *parent) : QToolBar(QStringLiteral("F
     FFamily->setObjectName(QStringLiteral("FormatFontFamily"));
     FFamily->setToolTip(QStringLiteral("Font"));
     FFamily->setMaximumWidth(190);
+    // Editable, so that a family this computer lacks shows by its own name (the report may print
+    // elsewhere), and can be typed.
+    FFamily->setEditable(true);
+    FFamily->setInsertPolicy(QComboBox::NoInsert);
     addWidget(FFamily);
-    connect(FFamily, &QComboBox::textActivated, this, [this](const QString &family) {
-        Q_EMIT EditRequested({QStringLiteral("Font %1 for %2").arg(family, QStringLiteral("%1")),
-                              {{{QStringLiteral("Font"), QStringLiteral("Name")}, family}}});
+    connect(FFamily, &QComboBox::textActivated, this, &TppFormatToolBar::requestFamily);
+    connect(FFamily->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (FFamily->findText(FFamily->currentText()) < 0)
+            requestFamily(FFamily->currentText());
     });
 
     FSize = new QComboBox(this);
@@ -138,6 +143,14 @@ void TppFormatToolBar::requestStyle(const char *member, bool on, const QString &
         {description, {{{QStringLiteral("Font"), QStringLiteral("Style"), QLatin1String(member)}, on}}});
 }
 
+void TppFormatToolBar::requestFamily(const QString &family)
+{
+    if (family.trimmed().isEmpty())
+        return;
+    Q_EMIT EditRequested({QStringLiteral("Font %1 for %2").arg(family.trimmed(), QStringLiteral("%1")),
+                          {{{QStringLiteral("Font"), QStringLiteral("Name")}, family.trimmed()}}});
+}
+
 void TppFormatToolBar::requestSize(const QString &text)
 {
     if (text.trimmed().isEmpty())
@@ -177,8 +190,10 @@ void TppFormatToolBar::ShowState(const State &state)
     }
     if (state.hasFont) {
         FFamily->setCurrentFont(QFont(state.family));
+        FFamily->setEditText(state.family);
         FSize->setEditText(QString::number(state.size));
     } else {
+        FFamily->setEditText(QString());
         FSize->setEditText(QString());
     }
     const std::pair<QAction *, bool> toggles[] = {

@@ -59,6 +59,7 @@ Q_SIGNALS:
 private:
     QAction *addToggle(const QString &name, const QString &iconName, const QString &text);
     void requestStyle(const char *member, bool on, const QString &text);
+    void requestFamily(const QString &family);
     void requestSize(const QString &text);
     void chooseColor(bool background);
     void updateColorIcons();

@@ -139,6 +139,20 @@ TEST_F(DesignToolBarsTest, FontSizeAndAlignmentChangeEveryComponentThatHasThemIn
     }
     EXPECT_EQ(undoStack()->count(), stepsBefore + 2);
 
+    // A family shows and is taken by its own name, installed here or not.
+    auto *family = window->findChild<QComboBox *>(QStringLiteral("FormatFontFamily"));
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->currentText(), QLatin1String("Liberation Serif"));
+    QTest::mouseClick(family->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(family->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(family->lineEdit(), QStringLiteral("Arial"));
+    QTest::keyClick(family->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(fonts(), QLatin1String("Arial 13 italic | Arial 13 | Arial 13 underline"));
+    EXPECT_EQ(family->currentText(), QLatin1String("Arial"));
+    EXPECT_EQ(undoStack()->count(), stepsBefore + 3);
+    undoStack()->undo();
+
     click("FormatAlignCentre");
     for (const char *name : {"Serif", "Sans", "Mono"})
         EXPECT_EQ(label(name)->TextAlignment(), taCentered) << name;
