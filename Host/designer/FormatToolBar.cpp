@@ -43,7 +43,8 @@ TppFormatToolBar::TppFormatToolBar(QWidget *parent) : QToolBar(QStringLiteral("F
     FFamily = new QFontComboBox(this);
     FFamily->setObjectName(QStringLiteral("FormatFontFamily"));
     FFamily->setToolTip(QStringLiteral("Font"));
-    FFamily->setMaximumWidth(190);
+    // Fixed widths: showing another component's values must not make the toolbars jump about.
+    FFamily->setFixedWidth(180);
     // Editable, so that a family this computer lacks shows by its own name (the report may print
     // elsewhere), and can be typed.
     FFamily->setEditable(true);
@@ -63,7 +64,7 @@ TppFormatToolBar::TppFormatToolBar(QWidget *parent) : QToolBar(QStringLiteral("F
     FSize->setValidator(new QIntValidator(1, 1638, FSize));
     for (const int size : {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 32, 36, 48, 72})
         FSize->addItem(QString::number(size));
-    FSize->setMinimumContentsLength(3);
+    FSize->setFixedWidth(64);
     addWidget(FSize);
     connect(FSize, &QComboBox::textActivated, this, &TppFormatToolBar::requestSize);
     // The combo box itself reports only typed sizes that are in its list; the others come from here.

@@ -319,13 +319,15 @@ TEST(Package, TheDesignerShowsItsToolbarsAndPlacesItsComponents)
         QStringList toolbars;
         for (QToolBar *toolbar : window.findChildren<QToolBar *>())
             toolbars.append(toolbar->windowTitle());
-        EXPECT_EQ(toolbars, (QStringList {"Standard", "Vandrel", "VandrelCalendar"}));
+        EXPECT_EQ(toolbars, (QStringList {"Format", "Layout", "Standard", "Vandrel", "VandrelCalendar"}));
         auto *vandrel = window.findChild<QToolBar *>(QStringLiteral("VandrelToolbar"));
         ASSERT_NE(vandrel, nullptr);
         QStringList hints;
         for (QAction *action : vandrel->actions())
             hints.append(action->toolTip());
-        EXPECT_EQ(hints.first(), QStringLiteral("QxText")) << "the set's hints, in position order";
+        // The registered hint is a name ("QxText"); the button's tip reads as words.
+        EXPECT_EQ(hints.first(), QStringLiteral("Text")) << "the set's buttons, in position order";
+        EXPECT_EQ(hints.at(1), QStringLiteral("Rich Text"));
         EXPECT_EQ(hints.size(), ppToolbarButtons(QStringLiteral("Vandrel")).size());
 
         // The set's text, placed with its button, paints itself through its own design painting.
@@ -350,5 +352,5 @@ TEST(Package, TheDesignerShowsItsToolbarsAndPlacesItsComponents)
     }
     ppUnloadPackage(package);
     TppDesignerWindow window;
-    EXPECT_EQ(window.findChildren<QToolBar *>().size(), 1) << "only the host's own toolbar is left";
+    EXPECT_EQ(window.findChildren<QToolBar *>().size(), 3) << "only the host's own toolbars are left";
 }
