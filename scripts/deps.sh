@@ -4,6 +4,7 @@
 VANDREL_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
+    libqt6svg6
     libgtest-dev libbenchmark-dev util-linux
     libpoppler-qt6-dev poppler-utils
     fonts-dejavu-core fonts-liberation2

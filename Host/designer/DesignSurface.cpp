@@ -240,49 +240,47 @@ void TppDesignSurface::Paste()
 
 void TppDesignSurface::AlignSelection(TppAlignment alignment)
 {
+    static constexpr TppArrangement arrangements[] = {
+        TppArrangement::AlignLeft,
+        TppArrangement::AlignRight,
+        TppArrangement::AlignTop,
+        TppArrangement::AlignBottom,
+        TppArrangement::AlignCentresHorizontally,
+        TppArrangement::AlignCentresVertically,
+        TppArrangement::SameWidth,
+        TppArrangement::SameHeight,
+    };
+    ArrangeSelection(arrangements[alignment]);
+}
+
+void TppDesignSurface::ArrangeSelection(TppArrangement arrangement)
+{
     const QList<TppComponent *> selection = Selection();
     if (selection.size() < 2)
         return;
-    const TppComponent *lead = selection.first();
-    const int left = lead->Left();
-    const int top = lead->Top();
-    const int right = lead->Left() + lead->Width();
-    const int bottom = lead->Top() + lead->Height();
-    FDocument->Change(QStringLiteral("Align"), [&] {
-        for (TppComponent *component : selection.mid(1)) {
-            int x = component->Left();
-            int y = component->Top();
-            int width = component->Width();
-            int height = component->Height();
-            switch (alignment) {
-            case alLeft:
-                x = left;
-                break;
-            case alRight:
-                x = right - width;
-                break;
-            case alTop:
-                y = top;
-                break;
-            case alBottom:
-                y = bottom - height;
-                break;
-            case alCentreHorizontally:
-                x = left + (lead->Width() - width) / 2;
-                break;
-            case alCentreVertically:
-                y = top + (lead->Height() - height) / 2;
-                break;
-            case alSameWidth:
-                width = lead->Width();
-                break;
-            case alSameHeight:
-                height = lead->Height();
-                break;
-            }
-            component->SetBoundsMMThou(x, y, width, height);
-        }
-    });
+    const QList<TPersistent *> objects(selection.cbegin(), selection.cend());
+    FDocument->Change(QStringLiteral("%1 %2").arg(ppArrangementName(arrangement), ppObjectsText(objects)),
+                      [&] { ppArrangeComponents(selection, arrangement); });
+}
+
+void TppDesignSurface::BringSelectionToFront()
+{
+    restackSelection(QStringLiteral("Bring %1 to front"), ppBringToFront);
+}
+
+void TppDesignSurface::SendSelectionToBack()
+{
+    restackSelection(QStringLiteral("Send %1 to back"), ppSendToBack);
+}
+
+void TppDesignSurface::restackSelection(const QString &description,
+                                        void (*restack)(const QList<TppComponent *> &))
+{
+    const QList<TppComponent *> selection = Selection();
+    if (selection.isEmpty())
+        return;
+    const QList<TPersistent *> objects(selection.cbegin(), selection.cend());
+    FDocument->Change(description.arg(ppObjectsText(objects)), [&] { restack(selection); });
 }
 
 void TppDesignSurface::moveSelection(int dxMMThou, int dyMMThou, int dwMMThou, int dhMMThou,

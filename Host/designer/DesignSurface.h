@@ -1,5 +1,6 @@
 // Host/designer/DesignSurface.h
 #pragma once
+#include "Host/designer/DesignEdits.h"
 #include "Host/designer/DesignLayout.h"
 #include "Host/report/Band.h"
 
@@ -64,6 +65,11 @@ public:
     // step below and right of where they were copied from.
     void Paste();
     void AlignSelection(TppAlignment alignment);
+    // Arranges the selection after its first component, as one step of undo.
+    void ArrangeSelection(TppArrangement arrangement);
+    // Moves the selection in front of (behind) the other components of its bands.
+    void BringSelectionToFront();
+    void SendSelectionToBack();
 
     QSize sizeHint() const override { return FLayout.Size(); }
 
@@ -107,6 +113,7 @@ private:
     QList<QRect> handleRects(const QRect &rect) const;
     Handle handleAt(const QPoint &point, TppComponent **component) const;
     QRect draggedRect(const QRect &rect) const;
+    void restackSelection(const QString &description, void (*restack)(const QList<TppComponent *> &));
     void moveSelection(int dxMMThou, int dyMMThou, int dwMMThou, int dhMMThou, const QString &description);
     void finishMove();
     void finishResize();

@@ -15,6 +15,8 @@
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignRuler.h"
 #include "Host/designer/DesignSurface.h"
+#include "Host/designer/DesignToolBars.h"
+#include "Host/designer/DesignerIcons.h"
 #include "Host/designer/GroupsDialog.h"
 #include "Host/designer/ObjectInspector.h"
 #include "Host/designer/PageSetupDialog.h"
@@ -39,7 +41,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -56,49 +57,6 @@ namespace {
 constexpr int MaxRecentFiles = 8;
 const char RecentFilesKey[] = "Designer/RecentFiles";
 const char TemplateFilter[] = "Report templates (*.rtm);;All files (*)";
-
-// A button for a class whose package has no image: a tile with the class name's capitals ("DBT" for
-// TppDBText), or its first three letters when it has one capital only ("Lab", "Lin").
-QIcon drawnIcon(const QString &className)
-{
-    QString name = className.mid(1);
-    if (name.startsWith(QLatin1String("pp")))
-        name.remove(0, 2);
-    QString letters;
-    for (const QChar c : name) {
-        if (c.isUpper())
-            letters += c;
-    }
-    letters = letters.size() > 1 ? letters.right(3) : name.left(3);
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(70, 90, 130));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(1, 1, 22, 22), 3, 3);
-    QFont font = painter.font();
-    font.setPixelSize(letters.size() > 2 ? 8 : 10);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letters);
-    return QIcon(pixmap);
-}
-
-// The select tool's arrow.
-QIcon arrowIcon()
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::white);
-    const QPointF arrow[] = {{7, 3}, {7, 19}, {11, 15}, {14, 21}, {16.5, 20}, {13.5, 14}, {19, 14}};
-    painter.drawPolygon(arrow, 7);
-    return QIcon(pixmap);
-}
 
 QString unitName(int unit)
 {
@@ -120,6 +78,7 @@ TppDesignerWindow::TppDesignerWindow(QWidget *parent)
             runChange(description, change);
         });
     menuBar()->insertMenu(FReportMenuAction, FDataActions->Menu());
+    new TppDesignToolBars(this, FDocument, FSurface); // formatting and layout, above the components
     RefreshComponentToolbars();
 
     FPosition = new QLabel(this);
@@ -224,7 +183,7 @@ void TppDesignerWindow::createActions()
 {
     FPlacingGroup = new QActionGroup(this);
     FPlacingGroup->setExclusive(true);
-    FSelectAction = new QAction(arrowIcon(), QStringLiteral("Select"), this);
+    FSelectAction = new QAction(ppDesignerIcon(QStringLiteral("select")), QStringLiteral("Select"), this);
     FSelectAction->setObjectName(QStringLiteral("SelectTool"));
     FSelectAction->setCheckable(true);
     FSelectAction->setChecked(true);
@@ -418,7 +377,7 @@ void TppDesignerWindow::showSelection()
     if (selection.isEmpty())
         FInspector->SetComponent(FDocument->Report());
     else
-        FInspector->SetComponent(selection.first());
+        FInspector->SetComponents({selection.cbegin(), selection.cend()});
 }
 
 // ---- Report settings -----------------------------------------------------------------------------
@@ -498,10 +457,10 @@ void TppDesignerWindow::RefreshComponentToolbars()
             toolbar->addAction(FSelectAction);
         first = false;
         for (const TppToolbarButton &button : ppToolbarButtons(name)) {
-            const QIcon icon = button.Icon().isNull() ? drawnIcon(button.ClassName()) : button.Icon();
-            auto *action = new QAction(icon, button.hint, FPlacingGroup);
+            const QIcon icon = button.Icon().isNull() ? ppDesignerIcon(button.ClassName()) : button.Icon();
+            auto *action = new QAction(icon, button.Caption(), FPlacingGroup);
             action->setObjectName(QStringLiteral("Place") + button.ClassName());
-            action->setToolTip(button.hint);
+            action->setToolTip(button.Caption());
             action->setCheckable(true);
             const QMetaObject *componentClass = button.componentClass;
             connect(action, &QAction::triggered, this,

@@ -66,7 +66,8 @@ private:
     void createMenus();
     void createCentralArea();
     void createDocks(QMenu *view);
-    // The inspector shows the first selected component, or the report when nothing is selected.
+    // The inspector shows the selected components (the rows they share), or the report when nothing is
+    // selected.
     void showSelection();
     void updateTitle();
     void updateStatus(const QString &band, int xMMThou, int yMMThou);

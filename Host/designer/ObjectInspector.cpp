@@ -5,6 +5,7 @@
 #include "Host/core/Exception.h"
 #include "Host/data/DataPipeline.h"
 #include "Host/designer/DataTree.h"
+#include "Host/designer/DesignEdits.h"
 #include "Host/designer/PropertyDelegate_p.h"
 #include "Host/designer/PropertyRow_p.h"
 #include "Host/designer/StringListDialog.h"
@@ -116,10 +117,14 @@ public:
             QVariant chosen = input;
             if (row.RowKind() == TppPropertyRow::Reference)
                 chosen = QVariant::fromValue<QObject *>(referenceNamed(row, input.toString()));
-            const QVariant value = row.ValueFromInput(component, chosen, unit());
-            if (value == row.CurrentValue(component))
-                return;
-            apply(row, value);
+            if (objects().size() > 1) {
+                applyToAll(row, chosen);
+            } else {
+                const QVariant value = row.ValueFromInput(component, chosen, unit());
+                if (value == row.CurrentValue(component))
+                    return;
+                apply(row, value);
+            }
         } catch (const Exception &error) {
             showError(error.Message());
         }
@@ -182,6 +187,8 @@ public:
     void addRows(QTreeWidgetItem *parent, const QList<TppPropertyRow> &newRows, int depth)
     {
         for (const TppPropertyRow &row : newRows) {
+            if (!sharedByAll(row))
+                continue;
             auto *item = new QTreeWidgetItem(parent);
             item->setText(0, row.Path().last());
             item->setData(0, RowIndexRole, int(rows.size()));
@@ -212,11 +219,16 @@ public:
             const TppPropertyRow &row = rows[item->data(0, RowIndexRole).toInt()];
             // A getter that raises must not take the grid down: its row shows why instead.
             try {
-                item->setText(1, row.Text(component, lengthUnit));
+                // Objects that differ show no value (and a check box neither on nor off).
+                const bool same = sameForAll(row, lengthUnit);
+                item->setText(1, same ? row.Text(component, lengthUnit) : QString());
                 if (row.IsCheckBox())
-                    item->setCheckState(1, row.IsChecked(component) ? Qt::Checked : Qt::Unchecked);
+                    item->setCheckState(1,
+                                        !same                          ? Qt::PartiallyChecked
+                                            : row.IsChecked(component) ? Qt::Checked
+                                                                       : Qt::Unchecked);
                 if (row.RowKind() == TppPropertyRow::Color)
-                    item->setIcon(1, ppColorSwatch(row.CurrentValue(component).toInt()));
+                    item->setIcon(1, same ? ppColorSwatch(row.CurrentValue(component).toInt()) : QIcon());
             } catch (const Exception &error) {
                 item->setText(1, error.Message());
             }
@@ -260,6 +272,76 @@ public:
             write();
         if (target)
             emit q->PropertyChanged(target, path);
+    }
+
+    // The lead and the other objects shown, those still there.
+    QList<TPersistent *> objects() const
+    {
+        QList<TPersistent *> all;
+        if (component)
+            all.append(component);
+        for (const QPointer<TPersistent> &other : others) {
+            if (other)
+                all.append(other);
+        }
+        return all;
+    }
+
+    // Whether every object shown has the row (the same path to the same kind of value). A name
+    // belongs to one object only.
+    bool sharedByAll(const TppPropertyRow &row) const
+    {
+        const QList<TPersistent *> all = objects();
+        if (all.size() < 2)
+            return true;
+        if (row.RowKind() == TppPropertyRow::Name)
+            return false;
+        for (TPersistent *other : all.mid(1)) {
+            TppPropertyRow theirs;
+            if (!TppPropertyRow::Find(other, row.Path(), theirs) || theirs.RowKind() != row.RowKind())
+                return false;
+        }
+        return true;
+    }
+
+    bool sameForAll(const TppPropertyRow &row, TppUnitType lengthUnit) const
+    {
+        const QList<TPersistent *> all = objects();
+        const QString lead = row.Text(component, lengthUnit);
+        const bool leadChecked = row.IsCheckBox() && row.IsChecked(component);
+        for (TPersistent *other : all.mid(1)) {
+            if (row.Text(other, lengthUnit) != lead
+                || (row.IsCheckBox() && row.IsChecked(other) != leadChecked))
+                return false;
+        }
+        return true;
+    }
+
+    // One edit of every object shown, as one step: each object's value is worked out from its own state.
+    void applyToAll(const TppPropertyRow &row, const QVariant &input)
+    {
+        QList<QPointer<TPersistent>> targets;
+        for (TPersistent *object : objects())
+            targets.append(object);
+        const TppUnitType lengthUnit = unit();
+        const std::function<void()> write = [targets, row, input, lengthUnit] {
+            QList<TPersistent *> live;
+            for (const QPointer<TPersistent> &target : targets) {
+                if (target)
+                    live.append(target);
+            }
+            ppSetPropertyOnAll(live, row.Path(), input, lengthUnit);
+        };
+        const QString what = row.RowKind() == TppPropertyRow::Font
+            ? QStringLiteral("%1 (whole font)").arg(row.PropertyPath())
+            : row.PropertyPath();
+        const QString description = QStringLiteral("Change %1 of %2").arg(what, ppObjectsText(objects()));
+        if (q->OnEdit)
+            q->OnEdit(description, write);
+        else
+            write();
+        if (component)
+            emit q->PropertyChanged(component, row.PropertyPath());
     }
 
     void showError(const QString &message)
@@ -313,7 +395,8 @@ public:
 
     TppObjectInspector *q;
     QTreeWidget *tree = nullptr;
-    QPointer<TPersistent> component;
+    QPointer<TPersistent> component; // the lead: its rows show, those the others share
+    QList<QPointer<TPersistent>> others;
     QPointer<TComponent> root;
     QString moduleFolder;
     std::vector<TppPropertyRow> rows;
@@ -361,18 +444,40 @@ TppObjectInspector::~TppObjectInspector()
 
 void TppObjectInspector::SetComponent(TPersistent *component)
 {
-    if (d->component)
-        disconnect(d->component, &QObject::destroyed, this, nullptr);
-    d->component = component;
-    if (component) {
+    SetComponents(component ? QList<TPersistent *> {component} : QList<TPersistent *> {});
+}
+
+void TppObjectInspector::SetComponents(const QList<TPersistent *> &components)
+{
+    for (const QPointer<TPersistent> &shown : d->others + QList<QPointer<TPersistent>> {d->component}) {
+        if (shown)
+            disconnect(shown, &QObject::destroyed, this, nullptr);
+    }
+    d->component = components.value(0);
+    d->others.clear();
+    for (TPersistent *other : components.mid(1))
+        d->others.append(other);
+    if (d->component) {
         // Rows and editors must not outlive their object: the grid empties as soon as it goes.
-        connect(component, &QObject::destroyed, this, [this] {
+        connect(d->component, &QObject::destroyed, this, [this] {
             d->component = nullptr;
+            d->others.clear();
             d->tree->clear();
             d->rows.clear();
         });
     }
+    // Another object going shows the rows of those left.
+    for (TPersistent *other : components.mid(1))
+        connect(other, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { d->rebuild(); }, Qt::QueuedConnection);
+        });
     d->rebuild();
+}
+
+QList<TPersistent *> TppObjectInspector::Components() const
+{
+    return d->objects();
 }
 
 TPersistent *TppObjectInspector::Component() const

@@ -1,5 +1,6 @@
 // Host/designer/ObjectInspector.h
 #pragma once
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +29,11 @@ public:
     // The object whose published properties are shown; nullptr shows none. Forgotten when destroyed.
     void SetComponent(TPersistent *component);
     TPersistent *Component() const;
+    // Several objects at once, the first leading: the rows are the lead's that every object has (the
+    // same property path to the same kind of value), without the name; a value shows only where all
+    // objects hold it, and an edit changes every object, each from its own state, as one edit.
+    void SetComponents(const QList<TPersistent *> &components);
+    QList<TPersistent *> Components() const;
     // The root whose components and pipelines references may choose among (the module or report being
     // designed), and whose report's Units say how lengths show.
     void SetRoot(TComponent *root);

@@ -196,6 +196,30 @@ QList<TppPropertyRow> TppPropertyRow::MemberRows(TPersistent *inspected) const
     return rows;
 }
 
+bool TppPropertyRow::Find(TPersistent *object, const QStringList &path, TppPropertyRow &row)
+{
+    QList<TppPropertyRow> rows = RowsOf(object, {});
+    for (qsizetype depth = 0; depth < path.size(); ++depth) {
+        const QStringList prefix = path.mid(0, depth + 1);
+        const auto found = std::find_if(rows.cbegin(), rows.cend(), [&](const TppPropertyRow &candidate) {
+            return candidate.FPath == prefix;
+        });
+        if (found == rows.cend())
+            return false;
+        if (depth + 1 == path.size()) {
+            row = *found;
+            return true;
+        }
+        if (found->FKind == Set)
+            rows = found->MemberRows(object);
+        else if (found->Expands())
+            rows = RowsOf(found->ObjectOf(object), prefix);
+        else
+            return false;
+    }
+    return false;
+}
+
 bool TppPropertyRow::Resolve(TPersistent *inspected, Target &target) const
 {
     target = Target();

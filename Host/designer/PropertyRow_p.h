@@ -54,6 +54,9 @@ public:
     static QList<TppPropertyRow> RowsOf(const TPersistent *object, const QStringList &prefix);
     // The rows of a set row's members.
     QList<TppPropertyRow> MemberRows(TPersistent *inspected) const;
+    // The row at path among object's rows as the inspector builds them (through sub-objects and set
+    // members); false when object has no row there.
+    static bool Find(TPersistent *object, const QStringList &path, TppPropertyRow &row);
 
     // The object that holds the property and the property itself, reached from inspected; false when
     // the path leads nowhere any more.

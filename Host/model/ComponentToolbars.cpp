@@ -4,7 +4,9 @@
 #include "Host/model/ComponentToolbars.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -25,8 +27,38 @@ QString TppToolbarButton::ClassName() const
 
 QIcon TppToolbarButton::Icon() const
 {
-    const QString file = imageFolder + QLatin1Char('/') + ClassName().toUpper() + QStringLiteral(".png");
-    return QFile::exists(file) ? QIcon(file) : QIcon();
+    // A drawing scales to every button size; a picture is taken when the package has no drawing or
+    // the program cannot render one (no SVG icon engine installed).
+    const QString base = imageFolder + QLatin1Char('/') + ClassName().toUpper();
+    const QString drawing = base + QStringLiteral(".svg");
+    if (QFile::exists(drawing)) {
+        QIcon icon(drawing);
+        // Rendering needs a GUI application; a program without one shows no buttons anyway.
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || !icon.pixmap(24, 24).isNull())
+            return icon;
+    }
+    const QString picture = base + QStringLiteral(".png");
+    return QFile::exists(picture) ? QIcon(picture) : QIcon();
+}
+
+QString TppToolbarButton::Caption() const
+{
+    // A hint that is a bare identifier ("QxARichText") is a name, not something a user reads; the
+    // class name's words say it better ("Rich Text").
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!hint.trimmed().isEmpty() && !identifier.match(hint.trimmed()).hasMatch())
+        return hint;
+    QString name = ClassName();
+    for (const char *prefix : {"TQx", "tQx", "Tpp", "T"}) {
+        if (name.startsWith(QLatin1String(prefix))) {
+            name.remove(0, int(qstrlen(prefix)));
+            break;
+        }
+    }
+    // Words start at a capital that follows a small letter, or that begins a word after capitals
+    // ("DBText": "DB Text").
+    static const QRegularExpression wordStart(QStringLiteral("(?<=[a-z])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])"));
+    return name.split(wordStart).join(QLatin1Char(' '));
 }
 
 void ppRegisterComponent(const QMetaObject *componentClass, const QString &toolbarName, int position,

@@ -10,7 +10,7 @@ struct QMetaObject;
 
 // The designer's component toolbars, as packages fill them: each registered component class is one
 // button on a named toolbar, at a position, with a hint and an icon. The icon is looked up by the
-// upper-case class name in the folder the package names for its images (TQXTEXT.png in
+// upper-case class name in the folder the package names for its images (TQXTEXT.svg in
 // ":/VandrelRT/icons"). One registry per process, kept in vandrel_host, so every program sees what a
 // loaded package registers and loses it when the package ends.
 struct VANDREL_HOST_EXPORT TppToolbarButton
@@ -22,14 +22,19 @@ struct VANDREL_HOST_EXPORT TppToolbarButton
     QString imageFolder;
 
     QString ClassName() const;
-    // The button image: <imageFolder>/<CLASS NAME>.png; a null icon when the package has none.
+    // The button image: <imageFolder>/<CLASS NAME>.svg, or .png where there is no drawing or it cannot be
+    // rendered; a null icon when the package has neither.
     QIcon Icon() const;
+    // What the button's tip says: the hint when it reads as words, otherwise the class name's words
+    // ("Rich Text" for TQxRichText, "Custom Color Holder" for one registered without a hint).
+    QString Caption() const;
 };
 
 // Puts componentClass on toolbarName at position (a class registered again moves to its new place).
 // imageFolder stands for the package module the images come from; reserved is always 0.
-VANDREL_HOST_EXPORT void ppRegisterComponent(const QMetaObject *componentClass, const QString &toolbarName, int position,
-                         const QString &imageFolder, const QString &hint, int reserved = 0);
+VANDREL_HOST_EXPORT void ppRegisterComponent(const QMetaObject *componentClass, const QString &toolbarName,
+                                             int position, const QString &imageFolder, const QString &hint,
+                                             int reserved = 0);
 VANDREL_HOST_EXPORT void ppUnRegisterComponent(const QMetaObject *componentClass);
 
 // Toolbars that have buttons, in the order their first button was registered.

@@ -41,6 +41,9 @@ TEST_F(DesignerWindowTest, TheDemoListingShowsEveryBandInPrintOrderWithItsCompon
     }
 
     surface()->Select({surface()->Layout().Bands().at(1).band->Objects().first()});
+    // The component toolbars were built again for the set: the window lays itself out before the
+    // mouse comes, or the move lands where the surface is about to move away from.
+    QApplication::processEvents();
     QTest::mouseMove(surface(), surface()->Layout().Bands().at(3).area.topLeft() + QPoint(100, 10));
     EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("CursorPosition"))
                     ->text()

@@ -80,8 +80,14 @@ void expectToolbar(const QString &toolbar, const std::vector<Button> &expected)
         EXPECT_EQ(button.hint, QLatin1String(expected[i].hint)) << expected[i].className;
         const QPixmap image = button.Icon().pixmap(24, 24);
         EXPECT_FALSE(image.isNull()) << expected[i].className << ": no image";
-        // Drawn, not blank: the tile's colour shows in the middle.
-        EXPECT_GT(image.toImage().pixelColor(12, 20).alpha(), 0) << expected[i].className;
+        // Drawn, not blank: a good part of the button is painted.
+        const QImage drawn = image.toImage();
+        int painted = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                painted += drawn.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+        }
+        EXPECT_GT(painted, drawn.width() * drawn.height() / 10) << expected[i].className;
     }
 }
 
@@ -313,13 +319,15 @@ TEST(Package, TheDesignerShowsItsToolbarsAndPlacesItsComponents)
         QStringList toolbars;
         for (QToolBar *toolbar : window.findChildren<QToolBar *>())
             toolbars.append(toolbar->windowTitle());
-        EXPECT_EQ(toolbars, (QStringList {"Standard", "Vandrel", "VandrelCalendar"}));
+        EXPECT_EQ(toolbars, (QStringList {"Format", "Layout", "Standard", "Vandrel", "VandrelCalendar"}));
         auto *vandrel = window.findChild<QToolBar *>(QStringLiteral("VandrelToolbar"));
         ASSERT_NE(vandrel, nullptr);
         QStringList hints;
         for (QAction *action : vandrel->actions())
             hints.append(action->toolTip());
-        EXPECT_EQ(hints.first(), QStringLiteral("QxText")) << "the set's hints, in position order";
+        // The registered hint is a name ("QxText"); the button's tip reads as words.
+        EXPECT_EQ(hints.first(), QStringLiteral("Text")) << "the set's buttons, in position order";
+        EXPECT_EQ(hints.at(1), QStringLiteral("Rich Text"));
         EXPECT_EQ(hints.size(), ppToolbarButtons(QStringLiteral("Vandrel")).size());
 
         // The set's text, placed with its button, paints itself through its own design painting.
@@ -344,5 +352,5 @@ TEST(Package, TheDesignerShowsItsToolbarsAndPlacesItsComponents)
     }
     ppUnloadPackage(package);
     TppDesignerWindow window;
-    EXPECT_EQ(window.findChildren<QToolBar *>().size(), 1) << "only the host's own toolbar is left";
+    EXPECT_EQ(window.findChildren<QToolBar *>().size(), 3) << "only the host's own toolbars are left";
 }
