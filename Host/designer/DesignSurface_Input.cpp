@@ -11,6 +11,7 @@
 #include "Host/designer/DataTree.h"
 #include "Host/designer/DesignClipboard.h"
 #include "Host/designer/DesignDocument.h"
+#include "Host/designer/DesignEdits.h"
 #include "Host/designer/PopupMenuWidget.h"
 #include "Host/report/Band.h"
 #include "Host/report/HostComponents.h"
@@ -397,12 +398,8 @@ void TppDesignSurface::dropEvent(QDropEvent *event)
     TppDBText *placed = nullptr;
     try {
         FDocument->Change(QStringLiteral("Place %1.%2").arg(pipelineName, fieldName), [&] {
-            placed = new TppDBText(target);
-            placed->SetName(ppUniqueComponentName(&TppDBText::staticMetaObject, FDocument->Root()));
-            placed->SetBoundsMMThou(mmThou.left(), mmThou.top(), mmThou.width(), mmThou.height());
-            placed->SetDataPipeline(pipeline);
-            placed->SetDataField(fieldName);
-            placed->SetDesigning(true);
+            placed
+                = ppPlaceField(target, pipeline, fieldName, mmThou, FFieldCaptionsOnDrop, FDocument->Root());
         });
     } catch (const Exception &error) {
         showError(this, error);

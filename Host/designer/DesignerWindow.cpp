@@ -53,6 +53,7 @@ namespace {
 
 constexpr int MaxRecentFiles = 8;
 const char RecentFilesKey[] = "Designer/RecentFiles";
+const char FieldCaptionsKey[] = "Designer/FieldCaptionsOnDrop";
 const char TemplateFilter[] = "Report templates (*.rtm);;All files (*)";
 
 // A button for a class whose package has no image: a tile with the class name's capitals ("DBT" for
@@ -330,6 +331,17 @@ void TppDesignerWindow::createMenus()
     addAction(view, QStringLiteral("ViewZoom100"), QStringLiteral("&Actual Size"),
               QKeySequence(Qt::CTRL | Qt::Key_0), [this] { FSurface->SetZoom(1.0); });
     view->addSeparator();
+    QAction *captions = addAction(view, QStringLiteral("ViewFieldCaptions"),
+                                  QStringLiteral("Dropped Fields Bring &Captions"), {}, [] {});
+    captions->setCheckable(true);
+    captions->setChecked(QSettings().value(QLatin1String(FieldCaptionsKey), true).toBool());
+    captions->setToolTip(
+        QStringLiteral("A field dropped from the Data pane also places its name in the band above"));
+    FSurface->SetFieldCaptionsOnDrop(captions->isChecked());
+    connect(captions, &QAction::toggled, this, [this](bool on) {
+        FSurface->SetFieldCaptionsOnDrop(on);
+        QSettings().setValue(QLatin1String(FieldCaptionsKey), on);
+    });
     QAction *grid = addAction(view, QStringLiteral("ViewGrid"), QStringLiteral("&Grid"), {}, [] {});
     grid->setCheckable(true);
     grid->setChecked(FSurface->GridVisible());
