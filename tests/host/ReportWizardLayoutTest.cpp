@@ -5,51 +5,16 @@
 #include "Host/core/Exception.h"
 #include "Host/report/Report.h"
 #include "Host/template/Template.h"
+#include "tests/support/GroupedText.h"
 #include "tests/support/PrintedReport.h"
 
-#include <QMap>
-#include <QRegularExpression>
+#include <QMultiMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 using namespace testing_support;
 
 namespace {
-
-// What a report printed under each group heading: the lines up to the next heading.
-using GroupLines = QMap<QString, QStringList>;
-
-GroupLines linesUnderHeadings(const QString &text, const QStringList &headings)
-{
-    GroupLines groups;
-    QString current;
-    for (const QString &rawLine : text.split(QLatin1Char('\n'))) {
-        const QString line = rawLine.trimmed();
-        if (headings.contains(line)) {
-            EXPECT_FALSE(groups.contains(line)) << "group printed twice: " << line.toStdString();
-            current = line;
-            groups[current];
-        } else if (!current.isEmpty()) {
-            groups[current].append(line);
-        }
-    }
-    return groups;
-}
-
-// The number a line starting with caption shows ("Count 3" → "3"); empty when no line does.
-QString totalAfter(const QStringList &lines, const QString &caption)
-{
-    for (const QString &line : lines) {
-        if (line.startsWith(caption + QLatin1Char(' ')))
-            return line.mid(caption.size() + 1).trimmed();
-    }
-    return {};
-}
-
-bool anyLineHolds(const QStringList &lines, const QString &text)
-{
-    return std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.contains(text); });
-}
 
 class ReportWizardLayoutTest : public PrintedReportTest
 {
