@@ -16,6 +16,7 @@
 #include "Host/designer/GroupsDialog.h"
 #include "Host/designer/ObjectInspector.h"
 #include "Host/designer/PageSetupDialog.h"
+#include "Host/designer/ReportWizard.h"
 #include "Host/designer/TemplateTableDialog.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/ComponentToolbars.h"
@@ -235,6 +236,8 @@ void TppDesignerWindow::createMenus()
         if (mayDiscard())
             FDocument->New();
     });
+    addAction(file, QStringLiteral("FileNewWizard"), QStringLiteral("New Report &Wizard..."), {},
+              [this] { newFromWizard(); });
     addAction(file, QStringLiteral("FileOpen"), QStringLiteral("&Open..."), QKeySequence::Open, [this] {
         if (!mayDiscard())
             return;
@@ -605,6 +608,21 @@ void TppDesignerWindow::fillRecentMenu()
     }
     if (files.isEmpty())
         FRecentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void TppDesignerWindow::newFromWizard()
+{
+    if (!mayDiscard())
+        return;
+    TppReportWizard wizard(FDocument->Folder(), this);
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    try {
+        std::unique_ptr<TComponent> module = ppBuildWizardModule(wizard.Spec());
+        FDocument->AdoptAsChange(module.release(), QStringLiteral("Create report with the wizard"));
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("New Report Wizard"), error.Message());
+    }
 }
 
 bool TppDesignerWindow::mayDiscard()
