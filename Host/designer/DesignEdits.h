@@ -1,12 +1,16 @@
 // Host/designer/DesignEdits.h
 #pragma once
+#include <QList>
 #include <QRect>
 #include <QString>
 
+class QMetaObject;
 class TComponent;
 class TppBand;
+class TppComponent;
 class TppDBText;
 class TppDataPipeline;
+class TppReport;
 
 // The edits the designer's commands make to a design, apart from any window: each is what one menu
 // command, toolbar button or dialog does, run by the window inside one step of undo. Each raises
@@ -23,3 +27,23 @@ void ppRenameComponent(TComponent *component, const QString &newName, TComponent
 // a band with none above (the first) gets no caption. Returns the data text.
 TppDBText *ppPlaceField(TppBand *band, TppDataPipeline *pipeline, const QString &fieldName,
                         const QRect &boundsMMThou, bool withCaption, TComponent *root);
+
+// The bands the designer adds and removes one by one: title, header, detail, footer and summary. A
+// report holds at most one of each; group bands come and go with their groups.
+QList<const QMetaObject *> ppAddableBandClasses();
+// The band's kind as the designer names it: "Title", "Header", "Detail", "Footer", "Summary".
+QString ppBandKindName(const QMetaObject *bandClass);
+bool ppCanAddBand(const TppReport *report, const QMetaObject *bandClass);
+// Adds a band of bandClass to report, named after its kind ("Summary") or, when that name is taken
+// under root, the first free "Summary1"... Raises Exception when the report has one already.
+TppBand *ppAddBand(TppReport *report, const QMetaObject *bandClass, TComponent *root);
+// Whether ppRemoveBand takes band: one of the kinds above.
+bool ppCanRemoveBand(const TppBand *band);
+// Removes band with its components; whatever referred to them forgets them. Raises Exception for a
+// group band (the Groups dialog removes those with their group).
+void ppRemoveBand(TppBand *band);
+
+// Keeps component where it prints: not left of or above its band, not past the printable width of the
+// page (a component wider than that moves to the left edge and keeps its width), and its band as tall
+// as its bottom edge (the band grows; it never shrinks here).
+void ppFitInBand(TppComponent *component);

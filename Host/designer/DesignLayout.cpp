@@ -68,12 +68,15 @@ TppDesignLayout::TppDesignLayout(TppReport *report, double zoom) : FZoom(zoom)
     int top = 0;
     FBands = ppBandsInPrintOrder(report);
     for (BandArea &band : FBands) {
+        band.captionBar = QRect(0, top, width, CaptionHeight);
+        top = band.captionBar.bottom() + 1;
         band.area = QRect(0, top, width, ToPixels(band.band->Height()));
         top = band.area.bottom() + 1;
         band.divider = QRect(0, top, width, DividerHeight);
         top = band.divider.bottom() + 1;
     }
-    FSize = QSize(std::max(width, 1), std::max(top, 1));
+    // A report without bands still shows a page's width, with room to say how to add one.
+    FSize = QSize(std::max(width, 1), FBands.isEmpty() ? EmptyReportHeight : std::max(top, 1));
 }
 
 int TppDesignLayout::ToPixels(int mmThou) const
@@ -90,6 +93,15 @@ const TppDesignLayout::BandArea *TppDesignLayout::BandAt(const QPoint &point) co
 {
     for (const BandArea &band : FBands) {
         if (band.area.contains(point))
+            return &band;
+    }
+    return nullptr;
+}
+
+const TppDesignLayout::BandArea *TppDesignLayout::CaptionAt(const QPoint &point) const
+{
+    for (const BandArea &band : FBands) {
+        if (band.captionBar.contains(point))
             return &band;
     }
     return nullptr;

@@ -10,8 +10,8 @@ class TppComponent;
 class TppReport;
 
 // Where the design surface shows a report's bands and components, in pixels of the surface at a zoom:
-// the bands stacked in the order they print, each followed by a divider bar that names it and that
-// the user drags to change the band's height. Lengths convert at the screen's 96 pixels per inch.
+// the bands stacked in the order they print, each below a bar with its caption and above a divider
+// bar that the user drags to change the band's height. Lengths convert at the screen's 96 pixels per inch.
 class TppDesignLayout
 {
 public:
@@ -19,12 +19,16 @@ public:
     {
         TppBand *band = nullptr;
         QString caption; // "Detail", "Group Header [City]"...
+        QRect captionBar; // the bar above it that shows the caption
         QRect area; // the band itself, its components inside
-        QRect divider; // the bar below it
+        QRect divider; // the bar below it, dragged to change its height
     };
 
-    // Height of a divider bar, in pixels at any zoom.
-    static constexpr int DividerHeight = 16;
+    // Heights of a caption bar and a divider bar, in pixels at any zoom.
+    static constexpr int CaptionHeight = 15;
+    static constexpr int DividerHeight = 9;
+    // Height of the surface of a report without bands, in pixels.
+    static constexpr int EmptyReportHeight = 160;
 
     TppDesignLayout() = default;
     TppDesignLayout(TppReport *report, double zoom);
@@ -37,8 +41,10 @@ public:
     int ToPixels(int mmThou) const;
     int ToMMThou(int pixels) const;
 
-    // The band whose area (not divider) contains point; nullptr when none.
+    // The band whose area (not its bars) contains point; nullptr when none.
     const BandArea *BandAt(const QPoint &point) const;
+    // The band whose caption bar contains point; nullptr when none.
+    const BandArea *CaptionAt(const QPoint &point) const;
     const BandArea *DividerAt(const QPoint &point) const;
     const BandArea *AreaOf(const TppBand *band) const;
     // The component's rectangle on the surface; empty when its band is not shown.

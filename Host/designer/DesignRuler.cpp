@@ -45,6 +45,8 @@ void TppDesignRuler::paintEvent(QPaintEvent *)
     } else {
         for (const TppDesignLayout::BandArea &band : layout.Bands()) {
             paintScale(painter, band.area.bottom() + 1, band.area.top());
+            painter.fillRect(QRect(0, band.captionBar.top() - FOffset, Thickness, band.captionBar.height()),
+                             QColor(226, 232, 242));
             painter.fillRect(QRect(0, band.divider.top() - FOffset, Thickness, band.divider.height()),
                              QColor(214, 214, 220));
         }

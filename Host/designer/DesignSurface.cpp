@@ -8,6 +8,7 @@
 #include "Host/core/Exception.h"
 #include "Host/designer/DesignClipboard.h"
 #include "Host/designer/DesignDocument.h"
+#include "Host/designer/DesignEdits.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/report/Band.h"
 #include "Host/report/Report.h"
@@ -224,9 +225,11 @@ void TppDesignSurface::Paste()
     try {
         FDocument->Change(QStringLiteral("Paste"), [&] {
             pasted = ppPasteComponents(text, band, FDocument->Root());
-            for (TppComponent *component : pasted)
+            for (TppComponent *component : pasted) {
                 component->SetBoundsMMThou(component->Left() + offset, component->Top() + offset,
                                            component->Width(), component->Height());
+                ppFitInBand(component);
+            }
         });
     } catch (const Exception &error) {
         showError(this, error);
@@ -293,6 +296,7 @@ void TppDesignSurface::moveSelection(int dxMMThou, int dyMMThou, int dwMMThou, i
             component->SetBoundsMMThou(component->Left() + dxMMThou, component->Top() + dyMMThou,
                                        std::max(MinimumSizeMMThou, component->Width() + dwMMThou),
                                        std::max(MinimumSizeMMThou, component->Height() + dhMMThou));
+            ppFitInBand(component);
         }
     });
 }
@@ -309,6 +313,7 @@ TppComponent *TppDesignSurface::placeComponent(const QMetaObject *componentClass
         created.release();
         placed->SetName(ppUniqueComponentName(componentClass, FDocument->Root()));
         placed->SetBoundsMMThou(mmThou.left(), mmThou.top(), mmThou.width(), mmThou.height());
+        ppFitInBand(placed);
         // A text shows its name until the user types its own.
         const int caption = placed->metaObject()->indexOfProperty("Caption");
         if (caption >= 0 && placed->Caption().isEmpty())

@@ -1,6 +1,7 @@
 // Host/designer/DesignSurface.h
 #pragma once
 #include "Host/designer/DesignLayout.h"
+#include "Host/report/Band.h"
 
 #include <QList>
 #include <QPair>
@@ -10,7 +11,6 @@
 #include <QWidget>
 
 class QMetaObject;
-class TppBand;
 class TppComponent;
 class TppDesignDocument;
 
@@ -78,6 +78,9 @@ Q_SIGNALS:
     void CursorLeft();
     // The placing class was used (or dropped with Escape); the toolbar lets go of its button.
     void PlacingFinished();
+    // A right click on a band or its divider, away from any component: the window shows the band's
+    // commands at globalPos.
+    void BandMenuRequested(TppBand *band, const QPoint &globalPos);
     // Zoom or layout changed size; the rulers follow.
     void LayoutChanged();
 

@@ -212,6 +212,7 @@ void TppDesignSurface::finishMove()
                               }
                               component->SetBoundsMMThou(component->Left() + dx, component->Top() + dy,
                                                          component->Width(), component->Height());
+                              ppFitInBand(component);
                           }
                       });
 }
@@ -239,6 +240,7 @@ void TppDesignSurface::finishResize()
     FDocument->Change(QStringLiteral("Resize %1").arg(component->Name()), [&] {
         component->SetBoundsMMThou(left, top, std::max(MinimumSizeMMThou, right - left),
                                    std::max(MinimumSizeMMThou, bottom - top));
+        ppFitInBand(component);
     });
 }
 
@@ -327,8 +329,16 @@ void TppDesignSurface::keyPressEvent(QKeyEvent *event)
 void TppDesignSurface::contextMenuEvent(QContextMenuEvent *event)
 {
     TppComponent *component = FLayout.ComponentAt(event->pos());
-    if (!component)
+    if (!component) {
+        const TppDesignLayout::BandArea *band = FLayout.BandAt(event->pos());
+        if (!band)
+            band = FLayout.DividerAt(event->pos());
+        if (!band)
+            band = FLayout.CaptionAt(event->pos());
+        if (band)
+            Q_EMIT BandMenuRequested(band->band, event->globalPos());
         return;
+    }
     if (!Selection().contains(component))
         Select({component});
     // The designer's own commands first; the component adds its own and may hide ours.

@@ -19,6 +19,14 @@ void TppDesignSurface::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
+    if (FLayout.Bands().isEmpty()) {
+        // A report without bands has nothing to click on: say where they come from.
+        painter.setPen(QColor(90, 90, 100));
+        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("This report has no bands yet.\nAdd one with Report > Add Band, or "
+                                        "start from File > New."));
+        return;
+    }
     for (const TppDesignLayout::BandArea &band : FLayout.Bands())
         paintBand(painter, band, event->rect());
     paintSelection(painter);
@@ -48,16 +56,25 @@ void TppDesignSurface::paintBand(QPainter &painter, const TppDesignLayout::BandA
         }
         painter.restore();
     }
+    if (band.captionBar.intersects(dirty)) {
+        painter.fillRect(band.captionBar, CaptionColour);
+        painter.setPen(QColor(150, 160, 180));
+        painter.drawLine(band.captionBar.topLeft(), band.captionBar.topRight());
+        QFont font = painter.font();
+        font.setPointSizeF(7.5);
+        painter.setFont(font);
+        painter.setPen(QColor(40, 50, 70));
+        painter.drawText(band.captionBar.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         QStringLiteral("\u25BC %1").arg(band.caption));
+    }
     if (band.divider.intersects(dirty)) {
         painter.fillRect(band.divider, DividerColour);
         painter.setPen(QColor(120, 120, 130));
         painter.drawLine(band.divider.topLeft(), band.divider.topRight());
-        QFont font = painter.font();
-        font.setPointSizeF(8);
-        painter.setFont(font);
-        painter.setPen(QColor(40, 40, 50));
-        painter.drawText(band.divider.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         QStringLiteral("\u25B2 %1").arg(band.caption));
+        // A grip in the middle says the bar can be dragged.
+        const QPoint middle = band.divider.center();
+        for (int dx = -12; dx <= 12; dx += 4)
+            painter.drawPoint(middle.x() + dx, middle.y() + 1);
     }
 }
 

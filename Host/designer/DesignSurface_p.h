@@ -19,6 +19,7 @@ constexpr int MinimumSizeMMThou = 500;
 inline const QColor DividerColour(214, 214, 220);
 inline const QColor GridColour(190, 190, 200);
 inline const QColor FrameColour(170, 170, 180);
+inline const QColor CaptionColour(226, 232, 242);
 
 void showError(QWidget *parent, const Exception &error);
 

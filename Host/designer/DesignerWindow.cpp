@@ -9,6 +9,7 @@
 #include "Host/core/Units.h"
 #include "Host/data/DataPipeline.h"
 #include "Host/data/DesignFields.h"
+#include "Host/designer/BandCommands.h"
 #include "Host/designer/DataTree.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignRuler.h"
@@ -368,6 +369,25 @@ void TppDesignerWindow::createMenus()
               [this] { editGroups(); });
     addAction(reportMenu, QStringLiteral("ReportData"), QStringLiteral("&Data..."), {},
               [this] { chooseData(); });
+    reportMenu->addSeparator();
+    FBandCommands = new TppBandCommands(
+        FDocument,
+        [this](const QString &description, const std::function<void()> &change) {
+            runChange(description, change);
+        },
+        this);
+    FBandCommands->AddTo(reportMenu);
+    connect(FSurface, &TppDesignSurface::BandMenuRequested, this, &TppDesignerWindow::showBandMenu);
+}
+
+void TppDesignerWindow::showBandMenu(TppBand *band, const QPoint &globalPos)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("BandMenu"));
+    FBandCommands->AddTo(&menu, band);
+    menu.addSeparator();
+    menu.addAction(Action(QStringLiteral("ReportGroups")));
+    menu.exec(globalPos);
 }
 
 // ---- Inspector and data tree ---------------------------------------------------------------------

@@ -12,6 +12,8 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class QToolBar;
+class TppBand;
+class TppBandCommands;
 class TComponent;
 class TppDataTree;
 class TppDesignDocument;
@@ -85,6 +87,8 @@ private:
     void editPageSetup();
     void editGroups();
     void chooseData();
+    // The pop-up menu of a band clicked on the surface: its band commands and the groups.
+    void showBandMenu(TppBand *band, const QPoint &globalPos);
     // Runs change as one step of undo; shows why when it fails.
     void runChange(const QString &description, const std::function<void()> &change);
     QAction *addAction(QMenu *menu, const QString &name, const QString &text, const QKeySequence &shortcut,
@@ -103,4 +107,5 @@ private:
     QList<QToolBar *> FComponentToolbars;
     TppObjectInspector *FInspector = nullptr;
     TppDataTree *FDataTree = nullptr;
+    TppBandCommands *FBandCommands = nullptr;
 };

@@ -39,7 +39,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -230,6 +232,61 @@ protected:
         QDropEvent drop(QPointF(point), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
         QApplication::sendEvent(surface(), &drop);
         ASSERT_TRUE(drop.isAccepted());
+    }
+
+    // Clicks through the menu bar as a user does: the menu's title, then each entry of path in turn (a
+    // submenu opens on its click), the last one's command running. Captions as the menus show them,
+    // with their ampersands.
+    void chooseFromMenuBar(const QStringList &path)
+    {
+        ASSERT_GE(path.size(), 2);
+        QMenuBar *bar = window->menuBar();
+        QMenu *menu = nullptr;
+        for (QAction *action : bar->actions()) {
+            if (action->text() == path.first())
+                menu = action->menu();
+        }
+        ASSERT_NE(menu, nullptr) << path.first().toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        for (qsizetype i = 1; i < path.size(); ++i) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << path.at(i - 1).toStdString();
+            QAction *entry = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->text() == path.at(i))
+                    entry = action;
+            }
+            ASSERT_NE(entry, nullptr) << path.at(i).toStdString();
+            ASSERT_TRUE(entry->isEnabled()) << path.at(i).toStdString();
+            QTest::mouseMove(menu, menu->actionGeometry(entry).center());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            if (entry->menu())
+                menu = entry->menu();
+        }
+        QApplication::processEvents();
+    }
+
+    // The entries of a menu bar menu's submenu as it shows them, enabled or not: opened and closed again.
+    QMap<QString, bool> submenuEntries(const QString &menuTitle, const QString &submenuTitle)
+    {
+        QMap<QString, bool> entries;
+        QMenu *submenu = nullptr;
+        for (QAction *action : window->menuBar()->actions()) {
+            if (action->text() != menuTitle)
+                continue;
+            for (QAction *entry : action->menu()->actions()) {
+                if (entry->text() == submenuTitle)
+                    submenu = entry->menu();
+            }
+        }
+        EXPECT_NE(submenu, nullptr) << submenuTitle.toStdString();
+        if (!submenu)
+            return entries;
+        submenu->popup(window->mapToGlobal(QPoint(40, 40)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(submenu));
+        for (QAction *entry : submenu->actions())
+            entries.insert(entry->text(), entry->isEnabled());
+        submenu->hide();
+        return entries;
     }
 
     QString modulePath;

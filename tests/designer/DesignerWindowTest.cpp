@@ -259,7 +259,8 @@ TEST_F(DesignerWindowTest, DraggingABandDividerChangesItsHeight)
     drag(grip, grip + QPoint(0, 38));
     EXPECT_NEAR(report()->HeaderBand()->Height(), 10000 + 10054, 1000);
     EXPECT_EQ(gridOf(report()->HeaderBand()->Height()), 0);
-    EXPECT_EQ(bandArea("Detail").top(), surface()->Layout().Bands().at(0).divider.bottom() + 1)
+    EXPECT_EQ(surface()->Layout().Bands().at(1).captionBar.top(),
+              surface()->Layout().Bands().at(0).divider.bottom() + 1)
         << "the bands below move down with it";
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(report()->HeaderBand()->Height(), 10000);
