@@ -125,6 +125,16 @@ void TppDesignDocument::Adopt(TComponent *root)
     replaceRoot(requireReport(root, QStringLiteral("The module")), QString());
 }
 
+void TppDesignDocument::AdoptAsChange(TComponent *root, const QString &description)
+{
+    std::unique_ptr<TComponent> adopted = requireReport(root, QStringLiteral("The module"));
+    New();
+    const QString before = FLastText;
+    const QString after = ppWriteComponent(adopted.get());
+    RestoreText(after);
+    FUndoStack->push(new TextStep(this, description, before, after));
+}
+
 void TppDesignDocument::Save()
 {
     if (FFileName.isEmpty())

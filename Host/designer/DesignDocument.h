@@ -48,6 +48,10 @@ public:
     void SaveToTable(const TppTemplateDatabaseSettings &settings);
     // Takes root (a module or a report read elsewhere) as the design, unmodified, without a file name.
     void Adopt(TComponent *root);
+    // Takes root (a module made by the wizard) as a new design without a file name, reached from an
+    // empty one by a step of undo named description: the design counts as modified, so closing it
+    // asks before the work is lost.
+    void AdoptAsChange(TComponent *root, const QString &description);
 
     // Runs change on the design as one step of undo named description. A change that raises leaves
     // the design as it was before it and raises again; a change that alters nothing records nothing.

@@ -5,9 +5,12 @@
 #include "Host/designer/DesignEdits.h"
 
 #include "Host/core/Exception.h"
+#include "Host/designer/DesignClipboard.h"
+#include "Host/designer/DesignLayout.h"
 #include "Host/designer/PropertyRow_p.h"
 #include "Host/model/Component.h"
 #include "Host/report/Band.h"
+#include "Host/report/HostComponents.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportComponent.h"
 
@@ -358,4 +361,49 @@ void ppSendToBack(const QList<TppComponent *> &components)
     const QList<TppComponent *> ordered = inBandOrder(components);
     for (auto component = ordered.crbegin(); component != ordered.crend(); ++component)
         (*component)->SendToBack();
+}
+
+// ---- Fields dropped from the data tree ---------------------------------------------------------
+
+namespace {
+
+// The band printed just above band, as the designer shows them; nullptr for the first.
+TppBand *bandAbove(TppBand *band)
+{
+    TppBand *above = nullptr;
+    for (const TppDesignLayout::BandArea &area : ppBandsInPrintOrder(band->Report())) {
+        if (area.band == band)
+            return above;
+        above = area.band;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TppDBText *ppPlaceField(TppBand *band, TppDataPipeline *pipeline, const QString &fieldName,
+                        const QRect &boundsMMThou, bool withCaption, TComponent *root)
+{
+    auto *text = new TppDBText(band);
+    text->SetName(ppUniqueComponentName(&TppDBText::staticMetaObject, root));
+    text->SetBoundsMMThou(boundsMMThou.left(), boundsMMThou.top(), boundsMMThou.width(),
+                          boundsMMThou.height());
+    text->SetDataPipeline(pipeline);
+    text->SetDataField(fieldName);
+    text->SetDesigning(true);
+    ppFitInBand(text);
+    TppBand *above = withCaption ? bandAbove(band) : nullptr;
+    if (!above)
+        return text;
+
+    auto *caption = new TppLabel(above);
+    caption->SetName(ppUniqueComponentName(&TppLabel::staticMetaObject, root));
+    caption->SetCaption(fieldName);
+    caption->Font()->Assign(text->Font());
+    // Bottom-aligned in the band above, so that the heading sits right over its column.
+    const int top = std::max(0, above->Height() - text->Height());
+    caption->SetBoundsMMThou(text->Left(), top, text->Width(), text->Height());
+    caption->SetDesigning(true);
+    ppFitInBand(caption);
+    return text;
 }

@@ -13,6 +13,8 @@ class TComponent;
 class TPersistent;
 class TppBand;
 class TppComponent;
+class TppDBText;
+class TppDataPipeline;
 class TppReport;
 
 // The edits the designer's commands make to a design, apart from any window: each is what one menu
@@ -23,6 +25,13 @@ class TppReport;
 // the whole design under root, not only among its owner's components. Raises Exception for a name that
 // is empty, not an identifier, or held by another component under root (compared without regard to case).
 void ppRenameComponent(TComponent *component, const QString &newName, TComponent *root);
+
+// Places a data text of pipeline's field in band at boundsMMThou, named uniquely under root. With
+// withCaption, a label holding the field's name goes into the band printed just above (a column
+// heading in the header over the detail's field), at the same Left and as low in that band as it fits;
+// a band with none above (the first) gets no caption. Returns the data text.
+TppDBText *ppPlaceField(TppBand *band, TppDataPipeline *pipeline, const QString &fieldName,
+                        const QRect &boundsMMThou, bool withCaption, TComponent *root);
 
 // The bands the designer adds and removes one by one: title, header, detail, footer and summary. A
 // report holds at most one of each; group bands come and go with their groups.

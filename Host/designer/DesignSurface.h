@@ -51,6 +51,10 @@ public:
     int GridMMThou() const { return FGridMMThou; }
     void SetGridMMThou(int stepMMThou);
 
+    // Whether a field dropped from the data tree also brings its name as a caption into the band above.
+    bool FieldCaptionsOnDrop() const { return FFieldCaptionsOnDrop; }
+    void SetFieldCaptionsOnDrop(bool on) { FFieldCaptionsOnDrop = on; }
+
     // The class the next click or drag on a band places; nullptr: the mouse selects.
     const QMetaObject *PlacingClass() const { return FPlacingClass; }
     void SetPlacingClass(const QMetaObject *componentClass);
@@ -129,6 +133,7 @@ private:
     TppDesignLayout FLayout;
     double FZoom = 1.0;
     bool FGridVisible = true;
+    bool FFieldCaptionsOnDrop = true;
     int FGridMMThou = 2000;
     const QMetaObject *FPlacingClass = nullptr;
 

@@ -408,13 +408,8 @@ void TppDesignSurface::dropEvent(QDropEvent *event)
     TppDBText *placed = nullptr;
     try {
         FDocument->Change(QStringLiteral("Place %1.%2").arg(pipelineName, fieldName), [&] {
-            placed = new TppDBText(target);
-            placed->SetName(ppUniqueComponentName(&TppDBText::staticMetaObject, FDocument->Root()));
-            placed->SetBoundsMMThou(mmThou.left(), mmThou.top(), mmThou.width(), mmThou.height());
-            placed->SetDataPipeline(pipeline);
-            placed->SetDataField(fieldName);
-            placed->SetDesigning(true);
-            ppFitInBand(placed);
+            placed
+                = ppPlaceField(target, pipeline, fieldName, mmThou, FFieldCaptionsOnDrop, FDocument->Root());
         });
     } catch (const Exception &error) {
         showError(this, error);

@@ -20,6 +20,7 @@
 #include "Host/designer/GroupsDialog.h"
 #include "Host/designer/ObjectInspector.h"
 #include "Host/designer/PageSetupDialog.h"
+#include "Host/designer/ReportWizard.h"
 #include "Host/designer/TemplateTableDialog.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/ComponentToolbars.h"
@@ -56,6 +57,7 @@ namespace {
 
 constexpr int MaxRecentFiles = 8;
 const char RecentFilesKey[] = "Designer/RecentFiles";
+const char FieldCaptionsKey[] = "Designer/FieldCaptionsOnDrop";
 const char TemplateFilter[] = "Report templates (*.rtm);;All files (*)";
 
 QString unitName(int unit)
@@ -200,6 +202,8 @@ void TppDesignerWindow::createMenus()
         if (mayDiscard())
             FDocument->New();
     });
+    addAction(file, QStringLiteral("FileNewWizard"), QStringLiteral("New Report &Wizard..."), {},
+              [this] { newFromWizard(); });
     addAction(file, QStringLiteral("FileOpen"), QStringLiteral("&Open..."), QKeySequence::Open, [this] {
         if (!mayDiscard())
             return;
@@ -296,6 +300,17 @@ void TppDesignerWindow::createMenus()
     addAction(view, QStringLiteral("ViewZoom100"), QStringLiteral("&Actual Size"),
               QKeySequence(Qt::CTRL | Qt::Key_0), [this] { FSurface->SetZoom(1.0); });
     view->addSeparator();
+    QAction *captions = addAction(view, QStringLiteral("ViewFieldCaptions"),
+                                  QStringLiteral("Dropped Fields Bring &Captions"), {}, [] {});
+    captions->setCheckable(true);
+    captions->setChecked(QSettings().value(QLatin1String(FieldCaptionsKey), true).toBool());
+    captions->setToolTip(
+        QStringLiteral("A field dropped from the Data pane also places its name in the band above"));
+    FSurface->SetFieldCaptionsOnDrop(captions->isChecked());
+    connect(captions, &QAction::toggled, this, [this](bool on) {
+        FSurface->SetFieldCaptionsOnDrop(on);
+        QSettings().setValue(QLatin1String(FieldCaptionsKey), on);
+    });
     QAction *grid = addAction(view, QStringLiteral("ViewGrid"), QStringLiteral("&Grid"), {}, [] {});
     grid->setCheckable(true);
     grid->setChecked(FSurface->GridVisible());
@@ -579,6 +594,21 @@ void TppDesignerWindow::fillRecentMenu()
     }
     if (files.isEmpty())
         FRecentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+void TppDesignerWindow::newFromWizard()
+{
+    if (!mayDiscard())
+        return;
+    TppReportWizard wizard(FDocument->Folder(), this);
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    try {
+        std::unique_ptr<TComponent> module = ppBuildWizardModule(wizard.Spec());
+        FDocument->AdoptAsChange(module.release(), QStringLiteral("Create report with the wizard"));
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("New Report Wizard"), error.Message());
+    }
 }
 
 bool TppDesignerWindow::mayDiscard()

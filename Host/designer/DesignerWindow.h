@@ -75,6 +75,8 @@ private:
     void fillRecentMenu();
     // Asks to save unsaved changes; false when the user cancels.
     bool mayDiscard();
+    // File > New Report Wizard: the wizard's report as a new, unsaved design.
+    void newFromWizard();
     bool save();
     bool saveAs();
     void openFromTable();
