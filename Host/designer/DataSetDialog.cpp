@@ -52,11 +52,16 @@ void TppDataSetDialog::SetQuery(bool query)
     showKind();
 }
 
-void TppDataSetDialog::SetChoice(const QString &connectionName, const TppDataSetChoice &choice)
+void TppDataSetDialog::SetConnection(const QString &connectionName)
 {
     const int index = ui->Connection->findData(connectionName);
     if (index >= 0)
         ui->Connection->setCurrentIndex(index);
+}
+
+void TppDataSetDialog::SetChoice(const QString &connectionName, const TppDataSetChoice &choice)
+{
+    SetConnection(connectionName);
     SetQuery(choice.isQuery);
     ui->TableKind->setEnabled(false);
     ui->QueryKind->setEnabled(false);
