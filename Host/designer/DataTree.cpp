@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QIODevice>
 #include <QMimeData>
+#include <QPainter>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -125,7 +126,7 @@ void TppDataTree::Reload()
     QList<TppDataPipeline *> pipelines;
     collectPipelines(FRoot, pipelines);
     for (TppDataPipeline *pipeline : std::as_const(pipelines)) {
-        auto *item = new QTreeWidgetItem(this, {pipeline->UserName()});
+        auto *item = new QTreeWidgetItem(this, {pipeline->UserName(), tr("Pipeline")});
         item->setData(0, PipelineNameRole, pipeline->Name());
         item->setData(0, ComponentNameRole, pipeline->Name());
         item->setToolTip(0, pipeline->Name());
@@ -192,6 +193,20 @@ void TppDataTree::SetCurrentComponent(const QString &name)
             return;
         }
     }
+}
+
+void TppDataTree::paintEvent(QPaintEvent *event)
+{
+    QTreeWidget::paintEvent(event);
+    if (topLevelItemCount() > 0 || !FRoot)
+        return;
+    // An empty pane says how data gets here.
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                     Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap,
+                     tr("No data yet. Data ▸ New Connection… connects a database; Data ▸ New Table… "
+                        "then lists its fields here to drag onto the report."));
 }
 
 QStringList TppDataTree::mimeTypes() const
