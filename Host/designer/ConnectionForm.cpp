@@ -74,6 +74,10 @@ TppConnectionForm::~TppConnectionForm() = default;
 void TppConnectionForm::SetFolder(const QString &folder)
 {
     FFolder = folder;
+    ui->FileHint->setText(folder.isEmpty()
+                              ? tr("The design is not saved yet, so the file is kept with its whole path.")
+                              : tr("A file beside the design is kept by its name alone, so the two can move "
+                                   "together."));
 }
 
 void TppConnectionForm::ReadFrom(const TSqlDatabase &database)
