@@ -178,9 +178,10 @@ void TppDataSetDialog::showSample(const TppSqlSample &sample)
     ui->Sample->resizeColumnsToContents();
     ui->Sample->show();
     ui->SampleMessage->setStyleSheet(QString());
-    const QString rows = sample.rows.size() == SampleRows
-        ? tr("the first %1 rows").arg(SampleRows)
-        : tr("%n row(s)", nullptr, static_cast<int>(sample.rows.size()));
+    const qsizetype count = sample.rows.size();
+    const QString rows = count == SampleRows ? tr("the first %1 rows").arg(SampleRows)
+        : count == 1                         ? tr("1 row")
+                                             : tr("%1 rows").arg(count);
     ui->SampleMessage->setText(tr("Columns: %1 — %2").arg(sample.columns.join(QStringLiteral(", ")), rows));
 }
 
