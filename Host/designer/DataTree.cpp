@@ -8,6 +8,7 @@
 #include "Host/data/DataPipeline.h"
 #include "Host/data/Field.h"
 #include "Host/data/SqlDataSet.h"
+#include "Host/data/SqlSample.h"
 #include "Host/model/Component.h"
 
 #include <QDataStream>
@@ -86,7 +87,8 @@ QList<TppDesignField> ppDesignFieldsOf(TppDataPipeline *pipeline, const QString 
 {
     // A pipeline describes its fields by its own field objects or by what its data set knows while
     // closed. Listing them never opens the data set: opening runs the template's SQL. A closed SQL
-    // table is described from its database's schema on a read-only connection of the designer's own.
+    // table is described from its database's schema on a read-only connection of the designer's own, a
+    // closed SQLite query by its statement prepared there and never run.
     QList<TppDesignField> fields;
     if (!pipeline)
         return fields;
@@ -96,11 +98,15 @@ QList<TppDesignField> ppDesignFieldsOf(TppDataPipeline *pipeline, const QString 
     }
     const auto *dbPipeline = qobject_cast<TppDBPipeline *>(pipeline);
     const auto *table = dbPipeline ? qobject_cast<TSqlTable *>(dbPipeline->DataSet()) : nullptr;
-    if (fields.isEmpty() && table && !table->Active()) {
-        for (const TSqlColumn &column : ppDescribeTableColumns(*table, folder)) {
-            const TSqlColumnType type = FieldTypeFromSqlType(column.declaredType);
-            fields.append({column.name, column.name, FieldTypeToDataType(type.dataType, type.size)});
-        }
+    const auto *query = dbPipeline ? qobject_cast<TSqlQuery *>(dbPipeline->DataSet()) : nullptr;
+    QList<TSqlColumn> columns;
+    if (fields.isEmpty() && table && !table->Active())
+        columns = ppDescribeTableColumns(*table, folder);
+    else if (fields.isEmpty() && query && !query->Active())
+        columns = ppDescribeQueryColumns(*query, folder); // prepared, never run
+    for (const TSqlColumn &column : std::as_const(columns)) {
+        const TSqlColumnType type = FieldTypeFromSqlType(column.declaredType);
+        fields.append({column.name, column.name, FieldTypeToDataType(type.dataType, type.size)});
     }
     return fields;
 }

@@ -189,6 +189,8 @@ TEST_F(DataDesignerTest, TestingABadQueryShowsTheDatabasesMessage)
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->Database(), designComponent("Database"));
     EXPECT_NE(designComponent("CitiesPipeline"), nullptr);
+    EXPECT_EQ(childTexts(findRow(tree, {"CitiesPipeline"})), (QStringList {"City", "Customers"}))
+        << "a query's fields are listed at once";
     EXPECT_EQ(report()->DataPipeline(), designComponent("OrderPipeline")) << "the report keeps its data";
     EXPECT_EQ(undoText(), QStringLiteral("Add query Cities"));
 }
