@@ -4,9 +4,13 @@
 #include "Host/core/Exception.h"
 #include "Host/data/Field.h"
 #include "Host/data/SqlDataSet.h"
+#include "Host/data/SqliteStatement_p.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
+
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -88,4 +92,26 @@ TppSqlSample ppSampleQuery(const TSqlDatabase &database, const QString &folder, 
     for (int i = 0; i < query.ParamCount(); ++i)
         query.Params(i).Clear();
     return sampleOf(query, maxRows);
+}
+
+QList<TSqlColumn> ppDescribeQueryColumns(const TSqlQuery &query, const QString &folder)
+{
+    if (!query.Database())
+        throw Exception(QStringLiteral("%1: No database assigned").arg(query.Name()));
+    const std::unique_ptr<TSqlDatabase> reader = readerFor(*query.Database(), folder, {});
+    if (!reader->IsSQLite())
+        throw Exception(QStringLiteral("A query on a server shows its columns once it runs"));
+    reader->Open();
+    // Prepared and never stepped: SQLite runs nothing of the statement to describe it.
+    const TSqliteStatement statement(QSqlDatabase::database(reader->ConnectionName(), false), query.SQL());
+    sqlite3_stmt *handle = statement.handle();
+    if (!sqlite3_stmt_readonly(handle))
+        throw Exception(QStringLiteral("The query changes data; a report only reads"));
+    QList<TSqlColumn> columns;
+    for (int column = 0; column < sqlite3_column_count(handle); ++column) {
+        const char *declaredType = sqlite3_column_decltype(handle, column);
+        columns.append(TSqlColumn {QString::fromUtf8(sqlite3_column_name(handle, column)),
+                                   declaredType ? QString::fromUtf8(declaredType) : QString(), false});
+    }
+    return columns;
 }

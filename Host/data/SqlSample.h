@@ -1,13 +1,12 @@
 // Host/data/SqlSample.h
 #pragma once
 #include "Host/core/HostExport.h"
+#include "Host/data/SqlDataSet.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class TSqlDatabase;
 
 // What a designer shows of a database before anything of a template runs: its tables, and the first
 // rows of a table or a query. Each call connects on a read-only connection of its own, made from the
@@ -36,3 +35,9 @@ VANDREL_HOST_EXPORT TppSqlSample ppSampleTable(const TSqlDatabase &database, con
 // The columns of the query sql and at most maxRows of its rows; a :name parameter binds a null.
 VANDREL_HOST_EXPORT TppSqlSample ppSampleQuery(const TSqlDatabase &database, const QString &folder,
                                                const QString &password, const QString &sql, int maxRows);
+
+// The columns query gives, as SQLite describes its statement prepared on a read-only connection of its
+// own and never run, so that a designer lists a closed query's fields without reading a row. Raises
+// Exception for a query on a server (whose columns are known once it runs), for one that would change
+// data, and with SQLite's words for one it cannot prepare.
+VANDREL_HOST_EXPORT QList<TSqlColumn> ppDescribeQueryColumns(const TSqlQuery &query, const QString &folder);

@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // The kinds of database offered, by the DriverName a design keeps; SQLite first, the default.
@@ -42,6 +44,15 @@ TppConnectionForm::TppConnectionForm(QWidget *parent) : QWidget(parent), ui(new 
     ui->setupUi(this);
     for (const DatabaseKind &kind : databaseKinds)
         ui->Kind->addItem(tr(kind.caption), QString::fromLatin1(kind.driverName));
+    // The kind's row and each page's rows are forms of their own: one label width lines their fields up.
+    const QList<QLabel *> labels {ui->KindLabel,    ui->FileNameLabel,       ui->HostNameLabel,
+                                  ui->PortLabel,    ui->ServerDatabaseLabel, ui->UserNameLabel,
+                                  ui->PasswordLabel};
+    int labelWidth = 0;
+    for (const QLabel *label : labels)
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    for (QLabel *label : labels)
+        label->setMinimumWidth(labelWidth);
     showKind();
 
     connect(ui->Kind, &QComboBox::currentIndexChanged, this, [this] {
@@ -63,6 +74,10 @@ TppConnectionForm::~TppConnectionForm() = default;
 void TppConnectionForm::SetFolder(const QString &folder)
 {
     FFolder = folder;
+    ui->FileHint->setText(folder.isEmpty()
+                              ? tr("The design is not saved yet, so the file is kept with its whole path.")
+                              : tr("A file beside the design is kept by its name alone, so the two can move "
+                                   "together."));
 }
 
 void TppConnectionForm::ReadFrom(const TSqlDatabase &database)

@@ -81,6 +81,13 @@ QAction *TppDataActions::addAction(const QString &name, const QString &text, voi
     return action;
 }
 
+QString TppDataActions::folderForFiles() const
+{
+    // A design not saved yet has no folder of its own: a file named relative to the current folder
+    // would be lost once the design is saved elsewhere, so the connection keeps the whole path.
+    return FDocument->FileName().isEmpty() ? QString() : FDocument->Folder();
+}
+
 TComponent *TppDataActions::findComponent(const QString &name) const
 {
     return name.isEmpty() ? nullptr : FDocument->Root()->findChild<TComponent *>(name);
@@ -112,7 +119,7 @@ void TppDataActions::NewConnection()
 {
     TppConnectionDialog dialog(FWindow);
     dialog.setWindowTitle(tr("New Connection"));
-    dialog.Form()->SetFolder(FDocument->Folder());
+    dialog.Form()->SetFolder(folderForFiles());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = ppNewConnectionName(FDocument->Root());
@@ -140,7 +147,7 @@ void TppDataActions::newDataSet(bool query)
     dialog.setWindowTitle(query ? tr("New Query") : tr("New Table"));
     dialog.SetQuery(query);
     if (auto *current = qobject_cast<TSqlDatabase *>(findComponent(currentName())))
-        dialog.SetChoice(current->Name(), TppDataSetChoice {query, {}, {}, {}});
+        dialog.SetConnection(current->Name());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const TppDataSetChoice choice = dialog.Choice();
@@ -167,7 +174,7 @@ void TppDataActions::editConnection(const QString &name)
 {
     TppConnectionDialog dialog(FWindow);
     dialog.setWindowTitle(tr("Connection %1").arg(name));
-    dialog.Form()->SetFolder(FDocument->Folder());
+    dialog.Form()->SetFolder(folderForFiles());
     dialog.Form()->ReadFrom(*qobject_cast<TSqlDatabase *>(findComponent(name)));
     if (dialog.exec() != QDialog::Accepted)
         return;

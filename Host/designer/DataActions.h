@@ -44,6 +44,8 @@ private:
     void newDataSet(bool query);
     void editConnection(const QString &name);
     void editDataSet(const QString &name);
+    // Where the connection form finds a relative file and keeps one inside relative.
+    QString folderForFiles() const;
     TComponent *findComponent(const QString &name) const;
     QString currentName() const;
     void updateActions();

@@ -52,11 +52,16 @@ void TppDataSetDialog::SetQuery(bool query)
     showKind();
 }
 
-void TppDataSetDialog::SetChoice(const QString &connectionName, const TppDataSetChoice &choice)
+void TppDataSetDialog::SetConnection(const QString &connectionName)
 {
     const int index = ui->Connection->findData(connectionName);
     if (index >= 0)
         ui->Connection->setCurrentIndex(index);
+}
+
+void TppDataSetDialog::SetChoice(const QString &connectionName, const TppDataSetChoice &choice)
+{
+    SetConnection(connectionName);
     SetQuery(choice.isQuery);
     ui->TableKind->setEnabled(false);
     ui->QueryKind->setEnabled(false);
@@ -173,9 +178,10 @@ void TppDataSetDialog::showSample(const TppSqlSample &sample)
     ui->Sample->resizeColumnsToContents();
     ui->Sample->show();
     ui->SampleMessage->setStyleSheet(QString());
-    const QString rows = sample.rows.size() == SampleRows
-        ? tr("the first %1 rows").arg(SampleRows)
-        : tr("%n row(s)", nullptr, static_cast<int>(sample.rows.size()));
+    const qsizetype count = sample.rows.size();
+    const QString rows = count == SampleRows ? tr("the first %1 rows").arg(SampleRows)
+        : count == 1                         ? tr("1 row")
+                                             : tr("%1 rows").arg(count);
     ui->SampleMessage->setText(tr("Columns: %1 — %2").arg(sample.columns.join(QStringLiteral(", ")), rows));
 }
 

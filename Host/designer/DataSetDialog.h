@@ -33,6 +33,8 @@ public:
 
     // Starts on a table (false) or a query (true).
     void SetQuery(bool query);
+    // Starts on the connection with that name.
+    void SetConnection(const QString &connectionName);
     // Shows a data set to edit: its connection and what it reads; a table stays a table, a query a query.
     void SetChoice(const QString &connectionName, const TppDataSetChoice &choice);
     TppDataSetChoice Choice() const;

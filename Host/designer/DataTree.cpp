@@ -8,12 +8,14 @@
 #include "Host/data/DataPipeline.h"
 #include "Host/data/Field.h"
 #include "Host/data/SqlDataSet.h"
+#include "Host/data/SqlSample.h"
 #include "Host/model/Component.h"
 
 #include <QDataStream>
 #include <QHeaderView>
 #include <QIODevice>
 #include <QMimeData>
+#include <QPainter>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -85,7 +87,8 @@ QList<TppDesignField> ppDesignFieldsOf(TppDataPipeline *pipeline, const QString 
 {
     // A pipeline describes its fields by its own field objects or by what its data set knows while
     // closed. Listing them never opens the data set: opening runs the template's SQL. A closed SQL
-    // table is described from its database's schema on a read-only connection of the designer's own.
+    // table is described from its database's schema on a read-only connection of the designer's own, a
+    // closed SQLite query by its statement prepared there and never run.
     QList<TppDesignField> fields;
     if (!pipeline)
         return fields;
@@ -95,11 +98,15 @@ QList<TppDesignField> ppDesignFieldsOf(TppDataPipeline *pipeline, const QString 
     }
     const auto *dbPipeline = qobject_cast<TppDBPipeline *>(pipeline);
     const auto *table = dbPipeline ? qobject_cast<TSqlTable *>(dbPipeline->DataSet()) : nullptr;
-    if (fields.isEmpty() && table && !table->Active()) {
-        for (const TSqlColumn &column : ppDescribeTableColumns(*table, folder)) {
-            const TSqlColumnType type = FieldTypeFromSqlType(column.declaredType);
-            fields.append({column.name, column.name, FieldTypeToDataType(type.dataType, type.size)});
-        }
+    const auto *query = dbPipeline ? qobject_cast<TSqlQuery *>(dbPipeline->DataSet()) : nullptr;
+    QList<TSqlColumn> columns;
+    if (fields.isEmpty() && table && !table->Active())
+        columns = ppDescribeTableColumns(*table, folder);
+    else if (fields.isEmpty() && query && !query->Active())
+        columns = ppDescribeQueryColumns(*query, folder); // prepared, never run
+    for (const TSqlColumn &column : std::as_const(columns)) {
+        const TSqlColumnType type = FieldTypeFromSqlType(column.declaredType);
+        fields.append({column.name, column.name, FieldTypeToDataType(type.dataType, type.size)});
     }
     return fields;
 }
@@ -125,7 +132,7 @@ void TppDataTree::Reload()
     QList<TppDataPipeline *> pipelines;
     collectPipelines(FRoot, pipelines);
     for (TppDataPipeline *pipeline : std::as_const(pipelines)) {
-        auto *item = new QTreeWidgetItem(this, {pipeline->UserName()});
+        auto *item = new QTreeWidgetItem(this, {pipeline->UserName(), tr("Pipeline")});
         item->setData(0, PipelineNameRole, pipeline->Name());
         item->setData(0, ComponentNameRole, pipeline->Name());
         item->setToolTip(0, pipeline->Name());
@@ -192,6 +199,20 @@ void TppDataTree::SetCurrentComponent(const QString &name)
             return;
         }
     }
+}
+
+void TppDataTree::paintEvent(QPaintEvent *event)
+{
+    QTreeWidget::paintEvent(event);
+    if (topLevelItemCount() > 0 || !FRoot)
+        return;
+    // An empty pane says how data gets here.
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                     Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap,
+                     tr("No data yet. Data ▸ New Connection… connects a database; Data ▸ New Table… "
+                        "then lists its fields here to drag onto the report."));
 }
 
 QStringList TppDataTree::mimeTypes() const

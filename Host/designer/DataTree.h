@@ -35,6 +35,7 @@ public:
     void SetCurrentComponent(const QString &name);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
     QStringList mimeTypes() const override;
     // A field is copied onto a band, never moved out of the tree.

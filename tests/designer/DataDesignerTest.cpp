@@ -154,9 +154,15 @@ TEST_F(DataDesignerTest, ANewDesignGetsAConnectionAndATableThatPrintsItsRows)
 
 TEST_F(DataDesignerTest, TestingABadQueryShowsTheDatabasesMessage)
 {
+    // With the connection's row current, the new query reads that connection and is still named freely.
+    QTreeWidget *tree = window->DataTree();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(findRow(tree, {"Database"})).center());
     QString failure;
     QStringList columns;
     whenDialogShows<TppDataSetDialog>([&](TppDataSetDialog *dialog) {
+        EXPECT_TRUE(part<QLineEdit>(dialog, "QueryName")->isEnabled());
+        EXPECT_TRUE(part<QRadioButton>(dialog, "TableKind")->isEnabled());
         auto *sql = part<QPlainTextEdit>(dialog, "Sql");
         auto *test = part<QPushButton>(dialog, "Test");
         sql->setFocus();
@@ -183,6 +189,8 @@ TEST_F(DataDesignerTest, TestingABadQueryShowsTheDatabasesMessage)
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->Database(), designComponent("Database"));
     EXPECT_NE(designComponent("CitiesPipeline"), nullptr);
+    EXPECT_EQ(childTexts(findRow(tree, {"CitiesPipeline"})), (QStringList {"City", "Customers"}))
+        << "a query's fields are listed at once";
     EXPECT_EQ(report()->DataPipeline(), designComponent("OrderPipeline")) << "the report keeps its data";
     EXPECT_EQ(undoText(), QStringLiteral("Add query Cities"));
 }
@@ -255,4 +263,31 @@ TEST_F(DataDesignerTest, EditingATablePointsItAtAnotherTableInOneStep)
     EXPECT_EQ(qobject_cast<TSqlTable *>(designComponent("Orders"))->TableName(),
               QStringLiteral("LatestOrders"));
     EXPECT_EQ(undoText(), QStringLiteral("Change data set Orders"));
+}
+
+TEST_F(DataDesignerTest, AFileBesideASavedDesignIsKeptRelativeAndAnUnsavedDesignKeepsItWhole)
+{
+    // The current folder holds the database, as when the designer is started beside it.
+    const QString previous = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+    ASSERT_TRUE(QDir::setCurrent(FDir.path()));
+    const struct
+    {
+        bool saved;
+        QString stored;
+    } cases[] = {{true, QStringLiteral("demo.db")}, {false, FDatabase}};
+    for (const auto &c : cases) {
+        if (!c.saved)
+            window->Document()->New();
+        activateAgain();
+        whenDialogShows<TppConnectionDialog>([&](TppConnectionDialog *dialog) {
+            typeAndLeave(part<QLineEdit>(dialog, "FileName"), FDatabase);
+            clickOk(dialog);
+        });
+        chooseInDataMenu(Qt::Key_C);
+        const QString name = c.saved ? QStringLiteral("Database2") : QStringLiteral("Database");
+        auto *database = window->Document()->Root()->findChild<TSqlDatabase *>(name);
+        ASSERT_NE(database, nullptr) << name.toStdString();
+        EXPECT_EQ(database->DatabaseName(), c.stored) << (c.saved ? "saved" : "unsaved");
+    }
 }

@@ -154,3 +154,43 @@ TEST_F(SqlSample, AMissingFileIsNamedAndNeverCreated)
 }
 
 } // namespace
+
+namespace {
+
+TSqlQuery *queryOn(TSqlDatabase &database, TComponent &owner, const char *sql)
+{
+    auto *query = new TSqlQuery(&owner);
+    query->SetName(QStringLiteral("Query%1").arg(owner.ComponentCount()));
+    query->SetDatabase(&database);
+    query->SetSQL(QLatin1String(sql));
+    return query;
+}
+
+TEST_F(SqlSample, AClosedQuerysColumnsAreDescribedWithoutRunningIt)
+{
+    TComponent owner;
+    const TSqlQuery *query = queryOn(design, owner,
+                                     "SELECT CustNo AS Number, Name, upper(City) AS Place "
+                                     "FROM Customers WHERE City = :City");
+    const QList<TSqlColumn> columns = ppDescribeQueryColumns(*query, folder.path());
+    QStringList names;
+    for (const TSqlColumn &column : columns)
+        names.append(column.name);
+    EXPECT_EQ(names, (QStringList {"Number", "Name", "Place"}));
+    EXPECT_EQ(columns.first().declaredType, QStringLiteral("INTEGER"));
+    EXPECT_FALSE(design.StoredConnected());
+    EXPECT_FALSE(query->Active());
+
+    // A statement that would change data is refused, and nothing of it runs.
+    const TSqlQuery *purge = queryOn(design, owner, "DELETE FROM Customers RETURNING CustNo");
+    EXPECT_TRUE(errorOf([&] {
+                    ppDescribeQueryColumns(*purge, folder.path());
+                }).contains(QStringLiteral("changes data")));
+    EXPECT_EQ(rowCount(path, QStringLiteral("Customers")), 3);
+    const TSqlQuery *broken = queryOn(design, owner, "SELECT Nonsense FROM Customers");
+    EXPECT_TRUE(errorOf([&] {
+                    ppDescribeQueryColumns(*broken, folder.path());
+                }).contains(QStringLiteral("no such column")));
+}
+
+} // namespace
