@@ -104,7 +104,8 @@ private:
     QList<QRect> handleRects(const QRect &rect) const;
     Handle handleAt(const QPoint &point, TppComponent **component) const;
     QRect draggedRect(const QRect &rect) const;
-    void moveSelection(int dxMMThou, int dyMMThou, int dwMMThou, int dhMMThou, const QString &description);
+    // verb names the undo step ("Move", "Resize").
+    void moveSelection(int dxMMThou, int dyMMThou, int dwMMThou, int dhMMThou, const QString &verb);
     void finishMove();
     void finishResize();
     void finishPlacing();

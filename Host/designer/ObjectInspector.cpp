@@ -253,13 +253,25 @@ public:
                 throw Exception(QStringLiteral("%1 is no longer there").arg(row.PropertyPath()));
             row.Write(target, value);
         };
-        const QString description = QStringLiteral("Change %1").arg(path);
+        const QString description = stepName(row, value);
         if (q->OnEdit)
             q->OnEdit(description, write);
         else
             write();
         if (target)
             emit q->PropertyChanged(target, path);
+    }
+
+    // The undo step names what changed: "Change Label1.Font.Size", "Rename Label3 to Total".
+    QString stepName(const TppPropertyRow &row, const QVariant &value) const
+    {
+        const auto *named = qobject_cast<const TComponent *>(component.data());
+        const QString owner = named && !named->Name().isEmpty()
+            ? named->Name()
+            : QString::fromLatin1(component->metaObject()->className());
+        if (row.RowKind() == TppPropertyRow::Name)
+            return QStringLiteral("Rename %1 to %2").arg(owner, value.toString());
+        return QStringLiteral("Change %1.%2").arg(owner, row.PropertyPath());
     }
 
     void showError(const QString &message)
