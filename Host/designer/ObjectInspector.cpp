@@ -16,7 +16,6 @@
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QMetaEnum>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -77,11 +76,7 @@ public:
         TppPropertyRow::Target target;
         switch (row.RowKind()) {
         case TppPropertyRow::Enumeration:
-            if (row.Resolve(component, target)) {
-                const QMetaEnum enumerator = target.property.enumerator();
-                for (int i = 0; i < enumerator.keyCount(); ++i)
-                    choices.append(QString::fromLatin1(enumerator.key(i)));
-            }
+            choices = row.EnumCaptions(component);
             break;
         case TppPropertyRow::Reference:
             choices.append(QString());
