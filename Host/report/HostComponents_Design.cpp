@@ -83,8 +83,8 @@ QString TppDBText::DesignText()
 
 QString TppSystemVariable::DesignText()
 {
-    const QMetaEnum kinds = QMetaEnum::fromType<TppVarType>();
-    return QString::fromLatin1(kinds.valueToKey(VarType())).mid(2);
+    // The caption the inspector offers ("Page N of M"), so the surface and the inspector agree.
+    return ppEnumCaption(QMetaEnum::fromType<TppVarType>(), VarType());
 }
 
 QString TppDBCalc::DesignText()

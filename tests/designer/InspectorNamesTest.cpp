@@ -85,6 +85,7 @@ TEST_F(InspectorNamesTest, SystemVariableKindsReadAsWhatTheyPrint)
         variable.SetVarType(c.kind);
         inspector->Reload();
         EXPECT_EQ(findRow(inspector->PropertyTree(), {"VarType"})->text(1), c.caption) << c.caption;
+        EXPECT_EQ(variable.DesignText(), c.caption) << "the surface shows what the inspector does";
     }
 
     inspector->OnEdit = nullptr; // this variable belongs to no design
