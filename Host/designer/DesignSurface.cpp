@@ -31,6 +31,13 @@ void ppDesignSurface::showError(QWidget *parent, const Exception &error)
     QMessageBox::warning(parent, QStringLiteral("Designer"), error.Message());
 }
 
+QString ppDesignSurface::stepName(const QString &verb, const QList<TppComponent *> &selection)
+{
+    if (selection.size() == 1)
+        return QStringLiteral("%1 %2").arg(verb, selection.first()->Name());
+    return QStringLiteral("%1 %2 components").arg(verb).arg(selection.size());
+}
+
 TppDesignSurface::TppDesignSurface(TppDesignDocument *document, QWidget *parent)
     : QWidget(parent), FDocument(document)
 {
@@ -173,9 +180,7 @@ void TppDesignSurface::DeleteSelection()
     const QList<TppComponent *> doomed = Selection();
     if (doomed.isEmpty())
         return;
-    FDocument->Change(doomed.size() == 1 ? QStringLiteral("Delete %1").arg(doomed.first()->Name())
-                                         : QStringLiteral("Delete %1 components").arg(doomed.size()),
-                      [&doomed] { qDeleteAll(doomed); });
+    FDocument->Change(stepName(QStringLiteral("Delete"), doomed), [&doomed] { qDeleteAll(doomed); });
     Select({});
 }
 
@@ -284,12 +289,12 @@ void TppDesignSurface::restackSelection(const QString &description,
 }
 
 void TppDesignSurface::moveSelection(int dxMMThou, int dyMMThou, int dwMMThou, int dhMMThou,
-                                     const QString &description)
+                                     const QString &verb)
 {
     const QList<TppComponent *> selection = Selection();
     if (selection.isEmpty())
         return;
-    FDocument->Change(description, [&] {
+    FDocument->Change(stepName(verb, selection), [&] {
         for (TppComponent *component : selection) {
             component->SetBoundsMMThou(component->Left() + dxMMThou, component->Top() + dyMMThou,
                                        std::max(MinimumSizeMMThou, component->Width() + dwMMThou),

@@ -118,7 +118,8 @@ private:
     Handle handleAt(const QPoint &point, TppComponent **component) const;
     QRect draggedRect(const QRect &rect) const;
     void restackSelection(const QString &description, void (*restack)(const QList<TppComponent *> &));
-    void moveSelection(int dxMMThou, int dyMMThou, int dwMMThou, int dhMMThou, const QString &description);
+    // verb names the undo step ("Move", "Resize").
+    void moveSelection(int dxMMThou, int dyMMThou, int dwMMThou, int dhMMThou, const QString &verb);
     void finishMove();
     void finishResize();
     void finishPlacing();

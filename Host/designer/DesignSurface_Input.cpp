@@ -200,21 +200,18 @@ void TppDesignSurface::finishMove()
     const int dx = left - lead->Left();
     const int dy = top - lead->Top();
     TppBand *target = to->band;
-    FDocument->Change(selection.size() == 1 ? QStringLiteral("Move %1").arg(lead->Name())
-                                            : QStringLiteral("Move %1 components").arg(selection.size()),
-                      [&] {
-                          for (TppComponent *component : selection) {
-                              if (component->Band() != target) {
-                                  if (target->FindComponent(component->Name()))
-                                      component->SetName(
-                                          ppUniqueComponentName(component->metaObject(), FDocument->Root()));
-                                  target->InsertComponent(component);
-                              }
-                              component->SetBoundsMMThou(component->Left() + dx, component->Top() + dy,
-                                                         component->Width(), component->Height());
-                              ppFitInBand(component);
-                          }
-                      });
+    FDocument->Change(stepName(QStringLiteral("Move"), selection), [&] {
+        for (TppComponent *component : selection) {
+            if (component->Band() != target) {
+                if (target->FindComponent(component->Name()))
+                    component->SetName(ppUniqueComponentName(component->metaObject(), FDocument->Root()));
+                target->InsertComponent(component);
+            }
+            component->SetBoundsMMThou(component->Left() + dx, component->Top() + dy, component->Width(),
+                                       component->Height());
+            ppFitInBand(component);
+        }
+    });
 }
 
 void TppDesignSurface::finishResize()

@@ -2,9 +2,12 @@
 // how an error is shown.
 #pragma once
 #include <QColor>
+#include <QList>
+#include <QString>
 
 class Exception;
 class QWidget;
+class TppComponent;
 
 namespace ppDesignSurface {
 
@@ -22,5 +25,9 @@ inline const QColor FrameColour(170, 170, 180);
 inline const QColor CaptionColour(226, 232, 242);
 
 void showError(QWidget *parent, const Exception &error);
+
+// The undo step of a command on the selection, named after what it changed: "Move Label1" for one
+// component, "Move 3 components" for several.
+QString stepName(const QString &verb, const QList<TppComponent *> &selection);
 
 } // namespace ppDesignSurface

@@ -20,6 +20,7 @@
 #include "Host/designer/GroupsDialog.h"
 #include "Host/designer/ObjectInspector.h"
 #include "Host/designer/PageSetupDialog.h"
+#include "Host/designer/ReportTreeDock.h"
 #include "Host/designer/ReportWizard.h"
 #include "Host/designer/TemplateTableDialog.h"
 #include "Host/model/ClassRegistry.h"
@@ -381,6 +382,12 @@ void TppDesignerWindow::createDocks(QMenu *view)
     resizeDocks({inspectorDock, dataDock}, {460, 220}, Qt::Vertical);
     resizeDocks({inspectorDock}, {320}, Qt::Horizontal);
 
+    auto *treeDock = new TppReportTreeDock(FDocument, FSurface, this);
+    addDockWidget(Qt::LeftDockWidgetArea, treeDock);
+    connect(treeDock, &TppReportTreeDock::Inspect, FInspector, &TppObjectInspector::SetComponent);
+    resizeDocks({treeDock}, {310}, Qt::Horizontal);
+
+    view->addAction(treeDock->toggleViewAction());
     view->addAction(inspectorDock->toggleViewAction());
     view->addAction(dataDock->toggleViewAction());
 }

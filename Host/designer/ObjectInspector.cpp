@@ -17,7 +17,6 @@
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QMetaEnum>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -78,11 +77,7 @@ public:
         TppPropertyRow::Target target;
         switch (row.RowKind()) {
         case TppPropertyRow::Enumeration:
-            if (row.Resolve(component, target)) {
-                const QMetaEnum enumerator = target.property.enumerator();
-                for (int i = 0; i < enumerator.keyCount(); ++i)
-                    choices.append(QString::fromLatin1(enumerator.key(i)));
-            }
+            choices = row.EnumCaptions(component);
             break;
         case TppPropertyRow::Reference:
             choices.append(QString());
@@ -265,7 +260,7 @@ public:
                 throw Exception(QStringLiteral("%1 is no longer there").arg(row.PropertyPath()));
             row.Write(target, value);
         };
-        const QString description = QStringLiteral("Change %1").arg(path);
+        const QString description = stepName(row, value);
         if (q->OnEdit)
             q->OnEdit(description, write);
         else
@@ -342,6 +337,18 @@ public:
             write();
         if (component)
             emit q->PropertyChanged(component, row.PropertyPath());
+    }
+
+    // The undo step names what changed: "Change Label1.Font.Size", "Rename Label3 to Total".
+    QString stepName(const TppPropertyRow &row, const QVariant &value) const
+    {
+        const auto *named = qobject_cast<const TComponent *>(component.data());
+        const QString owner = named && !named->Name().isEmpty()
+            ? named->Name()
+            : QString::fromLatin1(component->metaObject()->className());
+        if (row.RowKind() == TppPropertyRow::Name)
+            return QStringLiteral("Rename %1 to %2").arg(owner, value.toString());
+        return QStringLiteral("Change %1.%2").arg(owner, row.PropertyPath());
     }
 
     void showError(const QString &message)

@@ -44,10 +44,11 @@ public:
     void Reload();
 
     // How an edit is carried out. The designer wraps it to record undo: it calls apply() itself. When
-    // unset, apply runs directly. description is e.g. "Change Font.Size". apply raises Exception when
-    // the object refuses the value (the property then keeps its value); the inspector shows that
-    // message once OnEdit returns or passes the exception on, so a wrapper records nothing when apply
-    // raises and lets the exception through.
+    // unset, apply runs directly. description names the object and the property ("Change
+    // Label1.Font.Size", "Rename Label3 to Total"). apply raises Exception when the object refuses the
+    // value (the property then keeps its value); the inspector shows that message once OnEdit returns
+    // or passes the exception on, so a wrapper records nothing when apply raises and lets the
+    // exception through.
     std::function<void(const QString &description, const std::function<void()> &apply)> OnEdit;
 
     // The grid itself, for the designer's layout and for tests.

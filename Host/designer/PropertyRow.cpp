@@ -7,6 +7,7 @@
 #include "Host/core/Exception.h"
 #include "Host/model/Collection.h"
 #include "Host/model/Component.h"
+#include "Host/model/EnumProperties.h"
 #include "Host/model/Graphics.h"
 #include "Host/model/LengthProperties.h"
 
@@ -146,7 +147,9 @@ TppPropertyRow::Kind TppPropertyRow::kindOf(const QMetaObject *objectClass, cons
     case QMetaType::UShort:
     case QMetaType::LongLong:
         // The object's own class is asked: a subclass may name an inherited property a length.
-        return ppIsLengthProperty(objectClass, property.name()) ? Length : Integer;
+        if (ppIsLengthProperty(objectClass, property.name()))
+            return Length;
+        return ppEnumOfProperty(objectClass, property.name()).isValid() ? Enumeration : Integer;
     case QMetaType::Double:
     case QMetaType::Float:
         return Float;
@@ -251,6 +254,21 @@ bool TppPropertyRow::Resolve(TPersistent *inspected, Target &target) const
     return false;
 }
 
+QMetaEnum TppPropertyRow::enumeratorOf(const Target &target)
+{
+    if (target.property.isEnumType())
+        return target.property.enumerator();
+    return ppEnumOfProperty(target.object->metaObject(), target.property.name());
+}
+
+QStringList TppPropertyRow::EnumCaptions(TPersistent *inspected) const
+{
+    Target target;
+    if (FKind != Enumeration || !Resolve(inspected, target))
+        return {};
+    return ppEnumCaptions(enumeratorOf(target));
+}
+
 TPersistent *TppPropertyRow::ObjectOf(TPersistent *inspected) const
 {
     Target target;
@@ -319,11 +337,9 @@ QString TppPropertyRow::Text(TPersistent *inspected, TppUnitType unit) const
     case Boolean:
     case SetMember:
         return IsChecked(inspected) ? QStringLiteral("True") : QStringLiteral("False");
-    case Enumeration: {
+    case Enumeration:
         // A value outside the type (set in code) shows as its number rather than as nothing.
-        const char *key = target.property.enumerator().valueToKey(value.toInt());
-        return key ? QString::fromLatin1(key) : QString::number(value.toInt());
-    }
+        return ppEnumCaption(enumeratorOf(target), value.toInt());
     case Set:
         return setText(target.property.enumerator(), value.toInt());
     case Integer:
@@ -384,11 +400,11 @@ QVariant TppPropertyRow::ValueFromInput(TPersistent *inspected, const QVariant &
         return input.toBool() ? (flags | member) : (flags & ~member);
     }
     case Enumeration: {
-        bool ok = false;
-        const int value = target.property.enumerator().keyToValue(text.trimmed().toLatin1().constData(), &ok);
-        if (!ok)
+        const QMetaEnum enumerator = enumeratorOf(target);
+        int value = 0;
+        if (!ppEnumValueOf(enumerator, text, value))
             throw Exception(QStringLiteral("'%1' is not a value of %2")
-                                .arg(text, QString::fromLatin1(target.property.enumerator().name())));
+                                .arg(text, QString::fromLatin1(enumerator.enumName())));
         return value;
     }
     case Integer: {

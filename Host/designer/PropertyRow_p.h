@@ -21,7 +21,7 @@ public:
     enum Kind {
         Name, // the component's name, set through TComponent::SetName
         Boolean,
-        Enumeration,
+        Enumeration, // a Q_ENUM property, or an int one a "ppEnums" class info names: shown by caption
         Set, // expands into its members
         SetMember, // one member of a set, a check box
         Integer,
@@ -72,6 +72,8 @@ public:
     bool IsChecked(TPersistent *inspected) const;
     // For rows that expand: the object the row stands for.
     TPersistent *ObjectOf(TPersistent *inspected) const;
+    // What an enumeration row offers: its type's captions (or keys), in the type's order.
+    QStringList EnumCaptions(TPersistent *inspected) const;
     // The class a reference must be of.
     const QMetaObject *ReferenceClass(TPersistent *inspected) const;
 
@@ -86,6 +88,8 @@ public:
 
 private:
     static Kind kindOf(const QMetaObject *objectClass, const QMetaProperty &property);
+    // The type of an enumeration row: the property's own, or the one a "ppEnums" class info names.
+    static QMetaEnum enumeratorOf(const Target &target);
 
     QStringList FPath;
     Kind FKind = Other;

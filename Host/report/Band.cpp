@@ -5,9 +5,16 @@
 
 #include "Host/report/Group.h"
 #include "Host/report/Report.h"
+#include "Host/report/ReportCheck.h"
 #include "Host/report/ReportComponent.h"
 
 TppBand::TppBand(TComponent *owner) : TppCommunicator(owner) { }
+
+void TppBand::SetHeight(int heightMMThou)
+{
+    ppRefuseSize(*this, "height", heightMMThou);
+    FHeight = heightMMThou;
+}
 
 TppReport *TppBand::Report() const
 {

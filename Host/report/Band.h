@@ -39,7 +39,8 @@ public:
     explicit TppBand(TComponent *owner = nullptr);
 
     int Height() const { return FHeight; }
-    void SetHeight(int heightMMThou) { FHeight = heightMMThou; }
+    // Raises Exception for a height no page can hold (ppRefusedSize).
+    void SetHeight(int heightMMThou);
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible) { FVisible = visible; }
     TppPrintHeightType PrintHeight() const { return FPrintHeight; }

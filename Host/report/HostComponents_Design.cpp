@@ -7,6 +7,7 @@
 #include "Host/report/HostComponents.h"
 
 #include "Host/core/Units.h"
+#include "Host/model/EnumProperties.h"
 #include "Host/output/Device.h"
 #include "Host/output/DrawCommand.h"
 #include "Host/report/CalcComponents.h"
@@ -17,6 +18,20 @@
 #include <memory>
 
 namespace {
+
+// The system variable's kinds in the inspector read as what they print.
+const bool varTypeCaptionsRegistered = [] {
+    ppRegisterEnumCaptions(QMetaEnum::fromType<TppVarType>(),
+                           {{"vtPageNo", QStringLiteral("Page number (N)")},
+                            {"vtPageNoDesc", QStringLiteral("Page N")},
+                            {"vtPageSetDesc", QStringLiteral("Page N of M")},
+                            {"vtPageCount", QStringLiteral("Page count (M)")},
+                            {"vtPrintDateTime", QStringLiteral("Date and time printed")},
+                            {"vtDate", QStringLiteral("Date")},
+                            {"vtTime", QStringLiteral("Time")},
+                            {"vtDocumentName", QStringLiteral("Document name")}});
+    return true;
+}();
 
 // Paints component as its draw command prints, at its own size with its origin at the top-left: what a
 // shape or line looks like in the designer is then what every device draws.
@@ -68,8 +83,8 @@ QString TppDBText::DesignText()
 
 QString TppSystemVariable::DesignText()
 {
-    const QMetaEnum kinds = QMetaEnum::fromType<TppVarType>();
-    return QString::fromLatin1(kinds.valueToKey(VarType())).mid(2);
+    // The caption the inspector offers ("Page N of M"), so the surface and the inspector agree.
+    return ppEnumCaption(QMetaEnum::fromType<TppVarType>(), VarType());
 }
 
 QString TppDBCalc::DesignText()

@@ -5,11 +5,30 @@
 #include "Host/report/Report.h"
 
 #include "Host/core/Exception.h"
+#include "Host/model/EnumProperties.h"
 #include "Host/report/Band.h"
 #include "Host/report/Engine.h"
 #include "Host/report/Group.h"
 #include "Host/report/ReportComponent.h"
 #include "Host/report/ReportTemplate.h"
+
+namespace {
+
+// The units a designer offers for Units, named as a user says them.
+const bool unitsRegistered = [] {
+    const QMetaEnum units = QMetaEnum::fromType<TppUnitType>();
+    ppRegisterEnum(units);
+    ppRegisterEnumCaptions(units,
+                           {{"utInches", QStringLiteral("Inches")},
+                            {"utMillimeters", QStringLiteral("Millimetres")},
+                            {"utScreenPixels", QStringLiteral("Screen pixels")},
+                            {"utPrinterPixels", QStringLiteral("Printer pixels")},
+                            {"utMMThousandths", QStringLiteral("Thousandths of a millimetre")},
+                            {"utPoints", QStringLiteral("Points")}});
+    return true;
+}();
+
+} // namespace
 
 TppPrinterSetup::TppPrinterSetup(QObject *parent) : TPersistent(parent) { }
 

@@ -99,6 +99,8 @@ private:
 class VANDREL_HOST_EXPORT TppReport : public TppCustomReport
 {
     Q_OBJECT
+    // Units stays an ordinal in templates; designers show it by name.
+    Q_CLASSINFO("ppEnums", "Units=TppUnitType")
     Q_PROPERTY(TppPrinterSetup *PrinterSetup READ PrinterSetup)
     Q_PROPERTY(ppReportEnums::TppPassSettingType PassSetting READ PassSetting WRITE SetPassSetting)
     // The unit designers show lengths in, as a TppUnitType ordinal; lengths are stored in mm-thou.

@@ -110,9 +110,7 @@ void checkColumns(const TppDetailBand &detail)
 
 void checkBand(const TppBand &band)
 {
-    if (!isLength(band.Height()))
-        refuse(QStringLiteral("Band '%1': a height of %2 mm cannot print; a band is from 0 to %3 mm high")
-                   .arg(nameOf(&band), mm(band.Height()), mm(ppMaxLengthMMThou)));
+    ppRefuseSize(band, "height", band.Height());
     if (const auto *detail = qobject_cast<const TppDetailBand *>(&band)) {
         // Without height a detail band would take no room, however many records it prints.
         if (band.Visible() && band.Height() == 0)
@@ -156,6 +154,16 @@ void checkContents(const TppReport &report, QList<const TppDataPipeline *> enclo
 }
 
 } // namespace
+
+void ppRefuseSize(const TComponent &component, const char *sizeName, int lengthMMThou)
+{
+    if (isLength(lengthMMThou))
+        return;
+    const bool band = qobject_cast<const TppBand *>(&component);
+    refuse(QStringLiteral("%1 '%2': a %3 of %4 mm cannot print; a size is from 0 to %5 mm")
+               .arg(band ? QStringLiteral("Band") : QStringLiteral("Component"), nameOf(&component),
+                    QLatin1String(sizeName), mm(lengthMMThou), mm(ppMaxLengthMMThou)));
+}
 
 void ppCheckReportCanPrint(const TppReport &report)
 {

@@ -2,6 +2,7 @@
 #pragma once
 #include "Host/core/HostExport.h"
 
+class TComponent;
 class TppReport;
 
 // The largest length, in mm-thou, a report may give a page side, a band or a component's place and
@@ -21,3 +22,8 @@ constexpr int ppMaxPagesPerJob = 100'000;
 // traverses (it would never end). Raises Exception naming the setting, band or component; child reports are
 // checked with their parent.
 VANDREL_HOST_EXPORT void ppCheckReportCanPrint(const TppReport &report);
+
+// Raises Exception, naming component, when a band's height or a component's width or height
+// (sizeName: "height", "width") of lengthMMThou cannot print. The setters refuse such a size at once,
+// so the inspector, a template being read and code all meet the rule the check before printing applies.
+VANDREL_HOST_EXPORT void ppRefuseSize(const TComponent &component, const char *sizeName, int lengthMMThou);

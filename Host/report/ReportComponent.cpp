@@ -13,6 +13,7 @@
 #include "Host/report/PopupMenu.h"
 #include "Host/report/Region.h"
 #include "Host/report/Report.h"
+#include "Host/report/ReportCheck.h"
 
 #include <QMetaProperty>
 #include <QtEndian>
@@ -27,8 +28,22 @@ TppComponent::TppComponent(TComponent *owner) : TppCommunicator(owner), FFont(ne
 
 TppComponent::~TppComponent() = default;
 
+void TppComponent::SetWidth(int widthMMThou)
+{
+    ppRefuseSize(*this, "width", widthMMThou);
+    FWidth = widthMMThou;
+}
+
+void TppComponent::SetHeight(int heightMMThou)
+{
+    ppRefuseSize(*this, "height", heightMMThou);
+    FHeight = heightMMThou;
+}
+
 void TppComponent::SetBoundsMMThou(int leftMMThou, int topMMThou, int widthMMThou, int heightMMThou)
 {
+    ppRefuseSize(*this, "width", widthMMThou);
+    ppRefuseSize(*this, "height", heightMMThou);
     FLeft = leftMMThou;
     FTop = topMMThou;
     FWidth = widthMMThou;

@@ -83,9 +83,11 @@ public:
     int Top() const { return FTop; }
     void SetTop(int topMMThou) { FTop = topMMThou; }
     int Width() const { return FWidth; }
-    void SetWidth(int widthMMThou) { FWidth = widthMMThou; }
+    // The sizes raise Exception for a width or height no page can hold (ppRefusedSize), and change
+    // nothing then.
+    void SetWidth(int widthMMThou);
     int Height() const { return FHeight; }
-    void SetHeight(int heightMMThou) { FHeight = heightMMThou; }
+    void SetHeight(int heightMMThou);
     void SetBoundsMMThou(int leftMMThou, int topMMThou, int widthMMThou, int heightMMThou);
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool visible) { FVisible = visible; }

@@ -102,7 +102,7 @@ TEST_F(DesignerWindowTest, ComponentsPlacedMovedAndResizedWithTheMouseAreSavedAn
     chooseInInspector("DataField", QStringLiteral("Customer")); // offered from the table's columns
     dbTextNow = component<TppDBText>("DBText1");
     EXPECT_EQ(dbTextNow->DataField(), QStringLiteral("Customer"));
-    EXPECT_EQ(window->Document()->UndoStack()->undoText(), QStringLiteral("Change DataField"));
+    EXPECT_EQ(window->Document()->UndoStack()->undoText(), QStringLiteral("Change DBText1.DataField"));
 
     // A field dragged from the data tree and dropped on the band becomes a data text bound to it.
     dropField(QStringLiteral("OrderPipeline"), QStringLiteral("City"), detail.topLeft() + QPoint(560, 8));

@@ -498,7 +498,7 @@ TEST_F(ObjectInspector, EditsGoThroughOnEditWhichCallsApply)
     };
     expand({"Font"});
     type({"Font", "Size"}, "18");
-    EXPECT_EQ(description, "Change Font.Size");
+    EXPECT_EQ(description, "Change Title.Font.Size");
     EXPECT_EQ(data.label->Font()->Size(), 10) << "the designer decides when apply runs";
     ASSERT_TRUE(pending);
     pending();
@@ -520,7 +520,7 @@ TEST_F(ObjectInspector, EditsGoThroughOnEditWhichCallsApply)
     type({"Name"}, "9lives");
     EXPECT_TRUE(sawException);
     EXPECT_EQ(recorded, 0);
-    EXPECT_EQ(description, "Change Name");
+    EXPECT_EQ(description, "Rename Title to 9lives");
     closeErrorBox();
     type({"Caption"}, "Our customers");
     EXPECT_EQ(recorded, 1);
