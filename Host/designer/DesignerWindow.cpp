@@ -162,6 +162,7 @@ TppDesignerWindow::~TppDesignerWindow()
     // The document outlives this class's part of the window (QObject children go last); it must not
     // call back into it while it goes.
     FDocument->disconnect(this);
+    closePreviews();
 }
 
 // ---- Layout --------------------------------------------------------------------------------------
@@ -609,10 +610,21 @@ bool TppDesignerWindow::mayDiscard()
 
 void TppDesignerWindow::closeEvent(QCloseEvent *event)
 {
-    if (mayDiscard())
-        event->accept();
-    else
+    if (!mayDiscard()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    closePreviews();
+}
+
+void TppDesignerWindow::closePreviews()
+{
+    // A preview prints its own copy of the design; one still generating closes once its run stops.
+    for (const QPointer<TppPreviewWindow> &preview : std::exchange(FPreviews, {})) {
+        if (preview)
+            preview->close();
+    }
 }
 
 // ---- Preview and print ---------------------------------------------------------------------------
@@ -645,6 +657,7 @@ TppPreviewWindow *TppDesignerWindow::Preview()
     connect(preview, &QObject::destroyed, preview, [design = copy.release()] { delete design; });
     preview->setWindowTitle(QStringLiteral("Preview - %1").arg(windowTitle().remove(QLatin1String("[*]"))));
     preview->resize(900, 1000);
+    FPreviews.append(preview);
     preview->show();
     QTimer::singleShot(0, preview, [preview] { preview->GeneratePages(); });
     return preview;

@@ -83,6 +83,7 @@ private:
     void editPageSetup();
     void editGroups();
     void chooseData();
+    void closePreviews();
     // Runs change as one step of undo; shows why when it fails.
     void runChange(const QString &description, const std::function<void()> &change);
     QAction *addAction(QMenu *menu, const QString &name, const QString &text, const QKeySequence &shortcut,
@@ -101,4 +102,7 @@ private:
     QList<QToolBar *> FComponentToolbars;
     TppObjectInspector *FInspector = nullptr;
     TppDataTree *FDataTree = nullptr;
+    // The preview windows opened from here: they close with the designer, so none keeps the program
+    // running after the designer is gone.
+    QList<QPointer<TppPreviewWindow>> FPreviews;
 };
