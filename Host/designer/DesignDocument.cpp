@@ -221,6 +221,10 @@ void TppDesignDocument::Change(const QString &description, const std::function<v
 
 bool TppDesignDocument::CommitOutsideChanges(const QString &description)
 {
+    // While a change runs (it may ask a question, and the window is activated again when the box
+    // closes), whatever differs belongs to that change's own step.
+    if (FChanging)
+        return false;
     const QString now = Text();
     if (now == FLastText)
         return false;

@@ -6,6 +6,11 @@
 
 #include "Host/core/Exception.h"
 #include "Host/model/Component.h"
+#include "Host/report/Report.h"
+#include "Host/report/ReportCheck.h"
+#include "Host/report/ReportComponent.h"
+
+#include <algorithm>
 
 void ppRenameComponent(TComponent *component, const QString &newName, TComponent *root)
 {
@@ -22,4 +27,13 @@ void ppRenameComponent(TComponent *component, const QString &newName, TComponent
     if (root != component && root->Name().compare(name, Qt::CaseInsensitive) == 0)
         throw Exception(QStringLiteral("A component named %1 already exists").arg(name));
     component->SetName(name);
+}
+
+bool ppPrintsPageCountInOnePass(const TppReport &report)
+{
+    if (report.PassSetting() != psOnePass)
+        return false;
+    const QList<TppComponent *> components = report.AllComponents();
+    return std::any_of(components.cbegin(), components.cend(),
+                       [](const TppComponent *component) { return ppNeedsPageCount(component); });
 }

@@ -11,6 +11,7 @@
 #include "Host/data/DesignFields.h"
 #include "Host/designer/DataTree.h"
 #include "Host/designer/DesignDocument.h"
+#include "Host/designer/DesignEdits.h"
 #include "Host/designer/DesignRuler.h"
 #include "Host/designer/DesignSurface.h"
 #include "Host/designer/GroupsDialog.h"
@@ -358,6 +359,27 @@ void TppDesignerWindow::createMenus()
 
 // ---- Inspector and data tree ---------------------------------------------------------------------
 
+namespace {
+
+// Asked when an edit makes a report of one pass print its page count, which would print "of 0": Yes
+// switches the report to two passes as part of the same step, so one undo takes both back.
+void offerTwoPasses(QWidget *parent, TppReport *report, const QString &edit)
+{
+    if (!report || !ppPrintsPageCountInOnePass(*report))
+        return;
+    QMessageBox question(QMessageBox::Question, edit,
+                         QStringLiteral("The report now prints the page count, which it knows only when it "
+                                        "lays its pages out twice. In one pass it prints \"Page 1 of 0\".\n\n"
+                                        "Switch the report to two passes?"),
+                         QMessageBox::Yes | QMessageBox::No, parent);
+    question.setObjectName(QStringLiteral("twoPassQuestion"));
+    question.setDefaultButton(QMessageBox::Yes);
+    if (question.exec() == QMessageBox::Yes)
+        report->SetPassSetting(psTwoPass);
+}
+
+} // namespace
+
 void TppDesignerWindow::createDocks(QMenu *view)
 {
     FInspector = new TppObjectInspector(this);
@@ -365,7 +387,13 @@ void TppDesignerWindow::createDocks(QMenu *view)
     // Every edit in the inspector is one step of undo; a value the component refuses records nothing
     // and reaches the inspector, which shows why.
     FInspector->OnEdit = [this](const QString &description, const std::function<void()> &apply) {
-        FDocument->Change(description, apply);
+        FDocument->Change(description, [&] {
+            const TppReport *report = FDocument->Report();
+            const bool printedPageCountBefore = report && ppPrintsPageCountInOnePass(*report);
+            apply();
+            if (!printedPageCountBefore) // asked once, not again at every later edit
+                offerTwoPasses(this, FDocument->Report(), description);
+        });
     };
     auto *inspectorDock = new QDockWidget(QStringLiteral("Properties"), this);
     inspectorDock->setObjectName(QStringLiteral("InspectorDock"));

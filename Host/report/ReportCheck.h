@@ -2,6 +2,9 @@
 #pragma once
 #include "Host/core/HostExport.h"
 
+#include <QStringList>
+
+class TComponent;
 class TppReport;
 
 // The largest length, in mm-thou, a report may give a page side, a band or a component's place and
@@ -21,3 +24,12 @@ constexpr int ppMaxPagesPerJob = 100'000;
 // traverses (it would never end). Raises Exception naming the setting, band or component; child reports are
 // checked with their parent.
 VANDREL_HOST_EXPORT void ppCheckReportCanPrint(const TppReport &report);
+
+// What prints wrong without stopping the print, one line naming the component for each: a page count
+// in a report of one pass (the count is known only after the last page, so "Page 1 of 0" prints), and a
+// component outside the printable area — below the height of a band that does not stretch, past the
+// right margin, or at a negative place. Child reports are looked through with their parent.
+VANDREL_HOST_EXPORT QStringList ppReportCheckWarnings(const TppReport &report);
+
+// Whether component prints the number of pages, which only a report of two passes knows.
+VANDREL_HOST_EXPORT bool ppNeedsPageCount(const TComponent *component);
