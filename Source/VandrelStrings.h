@@ -91,8 +91,8 @@
     X(rsRTFSaveEdits, "Do you wish to save your changes?")                                                   \
     X(rsTXEnlargeMenuCap, "Enlarge Text Edit Area")                                                          \
     X(rsTXShrinkMenuCap, "Decrease Text Edit Area")                                                          \
-    X(rsTXEnlargePrompt, "Ctl+Z to enlarge text edit area")                                                  \
-    X(rsTXShrinkPrompt, "Ctl+Z to view other properties on page")                                            \
+    X(rsTXEnlargePrompt, "Ctrl+E to enlarge text edit area")                                                 \
+    X(rsTXShrinkPrompt, "Ctrl+E to view other properties on page")                                           \
     X(rsUForcePageBreak, "Force Page Break")                                                                 \
     X(rsPBPOnPage, " left on page")                                                                          \
     X(rsNone, "<None>")                                                                                      \
@@ -364,7 +364,7 @@
     X(rsRTFRemoveField, "Do you want to remove this merge field?")                                           \
     X(rsRTFRemoveFormatting, "Do you want to irrevocably remove all formatting?")                            \
     X(rsSPPMEdit, "Fields Editor")                                                                           \
-    X(rsSPRemoveField, "Remove this field?")                                                                  \
+    X(rsSPRemoveField, "Remove this field?")                                                                 \
     X(rsMFErrTooLong, "Merged text longer than %1 characters")
 
 enum class TQxStringId : int {

@@ -133,12 +133,13 @@ class QWidget;
 
 // Where a form of formSize opens beside the cursor inside workArea (screen pixels): 20 pixels to the
 // right of the cursor, or to its left when it would pass the right edge; 5 pixels above the cursor, or
-// with its bottom 5 pixels above the work area's bottom when it would pass it; never left of or
-// above pixel 1.
+// with its bottom 5 pixels above the work area's bottom when it would pass it; never past the work
+// area's right edge when it fits, nor left of or above the area's pixel 1 (counted from its corner).
 VANDREL_RT_EXPORT QPoint qxFormPositionNearCursor(QPoint cursor, QSize formSize, QRect workArea);
 
-// Moves the form beside the mouse cursor, keeping its size, inside the work area of the screen the
-// cursor is on. Editors and dialogs call it before they are shown.
+// Moves the form beside the mouse cursor inside the work area of the screen the cursor is on, keeping its
+// size unless it is larger than that area (then it shrinks to fit). Editors and dialogs call it once
+// their size is settled, before they are shown.
 VANDREL_RT_EXPORT void PositionFormNearCursor(QWidget *form);
 
 class TQxNumericEdit;

@@ -43,7 +43,12 @@ QPoint qxFormPositionNearCursor(QPoint cursor, QSize formSize, QRect workArea)
     else
         y -= gapAboveBottomPixels;
 
-    return {std::max(x, firstVisiblePixel), std::max(y, firstVisiblePixel)};
+    // Kept on the cursor's own work area: a form that does not fit right of a cursor near the left edge
+    // of a second screen would otherwise open on the first one. A form larger than the area keeps its
+    // top-left corner visible.
+    x = std::max(std::min(x, workRight - formSize.width()), workArea.x() + firstVisiblePixel);
+    y = std::max(y, workArea.y() + firstVisiblePixel);
+    return {x, y};
 }
 
 void PositionFormNearCursor(QWidget *form)
@@ -56,6 +61,13 @@ void PositionFormNearCursor(QWidget *form)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return; // no display to measure: the form stays where it is
+    const QRect workArea = workAreaAt(*screen);
+    // A form larger than the work area is made to fit it, frame included: a window reaching past the
+    // screen's edge hides its buttons.
+    const QSize frame = form->frameGeometry().size() - form->size();
+    const QSize room = workArea.size() - frame - QSize(firstVisiblePixel, firstVisiblePixel);
+    if (form->width() > room.width() || form->height() > room.height())
+        form->resize(form->size().boundedTo(room));
     // The frame counts, as the whole window has to fit; move() places the frame and keeps the size.
-    form->move(qxFormPositionNearCursor(cursor, form->frameGeometry().size(), workAreaAt(*screen)));
+    form->move(qxFormPositionNearCursor(cursor, form->frameGeometry().size(), workArea));
 }

@@ -14,6 +14,7 @@
 #include "Host/output/ImageDevice.h"
 #include "Host/output/PdfDevice.h"
 #include "Host/report/Report.h"
+#include "Host/report/ReportCheck.h"
 #include "tools/CommandLine.h"
 #include "tools/ErrorTexts.h"
 #include "tools/GuiApplication.h"
@@ -296,7 +297,9 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
     const QCommandLineOption strict(
         QStringLiteral("strict"),
         QStringLiteral("fail (exit 1, nothing written) when a page holds an \"ERROR: \"\n"
-                       "text, and list each with its page, component, pipeline and field"));
+                       "text, and list each with its page, component, pipeline and field;\n"
+                       "also when the report check warns (a page count in a one-pass\n"
+                       "report, a component outside the printable area)"));
     const QCommandLineOption timeout(
         QStringLiteral("timeout"),
         QStringLiteral("the longest a database server may run one statement, in seconds, for\n"
@@ -362,6 +365,15 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
     if (request.copies > 0)
         report->PrinterSetup()->SetCopies(request.copies);
     ppBindQueryParameters(session.Module(), request.parameters);
+    // What would print wrong (a page count of 0, a component off the page) stops a strict job before
+    // anything is written, and is said on the error stream otherwise.
+    ppCheckReportCanPrint(*report); // what cannot print at all is said first, and alone
+    const QStringList warnings = ppReportCheckWarnings(*report);
+    if (request.strict && !warnings.isEmpty())
+        fail(QStringLiteral("The report would not print as designed, so nothing was written:\n  %1")
+                 .arg(warnings.join(QStringLiteral("\n  "))));
+    for (const QString &warning : warnings)
+        err << "WARNING: " << warning << Qt::endl;
 
     PageSelectionDevice selection(*output, request.output.pages);
     std::unique_ptr<ErrorTextWatch> errors;

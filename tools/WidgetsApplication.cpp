@@ -5,6 +5,7 @@
 #include "tools/WidgetsApplication.h"
 
 #include "Host/core/Exception.h"
+#include "Host/designer/EventGuard.h"
 
 #include <QApplication>
 #include <QLibrary>
@@ -52,5 +53,6 @@ std::unique_ptr<QApplication> ppStartWidgetsApplication(const QString &whatNeeds
     static int argc = 1;
     static char name[] = "vandrel";
     static char *argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
+    // An error escaping a window's handler undoes the unfinished action instead of ending the program.
+    return std::make_unique<TppGuardedApplication>(argc, argv);
 }

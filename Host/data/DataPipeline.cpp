@@ -11,6 +11,7 @@
 #include "Host/data/JITPipeline.h"
 #include "Host/data/ResolvedNames_p.h"
 #include "Host/model/ClassRegistry.h"
+#include "Host/model/MadeByOwner.h"
 
 #include <cstring>
 
@@ -231,7 +232,7 @@ void TppDataPipeline::Notification(TComponent *component, TOperation operation)
 bool TppDataPipeline::IsPropertyStored(const char *propertyName) const
 {
     if (std::strcmp(propertyName, "UserName") == 0)
-        return !FUserName.isEmpty();
+        return !FUserName.isEmpty() && FUserName != Name(); // else it reads back as the name anyway
     return TComponent::IsPropertyStored(propertyName);
 }
 
@@ -285,6 +286,7 @@ void TppDataPipeline::CreateDefaultFields()
         if (GetFieldNames(names)) {
             for (const QString &name : std::as_const(names)) {
                 auto *field = new TppField(this);
+                ppMarkMadeByOwner(field); // made again from the names whenever needed
                 field->SetFieldName(name);
                 field->SetDataType(GetFieldDataType(name));
                 field->SetSize(GetFieldSize(name));

@@ -4,6 +4,7 @@
 #include "Host/data/Field.h"
 
 #include "Host/data/DataPipeline.h"
+#include "Host/model/MadeByOwner.h"
 
 #include <cstring>
 
@@ -34,6 +35,8 @@ void TppField::SetFieldAlias(const QString &fieldAlias)
 {
     // An alias equal to the name is no alias: renaming the field later renames what users see too.
     FFieldAlias = fieldAlias == FFieldName ? QString() : fieldAlias;
+    if (!FFieldAlias.isEmpty())
+        ppMarkMadeByOwner(this, false); // described by someone: part of the design now
 }
 
 void TppField::SetDataTypeOrdinal(int ordinal)

@@ -70,10 +70,17 @@ std::unique_ptr<TComponent> requireReport(TComponent *read, const QString &where
     return root;
 }
 
+QList<QPointer<TppDesignDocument>> &liveDocuments()
+{
+    static QList<QPointer<TppDesignDocument>> documents;
+    return documents;
+}
+
 } // namespace
 
 TppDesignDocument::TppDesignDocument(QObject *parent) : QObject(parent), FUndoStack(new QUndoStack(this))
 {
+    liveDocuments().append(this);
     connect(FUndoStack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { Q_EMIT ModifiedChanged(!clean); });
     New();
@@ -83,6 +90,17 @@ TppDesignDocument::~TppDesignDocument()
 {
     // Steps refer to the document; they go before it does.
     FUndoStack->clear();
+    liveDocuments().removeAll(this);
+}
+
+QList<TppDesignDocument *> TppDesignDocument::LiveDocuments()
+{
+    QList<TppDesignDocument *> documents;
+    for (const QPointer<TppDesignDocument> &document : std::as_const(liveDocuments())) {
+        if (document)
+            documents.append(document);
+    }
+    return documents;
 }
 
 TppReport *TppDesignDocument::Report() const
@@ -213,6 +231,10 @@ void TppDesignDocument::Change(const QString &description, const std::function<v
 
 bool TppDesignDocument::CommitOutsideChanges(const QString &description)
 {
+    // While a change runs (it may ask a question, and the window is activated again when the box
+    // closes), whatever differs belongs to that change's own step.
+    if (FChanging)
+        return false;
     const QString now = Text();
     if (now == FLastText)
         return false;

@@ -1,5 +1,6 @@
 // Host/designer/DesignDocument.h
 #pragma once
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -70,6 +71,12 @@ public:
 
     // Builds the design again from text as an undo step does (used by the steps themselves).
     void RestoreText(const QString &text);
+    // Builds the design again as the last recorded step left it, dropping whatever was changed since
+    // without being recorded: what is left after a handler failed half-way.
+    void RestoreLastRecordedText() { RestoreText(FLastText); }
+
+    // Every document that exists now, in creation order.
+    static QList<TppDesignDocument *> LiveDocuments();
 
 Q_SIGNALS:
     // The root was replaced (new, open, undo, redo): every pointer into the old tree is gone.

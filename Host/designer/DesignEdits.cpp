@@ -12,6 +12,7 @@
 #include "Host/report/Band.h"
 #include "Host/report/HostComponents.h"
 #include "Host/report/Report.h"
+#include "Host/report/ReportCheck.h"
 #include "Host/report/ReportComponent.h"
 
 #include <algorithm>
@@ -406,4 +407,13 @@ TppDBText *ppPlaceField(TppBand *band, TppDataPipeline *pipeline, const QString 
     caption->SetDesigning(true);
     ppFitInBand(caption);
     return text;
+}
+
+bool ppPrintsPageCountInOnePass(const TppReport &report)
+{
+    if (report.PassSetting() != psOnePass)
+        return false;
+    const QList<TppComponent *> components = report.AllComponents();
+    return std::any_of(components.cbegin(), components.cend(),
+                       [](const TppComponent *component) { return ppNeedsPageCount(component); });
 }

@@ -95,3 +95,6 @@ void ppSendToBack(const QList<TppComponent *> &components);
 // What a step that changes several objects is called: pattern's %1 is "Label1" for one object, "3
 // components" for more ("Bold %1" becomes "Bold 3 components").
 QString ppObjectsText(const QList<TPersistent *> &objects);
+// Whether report prints its page count ("Page 7 of 12") while it lays its pages out in one pass, when
+// the count is not known yet: the designer offers to switch it to two passes.
+bool ppPrintsPageCountInOnePass(const TppReport &report);

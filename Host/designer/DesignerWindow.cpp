@@ -13,6 +13,7 @@
 #include "Host/designer/DataActions.h"
 #include "Host/designer/DataTree.h"
 #include "Host/designer/DesignDocument.h"
+#include "Host/designer/DesignEdits.h"
 #include "Host/designer/DesignRuler.h"
 #include "Host/designer/DesignSurface.h"
 #include "Host/designer/DesignToolBars.h"
@@ -131,6 +132,7 @@ TppDesignerWindow::~TppDesignerWindow()
     // The document outlives this class's part of the window (QObject children go last); it must not
     // call back into it while it goes.
     FDocument->disconnect(this);
+    closePreviews();
 }
 
 // ---- Layout --------------------------------------------------------------------------------------
@@ -359,6 +361,27 @@ void TppDesignerWindow::showBandMenu(TppBand *band, const QPoint &globalPos)
 
 // ---- Inspector and data tree ---------------------------------------------------------------------
 
+namespace {
+
+// Asked when an edit makes a report of one pass print its page count, which would print "of 0": Yes
+// switches the report to two passes as part of the same step, so one undo takes both back.
+void offerTwoPasses(QWidget *parent, TppReport *report, const QString &edit)
+{
+    if (!report || !ppPrintsPageCountInOnePass(*report))
+        return;
+    QMessageBox question(QMessageBox::Question, edit,
+                         QStringLiteral("The report now prints the page count, which it knows only when it "
+                                        "lays its pages out twice. In one pass it prints \"Page 1 of 0\".\n\n"
+                                        "Switch the report to two passes?"),
+                         QMessageBox::Yes | QMessageBox::No, parent);
+    question.setObjectName(QStringLiteral("twoPassQuestion"));
+    question.setDefaultButton(QMessageBox::Yes);
+    if (question.exec() == QMessageBox::Yes)
+        report->SetPassSetting(psTwoPass);
+}
+
+} // namespace
+
 void TppDesignerWindow::createDocks(QMenu *view)
 {
     FInspector = new TppObjectInspector(this);
@@ -366,7 +389,13 @@ void TppDesignerWindow::createDocks(QMenu *view)
     // Every edit in the inspector is one step of undo; a value the component refuses records nothing
     // and reaches the inspector, which shows why.
     FInspector->OnEdit = [this](const QString &description, const std::function<void()> &apply) {
-        FDocument->Change(description, apply);
+        FDocument->Change(description, [&] {
+            const TppReport *report = FDocument->Report();
+            const bool printedPageCountBefore = report && ppPrintsPageCountInOnePass(*report);
+            apply();
+            if (!printedPageCountBefore) // asked once, not again at every later edit
+                offerTwoPasses(this, FDocument->Report(), description);
+        });
     };
     auto *inspectorDock = new QDockWidget(QStringLiteral("Properties"), this);
     inspectorDock->setObjectName(QStringLiteral("InspectorDock"));
@@ -632,10 +661,21 @@ bool TppDesignerWindow::mayDiscard()
 
 void TppDesignerWindow::closeEvent(QCloseEvent *event)
 {
-    if (mayDiscard())
-        event->accept();
-    else
+    if (!mayDiscard()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    closePreviews();
+}
+
+void TppDesignerWindow::closePreviews()
+{
+    // A preview prints its own copy of the design; one still generating closes once its run stops.
+    for (const QPointer<TppPreviewWindow> &preview : std::exchange(FPreviews, {})) {
+        if (preview)
+            preview->close();
+    }
 }
 
 // ---- Preview and print ---------------------------------------------------------------------------
@@ -668,6 +708,7 @@ TppPreviewWindow *TppDesignerWindow::Preview()
     connect(preview, &QObject::destroyed, preview, [design = copy.release()] { delete design; });
     preview->setWindowTitle(QStringLiteral("Preview - %1").arg(windowTitle().remove(QLatin1String("[*]"))));
     preview->resize(900, 1000);
+    FPreviews.append(preview);
     preview->show();
     QTimer::singleShot(0, preview, [preview] { preview->GeneratePages(); });
     return preview;

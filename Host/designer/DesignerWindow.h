@@ -91,6 +91,7 @@ private:
     void chooseData();
     // The pop-up menu of a band clicked on the surface: its band commands and the groups.
     void showBandMenu(TppBand *band, const QPoint &globalPos);
+    void closePreviews();
     // Runs change as one step of undo; shows why when it fails.
     void runChange(const QString &description, const std::function<void()> &change);
     QAction *addAction(QMenu *menu, const QString &name, const QString &text, const QKeySequence &shortcut,
@@ -112,4 +113,7 @@ private:
     TppBandCommands *FBandCommands = nullptr;
     TppDataActions *FDataActions = nullptr;
     QAction *FReportMenuAction = nullptr;
+    // The preview windows opened from here: they close with the designer, so none keeps the program
+    // running after the designer is gone.
+    QList<QPointer<TppPreviewWindow>> FPreviews;
 };

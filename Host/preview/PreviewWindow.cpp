@@ -276,11 +276,12 @@ void TppPreviewWindow::pageGenerated(int pageNo)
 
 void TppPreviewWindow::runEnded(TppPreviewPages::RunResult result)
 {
-    for (QAction *action : {ui->actionPrint, ui->actionExportPdf, ui->actionExportPng})
-        action->setEnabled(true);
     FProgressBar->hide();
     FCancelButton->hide();
     const int pageCount = FPages->PageCount();
+    // A run cancelled or failed before its first page leaves nothing to print or export.
+    for (QAction *action : {ui->actionPrint, ui->actionExportPdf, ui->actionExportPng})
+        action->setEnabled(pageCount > 0);
     FCurrentPage = pageCount == 0 ? 0 : std::clamp(FCurrentPage, 1, pageCount);
     if (result == TppPreviewPages::Finished)
         statusBar()->showMessage(tr("%n page(s)", nullptr, pageCount));

@@ -4,6 +4,7 @@
 #include "Host/report/CustomReport.h"
 
 #include "Host/data/DataPipeline.h"
+#include "Host/model/MadeByOwner.h"
 
 TppReportDataModule::TppReportDataModule(TComponent *owner) : TDataModule(owner, Visibility::Private)
 {
@@ -13,7 +14,7 @@ TppReportDataModule::TppReportDataModule(TComponent *owner) : TDataModule(owner,
 
 TppCustomReport::TppCustomReport(TComponent *owner) : TComponent(owner)
 {
-    new TppReportDataModule(this); // adopted as it is built
+    ppMarkMadeByOwner(new TppReportDataModule(this)); // adopted as it is built
 }
 
 void TppCustomReport::adoptDataModule(TppReportDataModule *dataModule)

@@ -8,6 +8,7 @@
 #include "Host/core/Exception.h"
 #include "Host/data/DataPipeline.h"
 #include "Host/report/Band.h"
+#include "Host/report/HostComponents.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportComponent.h"
 #include "Host/report/SubReport.h"
@@ -175,4 +176,61 @@ void ppCheckReportCanPrint(const TppReport &report)
                    .arg(ppMaxPagesPerJob));
     checkPaper(report);
     checkContents(report, {});
+}
+
+bool ppNeedsPageCount(const TComponent *component)
+{
+    const auto *variable = qobject_cast<const TppSystemVariable *>(component);
+    return variable && (variable->VarType() == vtPageSetDesc || variable->VarType() == vtPageCount);
+}
+
+namespace {
+
+// Where component lies outside what its band prints, in words; empty when it lies inside.
+QString outsideOfPrintableArea(const TppComponent &component, int printableWidthMMThou)
+{
+    if (component.Left() < 0 || component.Top() < 0)
+        return QStringLiteral("is at a negative place (Left %1, Top %2 mm)")
+            .arg(mm(component.Left()), mm(component.Top()));
+    if (component.Left() + component.Width() > printableWidthMMThou)
+        return QStringLiteral("reaches %1 mm from the left margin, past the right margin at %2 mm")
+            .arg(mm(component.Left() + component.Width()), mm(printableWidthMMThou));
+    const TppBand *band = component.Band();
+    if (band && band->PrintHeight() == phStatic && component.Top() + component.Height() > band->Height())
+        return QStringLiteral("reaches %1 mm down, below the %2 mm height of band '%3'")
+            .arg(mm(component.Top() + component.Height()), mm(band->Height()), nameOf(band));
+    return {};
+}
+
+// The pass setting and the page are those of the report that prints: a child report prints on its pages.
+void collectWarnings(const TppReport &report, const TppReport &printing, QStringList &warnings)
+{
+    const TppPrinterSetup *setup = printing.PrinterSetup();
+    const int printableWidth = setup->PaperWidth() - setup->MarginLeft() - setup->MarginRight();
+    for (const TppComponent *component : report.AllComponents()) {
+        if (!component->Visible())
+            continue;
+        if (ppNeedsPageCount(component) && printing.PassSetting() == psOnePass)
+            warnings.append(
+                QStringLiteral("Component '%1' prints the page count, which a report of one pass "
+                               "does not know (it prints \"of 0\"); set PassSetting of report '%2' "
+                               "to psTwoPass")
+                    .arg(nameOf(component), nameOf(&printing)));
+        const QString outside = outsideOfPrintableArea(*component, printableWidth);
+        if (!outside.isEmpty())
+            warnings.append(
+                QStringLiteral("Component '%1' %2: it may not print").arg(nameOf(component), outside));
+        const auto *subReport = qobject_cast<const TppSubReport *>(component);
+        if (subReport && subReport->ChildReport())
+            collectWarnings(*subReport->ChildReport(), printing, warnings);
+    }
+}
+
+} // namespace
+
+QStringList ppReportCheckWarnings(const TppReport &report)
+{
+    QStringList warnings;
+    collectWarnings(report, report, warnings);
+    return warnings;
 }

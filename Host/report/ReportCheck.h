@@ -2,6 +2,8 @@
 #pragma once
 #include "Host/core/HostExport.h"
 
+#include <QStringList>
+
 class TComponent;
 class TppReport;
 
@@ -27,3 +29,11 @@ VANDREL_HOST_EXPORT void ppCheckReportCanPrint(const TppReport &report);
 // (sizeName: "height", "width") of lengthMMThou cannot print. The setters refuse such a size at once,
 // so the inspector, a template being read and code all meet the rule the check before printing applies.
 VANDREL_HOST_EXPORT void ppRefuseSize(const TComponent &component, const char *sizeName, int lengthMMThou);
+// What prints wrong without stopping the print, one line naming the component for each: a page count
+// in a report of one pass (the count is known only after the last page, so "Page 1 of 0" prints), and a
+// component outside the printable area — below the height of a band that does not stretch, past the
+// right margin, or at a negative place. Child reports are looked through with their parent.
+VANDREL_HOST_EXPORT QStringList ppReportCheckWarnings(const TppReport &report);
+
+// Whether component prints the number of pages, which only a report of two passes knows.
+VANDREL_HOST_EXPORT bool ppNeedsPageCount(const TComponent *component);

@@ -375,6 +375,14 @@ void TppComponent::WriteCacheRecord(int pageIndex, const QByteArray &record)
     FCache.insert(pageIndex, record);
 }
 
+bool TppComponent::IsPropertyStored(const char *propertyName) const
+{
+    // A user name equal to the name (or none) reads back as the name anyway.
+    if (qstrcmp(propertyName, "UserName") == 0)
+        return !FUserName.isEmpty() && FUserName != Name();
+    return TppCommunicator::IsPropertyStored(propertyName);
+}
+
 void TppComponent::Notification(TComponent *component, TOperation operation)
 {
     TppCommunicator::Notification(component, operation);

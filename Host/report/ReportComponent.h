@@ -261,6 +261,7 @@ public:
     void ClearCache() { FCache.clear(); }
 
     void Notification(TComponent *component, TOperation operation) override;
+    bool IsPropertyStored(const char *propertyName) const override;
 
 Q_SIGNALS:
     // The designer repaints the component / refreshes what shows its properties.

@@ -9,6 +9,7 @@
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/Collection.h"
 #include "Host/model/Graphics.h"
+#include "Host/model/MadeByOwner.h"
 
 #include <QHash>
 #include <QMetaEnum>
@@ -132,8 +133,11 @@ private:
              component->Name().isEmpty() ? QStringLiteral("object %1").arg(className)
                                          : QStringLiteral("object %1: %2").arg(component->Name(), className));
         writeProperties(component, prototypeOf(component), QString(), indent + 1);
-        for (int i = 0; i < component->ComponentCount(); ++i)
-            writeComponent(component->Components(i), indent + 1);
+        for (int i = 0; i < component->ComponentCount(); ++i) {
+            TComponent *owned = component->Components(i);
+            if (!ppIsMadeByOwner(owned) || owned->ComponentCount() > 0)
+                writeComponent(owned, indent + 1);
+        }
         line(indent, QStringLiteral("end"));
         component->SetWritingState(false);
     }

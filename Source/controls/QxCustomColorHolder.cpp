@@ -10,6 +10,7 @@
 #include "Host/report/Report.h"
 #include "Source/VandrelStrings.h"
 #include "Source/components/VandrelControls.h"
+#include "Source/controls/VandrelSupportControls.h"
 
 tQxCustomColorHolder::tQxCustomColorHolder(TComponent *owner) : TppComponent(owner)
 {
@@ -25,6 +26,9 @@ tQxCustomColorHolder::tQxCustomColorHolder(TComponent *owner) : TppComponent(own
 
 void tQxCustomColorHolder::SetColors(const QString &colors)
 {
+    // A damaged table is refused where it comes in (a template names the line), not later in whichever
+    // properties dialog first hands it to a colour picker.
+    qxParseColorList(colors);
     FColors = colors;
 }
 

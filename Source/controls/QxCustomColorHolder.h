@@ -12,7 +12,8 @@ inline constexpr const char *QxCustomColorHolderName = "VandrelColors";
 class VANDREL_RT_EXPORT tQxCustomColorHolder : public TppComponent
 {
     Q_OBJECT
-    // The colour list text of the colour pickers ("Aqua,16776960;Black,0"); stored when not empty.
+    // The colour list text of the colour pickers ("Aqua,16776960;Black,0"); stored when not empty. A list
+    // a picker could not read raises Exception and leaves the table as it was.
     Q_PROPERTY(QString Colors READ Colors WRITE SetColors)
 
 public:

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -88,6 +89,11 @@ TVandrelTextProperties::TVandrelTextProperties(TComponent *owner, TVandrelCustom
     FComponent = edited;
     ui->Properties->SetTheControl(edited);
     fitSwitches();
+    // Placed once its size is settled: the switches' panel and the layout's minimum widen the window.
+    if (layout())
+        layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
+    PositionFormNearCursor(this);
     for (TVandrelEditorBlock *block : std::initializer_list<TVandrelEditorBlock *> {
              ui->UserNameField, ui->ZeroBehaviorBox, ui->PositionPage, ui->FontBlock, ui->TabStopBlock})
         block->Bind(edited, &FUpdating);
@@ -101,7 +107,6 @@ void TVandrelTextProperties::FormCreate()
     // A tool window of its own that stays above the designer; it can be resized and maximised.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    PositionFormNearCursor(this);
     ui->JustifyLastLine->setText(QString(rsTextAlignJustForced));
     ui->PageControl->setCurrentWidget(ui->tsGeneral);
     ui->theText->setFocus();
@@ -162,7 +167,7 @@ void TVandrelTextProperties::createTextMenu()
                       &TVandrelTextProperties::SaveToFile1Click);
     pmTheText->addSeparator();
     EnlargeTextEdit1 = add("EnlargeTextEdit1", QString(rsTXEnlargeMenuCap),
-                           QKeySequence(Qt::CTRL | Qt::Key_Z), &TVandrelTextProperties::ToggleEnlarge);
+                           QKeySequence(Qt::CTRL | Qt::Key_E), &TVandrelTextProperties::ToggleEnlarge);
     pmTheText->addSeparator();
     MergeField1 = add("MergeField1", QStringLiteral("&Merge Field"), QKeySequence(Qt::CTRL | Qt::Key_M),
                       &TVandrelTextProperties::MergeField1Click);
@@ -285,8 +290,9 @@ void TVandrelTextProperties::enableTextCommands()
 
 bool TVandrelTextProperties::eventFilter(QObject *watched, QEvent *event)
 {
-    // The menu's shortcuts belong to the text area: Ctrl+Z enlarges it rather than undoing, Ctrl+D
-    // deletes the selection. The text area must not take them as its own keys first.
+    // The menu's shortcuts belong to the text area: Ctrl+E enlarges it, Ctrl+D deletes the selection
+    // (Ctrl+Z stays the text area's Undo, as everywhere else). The text area must not take them as its own
+    // keys first.
     if (watched == ui->theText
         && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto *key = static_cast<QKeyEvent *>(event);

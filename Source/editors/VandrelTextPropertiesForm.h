@@ -59,7 +59,7 @@ public:
     // The longest text file that is loaded.
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 
-    // Gives the text area the room of the switches and the name fields, or gives it back (Ctrl+Z).
+    // Gives the text area the room of the switches and the name fields, or gives it back (Ctrl+E).
     void ToggleEnlarge();
     bool Enlarged() const;
     // Selects the merge-field reference around the caret, when merging is on.

@@ -278,6 +278,28 @@ TEST(CustomColorHolder, KeepsItsTableInTemplates)
     EXPECT_EQ(picker.GetColorList(), sampleColors);
 }
 
+TEST(CustomColorHolder, RefusesADamagedTableWhereItComesIn)
+{
+    tQxCustomColorHolder holder;
+    holder.SetColors(sampleColors);
+    EXPECT_EQ(errorOf([&] { holder.SetColors(QStringLiteral("Aqua,16776960;Sea,blue-ish")); }),
+              QStringLiteral("Invalid color list entry 'Sea,blue-ish': the color is not a whole number"));
+    EXPECT_EQ(holder.Colors(), sampleColors) << "the table stays as it was";
+
+    // A template holding a damaged table is refused when it is read, naming the line, instead of ending
+    // the program later when a properties dialog hands the table to its colour pickers.
+    const QString damaged = QStringLiteral("object Report: TppReport\n"
+                                           "  object Detail: TppDetailBand\n"
+                                           "    object VandrelColors: tQxCustomColorHolder\n"
+                                           "      Colors = 'Aqua,16776960;Sea,blue-ish'\n"
+                                           "    end\n"
+                                           "  end\n"
+                                           "end\n");
+    const QString error = errorOf([&] { std::unique_ptr<TComponent>(ppReadComponent(damaged)); });
+    EXPECT_TRUE(error.contains(QLatin1String("line 4"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("'Sea,blue-ish'"))) << error.toStdString();
+}
+
 TEST(CustomColorHolder, IsFoundAnywhereInTheReportAndMadeOnTheComponentsBandWhenMissing)
 {
     TppReport report;

@@ -32,6 +32,16 @@ TEST(PositionFormNearCursor, PlacesTheFormBesideTheCursorInsideTheWorkArea)
         {"form larger than the work area: top-left pixel 1", {10, 10}, {2000, 1200}, desktop, {1, 1}},
         {"work area of a second screen", {3000, 500}, form, {1920, 40, 1280, 984}, {2580, 495}},
         {"second screen, near its bottom", {2000, 1000}, form, {1920, 40, 1280, 984}, {2020, 719}},
+        {"narrow second screen: left of the cursor would be on the first",
+         {1930, 500},
+         form,
+         {1920, 40, 420, 984},
+         {1921, 495}},
+        {"screen below another: never above its own top",
+         {100, 1045},
+         {400, 2000},
+         {0, 1040, 1920, 1040},
+         {120, 1041}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(qxFormPositionNearCursor(c.cursor, c.form, c.workArea), c.expected) << c.situation;
@@ -63,4 +73,19 @@ TEST(PositionFormNearCursor, MovesARealFormAndKeepsItsSize)
         EXPECT_EQ(form.pos(), c.expected) << "cursor at " << c.cursor.x() << "," << c.cursor.y();
         EXPECT_EQ(form.size(), QSize(200, 100));
     }
+}
+
+TEST(PositionFormNearCursor, ShrinksAFormLargerThanTheWorkAreaToFitIt)
+{
+    ensureGuiTestApplication();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect workArea = screen->availableGeometry();
+    QWidget form;
+    form.resize(workArea.size() + QSize(300, 200));
+    QCursor::setPos(workArea.center());
+    PositionFormNearCursor(&form);
+    EXPECT_TRUE(workArea.contains(form.frameGeometry()))
+        << form.frameGeometry().width() << "x" << form.frameGeometry().height() << " on " << workArea.width()
+        << "x" << workArea.height();
 }

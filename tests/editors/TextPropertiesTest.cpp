@@ -14,8 +14,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -490,33 +493,63 @@ TEST_F(TextPropertiesEditorTest, CustomisedColoursAreKeptInTheReportAndOfferedBy
 // The text area's commands
 // ---------------------------------------------------------------------------------------------------
 
-TEST_F(TextPropertiesEditorTest, CtrlZEnlargesTheTextAreaInsteadOfUndoing)
+TEST_F(TextPropertiesEditorTest, OpensWhollyOnTheScreenThatHoldsTheCursor)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect workArea = screen->availableGeometry();
+    // Beside each corner the editor has to open left of or above the cursor.
+    for (const QPoint &corner : {workArea.bottomRight() - QPoint(2, 2), workArea.topRight() + QPoint(-2, 2),
+                                 workArea.bottomLeft() + QPoint(2, -2), workArea.center()}) {
+        QCursor::setPos(corner);
+        ASSERT_EQ(QCursor::pos(), corner) << "the platform does not move the cursor";
+        TVandrelTextProperties *editor = openEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(workArea.contains(editor->frameGeometry()))
+            << "cursor " << corner.x() << "," << corner.y() << ": editor at " << editor->frameGeometry().x()
+            << "," << editor->frameGeometry().y() << " " << editor->frameGeometry().width() << "x"
+            << editor->frameGeometry().height() << " on " << workArea.width() << "x" << workArea.height();
+        editor->close();
+        QTest::qWait(10);
+    }
+}
+
+TEST_F(TextPropertiesEditorTest, CtrlEEnlargesTheTextAreaAndCtrlZUndoesTyping)
 {
     TVandrelTextProperties *editor = openEditor();
     ASSERT_NE(editor, nullptr);
     auto *theText = control<QPlainTextEdit>(editor, "theText");
+    const QString before = FText->Caption();
     QTest::keyClicks(theText, QStringLiteral("x"));
     const QString typed = FText->Caption();
+    ASSERT_NE(typed, before);
     const int narrow = theText->width();
+    EXPECT_EQ(control<QLabel>(editor, "lbZoomPrompt")->text(),
+              QStringLiteral("Ctrl+E to enlarge text edit area"));
 
-    QTest::keyClick(theText, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(theText, Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(editor->Enlarged());
     EXPECT_FALSE(control<QWidget>(editor, "pnlRightProperties")->isVisible());
     EXPECT_FALSE(control<QWidget>(editor, "pnlBottomProperties")->isVisible());
     EXPECT_EQ(control<QLabel>(editor, "lbZoomPrompt")->text(),
-              QStringLiteral("Ctl+Z to view other properties on page"));
+              QStringLiteral("Ctrl+E to view other properties on page"));
     EXPECT_EQ(control<QAction>(editor, "EnlargeTextEdit1")->text(),
               QStringLiteral("Decrease Text Edit Area"));
     EXPECT_EQ(FText->Caption(), typed);
     QTest::qWait(0);
     EXPECT_GT(theText->width(), narrow);
 
-    QTest::keyClick(theText, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(theText, Qt::Key_E, Qt::ControlModifier);
     EXPECT_FALSE(editor->Enlarged());
     EXPECT_TRUE(control<QWidget>(editor, "pnlRightProperties")->isVisible());
     EXPECT_EQ(control<QLabel>(editor, "lbZoomPrompt")->text(),
-              QStringLiteral("Ctl+Z to enlarge text edit area"));
+              QStringLiteral("Ctrl+E to enlarge text edit area"));
     EXPECT_EQ(control<QAction>(editor, "EnlargeTextEdit1")->text(), QStringLiteral("Enlarge Text Edit Area"));
+
+    // Ctrl+Z is Undo here as everywhere else: the typing goes, the area keeps its size.
+    QTest::keyClick(theText, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(FText->Caption(), before);
+    EXPECT_FALSE(editor->Enlarged());
 }
 
 TEST_F(TextPropertiesEditorTest, ClipboardCommandsChangeTheCaption)
