@@ -33,6 +33,17 @@ const bool varTypeCaptionsRegistered = [] {
     return true;
 }();
 
+// What a calculation does, in words.
+const bool calcTypeCaptionsRegistered = [] {
+    ppRegisterEnumCaptions(QMetaEnum::fromType<TppCalcType>(),
+                           {{"ctSum", QStringLiteral("Sum")},
+                            {"ctCount", QStringLiteral("Count")},
+                            {"ctMin", QStringLiteral("Minimum")},
+                            {"ctMax", QStringLiteral("Maximum")},
+                            {"ctAverage", QStringLiteral("Average")}});
+    return true;
+}();
+
 // Paints component as its draw command prints, at its own size with its origin at the top-left: what a
 // shape or line looks like in the designer is then what every device draws.
 void paintAsPrinted(TppComponent &component, QPainter &painter)

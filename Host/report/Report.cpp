@@ -28,6 +28,13 @@ const bool unitsRegistered = [] {
     return true;
 }();
 
+const bool passSettingCaptionsRegistered = [] {
+    ppRegisterEnumCaptions(QMetaEnum::fromType<TppPassSettingType>(),
+                           {{"psOnePass", QStringLiteral("One pass")},
+                            {"psTwoPass", QStringLiteral("Two passes (page totals known)")}});
+    return true;
+}();
+
 } // namespace
 
 TppPrinterSetup::TppPrinterSetup(QObject *parent) : TPersistent(parent) { }

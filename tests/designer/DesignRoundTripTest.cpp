@@ -145,9 +145,10 @@ TEST_F(DesignRoundTrip, SavingADemoModuleUnchangedKeepsItsObjectsAndValuesAndAdd
         EXPECT_EQ(after.objects, before.objects);
         for (auto object = after.properties.cbegin(); object != after.properties.cend(); ++object) {
             for (const QString &property : object.value()) {
-                if (!before.properties.value(object.key()).contains(property))
+                if (!before.properties.value(object.key()).contains(property)) {
                     EXPECT_TRUE(isStoredAlways(after.classOf.value(object.key()), property))
                         << "saving added " << object.key().toStdString() << "." << property.toStdString();
+                }
             }
         }
     }

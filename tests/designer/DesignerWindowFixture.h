@@ -108,14 +108,20 @@ class DesignerWindowTest : public DemoDatabaseTest
 protected:
     void SetUp() override
     {
-        DemoDatabaseTest::SetUp();
-        QCoreApplication::setOrganizationName(QStringLiteral("VandrelTests"));
-        // Settings (recent files, the last template table) of the test's own: suites run side by side.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("settings"));
+        startDesigner();
         modulePath = path("shop.rtm");
         writeFile(modulePath, moduleText(FDatabase).toUtf8());
-        window = std::make_unique<TppDesignerWindow>();
         ASSERT_TRUE(window->OpenFile(modulePath));
+    }
+
+    // A designer window as the program starts it with no file, shown and active, with settings (recent
+    // files, the last template table) of the test's own: suites run side by side.
+    void startDesigner()
+    {
+        DemoDatabaseTest::SetUp();
+        QCoreApplication::setOrganizationName(QStringLiteral("VandrelTests"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("settings"));
+        window = std::make_unique<TppDesignerWindow>();
         window->show();
         // Shortcuts reach only the active window (on a real X server too).
         window->activateWindow();
@@ -237,7 +243,9 @@ protected:
     // Clicks through the menu bar as a user does: the menu's title, then each entry of path in turn (a
     // submenu opens on its click), the last one's command running. Captions as the menus show them,
     // with their ampersands.
-    void chooseFromMenuBar(const QStringList &path)
+    // A dialog the command opens is driven by beforeChoosing, which schedules its driving (whenDialogShows)
+    // as the last entry is clicked: menus opening run the event loop first.
+    void chooseFromMenuBar(const QStringList &path, const std::function<void()> &beforeChoosing = {})
     {
         ASSERT_GE(path.size(), 2);
         QMenuBar *bar = window->menuBar();
@@ -258,11 +266,19 @@ protected:
             ASSERT_NE(entry, nullptr) << path.at(i).toStdString();
             ASSERT_TRUE(entry->isEnabled()) << path.at(i).toStdString();
             QTest::mouseMove(menu, menu->actionGeometry(entry).center());
+            if (i == path.size() - 1 && beforeChoosing)
+                beforeChoosing();
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
             if (entry->menu())
                 menu = entry->menu();
         }
         QApplication::processEvents();
+        // The offscreen platform gives no window its activation back when a dialog closes (a window
+        // manager does), and the inspector's editors take the keyboard only in the active window.
+        if (beforeChoosing) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
     }
 
     // The entries of a menu bar menu's submenu as it shows them, enabled or not: opened and closed again.

@@ -51,7 +51,7 @@ TEST_F(TwoPassQuestion, YesSwitchesTheReportToTwoPassesInTheSameUndoStep)
 {
     placeSystemVariable();
     const int stepsBefore = window->Document()->UndoStack()->count();
-    EXPECT_TRUE(chooseVarType(QStringLiteral("vtPageSetDesc"), QMessageBox::Yes));
+    EXPECT_TRUE(chooseVarType(QStringLiteral("Page N of M"), QMessageBox::Yes));
     EXPECT_EQ(variable()->VarType(), vtPageSetDesc);
     EXPECT_EQ(report()->PassSetting(), psTwoPass);
     ASSERT_EQ(window->Document()->UndoStack()->count(), stepsBefore + 1) << "one step for both";
@@ -65,7 +65,7 @@ TEST_F(TwoPassQuestion, NoKeepsOnePassAndIsNotAskedAgainAtTheNextEdit)
 {
     placeSystemVariable();
     const int stepsBefore = window->Document()->UndoStack()->count();
-    EXPECT_TRUE(chooseVarType(QStringLiteral("vtPageCount"), QMessageBox::No));
+    EXPECT_TRUE(chooseVarType(QStringLiteral("Page count (M)"), QMessageBox::No));
     EXPECT_EQ(variable()->VarType(), vtPageCount);
     EXPECT_EQ(report()->PassSetting(), psOnePass);
     EXPECT_EQ(window->Document()->UndoStack()->count(), stepsBefore + 1)

@@ -91,10 +91,11 @@ TEST(ReportCheckWarnings, NameAPageCountInAReportOfOnePass)
         fixture.report.SetPassSetting(c.passes);
         const QStringList warnings = ppReportCheckWarnings(fixture.report);
         ASSERT_EQ(warnings.size(), c.warned ? 1 : 0) << int(c.varType) << " " << int(c.passes);
-        if (c.warned)
+        if (c.warned) {
             EXPECT_TRUE(
                 warnings.first().startsWith(QLatin1String("Component 'PageOfPages' prints the page count")))
                 << warnings.first().toStdString();
+        }
     }
 }
 
