@@ -24,6 +24,8 @@
 #include "tests/designer/InspectorTestSupport.h"
 #include "tests/support/DemoDatabaseTest.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/OutputFiles.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/WidgetDriving.h"
 
 #include <QAction>
@@ -34,6 +36,7 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -101,6 +104,29 @@ inline QString moduleText(const QString &database)
 end
 )")
         .arg(database);
+}
+
+// Runs drive on the modal dialog the next action opens, once it shows.
+template<typename Dialog> void whenDialogShows(const std::function<void(Dialog *)> &drive)
+{
+    QTimer::singleShot(0, [drive] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no " << Dialog::staticMetaObject.className() << " showing";
+        drive(dialog);
+    });
+}
+
+template<typename Widget> Widget *part(QWidget *dialog, const char *name)
+{
+    auto *widget = dialog->findChild<Widget *>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+inline void clickOk(QDialog *dialog)
+{
+    QTest::mouseClick(part<QDialogButtonBox>(dialog, "Buttons")->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
 }
 
 class DesignerWindowTest : public DemoDatabaseTest
@@ -305,6 +331,26 @@ protected:
         return entries;
     }
 
+    // Saves the design through File > Save as a user does the first time, the save dialog given
+    // fileName; then the program prints the saved module on its own, strictly. The text of its pages.
+    QStringList saveAndPrintStrictly(const QString &fileName)
+    {
+        chooseFromMenuBar({QStringLiteral("&File"), QStringLiteral("&Save")}, [&] {
+            whenDialogShows<QFileDialog>([&fileName](QFileDialog *dialog) {
+                // The file dialog is Qt's own; the name goes in as typing it would.
+                dialog->selectFile(fileName);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+        });
+        EXPECT_EQ(window->Document()->FileName(), fileName);
+        EXPECT_FALSE(window->Document()->IsModified());
+        const QString pdf = fileName + QStringLiteral(".pdf");
+        const ProgramRun run = runVandrel(
+            {QStringLiteral("print"), fileName, QStringLiteral("--out"), pdf, QStringLiteral("--strict")});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return run.exitCode == 0 ? pdfPages(pdf) : QStringList();
+    }
+
     QString modulePath;
     std::unique_ptr<TppDesignerWindow> window;
 };
@@ -312,29 +358,6 @@ protected:
 inline int gridOf(int mmThou)
 {
     return mmThou % 2000;
-}
-
-// Runs drive on the modal dialog the next action opens, once it shows.
-template<typename Dialog> void whenDialogShows(const std::function<void(Dialog *)> &drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no " << Dialog::staticMetaObject.className() << " showing";
-        drive(dialog);
-    });
-}
-
-template<typename Widget> Widget *part(QWidget *dialog, const char *name)
-{
-    auto *widget = dialog->findChild<Widget *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-inline void clickOk(QDialog *dialog)
-{
-    QTest::mouseClick(part<QDialogButtonBox>(dialog, "Buttons")->button(QDialogButtonBox::Ok),
-                      Qt::LeftButton);
 }
 
 } // namespace designertest

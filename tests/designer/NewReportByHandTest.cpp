@@ -57,8 +57,6 @@ protected:
 
 TEST_F(NewReportByHandTest, CustomersByCityMadeWithMouseAndKeysAlonePrintsEachCityWithItsCount)
 {
-    TppDesignDocument *document = window->Document();
-
     // The data: a connection to the demo database file, and its Customers table.
     chooseFromMenuBar({QStringLiteral("&Data"), QStringLiteral("New &Connection…")}, [&] {
         whenDialogShows<TppConnectionDialog>([this](TppConnectionDialog *dialog) {
@@ -125,24 +123,8 @@ TEST_F(NewReportByHandTest, CustomersByCityMadeWithMouseAndKeysAlonePrintsEachCi
     EXPECT_FALSE(question.isEmpty()) << "no offer of two passes";
     EXPECT_EQ(report()->PassSetting(), psTwoPass);
 
-    // Saved through File > Save, which asks for a name the first time.
-    const QString saved = path("customers.rtm");
-    chooseFromMenuBar({QStringLiteral("&File"), QStringLiteral("&Save")}, [&] {
-        whenDialogShows<QFileDialog>([&saved](QFileDialog *dialog) {
-            // The file dialog is Qt's own; the name goes in as typing it would.
-            dialog->selectFile(saved);
-            static_cast<QDialog *>(dialog)->accept();
-        });
-    });
-    ASSERT_EQ(document->FileName(), saved);
-    EXPECT_FALSE(document->IsModified());
-
-    // The program prints the saved module on its own, strictly.
-    const QString pdf = path("customers.pdf");
-    const ProgramRun run = runVandrel(
-        {QStringLiteral("print"), saved, QStringLiteral("--out"), pdf, QStringLiteral("--strict")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QStringList pages = pdfPages(pdf);
+    // Saved through File > Save, then printed by the program on its own, strictly.
+    const QStringList pages = saveAndPrintStrictly(path("customers.rtm"));
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages.first();
     EXPECT_TRUE(text.contains(QStringLiteral("Customers by City"))) << text.toStdString();

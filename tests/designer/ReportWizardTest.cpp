@@ -14,19 +14,10 @@
 namespace designertest {
 namespace {
 
-class ReportWizardTest : public DemoDatabaseTest
+class ReportWizardTest : public DesignerWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        DemoDatabaseTest::SetUp();
-        QCoreApplication::setOrganizationName(QStringLiteral("VandrelTests"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path("settings"));
-        window = std::make_unique<TppDesignerWindow>();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
+    void SetUp() override { startDesigner(); }
 
     // Opens the menu titled menuTitle on the menu bar with the mouse, then, with drive scheduled for
     // the modal dialog the entry opens, clicks the entry.
@@ -129,8 +120,6 @@ protected:
             texts.append(list->item(row)->text());
         return texts;
     }
-
-    std::unique_ptr<TppDesignerWindow> window;
 };
 
 TEST_F(ReportWizardTest, WizardsReportSavedFromANewDesignerPrintsEachCustomerUnderItsCityWithTheCount)
@@ -164,23 +153,8 @@ TEST_F(ReportWizardTest, WizardsReportSavedFromANewDesignerPrintsEachCustomerUnd
     EXPECT_FALSE(question.isEmpty()) << "closed without asking";
     ASSERT_TRUE(window->isVisible());
 
-    // Saved through the save dialog, under a name typed in it.
-    const QString saved = path("customers.rtm");
-    clickMenuEntry(QStringLiteral("&File"), QStringLiteral("FileSave"),
-                   onDialog<QFileDialog>([&saved](QFileDialog *dialog) {
-                       // The file dialog itself is Qt's; the name is given to it as typing would.
-                       dialog->selectFile(saved);
-                       static_cast<QDialog *>(dialog)->accept();
-                   }));
-    ASSERT_EQ(document->FileName(), saved);
-    EXPECT_FALSE(document->IsModified());
-
-    // The program prints the saved module on its own, strictly.
-    const QString pdf = path("customers.pdf");
-    const ProgramRun run = runVandrel(
-        {QStringLiteral("print"), saved, QStringLiteral("--out"), pdf, QStringLiteral("--strict")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QStringList pages = pdfPages(pdf);
+    // Saved through File > Save, then printed by the program on its own, strictly.
+    const QStringList pages = saveAndPrintStrictly(path("customers.rtm"));
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages.first();
     EXPECT_TRUE(text.contains(QStringLiteral("Customers by City")));
