@@ -73,7 +73,7 @@ TppDesignerWindow::TppDesignerWindow(QWidget *parent)
     : QMainWindow(parent), FDocument(new TppDesignDocument(this)), FSurface(new TppDesignSurface(FDocument))
 {
     setObjectName(QStringLiteral("DesignerWindow"));
-    resize(1100, 760);
+    resize(1280, 860);
     createCentralArea();
     createActions();
     createMenus();
@@ -414,7 +414,7 @@ void TppDesignerWindow::createDocks(QMenu *view)
     auto *treeDock = new TppReportTreeDock(FDocument, FSurface, this);
     addDockWidget(Qt::LeftDockWidgetArea, treeDock);
     connect(treeDock, &TppReportTreeDock::Inspect, FInspector, &TppObjectInspector::SetComponent);
-    resizeDocks({treeDock}, {310}, Qt::Horizontal);
+    resizeDocks({treeDock}, {210}, Qt::Horizontal);
 
     view->addAction(treeDock->toggleViewAction());
     view->addAction(inspectorDock->toggleViewAction());
