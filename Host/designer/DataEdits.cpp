@@ -6,20 +6,11 @@
 #include "Host/data/DBPipeline.h"
 #include "Host/data/DataSet.h"
 #include "Host/data/SqlDataSet.h"
+#include "Host/designer/DesignClipboard.h"
 #include "Host/model/Component.h"
 #include "Host/report/Report.h"
 
 namespace {
-
-bool nameTaken(const QString &name, TComponent *root)
-{
-    if (root->Name().compare(name, Qt::CaseInsensitive) == 0)
-        return true;
-    const auto all = root->findChildren<TComponent *>();
-    return std::any_of(all.begin(), all.end(), [&](const TComponent *component) {
-        return component->Name().compare(name, Qt::CaseInsensitive) == 0;
-    });
-}
 
 // base, or base2, base3 ... : the first for which every name base + suffix is free under root.
 QString freeBaseName(const QString &base, const QStringList &suffixes, TComponent *root)
@@ -27,7 +18,7 @@ QString freeBaseName(const QString &base, const QStringList &suffixes, TComponen
     for (int number = 1;; ++number) {
         const QString candidate = number == 1 ? base : base + QString::number(number);
         if (std::none_of(suffixes.begin(), suffixes.end(),
-                         [&](const QString &suffix) { return nameTaken(candidate + suffix, root); }))
+                         [&](const QString &suffix) { return ppNameTaken(root, candidate + suffix); }))
             return candidate;
     }
 }

@@ -13,11 +13,12 @@
 
 namespace {
 
-bool nameTaken(const TComponent *scope, const QString &name)
+bool ownedNameTaken(const TComponent *scope, const QString &name, const TComponent *except)
 {
     for (int i = 0; i < scope->ComponentCount(); ++i) {
         const TComponent *child = scope->Components(i);
-        if (child->Name().compare(name, Qt::CaseInsensitive) == 0 || nameTaken(child, name))
+        if ((child != except && child->Name().compare(name, Qt::CaseInsensitive) == 0)
+            || ownedNameTaken(child, name, except))
             return true;
     }
     return false;
@@ -37,7 +38,7 @@ QString uniqueName(const QString &base, const TComponent *root)
 {
     for (int number = 1;; ++number) {
         const QString name = base + QString::number(number);
-        if (!nameTaken(root, name) && root->Name().compare(name, Qt::CaseInsensitive) != 0)
+        if (!ppNameTaken(root, name))
             return name;
     }
 }
@@ -68,6 +69,12 @@ QStringList objectBlocks(const QString &text)
 }
 
 } // namespace
+
+bool ppNameTaken(const TComponent *root, const QString &name, const TComponent *except)
+{
+    return (root != except && root->Name().compare(name, Qt::CaseInsensitive) == 0)
+        || ownedNameTaken(root, name, except);
+}
 
 QString ppComponentsToText(const QList<TppComponent *> &components)
 {

@@ -23,3 +23,6 @@ QList<TppComponent *> ppPasteComponents(const QString &text, TppBand *band, TCom
 // A name for a new component of componentClass no component under root has: the class name without
 // its T and pp prefix, and the first free number ("Label1", "QxText3").
 QString ppUniqueComponentName(const QMetaObject *componentClass, TComponent *root);
+// Whether root or a component anywhere under it, other than except, is named name (compared without
+// regard to case): references go by name, so a name must be unique in the whole design.
+bool ppNameTaken(const TComponent *root, const QString &name, const TComponent *except = nullptr);

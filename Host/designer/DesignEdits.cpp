@@ -26,12 +26,7 @@ void ppRenameComponent(TComponent *component, const QString &newName, TComponent
         return;
     if (name.isEmpty())
         throw Exception(QStringLiteral("A component needs a name"));
-    const auto others = root->findChildren<TComponent *>();
-    for (const TComponent *other : others) {
-        if (other != component && other->Name().compare(name, Qt::CaseInsensitive) == 0)
-            throw Exception(QStringLiteral("A component named %1 already exists").arg(name));
-    }
-    if (root != component && root->Name().compare(name, Qt::CaseInsensitive) == 0)
+    if (ppNameTaken(root, name, component))
         throw Exception(QStringLiteral("A component named %1 already exists").arg(name));
     component->SetName(name);
 }
@@ -70,16 +65,6 @@ const BandKind *bandKind(const QMetaObject *bandClass)
     return nullptr;
 }
 
-bool nameTaken(TComponent *root, const QString &name)
-{
-    if (root->Name().compare(name, Qt::CaseInsensitive) == 0)
-        return true;
-    const auto components = root->findChildren<TComponent *>();
-    return std::any_of(components.cbegin(), components.cend(), [&name](const TComponent *component) {
-        return component->Name().compare(name, Qt::CaseInsensitive) == 0;
-    });
-}
-
 } // namespace
 
 QList<const QMetaObject *> ppAddableBandClasses()
@@ -113,7 +98,7 @@ TppBand *ppAddBand(TppReport *report, const QMetaObject *bandClass, TComponent *
     if (!ppCanAddBand(report, bandClass))
         throw Exception(QStringLiteral("The report has a %1 band already").arg(QLatin1String(kind->name)));
     QString name = QLatin1String(kind->name);
-    for (int number = 1; nameTaken(root, name); ++number)
+    for (int number = 1; ppNameTaken(root, name); ++number)
         name = QLatin1String(kind->name) + QString::number(number);
     TppBand *band = kind->make(report);
     band->SetName(name);
