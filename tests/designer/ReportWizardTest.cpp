@@ -163,16 +163,7 @@ TEST_F(ReportWizardTest, WizardsReportSavedFromANewDesignerPrintsEachCustomerUnd
     QMultiMap<QString, QString> customersOfCity;
     for (const auto &row : queryRows(FDatabase, QStringLiteral("SELECT City, Customer FROM Customers")))
         customersOfCity.insert(row.at(0).toString(), row.at(1).toString());
-    const GroupLines groups = linesUnderHeadings(text, customersOfCity.uniqueKeys());
-    ASSERT_EQ(groups.keys(), customersOfCity.uniqueKeys()) << text.toStdString();
-    for (const QString &city : customersOfCity.uniqueKeys()) {
-        const QStringList customers = customersOfCity.values(city);
-        for (const QString &customer : customers)
-            EXPECT_TRUE(anyLineHolds(groups[city], customer))
-                << customer.toStdString() << " under " << city.toStdString();
-        EXPECT_EQ(totalAfter(groups[city], QStringLiteral("Count")), QString::number(customers.size()))
-            << city.toStdString();
-    }
+    expectEachMemberUnderItsGroupWithCount(text, customersOfCity, QStringLiteral("Count"));
 }
 
 } // namespace

@@ -77,16 +77,7 @@ TEST_F(ReportWizardLayoutTest, TableGroupedByCityPrintsEachCustomerUnderItsCityW
 
     const QMultiMap<QString, QString> customersOfCity
         = expectedRows(QStringLiteral("SELECT City, Customer FROM Customers"));
-    const GroupLines groups = linesUnderHeadings(text, customersOfCity.uniqueKeys());
-    ASSERT_EQ(groups.keys(), customersOfCity.uniqueKeys()) << text.toStdString();
-    for (const QString &city : customersOfCity.uniqueKeys()) {
-        const QStringList customers = customersOfCity.values(city);
-        for (const QString &customer : customers)
-            EXPECT_TRUE(anyLineHolds(groups[city], customer))
-                << customer.toStdString() << " under " << city.toStdString();
-        EXPECT_EQ(totalAfter(groups[city], QStringLiteral("Count")), QString::number(customers.size()))
-            << city.toStdString();
-    }
+    expectEachMemberUnderItsGroupWithCount(text, customersOfCity, QStringLiteral("Count"));
 }
 
 TEST_F(ReportWizardLayoutTest, QueryGroupedOnAFieldItDoesNotSortByStillPrintsEachGroupOnceWithItsSums)

@@ -2,6 +2,7 @@
 // group: the lines printed under each heading, and the totals they end with.
 #pragma once
 #include <QMap>
+#include <QMultiMap>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,24 @@ inline QString totalAfter(const QStringList &lines, const QString &caption)
 inline bool anyLineHolds(const QStringList &lines, const QString &text)
 {
     return std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.contains(text); });
+}
+
+// Checks that text prints every member under its group's heading (the keys of membersOfGroup), each
+// group once, and ends each group with "countCaption N", N its number of members.
+inline void expectEachMemberUnderItsGroupWithCount(const QString &text,
+                                                   const QMultiMap<QString, QString> &membersOfGroup,
+                                                   const QString &countCaption)
+{
+    const GroupLines groups = linesUnderHeadings(text, membersOfGroup.uniqueKeys());
+    ASSERT_EQ(groups.keys(), membersOfGroup.uniqueKeys()) << text.toStdString();
+    for (const QString &group : membersOfGroup.uniqueKeys()) {
+        const QStringList members = membersOfGroup.values(group);
+        for (const QString &member : members)
+            EXPECT_TRUE(anyLineHolds(groups[group], member))
+                << member.toStdString() << " under " << group.toStdString();
+        EXPECT_EQ(totalAfter(groups[group], countCaption), QString::number(members.size()))
+            << group.toStdString();
+    }
 }
 
 } // namespace testing_support
