@@ -83,3 +83,9 @@ void TppGroup::Notification(TComponent *component, TOperation operation)
     if (component == FDataPipeline)
         FDataPipeline = nullptr;
 }
+
+QString TppGroup::GetDescription() const
+{
+    const QString on = FBreakComponent ? FBreakComponent->Name() : FBreakName;
+    return on.isEmpty() ? QStringLiteral("Group") : QStringLiteral("Group on %1").arg(on);
+}

@@ -56,6 +56,9 @@ public:
     TppGroupHeaderBand *HeaderBand() const;
     TppGroupFooterBand *FooterBand() const;
 
+    // How the designer names the group: "Group on City", or on the component it breaks on.
+    QString GetDescription() const;
+
     // The value the group breaks on, read from the current record.
     Variant BreakValue() const;
 

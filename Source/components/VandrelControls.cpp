@@ -18,6 +18,8 @@
 #include "Host/report/Report.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
+#include "Source/editors/VandrelDBCalcPropertiesForm.h"
+#include "Source/editors/VandrelDBTextPropertiesForm.h"
 #include "Source/editors/VandrelTextPropertiesForm.h"
 
 #include <QPainter>
@@ -860,6 +862,10 @@ void VandrelControlsInitialization()
     raRegisterRTTI(new tQxCustomPagerRTTI);
     qxStartEditorRegistry();
     VandrelRegisterPropertiesEditor(&TQxText::staticMetaObject, &TVandrelTextProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxDBText::staticMetaObject,
+                                    &TVandrelDBTextProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxDBCalc::staticMetaObject,
+                                    &TVandrelDBCalcProperties::staticMetaObject);
 }
 
 void VandrelControlsFinalization()

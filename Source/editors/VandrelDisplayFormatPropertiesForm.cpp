@@ -8,7 +8,11 @@
 #include "Host/data/DesignFields.h"
 #include "Source/VandrelUtility.h"
 #include "Source/components/VandrelControls.h"
+#include "Source/editors/VandrelFormatPage.h"
+#include "Source/editors/VandrelFormatSampleList.h"
 #include "ui_VandrelDisplayFormatPropertiesForm.h"
+
+#include <QLineEdit>
 
 TVandrelDisplayFormatProperties::TVandrelDisplayFormatProperties(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TVandrelDisplayFormatProperties>())
@@ -19,8 +23,9 @@ TVandrelDisplayFormatProperties::TVandrelDisplayFormatProperties(QWidget *parent
                    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(QSize(270, 206).expandedTo(sizeHint()));
     PositionFormNearCursor(this);
-    connect(ui->theFormat, &QLineEdit::textChanged, this, &TVandrelDisplayFormatProperties::theFormatChange);
-    connect(ui->FormatSamples, &TVandrelFormatSampleList::FormatChosen, ui->theFormat, &QLineEdit::setText);
+    QLineEdit *format = ui->FormatPage->FormatEdit();
+    connect(format, &QLineEdit::textChanged, this, &TVandrelDisplayFormatProperties::theFormatChange);
+    connect(ui->FormatPage->Samples(), &TVandrelFormatSampleList::FormatChosen, format, &QLineEdit::setText);
 }
 
 TVandrelDisplayFormatProperties::~TVandrelDisplayFormatProperties() = default;
@@ -42,8 +47,8 @@ void TVandrelDisplayFormatProperties::SetTheControl(TVandrelCustomComponent *com
             }
         }
     }
-    ui->FormatSamples->Fill(component, dataType);
-    ui->theFormat->setText(component->DisplayFormat());
+    ui->FormatPage->Samples()->Fill(component, dataType);
+    ui->FormatPage->FormatEdit()->setText(component->DisplayFormat());
 }
 
 TVandrelCustomComponent *TVandrelDisplayFormatProperties::TheControl() const

@@ -22,8 +22,9 @@ public:
     explicit TVandrelEditorBlock(QWidget *parent = nullptr);
 
     // Binds the block to component (not owned). editorUpdating is the editor's own guard, set while the
-    // editor refreshes; the block's handlers write nothing while it is set.
-    void Bind(TVandrelCustomComponent *component, const bool *editorUpdating);
+    // editor refreshes; the block's handlers write nothing while it is set. A block made of blocks binds
+    // them too.
+    virtual void Bind(TVandrelCustomComponent *component, const bool *editorUpdating);
     TVandrelCustomComponent *Component() const { return FComponent; }
 
     // Copies the component's values into the block's controls. The editor calls it from its refresh,

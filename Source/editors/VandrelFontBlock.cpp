@@ -50,6 +50,13 @@ TVandrelFontBlock::TVandrelFontBlock(QWidget *parent)
 
 TVandrelFontBlock::~TVandrelFontBlock() = default;
 
+void TVandrelFontBlock::LimitSizes(int maxSize, int maxLeading)
+{
+    ui->FontSizeSetter->SetMaxValue(maxSize);
+    ui->LeadingSetter->SetMinValue(-maxLeading);
+    ui->LeadingSetter->SetMaxValue(maxLeading);
+}
+
 TQxColorCombo *TVandrelFontBlock::FontColor() const
 {
     return ui->FontColor;

@@ -23,6 +23,9 @@ public:
 
     void Refresh() override;
 
+    // Narrows the font size to 4..maxSize points and the leading to -maxLeading..maxLeading.
+    void LimitSizes(int maxSize, int maxLeading);
+
     // The two colour pickers, which the colour customisation refills.
     TQxColorCombo *FontColor() const;
     TQxColorCombo *Background() const;

@@ -118,6 +118,14 @@ void TVandrelFormatSampleList::changeEvent(QEvent *event)
     QListWidget::changeEvent(event);
 }
 
+void TVandrelFormatSampleList::focusInEvent(QFocusEvent *event)
+{
+    // Tabbing into the list makes its first entry current: that chooses nothing, or the format just
+    // typed would be replaced on the way to the next control.
+    const QScopedValueRollback arriving(FFilling, true);
+    QListWidget::focusInEvent(event);
+}
+
 void TVandrelFormatSampleList::chooseCurrent()
 {
     if (QListWidgetItem *entry = currentItem())

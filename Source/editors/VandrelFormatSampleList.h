@@ -34,9 +34,11 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void chooseCurrent();
 
+    // Set while the current entry changes without the user choosing it (a refill, the focus arriving).
     bool FFilling = false;
 };

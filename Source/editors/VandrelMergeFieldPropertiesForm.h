@@ -7,9 +7,6 @@
 #include "Source/VandrelExport.h"
 
 #include <QDialog>
-#include <QHash>
-#include <QList>
-#include <QPointer>
 
 #include <memory>
 
@@ -20,6 +17,7 @@ class TComponent;
 class TppDataPipeline;
 class TppField;
 class TVandrelCustomComponent;
+class TVandrelFieldChoice;
 
 class VANDREL_RT_EXPORT TVandrelMergeFieldProperties : public QDialog
 {
@@ -54,32 +52,12 @@ public:
 
     TppDataPipeline *Pipeline() const;
     TppField *Field() const;
-    QString Format() const { return FFormat; }
+    QString Format() const;
 
 private:
     void FormCreate();
-    void requireUltimateOwner() const;
-    TppDataPipeline *mainPipeline() const;
-    // The pipeline called name among those the ultimate owner offers; nullptr when none.
-    TppDataPipeline *findPipeline(const QString &name) const;
-    void fillPipelines();
-    void fillFields();
-    // The field of the chosen pipeline called name, ignoring case; nullptr when none.
-    TppField *fieldNamed(const QString &name);
-    // A pipeline without field objects (its data closed in a designer) offers the fields the designer
-    // describes; the picker holds field objects of its own for them, made once per pipeline.
-    QList<TppField *> describedFields(TppDataPipeline *pipeline);
-    void thePipelineClick(int index);
-    void theFieldClick(int index);
-    void theFormatChange(const QString &text);
 
     std::unique_ptr<Ui::TVandrelMergeFieldProperties> ui;
-    QPointer<TVandrelCustomComponent> FTheComponent;
-    QPointer<TComponent> FUltimateOwner;
-    QPointer<TppDataPipeline> FPipeline;
-    QPointer<TppField> FField;
-    QString FFormat;
-    // Owns the field objects made for described fields; which pipeline each list describes.
-    std::unique_ptr<TComponent> FDescribedFieldOwner;
-    QHash<const TppDataPipeline *, QList<TppField *>> FDescribedFields;
+    // The lists, the format and the samples, as the data editors choose them too.
+    TVandrelFieldChoice *FChoice = nullptr;
 };

@@ -8,8 +8,9 @@
 #include "Host/core/FileOutput.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
-#include "Source/editors/VandrelColorCustomization.h"
+#include "Source/editors/VandrelAppearancePage.h"
 #include "Source/editors/VandrelEditorBlock.h"
+#include "Source/editors/VandrelEditorWindow.h"
 #include "Source/editors/VandrelMergeFieldPropertiesForm.h"
 #include "ui_VandrelTextPropertiesForm.h"
 
@@ -78,63 +79,35 @@ tQxTextRange QxMergeFieldAround(const QString &text, int caret)
 // ---------------------------------------------------------------------------------------------------
 
 TVandrelTextProperties::TVandrelTextProperties(TComponent *owner, TVandrelCustomComponent *component)
-    : tVandrelPropertiesEditorForm(owner, component), ui(std::make_unique<Ui::TVandrelTextProperties>())
+    : TVandrelBlockEditor(owner, component), ui(std::make_unique<Ui::TVandrelTextProperties>())
 {
     ui->setupUi(this);
     FormCreate();
 
     auto *edited = qobject_cast<TQxText *>(component);
-    if (!edited)
-        throw VandrelException(QString(rsError) + QString(rsControlRequired));
-    FComponent = edited;
-    ui->Properties->SetTheControl(edited);
-    fitSwitches();
+    RequireComponent(edited);
+    BindComponent(edited, {ui->UserNameField, ui->ZeroBehaviorBox, ui->PositionPage, ui->AppearancePage},
+                  ui->Properties);
     // Placed once its size is settled: the switches' panel and the layout's minimum widen the window.
-    if (layout())
-        layout()->activate();
-    resize(size().expandedTo(minimumSizeHint()));
-    PositionFormNearCursor(this);
-    for (TVandrelEditorBlock *block : std::initializer_list<TVandrelEditorBlock *> {
-             ui->UserNameField, ui->ZeroBehaviorBox, ui->PositionPage, ui->FontBlock, ui->TabStopBlock})
-        block->Bind(edited, &FUpdating);
-    PropertyChange();
+    qxFitSwitches(ui->Properties, ui->pnlRightProperties);
+    qxPlaceEditorWindow(this, true);
 }
 
 TVandrelTextProperties::~TVandrelTextProperties() = default;
 
 void TVandrelTextProperties::FormCreate()
 {
-    // A tool window of its own that stays above the designer; it can be resized and maximised.
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    ui->JustifyLastLine->setText(QString(rsTextAlignJustForced));
+    // It can be resized and maximised.
+    qxSetUpEditorWindow(this, true);
     ui->PageControl->setCurrentWidget(ui->tsGeneral);
     ui->theText->setFocus();
     ui->lbZoomPrompt->setText(QString(rsTXEnlargePrompt));
-    // The switches sit on the page's own colour, as part of it rather than as a list box.
-    QPalette switches = ui->Properties->palette();
-    switches.setColor(QPalette::Base, switches.color(QPalette::Button));
-    ui->Properties->setPalette(switches);
     createTextMenu();
 
     connect(ui->theText, &QPlainTextEdit::textChanged, this, &TVandrelTextProperties::theTextChange);
     connect(ui->theText, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &position) { TextMenu()->exec(ui->theText->mapToGlobal(position)); });
     ui->theText->installEventFilter(this);
-    connect(ui->JustifyLastLine, &QCheckBox::clicked, this, &TVandrelTextProperties::JustifyLastLineClick);
-    connect(ui->btnColors, &QToolButton::clicked, this, &TVandrelTextProperties::btnColorsClick);
-}
-
-void TVandrelTextProperties::fitSwitches()
-{
-    // The switches' captions in the platform's font are wider than the designed panel: the panel takes
-    // the room its longest caption needs beside the scroll bar, and the window grows with it.
-    const int needed = ui->Properties->sizeHintForColumn(0)
-        + ui->Properties->verticalScrollBar()->sizeHint().width() + 2 * ui->Properties->frameWidth() + 4;
-    const int width = std::max(ui->pnlRightProperties->minimumWidth(), needed);
-    const int grown = width - ui->pnlRightProperties->minimumWidth();
-    ui->pnlRightProperties->setFixedWidth(width);
-    resize(size() + QSize(std::max(grown, 0), 0));
 }
 
 void TVandrelTextProperties::createTextMenu()
@@ -190,41 +163,21 @@ bool TVandrelTextProperties::RunMergeFieldPicker(TQxText *component, QString &me
     return true;
 }
 
-TVandrelCustomComponent *TVandrelTextProperties::EditedComponent() const
-{
-    return FComponent.data();
-}
-
 TQxText *TVandrelTextProperties::text() const
 {
-    return static_cast<TQxText *>(FComponent.data());
+    return static_cast<TQxText *>(EditedComponent());
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Refresh
 // ---------------------------------------------------------------------------------------------------
 
-void TVandrelTextProperties::PropertyChange()
+void TVandrelTextProperties::RefreshControls()
 {
-    if (FUpdating || !FComponent)
-        return;
-    FUpdating = true;
-    const auto done = qScopeGuard([this] { FUpdating = false; });
-
-    // The report's own colours first, so the colour pickers can select from them.
-    QxApplyCustomColors(text(), ui->FontBlock->FontColor(), ui->FontBlock->Background());
-    setWindowTitle(text()->UserName());
-    ui->UserNameField->Refresh();
     const QString shown = memoText(text()->RawText());
     // Each keystroke comes back here: the same text must leave caret and selection alone.
     if (ui->theText->toPlainText() != shown)
         ui->theText->setPlainText(shown);
-    ui->ZeroBehaviorBox->Refresh();
-    ui->FontBlock->Refresh();
-    ui->JustifyLastLine->setChecked(text()->ForceJustifyLastLine());
-    ui->TabStopBlock->Refresh();
-    ui->Properties->PropertiesChanged();
-    ui->PositionPage->Refresh();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -233,25 +186,10 @@ void TVandrelTextProperties::PropertyChange()
 
 void TVandrelTextProperties::theTextChange()
 {
-    if (FUpdating || !FComponent)
+    if (Updating())
         return;
     text()->SetCaption(ui->theText->toPlainText());
-    TVandrelEditorBlock::NotifyWritten(FComponent);
-}
-
-void TVandrelTextProperties::JustifyLastLineClick()
-{
-    if (FUpdating || !FComponent)
-        return;
-    text()->SetForceJustifyLastLine(ui->JustifyLastLine->isChecked());
-    TVandrelEditorBlock::NotifyWritten(FComponent);
-}
-
-void TVandrelTextProperties::btnColorsClick()
-{
-    if (!FComponent)
-        return;
-    QxCustomizeColors(text(), ui->FontBlock->FontColor(), ui->FontBlock->Background(), this);
+    Written();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -371,7 +309,7 @@ void TVandrelTextProperties::HighlightMergeField()
 
 void TVandrelTextProperties::MergeField1Click()
 {
-    if (!FComponent)
+    if (!EditedComponent())
         return;
     const tMergeFieldPicker &installed = installedMergeFieldPicker();
     const tMergeFieldPicker picker = installed ? installed : tMergeFieldPicker(RunMergeFieldPicker);

@@ -5,7 +5,7 @@
 // Like every editor it works on the live component: each change is written at once, and every change of
 // the component, wherever it comes from, shows in the editor.
 #pragma once
-#include "Source/components/VandrelControls.h"
+#include "Source/editors/VandrelBlockEditor.h"
 
 #include <QPointer>
 
@@ -28,7 +28,7 @@ struct tQxTextRange
 };
 VANDREL_RT_EXPORT tQxTextRange QxMergeFieldAround(const QString &text, int caret);
 
-class VANDREL_RT_EXPORT TVandrelTextProperties : public tVandrelPropertiesEditorForm
+class VANDREL_RT_EXPORT TVandrelTextProperties : public TVandrelBlockEditor
 {
     Q_OBJECT
 
@@ -37,8 +37,6 @@ public:
     // "ERROR: A control to edit is required".
     Q_INVOKABLE TVandrelTextProperties(TComponent *owner, TVandrelCustomComponent *component);
     ~TVandrelTextProperties() override;
-
-    void PropertyChange() override;
 
     // Picks a merge-field reference for component, starting from mergeField (empty: from scratch); true
     // when the user confirmed a choice, which is then in mergeField. The "Merge Field" command runs the
@@ -68,19 +66,16 @@ public:
     QMenu *TextMenu();
 
 protected:
-    TVandrelCustomComponent *EditedComponent() const override;
+    void RefreshControls() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
-    void fitSwitches();
     void createTextMenu();
     void pmTheTextPopup();
     // Offers each command of the text area's menu exactly when it can act.
     void enableTextCommands();
     void theTextChange();
-    void JustifyLastLineClick();
-    void btnColorsClick();
     void Cut1Click();
     void Copy1Click();
     void Paste1Click();
@@ -95,10 +90,6 @@ private:
     TQxText *text() const;
 
     std::unique_ptr<Ui::TVandrelTextProperties> ui;
-    // Kept as the component base: while the text is destroyed (and closes its editor) it is no text any
-    // more.
-    QPointer<TVandrelCustomComponent> FComponent;
-    bool FUpdating = false;
     QMenu *pmTheText = nullptr;
     QAction *Cut1 = nullptr;
     QAction *Copy1 = nullptr;

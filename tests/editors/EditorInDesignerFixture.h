@@ -105,24 +105,33 @@ end
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    // Saves the design through File > Save (fileName) and prints the saved module on its own to a PNG
-    // of its first page: the page as pixels.
-    QImage saveAndPrintFirstPage(const QString &fileName)
+    // Saves the design over its file through File > Save, as a user does; then the program prints the
+    // saved module on its own, strictly. The text of its pages.
+    QStringList saveAndPrint()
     {
-        chooseFromMenuBar({QStringLiteral("&File"), QStringLiteral("&Save")}, [&] {
-            whenDialogShows<QFileDialog>([&fileName](QFileDialog *dialog) {
-                dialog->selectFile(fileName);
-                static_cast<QDialog *>(dialog)->accept();
-            });
-        });
-        EXPECT_EQ(window->Document()->FileName(), fileName);
-        const QString png = fileName + QStringLiteral(".png");
+        chooseFromMenuBar({QStringLiteral("&File"), QStringLiteral("&Save")});
+        EXPECT_FALSE(window->Document()->IsModified());
+        const QString pdf = modulePath + QStringLiteral(".pdf");
         const ProgramRun run = runVandrel(
-            {QStringLiteral("print"), fileName, QStringLiteral("--out"), png, QStringLiteral("--pages"),
-             QStringLiteral("1")});
+            {QStringLiteral("print"), modulePath, QStringLiteral("--out"), pdf, QStringLiteral("--strict")});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return run.exitCode == 0 ? pdfPages(pdf) : QStringList();
+    }
+
+    // The same, printed to a PNG of the first page: the page as pixels.
+    QImage saveAndPrintFirstPage()
+    {
+        chooseFromMenuBar({QStringLiteral("&File"), QStringLiteral("&Save")});
+        EXPECT_FALSE(window->Document()->IsModified());
+        const QString png = modulePath + QStringLiteral(".png");
+        const ProgramRun run = runVandrel({QStringLiteral("print"), modulePath, QStringLiteral("--out"), png,
+                                           QStringLiteral("--pages"), QStringLiteral("1")});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         return QImage(png);
     }
+
+    // The saved module's text.
+    QString savedText() const { return QString::fromUtf8(fileBytes(modulePath)); }
 
 private:
     template<typename Editor> Editor *shownEditor(TVandrelCustomComponent *edited)

@@ -1,0 +1,57 @@
+// Source/editors/VandrelBlockEditor.h
+//
+// A properties editor assembled from the shared blocks (position page, font and appearance, user name,
+// zero behaviour, data block, …) and the component's switches: it binds them to the live component,
+// refreshes them all whenever the component reports a change — with a guard set, so that nothing is
+// written back — and leaves each editor only its own controls to copy and write.
+#pragma once
+#include "Source/components/VandrelControls.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <initializer_list>
+
+class TVandrelEditorBlock;
+class TVandrelPropertyList;
+
+class VANDREL_RT_EXPORT TVandrelBlockEditor : public tVandrelPropertiesEditorForm
+{
+    Q_OBJECT
+
+public:
+    // Copies the component into every block, the switches and the editor's own controls; does nothing
+    // while a refresh runs already (a write made by a refresh would otherwise come back to it).
+    void PropertyChange() final;
+
+protected:
+    TVandrelBlockEditor(TComponent *owner, TVandrelCustomComponent *component);
+
+    // Raises VandrelException "ERROR: A control to edit is required" unless the component is the one to
+    // edit (present, of the editor's class).
+    static void RequireComponent(bool present);
+    // Binds the editor, its blocks and its switch list (nullptr: none) to component. The editor then
+    // refreshes once.
+    void BindComponent(TVandrelCustomComponent *component,
+                       std::initializer_list<TVandrelEditorBlock *> blocks, TVandrelPropertyList *switches);
+
+    // The editor's own controls, copied from the component with the guard set. The window's title is
+    // the component's user name already.
+    virtual void RefreshControls() { }
+    // Whether a handler must leave the component alone: during a refresh, or once it is gone.
+    bool Updating() const { return FUpdating || !FComponent; }
+    // After a write: the designer repaints the component, and every view of it reads it again.
+    void Written();
+
+    TVandrelCustomComponent *EditedComponent() const override { return FComponent.data(); }
+    // The guard the blocks share with the editor.
+    const bool *UpdatingFlag() const { return &FUpdating; }
+
+private:
+    // Kept as the component base: while a component is destroyed (and closes its editor) it is no longer
+    // of its own class.
+    QPointer<TVandrelCustomComponent> FComponent;
+    bool FUpdating = false;
+    QList<TVandrelEditorBlock *> FBlocks;
+    TVandrelPropertyList *FSwitches = nullptr;
+};
