@@ -7,9 +7,13 @@
 #include "Source/components/VandrelControls.h"
 #include "Source/controls/VandrelSupportControls.h"
 
+#include <QLayout>
+
+#include <algorithm>
+
 TVandrelEditorBlock::TVandrelEditorBlock(QWidget *parent) : QWidget(parent) { }
 
-void TVandrelEditorBlock::Bind(TVandrelCustomComponent *component, const bool *editorUpdating)
+void TVandrelEditorBlock::Bind(TVandrelCustomComponent *component, bool *editorUpdating)
 {
     FComponent = component;
     FEditorUpdating = editorUpdating;
@@ -59,4 +63,20 @@ void qxApplyUnitToMeasure(TQxNumericEdit *edit, TQxNumericSpinner *spinner, bool
     const double limit = fractional ? 100 : 1000000;
     QxSetOneUOMEditor(edit, spinner, mayBeNegative ? -limit : 0, limit, fractional ? 0.1 : 1,
                       fractional ? 4 : 0);
+}
+
+void qxSettleFixedEditorWindow(QWidget *form)
+{
+    form->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Measured as it will show: the style's fonts and margins come with polishing.
+    form->ensurePolished();
+    if (QLayout *layout = form->layout())
+        layout->activate();
+    QSize size = form->size().expandedTo(form->minimumSizeHint());
+    // A word-wrapped label takes more lines in a narrower window than its minimum reckons with.
+    if (form->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), form->heightForWidth(size.width())));
+    form->setFixedSize(size);
+    PositionFormNearCursor(form);
 }
