@@ -18,6 +18,9 @@
 #include "Host/report/Report.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
+#include "Source/editors/VandrelLinePropertiesForm.h"
+#include "Source/editors/VandrelPageBreakPropertiesForm.h"
+#include "Source/editors/VandrelShapePropertiesForm.h"
 #include "Source/editors/VandrelTextPropertiesForm.h"
 
 #include <QPainter>
@@ -860,6 +863,10 @@ void VandrelControlsInitialization()
     raRegisterRTTI(new tQxCustomPagerRTTI);
     qxStartEditorRegistry();
     VandrelRegisterPropertiesEditor(&TQxText::staticMetaObject, &TVandrelTextProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxShape::staticMetaObject, &TVandrelShapeProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxLine::staticMetaObject, &TVandrelLineProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxPageBreak::staticMetaObject,
+                                    &TVandrelPageBreakProperties::staticMetaObject);
 }
 
 void VandrelControlsFinalization()
