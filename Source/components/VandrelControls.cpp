@@ -20,6 +20,9 @@
 #include "Source/VandrelUtility.h"
 #include "Source/editors/VandrelDBCalcPropertiesForm.h"
 #include "Source/editors/VandrelDBTextPropertiesForm.h"
+#include "Source/editors/VandrelLinePropertiesForm.h"
+#include "Source/editors/VandrelPageBreakPropertiesForm.h"
+#include "Source/editors/VandrelShapePropertiesForm.h"
 #include "Source/editors/VandrelTextPropertiesForm.h"
 
 #include <QPainter>
@@ -866,6 +869,10 @@ void VandrelControlsInitialization()
                                     &TVandrelDBTextProperties::staticMetaObject);
     VandrelRegisterPropertiesEditor(&TQxDBCalc::staticMetaObject,
                                     &TVandrelDBCalcProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxShape::staticMetaObject, &TVandrelShapeProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxLine::staticMetaObject, &TVandrelLineProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxPageBreak::staticMetaObject,
+                                    &TVandrelPageBreakProperties::staticMetaObject);
 }
 
 void VandrelControlsFinalization()

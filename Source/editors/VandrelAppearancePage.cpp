@@ -32,7 +32,7 @@ TVandrelAppearancePage::TVandrelAppearancePage(QWidget *parent)
 
 TVandrelAppearancePage::~TVandrelAppearancePage() = default;
 
-void TVandrelAppearancePage::Bind(TVandrelCustomComponent *component, const bool *editorUpdating)
+void TVandrelAppearancePage::Bind(TVandrelCustomComponent *component, bool *editorUpdating)
 {
     TVandrelEditorBlock::Bind(component, editorUpdating);
     ui->FontBlock->Bind(component, editorUpdating);

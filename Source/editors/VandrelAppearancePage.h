@@ -21,7 +21,7 @@ public:
     explicit TVandrelAppearancePage(QWidget *parent = nullptr);
     ~TVandrelAppearancePage() override;
 
-    void Bind(TVandrelCustomComponent *component, const bool *editorUpdating) override;
+    void Bind(TVandrelCustomComponent *component, bool *editorUpdating) override;
     // Leaves the tab stops out, for components that print one value on a line.
     void HideTabStops();
     // Offers the sixteen standard colours in both colour pickers instead of the text editor's longer

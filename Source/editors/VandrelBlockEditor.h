@@ -44,8 +44,6 @@ protected:
     void Written();
 
     TVandrelCustomComponent *EditedComponent() const override { return FComponent.data(); }
-    // The guard the blocks share with the editor.
-    const bool *UpdatingFlag() const { return &FUpdating; }
 
 private:
     // Kept as the component base: while a component is destroyed (and closes its editor) it is no longer

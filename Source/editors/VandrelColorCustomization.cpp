@@ -13,7 +13,8 @@ void QxApplyCustomColors(TppComponent *component, TQxColorCombo *primary, TQxCol
     if (!holder || holder->Colors().isEmpty())
         return;
     primary->SetColorList(holder->Colors());
-    secondary->AssignColorList(primary->ColorEntries());
+    if (secondary)
+        secondary->AssignColorList(primary->ColorEntries());
 }
 
 void QxCustomizeColors(TppComponent *component, TQxColorCombo *primary, TQxColorCombo *secondary,
@@ -25,7 +26,8 @@ void QxCustomizeColors(TppComponent *component, TQxColorCombo *primary, TQxColor
         dialog.exec();
     }
     primary->AssignColorList(colors);
-    secondary->AssignColorList(colors);
+    if (secondary)
+        secondary->AssignColorList(colors);
     if (tQxCustomColorHolder *holder = QxObtainCustomColorHolder(component))
         holder->SetColors(qxColorListText(primary->ColorEntries()));
 }

@@ -9,7 +9,7 @@
 
 TVandrelEditorBlock::TVandrelEditorBlock(QWidget *parent) : QWidget(parent) { }
 
-void TVandrelEditorBlock::Bind(TVandrelCustomComponent *component, const bool *editorUpdating)
+void TVandrelEditorBlock::Bind(TVandrelCustomComponent *component, bool *editorUpdating)
 {
     FComponent = component;
     FEditorUpdating = editorUpdating;

@@ -8,6 +8,7 @@
 #include "Source/VandrelExport.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 class TQxNumericEdit;
@@ -24,7 +25,7 @@ public:
     // Binds the block to component (not owned). editorUpdating is the editor's own guard, set while the
     // editor refreshes; the block's handlers write nothing while it is set. A block made of blocks binds
     // them too.
-    virtual void Bind(TVandrelCustomComponent *component, const bool *editorUpdating);
+    virtual void Bind(TVandrelCustomComponent *component, bool *editorUpdating);
     TVandrelCustomComponent *Component() const { return FComponent; }
 
     // Copies the component's values into the block's controls. The editor calls it from its refresh,
@@ -40,11 +41,32 @@ protected:
     // After a write: the designer repaints the component and every open view of it, the editor
     // included, reads it again (the host's setters tell nobody themselves).
     void written();
+    // Writes several properties as one change (write), then as written().
+    template<typename Write> void writeTogether(Write write);
 
 private:
     QPointer<TVandrelCustomComponent> FComponent;
-    const bool *FEditorUpdating = nullptr;
+    bool *FEditorUpdating = nullptr;
 };
+
+// Writes several properties of component as one change. Each part makes the component report a
+// change, and the refresh that brings back would show the half-written state in the controls the
+// rest of the write still reads; so the editor's guard (updating) holds the refreshes back until the
+// last part is written, and then the designer and the editor are told once.
+template<typename Write> void qxWriteTogether(TVandrelCustomComponent *component, bool &updating, Write write)
+{
+    {
+        const QScopedValueRollback<bool> holding(updating, true);
+        write();
+    }
+    TVandrelEditorBlock::NotifyWritten(component);
+}
+
+template<typename Write> void TVandrelEditorBlock::writeTogether(Write write)
+{
+    bool unguarded = false;
+    qxWriteTogether(FComponent, FEditorUpdating ? *FEditorUpdating : unguarded, write);
+}
 
 // The report unit's name as the unit labels show it: "Screen Pixels", "Inches", "Millimeters",
 // "Printer Pixels", "Thousandths of MM", and "Units" for any other.

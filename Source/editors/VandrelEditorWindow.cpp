@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
+
 void qxSetUpEditorWindow(QWidget *editor, bool sizeable)
 {
     Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
@@ -32,9 +34,14 @@ void qxFitSwitches(TVandrelPropertyList *switches, QWidget *panel)
 
 void qxPlaceEditorWindow(QWidget *editor, bool sizeable)
 {
+    // Measured as it will show: the style's fonts and margins come with polishing.
+    editor->ensurePolished();
     if (editor->layout())
         editor->layout()->activate();
-    const QSize size = editor->size().expandedTo(editor->minimumSizeHint());
+    QSize size = editor->size().expandedTo(editor->minimumSizeHint());
+    // A word-wrapped label takes more lines in a narrower window than its minimum reckons with.
+    if (editor->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), editor->heightForWidth(size.width())));
     if (sizeable)
         editor->resize(size);
     else

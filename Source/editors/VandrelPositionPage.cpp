@@ -16,16 +16,20 @@ TVandrelPositionPage::TVandrelPositionPage(QWidget *parent)
 {
     ui->setupUi(this);
     FMeasures = {
-        {ui->PosLeft, ui->PosLeftSetter, false, &TppStretchable::Left, &TppStretchable::SetLeft},
-        {ui->PosWidth, ui->PosWidthSetter, false, &TppStretchable::Width, &TppStretchable::SetWidth},
-        {ui->PosTop, ui->PosTopSetter, false, &TppStretchable::Top, &TppStretchable::SetTop},
-        {ui->PosHeight, ui->PosHeightSetter, false, &TppStretchable::Height, &TppStretchable::SetHeight},
-        {ui->BottomOffset, ui->BottomOffsetSetter, true, &TppStretchable::BottomOffset,
-         &TppStretchable::SetBottomOffset},
-        {ui->OverflowOffset, ui->OverflowOffsetSetter, true, &TppStretchable::OverflowOffset,
-         &TppStretchable::SetOverflowOffset},
-        {ui->StopPosition, ui->StopPositionSetter, false, &TppStretchable::StopPosition,
-         &TppStretchable::SetStopPosition},
+        {pmLeft, ui->lbPosLeft, ui->PosLeft, ui->PosLeftSetter, false, &TppStretchable::Left,
+         &TppStretchable::SetLeft},
+        {pmWidth, ui->lbPosWidth, ui->PosWidth, ui->PosWidthSetter, false, &TppStretchable::Width,
+         &TppStretchable::SetWidth},
+        {pmTop, ui->lbPosTop, ui->PosTop, ui->PosTopSetter, false, &TppStretchable::Top,
+         &TppStretchable::SetTop},
+        {pmHeight, ui->lbPosHeight, ui->PosHeight, ui->PosHeightSetter, false, &TppStretchable::Height,
+         &TppStretchable::SetHeight},
+        {pmBottomOffset, ui->lbBottomOffset, ui->BottomOffset, ui->BottomOffsetSetter, true,
+         &TppStretchable::BottomOffset, &TppStretchable::SetBottomOffset},
+        {pmOverflowOffset, ui->lbOverflowOffset, ui->OverflowOffset, ui->OverflowOffsetSetter, true,
+         &TppStretchable::OverflowOffset, &TppStretchable::SetOverflowOffset},
+        {pmStopPosition, ui->lbStopPosition, ui->StopPosition, ui->StopPositionSetter, false,
+         &TppStretchable::StopPosition, &TppStretchable::SetStopPosition},
     };
     for (const Measure &measure : std::as_const(FMeasures)) {
         measure.spinner->SetNumericEdit(measure.edit);
@@ -39,6 +43,21 @@ TVandrelPositionPage::TVandrelPositionPage(QWidget *parent)
 
 TVandrelPositionPage::~TVandrelPositionPage() = default;
 
+void TVandrelPositionPage::ShowMeasures(tPositionMeasures measures)
+{
+    FShown = measures;
+    for (const Measure &measure : std::as_const(FMeasures)) {
+        const bool shown = FShown.testFlag(measure.which);
+        for (QWidget *part : std::initializer_list<QWidget *> {measure.label, measure.edit, measure.spinner})
+            part->setVisible(shown);
+    }
+}
+
+void TVandrelPositionPage::ShowUnitName(bool show)
+{
+    ui->lbLocationUnits->setVisible(show);
+}
+
 void TVandrelPositionPage::Refresh()
 {
     TVandrelCustomComponent *component = Component();
@@ -47,6 +66,8 @@ void TVandrelPositionPage::Refresh()
     const TppUnitType unit = component->Units();
     ui->lbLocationUnits->setText(qxUnitName(unit));
     for (const Measure &measure : std::as_const(FMeasures)) {
+        if (!FShown.testFlag(measure.which))
+            continue;
         qxApplyUnitToMeasure(measure.edit, measure.spinner, measure.mayBeNegative, unit);
         measure.edit->SetValue(Variant(ppFromMMThousandths((component->*measure.read)(), unit)));
     }
@@ -63,7 +84,7 @@ bool TVandrelPositionPage::eventFilter(QObject *watched, QEvent *event)
 
 void TVandrelPositionPage::commit(const Measure &measure)
 {
-    if (updating())
+    if (updating() || !FShown.testFlag(measure.which))
         return;
     TVandrelCustomComponent *component = Component();
     const double value = measure.edit->GetValue().toDouble();

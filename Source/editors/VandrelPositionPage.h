@@ -12,6 +12,7 @@
 namespace Ui {
 class TVandrelPositionPage;
 }
+class QLabel;
 class TppStretchable;
 
 class VANDREL_RT_EXPORT TVandrelPositionPage : public TVandrelEditorBlock
@@ -19,8 +20,32 @@ class VANDREL_RT_EXPORT TVandrelPositionPage : public TVandrelEditorBlock
     Q_OBJECT
 
 public:
+    // The lengths the page can offer.
+    enum tPositionMeasure {
+        pmLeft = 0x01,
+        pmWidth = 0x02,
+        pmTop = 0x04,
+        pmHeight = 0x08,
+        pmBottomOffset = 0x10,
+        pmOverflowOffset = 0x20,
+        pmStopPosition = 0x40,
+    };
+    Q_DECLARE_FLAGS(tPositionMeasures, tPositionMeasure)
+    // Where the component sits and how big it is, and how far below it the band goes on.
+    static constexpr tPositionMeasures PlacementMeasures {pmLeft, pmWidth, pmTop, pmHeight, pmBottomOffset};
+    static constexpr tPositionMeasures AllMeasures {pmLeft,         pmWidth,          pmTop,         pmHeight,
+                                                    pmBottomOffset, pmOverflowOffset, pmStopPosition};
+
     explicit TVandrelPositionPage(QWidget *parent = nullptr);
     ~TVandrelPositionPage() override;
+
+    // Offers only the lengths in measures (all of them unless told): a component that has no content
+    // to continue on another page has no use for the others. A length not offered is hidden, and
+    // neither read nor written.
+    void ShowMeasures(tPositionMeasures measures);
+    // Whether the page names the report's unit beside the edits; an editor that names it elsewhere
+    // hides it.
+    void ShowUnitName(bool show);
 
     void Refresh() override;
 
@@ -31,6 +56,8 @@ private:
     // One length of the component, its edit and spinner.
     struct Measure
     {
+        tPositionMeasure which;
+        QLabel *label;
         TQxNumericEdit *edit;
         TQxNumericSpinner *spinner;
         bool mayBeNegative;
@@ -46,5 +73,8 @@ private:
 
     std::unique_ptr<Ui::TVandrelPositionPage> ui;
     QList<Measure> FMeasures;
+    tPositionMeasures FShown = AllMeasures;
     QList<QPointer<TppStretchable>> FShiftTargets;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TVandrelPositionPage::tPositionMeasures)

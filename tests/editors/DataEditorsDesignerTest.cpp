@@ -49,7 +49,11 @@ const char *const dataText = R"(      object Due: TQxDBText
       end
 )";
 
-using DataEditorsTest = EditorInDesignerTest;
+class DataEditorsTest : public EditorInDesignerTest
+{
+protected:
+    QString savedText() const { return QString::fromUtf8(fileBytes(path("saved.rtm"))); }
+};
 
 TEST_F(DataEditorsTest, DataTextEditorWritesEveryBlockAndTheSavedListingPrintsThem)
 {
@@ -101,7 +105,7 @@ TEST_F(DataEditorsTest, DataTextEditorWritesEveryBlockAndTheSavedListingPrintsTh
     EXPECT_EQ(due->GetTabStops(), QStringList {QStringLiteral("12")});
 
     backToDesigner();
-    const QStringList pages = saveAndPrint();
+    const QStringList pages = saveAndPrintPages(path("saved.rtm"));
     ASSERT_FALSE(pages.isEmpty());
     // Every amount of the first page, and nothing else on it, prints with the three decimals typed.
     const QStringList amounts = printedMatching(pages.mid(0, 1), QStringLiteral(R"(\d[\d,]*\.\d+)"));
@@ -251,7 +255,7 @@ TEST_F(DataEditorsTest, CalculationEditorCountsPerGroupAndTheSavedListingPrintsT
     EXPECT_EQ(counter->Width(), 40000);
 
     backToDesigner();
-    const QStringList pages = saveAndPrint();
+    const QStringList pages = saveAndPrintPages(path("saved.rtm"));
     ASSERT_FALSE(pages.isEmpty());
     // The count starts again at each new city, in the order the listing reads its rows.
     QStringList expected;

@@ -2,6 +2,7 @@
 // order listing whose detail band holds the components a test edits, and the ways a user opens their
 // properties editors: "Properties" in the component's pop-up menu, or a double click on the component.
 #pragma once
+#include "Host/output/ImageDevice.h"
 #include "Source/components/VandrelControls.h"
 #include "tests/designer/DesignerWindowFixture.h"
 
@@ -105,29 +106,41 @@ end
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    // Saves the design over its file through File > Save, as a user does; then the program prints the
-    // saved module on its own, strictly. The text of its pages.
-    QStringList saveAndPrint()
+    // Saves the design through File > Save As under fileName, as a user does with a design opened from
+    // a file of its own.
+    void saveAs(const QString &fileName)
     {
-        chooseFromMenuBar({QStringLiteral("&File"), QStringLiteral("&Save")});
-        EXPECT_FALSE(window->Document()->IsModified());
-        const QString pdf = modulePath + QStringLiteral(".pdf");
-        const ProgramRun run = runVandrel(
-            {QStringLiteral("print"), modulePath, QStringLiteral("--out"), pdf, QStringLiteral("--strict")});
-        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        return run.exitCode == 0 ? pdfPages(pdf) : QStringList();
+        chooseFromMenuBar({QStringLiteral("&File"), QStringLiteral("Save &As...")}, [&] {
+            whenDialogShows<QFileDialog>([&fileName](QFileDialog *dialog) {
+                dialog->selectFile(fileName);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+        });
+        EXPECT_EQ(window->Document()->FileName(), fileName);
     }
 
-    // The same, printed to a PNG of the first page: the page as pixels.
-    QImage saveAndPrintFirstPage()
+    // Saves the design (saveAs) and prints the saved module on its own to a PNG of its first page: the
+    // page as pixels.
+    QImage saveAndPrintFirstPage(const QString &fileName)
     {
-        chooseFromMenuBar({QStringLiteral("&File"), QStringLiteral("&Save")});
-        EXPECT_FALSE(window->Document()->IsModified());
-        const QString png = modulePath + QStringLiteral(".png");
-        const ProgramRun run = runVandrel({QStringLiteral("print"), modulePath, QStringLiteral("--out"), png,
+        saveAs(fileName);
+        const QString png = fileName + QStringLiteral(".png");
+        const ProgramRun run = runVandrel({QStringLiteral("print"), fileName, QStringLiteral("--out"), png,
                                            QStringLiteral("--pages"), QStringLiteral("1")});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        return QImage(png);
+        return QImage(TppImageDevice::PageFileName(png, 1));
+    }
+
+    // Saves the design (saveAs) and prints the saved module on its own, strictly, to a PDF: the text of
+    // its pages.
+    QStringList saveAndPrintPages(const QString &fileName)
+    {
+        saveAs(fileName);
+        const QString pdf = fileName + QStringLiteral(".pdf");
+        const ProgramRun run = runVandrel(
+            {QStringLiteral("print"), fileName, QStringLiteral("--out"), pdf, QStringLiteral("--strict")});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return run.exitCode == 0 ? pdfPages(pdf) : QStringList();
     }
 
     // The saved module's text.

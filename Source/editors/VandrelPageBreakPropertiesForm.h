@@ -1,0 +1,48 @@
+// Source/editors/VandrelPageBreakPropertiesForm.h
+//
+// The properties editor of the page break: whether it is on, whether it always breaks or only when
+// less than a given height is left on the page, the component it shifts below and how far below it
+// the band goes on. Like every editor it works on the live component: each change is written at once,
+// and every change of the component shows in the editor.
+#pragma once
+#include "Source/components/VandrelControls.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace Ui {
+class TVandrelPageBreakProperties;
+}
+
+class VANDREL_RT_EXPORT TVandrelPageBreakProperties : public tVandrelPropertiesEditorForm
+{
+    Q_OBJECT
+
+public:
+    // The component must be a TQxPageBreak (or a descendant): anything else raises VandrelException
+    // "ERROR: A control to edit is required".
+    Q_INVOKABLE TVandrelPageBreakProperties(TComponent *owner, TVandrelCustomComponent *component);
+    ~TVandrelPageBreakProperties() override;
+
+    void PropertyChange() override;
+
+protected:
+    TVandrelCustomComponent *EditedComponent() const override;
+
+private:
+    void FormCreate();
+    void isEnabledClick();
+    void ForcePageBreakClick();
+    // Leaving the minimum's edit, or a click on its spinner.
+    void MinLeftExit();
+
+    // The edited page break; nullptr once it is gone.
+    TQxPageBreak *pageBreak() const;
+
+    std::unique_ptr<Ui::TVandrelPageBreakProperties> ui;
+    // Kept as the component base: while the page break is destroyed (and closes its editor) it is no
+    // page break any more.
+    QPointer<TVandrelCustomComponent> FComponent;
+    bool FUpdating = false;
+};
