@@ -145,7 +145,8 @@ VANDREL_RT_EXPORT void PositionFormNearCursor(QWidget *form);
 class TQxNumericEdit;
 class TQxNumericSpinner;
 
-// Adapts a measurement's edit and spinner to the report's unit: the edit shows decimals digits after
-// the separator, the spinner steps by step between minimum and maximum.
+// Adapts a measurement's edit and spinner to the report's unit: the edit takes exactly decimals digits
+// after the separator, whatever unit the pair was set up for before; the spinner steps by step between
+// minimum and maximum.
 VANDREL_RT_EXPORT void QxSetOneUOMEditor(TQxNumericEdit *edit, TQxNumericSpinner *spinner, double minimum,
                                          double maximum, double step, qint32 decimals);

@@ -176,6 +176,42 @@ void TppDesignSurface::mouseReleaseEvent(QMouseEvent *event)
     update();
 }
 
+void TppDesignSurface::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A plain double click on a component opens the component's own editor when it has one. Anything
+    // else (no editor, placing, a divider, a handle, with shift or control) is the second press it
+    // always was.
+    const QPoint point = event->position().toPoint();
+    TppComponent *handleOwner = nullptr;
+    TppComponent *component = nullptr;
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        && !FPlacingClass && !FLayout.DividerAt(point) && handleAt(point, &handleOwner) == hNone)
+        component = FLayout.ComponentAt(point);
+    if (!component) {
+        mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (!Selection().contains(component))
+        Select({component});
+    // Once the editor is open, the release that ends the double click drags nothing.
+    FDrag = Drag::None;
+    FDragComponent = nullptr;
+    bool opened = false;
+    try {
+        opened = component->OpenDesignEditor();
+    } catch (const Exception &error) {
+        showError(this, error);
+        return;
+    }
+    if (!opened) {
+        mousePressEvent(event);
+        return;
+    }
+    // Opening an editor changes nothing; whatever it did change is one step, as "Properties" makes it.
+    FDocument->CommitOutsideChanges(QStringLiteral("Properties"));
+}
+
 void TppDesignSurface::leaveEvent(QEvent *)
 {
     Q_EMIT CursorLeft();

@@ -112,6 +112,21 @@ void TppReport::TakeOverContents(TppReport *source)
         InsertComponent(component);
 }
 
+void TppReport::SetUnits(int unitType)
+{
+    if (unitType == FUnits)
+        return;
+    FUnits = unitType;
+    // A template sets the unit before its bands and components are read, or while they are half read;
+    // they ask the report for it when they need it.
+    if (ComponentState() & (csLoading | csReading | csDestroying))
+        return;
+    for (TppComponent *component : AllComponents()) {
+        if (!component->IsLoadingOrReading())
+            component->SetUnits(static_cast<TppUnitType>(unitType));
+    }
+}
+
 template<typename BandClass> BandClass *TppReport::findBand() const
 {
     for (int i = 0; i < ComponentCount(); ++i) {

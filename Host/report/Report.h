@@ -162,7 +162,9 @@ public:
     TppPassSettingType PassSetting() const { return FPassSetting; }
     void SetPassSetting(TppPassSettingType passSetting) { FPassSetting = passSetting; }
     int Units() const { return FUnits; }
-    void SetUnits(int unitType) { FUnits = unitType; }
+    // A new unit is told to every component of the report's bands (TppComponent::SetUnits), so that
+    // whatever shows their lengths shows them in it; not while the report is read from a template.
+    void SetUnits(int unitType);
 
     TppTitleBand *TitleBand() const;
     TppHeaderBand *HeaderBand() const;

@@ -175,6 +175,10 @@ public:
     // then binds item handlers before the menu shows.
     virtual void CreatePopupMenu(TComponent *owner, TppPopupMenu *&menu);
     virtual void PopupMenuClick(TppPopupMenu *menu);
+    // Opens the window a component offers for editing it, as a double click on it in the designer asks,
+    // and returns whether there was one; the default has none, and the designer then takes the double
+    // click as a press of the mouse like any other.
+    virtual bool OpenDesignEditor() { return false; }
 
     // The designer's colour and line tools: whether they apply, and the colours they show and set.
     // The default background is Color (clear when Transparent), the foreground the font colour.

@@ -715,6 +715,12 @@ void TVandrelCustomComponent::HandlePropertiesClick(QObject *)
     }
 }
 
+bool TVandrelCustomComponent::OpenDesignEditor()
+{
+    HandlePropertiesClick(this);
+    return FPropertiesEditor != nullptr;
+}
+
 void TVandrelCustomComponent::HandleVisibleClick(QObject *)
 {
     SetVisible(!Visible());

@@ -160,6 +160,8 @@ public:
     virtual void SetPropertiesEditor(tVandrelPropertiesEditorForm *aEditor);
     // Opens the component's properties editor, or brings the open one up again.
     virtual void HandlePropertiesClick(QObject *Sender);
+    // A double click in the designer does what "Properties" does.
+    bool OpenDesignEditor() override;
     virtual void HandleVisibleClick(QObject *Sender);
     virtual void RedrawControl() { InvalidateDesignControl(); }
     // The design-time frame: solid black when visible, dotted grey when not.

@@ -3,9 +3,44 @@
 // The tab-stop block: the list is the component's tab stops, written back whole after every change.
 #include "Source/editors/VandrelTabStopBlock.h"
 
+#include "Host/core/FormatSettings.h"
+#include "Host/core/Variant.h"
 #include "Source/components/VandrelControls.h"
 #include "Source/controls/VandrelSupportControls.h"
 #include "ui_VandrelTabStopBlock.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// A tab stop typed or listed in the report's unit, as the component keeps it: in thousandths of a
+// millimetre. "10", "10.0" and "10.0000" are one stop, and so are two millimetre values that differ only
+// past the third decimal. Nothing for text that is no number or no length a page could hold.
+std::optional<qint64> stopMMThou(const QString &text, TppUnitType unit)
+{
+    double value = 0;
+    if (!ppTryStrToFloat(text, value))
+        return std::nullopt;
+    const double mmThouPerUnit = std::abs(ppToMMThousandths(1000.0, unit)) / 1000.0;
+    if (std::abs(value) * mmThouPerUnit > 2'000'000'000.0)
+        return std::nullopt;
+    return ppToMMThousandths(value, unit);
+}
+
+// The list holds stops as the component writes them, with "." as decimal point whatever the locale;
+// the edit takes the locale's separator.
+QString listNotation(QString editText)
+{
+    return editText.replace(FormatSettings().DecimalSeparator, QLatin1Char('.'));
+}
+
+QString editNotation(QString listText)
+{
+    return listText.replace(QLatin1Char('.'), FormatSettings().DecimalSeparator);
+}
+
+} // namespace
 
 TVandrelTabStopBlock::TVandrelTabStopBlock(QWidget *parent)
     : TVandrelEditorBlock(parent), ui(std::make_unique<Ui::TVandrelTabStopBlock>())
@@ -39,31 +74,35 @@ void TVandrelTabStopBlock::Refresh()
 void TVandrelTabStopBlock::SyncState()
 {
     const QString value = ui->aTabStop->text();
+    // Compared as lengths, not as texts: the list shows a stop without trailing zeros, the edit with as
+    // many decimals as the unit takes.
+    const TppUnitType unit = Component() ? Component()->Units() : utInches;
+    const std::optional<qint64> typed = stopMMThou(value, unit);
     QListWidgetItem *listed = nullptr;
-    for (int row = 0; row < ui->TabStops->count() && !listed; ++row) {
-        if (ui->TabStops->item(row)->text() == value)
+    for (int row = 0; row < ui->TabStops->count() && typed && !listed; ++row) {
+        if (stopMMThou(ui->TabStops->item(row)->text(), unit) == typed)
             listed = ui->TabStops->item(row);
     }
     ui->TabStops->setCurrentItem(listed);
     if (!listed)
         ui->TabStops->clearSelection();
     ui->btnRemove->setEnabled(listed);
-    // An empty edit is no tab stop to add.
-    ui->btnAdd->setEnabled(!listed && !value.isEmpty());
+    // An empty edit, or a lone sign or separator, is no tab stop to add.
+    ui->btnAdd->setEnabled(!listed && typed.has_value());
 }
 
 void TVandrelTabStopBlock::TabStopsClick()
 {
     if (QListWidgetItem *item = ui->TabStops->currentItem())
-        ui->aTabStop->setText(item->text());
+        ui->aTabStop->setText(editNotation(item->text()));
     SyncState();
 }
 
 void TVandrelTabStopBlock::btnAddClick()
 {
-    if (ui->aTabStop->text().isEmpty())
+    if (!ui->btnAdd->isEnabled())
         return;
-    ui->TabStops->addItem(ui->aTabStop->text());
+    ui->TabStops->addItem(listNotation(ui->aTabStop->text()));
     SyncState();
     writeTabStops();
 }
