@@ -51,3 +51,10 @@ void ensureGuiTestApplication()
     static char *argv[] = {name, nullptr};
     ownApplication() = std::make_unique<QApplication>(argc, argv);
 }
+
+// Leaks the suites cannot act on, read by the leak checker at exit: fontconfig keeps the font patterns it
+// matched for the life of the process once windows have laid out text in many fonts.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
