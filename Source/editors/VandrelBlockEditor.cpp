@@ -6,7 +6,6 @@
 #include "Host/core/Exception.h"
 #include "Source/VandrelStrings.h"
 #include "Source/controls/VandrelPropertyList.h"
-#include "Source/editors/VandrelEditorBlock.h"
 
 #include <QScopeGuard>
 
@@ -41,6 +40,7 @@ void TVandrelBlockEditor::PropertyChange()
         return;
     FUpdating = true;
     const auto done = qScopeGuard([this] { FUpdating = false; });
+    ApplyReportColors();
     setWindowTitle(FComponent->UserName());
     for (TVandrelEditorBlock *block : std::as_const(FBlocks))
         block->Refresh();

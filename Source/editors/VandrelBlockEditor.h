@@ -6,13 +6,13 @@
 // written back — and leaves each editor only its own controls to copy and write.
 #pragma once
 #include "Source/components/VandrelControls.h"
+#include "Source/editors/VandrelEditorBlock.h"
 
 #include <QList>
 #include <QPointer>
 
 #include <initializer_list>
 
-class TVandrelEditorBlock;
 class TVandrelPropertyList;
 
 class VANDREL_RT_EXPORT TVandrelBlockEditor : public tVandrelPropertiesEditorForm
@@ -35,6 +35,9 @@ protected:
     void BindComponent(TVandrelCustomComponent *component,
                        std::initializer_list<TVandrelEditorBlock *> blocks, TVandrelPropertyList *switches);
 
+    // The report's custom colours into the editor's own colour pickers, first in every refresh so that
+    // the pickers can select from them. Pickers inside a block are the block's.
+    virtual void ApplyReportColors() { }
     // The editor's own controls, copied from the component with the guard set. The window's title is
     // the component's user name already.
     virtual void RefreshControls() { }
@@ -42,6 +45,12 @@ protected:
     bool Updating() const { return FUpdating || !FComponent; }
     // After a write: the designer repaints the component, and every view of it reads it again.
     void Written();
+    // Writes several properties as one change, then as Written(): the refreshes the parts bring back
+    // are held until the last part is written.
+    template<typename Write> void WriteTogether(Write write)
+    {
+        qxWriteTogether(FComponent, FUpdating, write);
+    }
 
     TVandrelCustomComponent *EditedComponent() const override { return FComponent.data(); }
 

@@ -6,27 +6,18 @@
 
 #include "Source/VandrelStrings.h"
 #include "Source/editors/VandrelColorCustomization.h"
-#include "Source/editors/VandrelEditorBlock.h"
 #include "Source/editors/VandrelEditorWindow.h"
 #include "ui_VandrelLinePropertiesForm.h"
 
-#include <QScopeGuard>
-
 TVandrelLineProperties::TVandrelLineProperties(TComponent *owner, TVandrelCustomComponent *component)
-    : tVandrelPropertiesEditorForm(owner, component), ui(std::make_unique<Ui::TVandrelLineProperties>())
+    : TVandrelBlockEditor(owner, component), ui(std::make_unique<Ui::TVandrelLineProperties>())
 {
     ui->setupUi(this);
     FormCreate();
 
     auto *edited = qobject_cast<TQxLine *>(component);
-    if (!edited)
-        throw VandrelException(QString(rsError) + QString(rsControlRequired));
-    FComponent = edited;
-    ui->Properties->SetTheControl(edited);
-    for (TVandrelEditorBlock *block :
-         std::initializer_list<TVandrelEditorBlock *> {ui->UserNameField, ui->PositionPage, ui->PenBlock})
-        block->Bind(edited, &FUpdating);
-    PropertyChange();
+    RequireComponent(edited);
+    BindComponent(edited, {ui->UserNameField, ui->PositionPage, ui->PenBlock}, ui->Properties);
     // Placed once its size is settled by the switches and texts it shows.
     qxSetUpEditorWindow(this, false);
     qxPlaceEditorWindow(this, false);
@@ -53,53 +44,41 @@ void TVandrelLineProperties::FormCreate()
     connect(ui->btnColors, &QToolButton::clicked, this, &TVandrelLineProperties::btnColorsClick);
 }
 
-TVandrelCustomComponent *TVandrelLineProperties::EditedComponent() const
-{
-    return FComponent.data();
-}
-
 TQxLine *TVandrelLineProperties::line() const
 {
-    return static_cast<TQxLine *>(FComponent.data());
+    return static_cast<TQxLine *>(EditedComponent());
 }
 
-void TVandrelLineProperties::PropertyChange()
+void TVandrelLineProperties::ApplyReportColors()
 {
-    if (FUpdating || !FComponent)
-        return;
-    FUpdating = true;
-    const auto done = qScopeGuard([this] { FUpdating = false; });
-
-    // The report's own colours first, so the colour picker can select from them.
     QxApplyCustomColors(line(), ui->PenBlock->PenColor(), nullptr);
-    setWindowTitle(line()->UserName());
+}
+
+void TVandrelLineProperties::RefreshControls()
+{
     ui->LinePosition->setCurrentIndex(int(line()->Position()));
     ui->LineStyle->setCurrentIndex(int(line()->Style()));
-    ui->UserNameField->Refresh();
-    ui->PenBlock->Refresh();
-    ui->PositionPage->Refresh();
-    ui->Properties->PropertiesChanged();
 }
 
 void TVandrelLineProperties::LinePositionChange(int index)
 {
-    if (FUpdating || !FComponent || index < 0)
+    if (Updating() || index < 0)
         return;
     line()->SetPosition(TppLinePosition(index));
-    TVandrelEditorBlock::NotifyWritten(FComponent);
+    Written();
 }
 
 void TVandrelLineProperties::LineStyleChange(int index)
 {
-    if (FUpdating || !FComponent || index < 0)
+    if (Updating() || index < 0)
         return;
     line()->SetStyle(TppLineStyle(index));
-    TVandrelEditorBlock::NotifyWritten(FComponent);
+    Written();
 }
 
 void TVandrelLineProperties::btnColorsClick()
 {
-    if (!FComponent)
+    if (!EditedComponent())
         return;
     QxCustomizeColors(line(), ui->PenBlock->PenColor(), nullptr, this);
 }

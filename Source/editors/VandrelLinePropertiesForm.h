@@ -5,9 +5,7 @@
 // live component: each change is written at once, and every change of the component shows in the
 // editor.
 #pragma once
-#include "Source/components/VandrelControls.h"
-
-#include <QPointer>
+#include "Source/editors/VandrelBlockEditor.h"
 
 #include <memory>
 
@@ -15,7 +13,7 @@ namespace Ui {
 class TVandrelLineProperties;
 }
 
-class VANDREL_RT_EXPORT TVandrelLineProperties : public tVandrelPropertiesEditorForm
+class VANDREL_RT_EXPORT TVandrelLineProperties : public TVandrelBlockEditor
 {
     Q_OBJECT
 
@@ -25,10 +23,9 @@ public:
     Q_INVOKABLE TVandrelLineProperties(TComponent *owner, TVandrelCustomComponent *component);
     ~TVandrelLineProperties() override;
 
-    void PropertyChange() override;
-
 protected:
-    TVandrelCustomComponent *EditedComponent() const override;
+    void ApplyReportColors() override;
+    void RefreshControls() override;
 
 private:
     void FormCreate();
@@ -40,8 +37,4 @@ private:
     TQxLine *line() const;
 
     std::unique_ptr<Ui::TVandrelLineProperties> ui;
-    // Kept as the component base: while the line is destroyed (and closes its editor) it is no line any
-    // more.
-    QPointer<TVandrelCustomComponent> FComponent;
-    bool FUpdating = false;
 };

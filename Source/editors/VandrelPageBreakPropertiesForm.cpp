@@ -10,21 +10,16 @@
 #include "Source/editors/VandrelEditorWindow.h"
 #include "ui_VandrelPageBreakPropertiesForm.h"
 
-#include <QScopeGuard>
-
 TVandrelPageBreakProperties::TVandrelPageBreakProperties(TComponent *owner,
                                                          TVandrelCustomComponent *component)
-    : tVandrelPropertiesEditorForm(owner, component), ui(std::make_unique<Ui::TVandrelPageBreakProperties>())
+    : TVandrelBlockEditor(owner, component), ui(std::make_unique<Ui::TVandrelPageBreakProperties>())
 {
     ui->setupUi(this);
     FormCreate();
 
     auto *edited = qobject_cast<TQxPageBreak *>(component);
-    if (!edited)
-        throw VandrelException(QString(rsError) + QString(rsControlRequired));
-    FComponent = edited;
-    ui->PositionPage->Bind(edited, &FUpdating);
-    PropertyChange();
+    RequireComponent(edited);
+    BindComponent(edited, {ui->PositionPage}, nullptr);
     // Placed once its size is settled by the texts it shows.
     qxSetUpEditorWindow(this, false);
     qxPlaceEditorWindow(this, false);
@@ -48,27 +43,16 @@ void TVandrelPageBreakProperties::FormCreate()
     connect(ui->MinLeftSetter, &TQxNumericSpinner::Clicked, this, &TVandrelPageBreakProperties::MinLeftExit);
 }
 
-TVandrelCustomComponent *TVandrelPageBreakProperties::EditedComponent() const
-{
-    return FComponent.data();
-}
-
 TQxPageBreak *TVandrelPageBreakProperties::pageBreak() const
 {
-    return static_cast<TQxPageBreak *>(FComponent.data());
+    return static_cast<TQxPageBreak *>(EditedComponent());
 }
 
-void TVandrelPageBreakProperties::PropertyChange()
+void TVandrelPageBreakProperties::RefreshControls()
 {
-    if (FUpdating || !FComponent)
-        return;
-    FUpdating = true;
-    const auto done = qScopeGuard([this] { FUpdating = false; });
-
     const TppUnitType unit = pageBreak()->Units();
     qxApplyUnitToMeasure(ui->MinLeft, ui->MinLeftSetter, false, unit);
     ui->lbUnitsOnPage->setText(qxUnitName(unit) + QString(rsPBPOnPage));
-    setWindowTitle(pageBreak()->UserName());
     ui->isEnabled->setChecked(pageBreak()->Visible());
     // Shown through the edit rather than the spinner, which would keep the old number for a minimum
     // beyond its limits.
@@ -76,31 +60,30 @@ void TVandrelPageBreakProperties::PropertyChange()
     ui->ForcePageBreak->setChecked(pageBreak()->ForcePageBreak());
     // A forced break ignores the minimum.
     ui->grpMinLeft->setEnabled(!pageBreak()->ForcePageBreak());
-    ui->PositionPage->Refresh();
 }
 
 void TVandrelPageBreakProperties::isEnabledClick()
 {
-    if (FUpdating || !FComponent)
+    if (Updating())
         return;
     pageBreak()->SetVisible(ui->isEnabled->isChecked());
-    TVandrelEditorBlock::NotifyWritten(FComponent);
+    Written();
 }
 
 void TVandrelPageBreakProperties::ForcePageBreakClick()
 {
-    if (FUpdating || !FComponent)
+    if (Updating())
         return;
     const bool forced = ui->ForcePageBreak->isChecked();
     pageBreak()->SetForcePageBreak(forced);
     ui->grpMinLeft->setEnabled(!forced);
-    TVandrelEditorBlock::NotifyWritten(FComponent);
+    Written();
 }
 
 void TVandrelPageBreakProperties::MinLeftExit()
 {
-    if (FUpdating || !FComponent)
+    if (Updating())
         return;
     pageBreak()->SetMinHeight(float(ui->MinLeft->GetValue().toDouble()));
-    TVandrelEditorBlock::NotifyWritten(FComponent);
+    Written();
 }

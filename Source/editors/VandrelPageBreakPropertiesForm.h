@@ -5,9 +5,7 @@
 // the band goes on. Like every editor it works on the live component: each change is written at once,
 // and every change of the component shows in the editor.
 #pragma once
-#include "Source/components/VandrelControls.h"
-
-#include <QPointer>
+#include "Source/editors/VandrelBlockEditor.h"
 
 #include <memory>
 
@@ -15,7 +13,7 @@ namespace Ui {
 class TVandrelPageBreakProperties;
 }
 
-class VANDREL_RT_EXPORT TVandrelPageBreakProperties : public tVandrelPropertiesEditorForm
+class VANDREL_RT_EXPORT TVandrelPageBreakProperties : public TVandrelBlockEditor
 {
     Q_OBJECT
 
@@ -25,10 +23,8 @@ public:
     Q_INVOKABLE TVandrelPageBreakProperties(TComponent *owner, TVandrelCustomComponent *component);
     ~TVandrelPageBreakProperties() override;
 
-    void PropertyChange() override;
-
 protected:
-    TVandrelCustomComponent *EditedComponent() const override;
+    void RefreshControls() override;
 
 private:
     void FormCreate();
@@ -41,8 +37,4 @@ private:
     TQxPageBreak *pageBreak() const;
 
     std::unique_ptr<Ui::TVandrelPageBreakProperties> ui;
-    // Kept as the component base: while the page break is destroyed (and closes its editor) it is no
-    // page break any more.
-    QPointer<TVandrelCustomComponent> FComponent;
-    bool FUpdating = false;
 };

@@ -6,27 +6,18 @@
 
 #include "Source/VandrelStrings.h"
 #include "Source/editors/VandrelColorCustomization.h"
-#include "Source/editors/VandrelEditorBlock.h"
 #include "Source/editors/VandrelEditorWindow.h"
 #include "ui_VandrelShapePropertiesForm.h"
 
-#include <QScopeGuard>
-
 TVandrelShapeProperties::TVandrelShapeProperties(TComponent *owner, TVandrelCustomComponent *component)
-    : tVandrelPropertiesEditorForm(owner, component), ui(std::make_unique<Ui::TVandrelShapeProperties>())
+    : TVandrelBlockEditor(owner, component), ui(std::make_unique<Ui::TVandrelShapeProperties>())
 {
     ui->setupUi(this);
     FormCreate();
 
     auto *edited = qobject_cast<TQxShape *>(component);
-    if (!edited)
-        throw VandrelException(QString(rsError) + QString(rsControlRequired));
-    FComponent = edited;
-    ui->Properties->SetTheControl(edited);
-    for (TVandrelEditorBlock *block :
-         std::initializer_list<TVandrelEditorBlock *> {ui->UserNameField, ui->PositionPage, ui->PenBlock})
-        block->Bind(edited, &FUpdating);
-    PropertyChange();
+    RequireComponent(edited);
+    BindComponent(edited, {ui->UserNameField, ui->PositionPage, ui->PenBlock}, ui->Properties);
     // Placed once its size is settled by the switches and texts it shows.
     qxSetUpEditorWindow(this, false);
     qxPlaceEditorWindow(this, false);
@@ -48,60 +39,48 @@ void TVandrelShapeProperties::FormCreate()
     connect(ui->btnColors, &QToolButton::clicked, this, &TVandrelShapeProperties::btnColorsClick);
 }
 
-TVandrelCustomComponent *TVandrelShapeProperties::EditedComponent() const
-{
-    return FComponent.data();
-}
-
 TQxShape *TVandrelShapeProperties::shape() const
 {
-    return static_cast<TQxShape *>(FComponent.data());
+    return static_cast<TQxShape *>(EditedComponent());
 }
 
-void TVandrelShapeProperties::PropertyChange()
+void TVandrelShapeProperties::ApplyReportColors()
 {
-    if (FUpdating || !FComponent)
-        return;
-    FUpdating = true;
-    const auto done = qScopeGuard([this] { FUpdating = false; });
-
-    // The report's own colours first, so the colour pickers can select from them.
     QxApplyCustomColors(shape(), ui->BrushColor, ui->PenBlock->PenColor());
-    setWindowTitle(shape()->UserName());
+}
+
+void TVandrelShapeProperties::RefreshControls()
+{
     ui->theShape->SetShapeType(shape()->Shape());
-    ui->UserNameField->Refresh();
     ui->BrushColor->SetSelectedColor(shape()->Brush()->Color());
     ui->BrushStyle->SetBrushStyle(shape()->Brush()->Style());
-    ui->PenBlock->Refresh();
-    ui->Properties->PropertiesChanged();
-    ui->PositionPage->Refresh();
 }
 
 void TVandrelShapeProperties::theShapeClick()
 {
-    if (FUpdating || !FComponent)
+    if (Updating())
         return;
     shape()->SetShape(ui->theShape->GetShapeType());
-    TVandrelEditorBlock::NotifyWritten(FComponent);
+    Written();
 }
 
 void TVandrelShapeProperties::BrushColorChange()
 {
-    if (FUpdating || !FComponent)
+    if (Updating())
         return;
     shape()->Brush()->SetColor(ui->BrushColor->SelectedColor());
-    TVandrelEditorBlock::NotifyWritten(FComponent);
+    Written();
 }
 
 void TVandrelShapeProperties::BrushStyleChange()
 {
-    if (FUpdating || !FComponent)
+    if (Updating())
         return;
     TBrush *brush = shape()->Brush();
     const TBrushStyle style = ui->BrushStyle->GetBrushStyle();
     const TColor color = ui->BrushColor->SelectedColor();
     const bool wasClear = brush->Style() == bsClear;
-    qxWriteTogether(FComponent, FUpdating, [&] {
+    WriteTogether([&] {
         brush->SetStyle(style);
         // A clear brush shows no colour of its own: the fill or hatch that replaces it is drawn in the
         // colour the picker offers as the background.
@@ -112,7 +91,7 @@ void TVandrelShapeProperties::BrushStyleChange()
 
 void TVandrelShapeProperties::btnColorsClick()
 {
-    if (!FComponent)
+    if (!EditedComponent())
         return;
     QxCustomizeColors(shape(), ui->BrushColor, ui->PenBlock->PenColor(), this);
 }

@@ -5,9 +5,7 @@
 // live component: each change is written at once, and every change of the component shows in the
 // editor.
 #pragma once
-#include "Source/components/VandrelControls.h"
-
-#include <QPointer>
+#include "Source/editors/VandrelBlockEditor.h"
 
 #include <memory>
 
@@ -15,7 +13,7 @@ namespace Ui {
 class TVandrelShapeProperties;
 }
 
-class VANDREL_RT_EXPORT TVandrelShapeProperties : public tVandrelPropertiesEditorForm
+class VANDREL_RT_EXPORT TVandrelShapeProperties : public TVandrelBlockEditor
 {
     Q_OBJECT
 
@@ -25,10 +23,9 @@ public:
     Q_INVOKABLE TVandrelShapeProperties(TComponent *owner, TVandrelCustomComponent *component);
     ~TVandrelShapeProperties() override;
 
-    void PropertyChange() override;
-
 protected:
-    TVandrelCustomComponent *EditedComponent() const override;
+    void ApplyReportColors() override;
+    void RefreshControls() override;
 
 private:
     void FormCreate();
@@ -41,8 +38,4 @@ private:
     TQxShape *shape() const;
 
     std::unique_ptr<Ui::TVandrelShapeProperties> ui;
-    // Kept as the component base: while the shape is destroyed (and closes its editor) it is no shape
-    // any more.
-    QPointer<TVandrelCustomComponent> FComponent;
-    bool FUpdating = false;
 };
