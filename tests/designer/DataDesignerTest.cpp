@@ -80,9 +80,9 @@ TEST_F(DataDesignerTest, ANewDesignGetsAConnectionAndATableThatPrintsItsRows)
     // Data > New Connection…: the SQLite file typed in, tested, accepted.
     QString tested;
     whenDialogShows<TppConnectionDialog>([&](TppConnectionDialog *dialog) {
-        typeAndLeave(part<QLineEdit>(dialog, "FileName"), FDatabase);
-        QTest::mouseClick(part<QPushButton>(dialog, "Test"), Qt::LeftButton);
-        tested = part<QLabel>(dialog, "TestResult")->text();
+        typeAndLeave(control<QLineEdit>(dialog, "FileName"), FDatabase);
+        QTest::mouseClick(control<QPushButton>(dialog, "Test"), Qt::LeftButton);
+        tested = control<QLabel>(dialog, "TestResult")->text();
         clickOk(dialog);
     });
     chooseInDataMenu(Qt::Key_C);
@@ -97,12 +97,12 @@ TEST_F(DataDesignerTest, ANewDesignGetsAConnectionAndATableThatPrintsItsRows)
     activateAgain();
     int sampleRows = -1;
     whenDialogShows<TppDataSetDialog>([&](TppDataSetDialog *dialog) {
-        auto *tables = part<QListWidget>(dialog, "Tables");
+        auto *tables = control<QListWidget>(dialog, "Tables");
         const QList<QListWidgetItem *> customers
             = tables->findItems(QStringLiteral("Customers"), Qt::MatchExactly);
         ASSERT_EQ(customers.size(), 1);
         clickRow(tables, tables->row(customers.first()));
-        sampleRows = part<QTableWidget>(dialog, "Sample")->rowCount();
+        sampleRows = control<QTableWidget>(dialog, "Sample")->rowCount();
         clickOk(dialog);
     });
     chooseInDataMenu(Qt::Key_T);
@@ -161,23 +161,23 @@ TEST_F(DataDesignerTest, TestingABadQueryShowsTheDatabasesMessage)
     QString failure;
     QStringList columns;
     whenDialogShows<TppDataSetDialog>([&](TppDataSetDialog *dialog) {
-        EXPECT_TRUE(part<QLineEdit>(dialog, "QueryName")->isEnabled());
-        EXPECT_TRUE(part<QRadioButton>(dialog, "TableKind")->isEnabled());
-        auto *sql = part<QPlainTextEdit>(dialog, "Sql");
-        auto *test = part<QPushButton>(dialog, "Test");
+        EXPECT_TRUE(control<QLineEdit>(dialog, "QueryName")->isEnabled());
+        EXPECT_TRUE(control<QRadioButton>(dialog, "TableKind")->isEnabled());
+        auto *sql = control<QPlainTextEdit>(dialog, "Sql");
+        auto *test = control<QPushButton>(dialog, "Test");
         sql->setFocus();
         QTest::keyClicks(sql, QStringLiteral("SELECT Nonsense FROM Customers"));
         QTest::mouseClick(test, Qt::LeftButton);
-        failure = part<QLabel>(dialog, "SampleMessage")->text();
-        EXPECT_FALSE(part<QTableWidget>(dialog, "Sample")->isVisible());
+        failure = control<QLabel>(dialog, "SampleMessage")->text();
+        EXPECT_FALSE(control<QTableWidget>(dialog, "Sample")->isVisible());
 
         sql->setFocus();
         QTest::keyClick(sql, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(sql,
                          QStringLiteral("SELECT City, count(*) AS Customers FROM Customers GROUP BY City"));
-        typeAndLeave(part<QLineEdit>(dialog, "QueryName"), QStringLiteral("Cities"));
+        typeAndLeave(control<QLineEdit>(dialog, "QueryName"), QStringLiteral("Cities"));
         QTest::mouseClick(test, Qt::LeftButton);
-        auto *sample = part<QTableWidget>(dialog, "Sample");
+        auto *sample = control<QTableWidget>(dialog, "Sample");
         for (int i = 0; i < sample->columnCount(); ++i)
             columns.append(sample->horizontalHeaderItem(i)->text());
         clickOk(dialog);
@@ -251,8 +251,8 @@ TEST_F(DataDesignerTest, RenamingAPipelineKeepsTheReportOnIt)
 TEST_F(DataDesignerTest, EditingATablePointsItAtAnotherTableInOneStep)
 {
     whenDialogShows<TppDataSetDialog>([](TppDataSetDialog *dialog) {
-        EXPECT_FALSE(part<QRadioButton>(dialog, "QueryKind")->isEnabled()) << "a table stays a table";
-        auto *tables = part<QListWidget>(dialog, "Tables");
+        EXPECT_FALSE(control<QRadioButton>(dialog, "QueryKind")->isEnabled()) << "a table stays a table";
+        auto *tables = control<QListWidget>(dialog, "Tables");
         ASSERT_NE(tables->currentItem(), nullptr);
         EXPECT_EQ(tables->currentItem()->text(), QStringLiteral("OrderListing"));
         clickRow(tables,
@@ -281,7 +281,7 @@ TEST_F(DataDesignerTest, AFileBesideASavedDesignIsKeptRelativeAndAnUnsavedDesign
             window->Document()->New();
         activateAgain();
         whenDialogShows<TppConnectionDialog>([&](TppConnectionDialog *dialog) {
-            typeAndLeave(part<QLineEdit>(dialog, "FileName"), FDatabase);
+            typeAndLeave(control<QLineEdit>(dialog, "FileName"), FDatabase);
             clickOk(dialog);
         });
         chooseInDataMenu(Qt::Key_C);

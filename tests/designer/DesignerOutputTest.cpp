@@ -148,7 +148,7 @@ TEST_F(DesignerWindowTest, SavedToATemplateTableAndOpenedFromItAgain)
                                                              {"TemplateFieldEdit", QStringLiteral("Body")},
                                                              {"TemplateNameEdit", QStringLiteral("Orders")}};
         for (const auto &[name, text] : entries) {
-            auto *edit = part<QLineEdit>(dialog, name);
+            auto *edit = control<QLineEdit>(dialog, name);
             edit->setFocus();
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(edit, text);
@@ -217,8 +217,8 @@ TEST_F(DesignerWindowTest, PrintGoesThroughThePrintDialogAndPrintsTheDesignAsItI
     // The dialog's own printer for files, whatever printers the machine has.
     const auto printToFile = [pdf](Qt::Key key) {
         whenDialogShows<QPrintDialog>([pdf, key](QPrintDialog *dialog) {
-            auto *printers = part<QComboBox>(dialog, "printers");
-            auto *fileName = part<QLineEdit>(dialog, "filename");
+            auto *printers = control<QComboBox>(dialog, "printers");
+            auto *fileName = control<QLineEdit>(dialog, "filename");
             ASSERT_TRUE(printers && fileName);
             const int toFile = printers->findText(QStringLiteral("Print to File (PDF)"));
             ASSERT_GE(toFile, 0);

@@ -71,11 +71,11 @@ namespace designertest {
 
 using namespace testing_support;
 
-// A module over the demo database's order listing: header, detail and footer, nothing placed yet.
-inline QString moduleText(const QString &database)
+// The data of a module over the demo database's order listing, as its first objects: the database, the
+// OrderListing table and the pipeline OrderPipeline over it.
+inline QString orderListingData(const QString &database)
 {
-    return QStringLiteral(R"(object Shop: TDataModule
-  object Database: TSqlDatabase
+    return QStringLiteral(R"(  object Database: TSqlDatabase
     DatabaseName = '%1'
   end
   object Orders: TSqlTable
@@ -88,7 +88,15 @@ inline QString moduleText(const QString &database)
   object OrderPipeline: TppDBPipeline
     DataSource = OrderSource
   end
-  object Listing: TppReport
+)")
+        .arg(database);
+}
+
+// A module over the demo database's order listing: header, detail and footer, nothing placed yet.
+inline QString moduleText(const QString &database)
+{
+    return QStringLiteral(R"(object Shop: TDataModule
+%1  object Listing: TppReport
     DataPipeline = OrderPipeline
     Units = 1
     object Header: TppHeaderBand
@@ -103,7 +111,7 @@ inline QString moduleText(const QString &database)
   end
 end
 )")
-        .arg(database);
+        .arg(orderListingData(database));
 }
 
 // Runs drive on the modal dialog the next action opens, once it shows.
@@ -116,16 +124,9 @@ template<typename Dialog> void whenDialogShows(const std::function<void(Dialog *
     });
 }
 
-template<typename Widget> Widget *part(QWidget *dialog, const char *name)
-{
-    auto *widget = dialog->findChild<Widget *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
 inline void clickOk(QDialog *dialog)
 {
-    QTest::mouseClick(part<QDialogButtonBox>(dialog, "Buttons")->button(QDialogButtonBox::Ok),
+    QTest::mouseClick(control<QDialogButtonBox>(dialog, "Buttons")->button(QDialogButtonBox::Ok),
                       Qt::LeftButton);
 }
 

@@ -372,12 +372,12 @@ TEST_F(DesignerWindowTest, PageSetupChangesOnlyWhatTheUserTouched)
     TppPrinterSetup *setup = report()->PrinterSetup();
     setup->SetMarginTop(6351); // not representable in hundredths of a millimetre
     whenDialogShows<TppPageSetupDialog>([](TppPageSetupDialog *dialog) {
-        auto *paper = part<QComboBox>(dialog, "PaperCombo");
+        auto *paper = control<QComboBox>(dialog, "PaperCombo");
         paper->setFocus();
         while (paper->currentText() != QLatin1String("Letter"))
             QTest::keyClick(paper, Qt::Key_Down);
-        QTest::mouseClick(part<QRadioButton>(dialog, "LandscapeRadio"), Qt::LeftButton);
-        auto *left = part<QDoubleSpinBox>(dialog, "LeftMarginSpin");
+        QTest::mouseClick(control<QRadioButton>(dialog, "LandscapeRadio"), Qt::LeftButton);
+        auto *left = control<QDoubleSpinBox>(dialog, "LeftMarginSpin");
         left->setFocus();
         QTest::keyClick(left, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(left, QStringLiteral("12.5"));
@@ -401,11 +401,11 @@ TEST_F(DesignerWindowTest, PageSetupChangesOnlyWhatTheUserTouched)
 TEST_F(DesignerWindowTest, GroupsAddedAndRemovedThroughTheDialogBringTheirBands)
 {
     whenDialogShows<TppGroupsDialog>([](TppGroupsDialog *dialog) {
-        QTest::mouseClick(part<QPushButton>(dialog, "AddButton"), Qt::LeftButton);
-        auto *field = part<QComboBox>(dialog, "BreakFieldCombo");
+        QTest::mouseClick(control<QPushButton>(dialog, "AddButton"), Qt::LeftButton);
+        auto *field = control<QComboBox>(dialog, "BreakFieldCombo");
         field->lineEdit()->selectAll();
         QTest::keyClicks(field->lineEdit(), QStringLiteral("City"));
-        QTest::mouseClick(part<QCheckBox>(dialog, "NewPageCheck"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(dialog, "NewPageCheck"), Qt::LeftButton);
         clickOk(dialog);
     });
     window->Action(QStringLiteral("ReportGroups"))->trigger();
@@ -433,8 +433,8 @@ TEST_F(DesignerWindowTest, GroupsAddedAndRemovedThroughTheDialogBringTheirBands)
     EXPECT_GE(pdfPages(path("grouped.pdf")).size(), cities);
 
     whenDialogShows<TppGroupsDialog>([](TppGroupsDialog *dialog) {
-        part<QListWidget>(dialog, "GroupList")->setCurrentRow(0);
-        QTest::mouseClick(part<QPushButton>(dialog, "RemoveButton"), Qt::LeftButton);
+        control<QListWidget>(dialog, "GroupList")->setCurrentRow(0);
+        QTest::mouseClick(control<QPushButton>(dialog, "RemoveButton"), Qt::LeftButton);
         clickOk(dialog);
     });
     window->Action(QStringLiteral("ReportGroups"))->trigger();

@@ -60,13 +60,13 @@ TEST_F(NewReportByHandTest, CustomersByCityMadeWithMouseAndKeysAlonePrintsEachCi
     // The data: a connection to the demo database file, and its Customers table.
     chooseFromMenuBar({QStringLiteral("&Data"), QStringLiteral("New &Connection…")}, [&] {
         whenDialogShows<TppConnectionDialog>([this](TppConnectionDialog *dialog) {
-            typeAndLeave(part<QLineEdit>(dialog, "FileName"), FDatabase);
+            typeAndLeave(control<QLineEdit>(dialog, "FileName"), FDatabase);
             clickOk(dialog);
         });
     });
     chooseFromMenuBar({QStringLiteral("&Data"), QStringLiteral("New &Table…")}, [&] {
         whenDialogShows<TppDataSetDialog>([](TppDataSetDialog *dialog) {
-            auto *tables = part<QListWidget>(dialog, "Tables");
+            auto *tables = control<QListWidget>(dialog, "Tables");
             const QList<QListWidgetItem *> customers
                 = tables->findItems(QStringLiteral("Customers"), Qt::MatchExactly);
             ASSERT_EQ(customers.size(), 1);
@@ -97,8 +97,8 @@ TEST_F(NewReportByHandTest, CustomersByCityMadeWithMouseAndKeysAlonePrintsEachCi
     // A group by city, and in its footer a count of the city's customers after a caption.
     chooseFromMenuBar({QStringLiteral("&Report"), QStringLiteral("&Groups...")}, [&] {
         whenDialogShows<TppGroupsDialog>([](TppGroupsDialog *dialog) {
-            QTest::mouseClick(part<QPushButton>(dialog, "AddButton"), Qt::LeftButton);
-            auto *field = part<QComboBox>(dialog, "BreakFieldCombo");
+            QTest::mouseClick(control<QPushButton>(dialog, "AddButton"), Qt::LeftButton);
+            auto *field = control<QComboBox>(dialog, "BreakFieldCombo");
             field->lineEdit()->selectAll();
             QTest::keyClicks(field->lineEdit(), QStringLiteral("City"));
             clickOk(dialog);

@@ -68,7 +68,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    static QListWidget *list(QWizard *wizard, const char *name) { return part<QListWidget>(wizard, name); }
+    static QListWidget *list(QWizard *wizard, const char *name) { return control<QListWidget>(wizard, name); }
 
     static int rowOf(QListWidget *list, const QString &text)
     {
@@ -82,7 +82,7 @@ protected:
     {
         // 1. The demo database file (an SQLite file is what the form offers first).
         ASSERT_EQ(wizard->currentId(), TppReportWizard::PageConnection);
-        typeAndLeave(part<QLineEdit>(wizard, "FileName"), FDatabase);
+        typeAndLeave(control<QLineEdit>(wizard, "FileName"), FDatabase);
         clickWizardButton(wizard, QWizard::NextButton);
 
         // 2. The Customers table.
@@ -96,20 +96,20 @@ protected:
         QListWidget *available = list(wizard, "AvailableFields");
         for (const QString &field : fields) {
             clickRow(available, rowOf(available, field));
-            QTest::mouseClick(part<QPushButton>(wizard, "AddField"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(wizard, "AddField"), Qt::LeftButton);
         }
         EXPECT_EQ(itemsOf(list(wizard, "ChosenFields")), fields);
         clickWizardButton(wizard, QWizard::NextButton);
 
         // 4. Grouped by City, counted.
         ASSERT_EQ(wizard->currentId(), TppReportWizard::PageGroup);
-        chooseWithMouse(part<QComboBox>(wizard, "GroupField"), QStringLiteral("City"));
-        clickButton(part<QRadioButton>(wizard, "CountTotals"));
+        chooseWithMouse(control<QComboBox>(wizard, "GroupField"), QStringLiteral("City"));
+        clickButton(control<QRadioButton>(wizard, "CountTotals"));
         clickWizardButton(wizard, QWizard::NextButton);
 
         // 5. A title of the user's own.
         ASSERT_EQ(wizard->currentId(), TppReportWizard::PageLayout);
-        typeAndLeave(part<QLineEdit>(wizard, "Title"), QStringLiteral("Customers by City"));
+        typeAndLeave(control<QLineEdit>(wizard, "Title"), QStringLiteral("Customers by City"));
         clickWizardButton(wizard, QWizard::FinishButton);
     }
 

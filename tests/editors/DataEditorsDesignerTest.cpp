@@ -13,21 +13,6 @@ namespace {
 
 using namespace editortest;
 
-template<typename T> T *control(QWidget *editor, const char *name)
-{
-    auto *found = editor->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-void showPage(QWidget *editor, const char *page)
-{
-    auto *pages = control<QTabWidget>(editor, "PageControl");
-    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
-                      pages->tabBar()->tabRect(pages->indexOf(control<QWidget>(editor, page))).center());
-    ASSERT_EQ(pages->currentWidget()->objectName(), QLatin1String(page));
-}
-
 // The numbers a page prints that look like the given display format's output.
 QStringList printedMatching(const QStringList &pages, const QString &pattern)
 {

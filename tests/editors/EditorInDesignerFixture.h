@@ -21,20 +21,7 @@ protected:
     void openDetail(const QString &detailComponents, int units = 1, const QString &groupsText = {})
     {
         const QString module = QStringLiteral(R"(object Shop: TDataModule
-  object Database: TSqlDatabase
-    DatabaseName = '%1'
-  end
-  object Orders: TSqlTable
-    Database = Database
-    TableName = 'OrderListing'
-  end
-  object OrderSource: TDataSource
-    DataSet = Orders
-  end
-  object OrderPipeline: TppDBPipeline
-    DataSource = OrderSource
-  end
-  object Listing: TppReport
+%1  object Listing: TppReport
     DataPipeline = OrderPipeline
     Units = %2
 %3    object Detail: TppDetailBand
@@ -43,7 +30,7 @@ protected:
   end
 end
 )")
-                                   .arg(FDatabase)
+                                   .arg(orderListingData(FDatabase))
                                    .arg(units)
                                    .arg(groupsText, detailComponents);
         modulePath = path("edited.rtm");

@@ -76,27 +76,10 @@ bool isBlue(QColor c)
     return c.blue() > 200 && c.red() < 90 && c.green() < 90;
 }
 
-template<typename Widget> Widget *in(QWidget *editor, const char *name)
-{
-    return part<Widget>(editor, name);
-}
-
-void showPage(QWidget *editor, const char *page)
-{
-    in<QTabWidget>(editor, "PageControl")->setCurrentWidget(in<QWidget>(editor, page));
-}
-
-void typeOver(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
 // Chooses the entry of the shift list that names target.
 void chooseShiftTarget(QWidget *editor, const char *target)
 {
-    auto *shift = in<QComboBox>(editor, "ShiftRelativeTo");
+    auto *shift = control<QComboBox>(editor, "ShiftRelativeTo");
     for (int i = 0; i < shift->count(); ++i) {
         if (shift->itemText(i).startsWith(QLatin1String(target))) {
             chooseWithMouse(shift, shift->itemText(i));
@@ -144,28 +127,28 @@ TEST_F(GraphicEditorsInDesigner, ShapeEditedThroughPropertiesPrintsWithItsNewFig
     TVandrelShapeProperties *editor = openProperties<TVandrelShapeProperties>(shape);
     ASSERT_NE(editor, nullptr);
 
-    chooseWithMouse(in<QComboBox>(editor, "theShape"), QStringLiteral("Rounded Rectangle"));
-    typeOver(in<QLineEdit>(editor, "UserName"), QStringLiteral("Badge"));
-    clickCheck(in<TVandrelPropertyList>(editor, "Properties"),
+    chooseWithMouse(control<QComboBox>(editor, "theShape"), QStringLiteral("Rounded Rectangle"));
+    typeOver(control<QLineEdit>(editor, "UserName"), QStringLiteral("Badge"));
+    clickCheck(control<TVandrelPropertyList>(editor, "Properties"),
                TVandrelPropertyList::Caption(bpReprintOnOverflow));
 
     showPage(editor, "tsLocation");
-    typeAndLeave(in<TQxNumericEdit>(editor, "PosLeft"), QStringLiteral("60"));
-    typeAndLeave(in<TQxNumericEdit>(editor, "PosWidth"), QStringLiteral("40"));
-    typeAndLeave(in<TQxNumericEdit>(editor, "PosTop"), QStringLiteral("1.5"));
-    typeAndLeave(in<TQxNumericEdit>(editor, "PosHeight"), QStringLiteral("9"));
-    QTest::mouseClick(in<TQxNumericSpinner>(editor, "BottomOffsetSetter")->upButton(), Qt::LeftButton);
+    typeAndLeave(control<TQxNumericEdit>(editor, "PosLeft"), QStringLiteral("60"));
+    typeAndLeave(control<TQxNumericEdit>(editor, "PosWidth"), QStringLiteral("40"));
+    typeAndLeave(control<TQxNumericEdit>(editor, "PosTop"), QStringLiteral("1.5"));
+    typeAndLeave(control<TQxNumericEdit>(editor, "PosHeight"), QStringLiteral("9"));
+    QTest::mouseClick(control<TQxNumericSpinner>(editor, "BottomOffsetSetter")->upButton(), Qt::LeftButton);
     chooseShiftTarget(editor, "Caption");
 
     showPage(editor, "tsAppearance");
-    chooseWithMouse(in<QComboBox>(editor, "BrushColor"), QStringLiteral("Red"));
-    chooseWithMouse(in<QComboBox>(editor, "BrushStyle"), QStringLiteral("Grid"));
-    chooseWithMouse(in<QComboBox>(editor, "PenColor"), QStringLiteral("Blue"));
-    chooseWithMouse(in<QComboBox>(editor, "PenStyle"), QStringLiteral("Dash"));
+    chooseWithMouse(control<QComboBox>(editor, "BrushColor"), QStringLiteral("Red"));
+    chooseWithMouse(control<QComboBox>(editor, "BrushStyle"), QStringLiteral("Grid"));
+    chooseWithMouse(control<QComboBox>(editor, "PenColor"), QStringLiteral("Blue"));
+    chooseWithMouse(control<QComboBox>(editor, "PenStyle"), QStringLiteral("Dash"));
     // A dashed frame widened is a solid one.
-    typeOver(in<TQxNumericEdit>(editor, "PenWidth"), QStringLiteral("3"));
-    EXPECT_EQ(in<TQxPenStyleCombo>(editor, "PenStyle")->GetPenStyle(), psSolid);
-    chooseWithMouse(in<QComboBox>(editor, "PenMode"), QStringLiteral("XOR"));
+    typeOver(control<TQxNumericEdit>(editor, "PenWidth"), QStringLiteral("3"));
+    EXPECT_EQ(control<TQxPenStyleCombo>(editor, "PenStyle")->GetPenStyle(), psSolid);
+    chooseWithMouse(control<QComboBox>(editor, "PenMode"), QStringLiteral("XOR"));
     EXPECT_EQ(shape->BottomOffset(), 100); // not kept in templates: read from the shape itself
     backToDesigner();
 
@@ -216,24 +199,25 @@ TEST_F(GraphicEditorsInDesigner, LineEditedThroughPropertiesPrintsAsADoubleDashe
     TVandrelLineProperties *editor = openProperties<TVandrelLineProperties>(line);
     ASSERT_NE(editor, nullptr);
 
-    chooseWithMouse(in<QComboBox>(editor, "LinePosition"), QStringLiteral("Along Left Side"));
-    chooseWithMouse(in<QComboBox>(editor, "LineStyle"), QStringLiteral("Double Line"));
-    typeOver(in<QLineEdit>(editor, "UserName"), QStringLiteral("Margin Rule"));
-    clickCheck(in<TVandrelPropertyList>(editor, "Properties"), TVandrelPropertyList::Caption(bpTransparent));
+    chooseWithMouse(control<QComboBox>(editor, "LinePosition"), QStringLiteral("Along Left Side"));
+    chooseWithMouse(control<QComboBox>(editor, "LineStyle"), QStringLiteral("Double Line"));
+    typeOver(control<QLineEdit>(editor, "UserName"), QStringLiteral("Margin Rule"));
+    clickCheck(control<TVandrelPropertyList>(editor, "Properties"),
+               TVandrelPropertyList::Caption(bpTransparent));
 
     showPage(editor, "tsLocation");
-    typeAndLeave(in<TQxNumericEdit>(editor, "PosLeft"), QStringLiteral("20"));
-    typeAndLeave(in<TQxNumericEdit>(editor, "PosWidth"), QStringLiteral("30"));
-    typeAndLeave(in<TQxNumericEdit>(editor, "PosTop"), QStringLiteral("2"));
-    QTest::mouseClick(in<TQxNumericSpinner>(editor, "PosHeightSetter")->downButton(), Qt::LeftButton);
-    typeAndLeave(in<TQxNumericEdit>(editor, "BottomOffset"), QStringLiteral("-1"));
+    typeAndLeave(control<TQxNumericEdit>(editor, "PosLeft"), QStringLiteral("20"));
+    typeAndLeave(control<TQxNumericEdit>(editor, "PosWidth"), QStringLiteral("30"));
+    typeAndLeave(control<TQxNumericEdit>(editor, "PosTop"), QStringLiteral("2"));
+    QTest::mouseClick(control<TQxNumericSpinner>(editor, "PosHeightSetter")->downButton(), Qt::LeftButton);
+    typeAndLeave(control<TQxNumericEdit>(editor, "BottomOffset"), QStringLiteral("-1"));
     chooseShiftTarget(editor, "Caption");
 
     showPage(editor, "tsPen");
-    typeAndLeave(in<TQxNumericEdit>(editor, "PenWidth"), QStringLiteral("6"));
-    chooseWithMouse(in<QComboBox>(editor, "PenColor"), QStringLiteral("Red"));
-    chooseWithMouse(in<QComboBox>(editor, "PenStyle"), QStringLiteral("Dash"));
-    chooseWithMouse(in<QComboBox>(editor, "PenMode"), QStringLiteral("XOR"));
+    typeAndLeave(control<TQxNumericEdit>(editor, "PenWidth"), QStringLiteral("6"));
+    chooseWithMouse(control<QComboBox>(editor, "PenColor"), QStringLiteral("Red"));
+    chooseWithMouse(control<QComboBox>(editor, "PenStyle"), QStringLiteral("Dash"));
+    chooseWithMouse(control<QComboBox>(editor, "PenMode"), QStringLiteral("XOR"));
     EXPECT_EQ(line->BottomOffset(), -1000); // not kept in templates: read from the line itself
     backToDesigner();
 
@@ -241,7 +225,7 @@ TEST_F(GraphicEditorsInDesigner, LineEditedThroughPropertiesPrintsAsADoubleDashe
     countChanges(line);
     typeInInspector("Left", QStringLiteral("25"));
     EXPECT_EQ(line->Left(), 25000);
-    EXPECT_EQ(in<TQxNumericEdit>(editor, "PosLeft")->text(), QStringLiteral("25.0000"));
+    EXPECT_EQ(control<TQxNumericEdit>(editor, "PosLeft")->text(), QStringLiteral("25.0000"));
     EXPECT_EQ(FChanges, 1);
 
     const QString saved = path("line.rtm");
@@ -298,23 +282,23 @@ TEST_F(GraphicEditorsInDesigner, PageBreakEditedThroughPropertiesStartsANewPageW
                                [detail] { detail->SetPrintHeight(phDynamic); });
     TVandrelPageBreakProperties *editor = openProperties<TVandrelPageBreakProperties>(pageBreak);
     ASSERT_NE(editor, nullptr);
-    auto *enabled = in<QCheckBox>(editor, "isEnabled");
-    auto *forced = in<QCheckBox>(editor, "ForcePageBreak");
-    auto *minimum = in<QGroupBox>(editor, "grpMinLeft");
+    auto *enabled = control<QCheckBox>(editor, "isEnabled");
+    auto *forced = control<QCheckBox>(editor, "ForcePageBreak");
+    auto *minimum = control<QGroupBox>(editor, "grpMinLeft");
     EXPECT_FALSE(enabled->isChecked());
-    EXPECT_EQ(in<QLabel>(editor, "lbUnitsOnPage")->text(), QStringLiteral("Millimeters left on page"));
+    EXPECT_EQ(control<QLabel>(editor, "lbUnitsOnPage")->text(), QStringLiteral("Millimeters left on page"));
 
-    typeAndLeave(in<TQxNumericEdit>(editor, "MinLeft"), QStringLiteral("99.9"));
+    typeAndLeave(control<TQxNumericEdit>(editor, "MinLeft"), QStringLiteral("99.9"));
     // One step of 0.1 mm up, to the largest minimum the spinner offers in millimetres.
-    QTest::mouseClick(in<TQxNumericSpinner>(editor, "MinLeftSetter")->upButton(), Qt::LeftButton);
-    EXPECT_EQ(in<TQxNumericEdit>(editor, "MinLeft")->text(), QStringLiteral("100.0000"));
+    QTest::mouseClick(control<TQxNumericSpinner>(editor, "MinLeftSetter")->upButton(), Qt::LeftButton);
+    EXPECT_EQ(control<TQxNumericEdit>(editor, "MinLeft")->text(), QStringLiteral("100.0000"));
     clickButton(enabled);
     clickButton(forced);
     EXPECT_FALSE(minimum->isEnabled()) << "a forced break ignores the minimum";
     clickButton(forced);
     EXPECT_TRUE(minimum->isEnabled());
     chooseShiftTarget(editor, "OrderNo");
-    typeAndLeave(in<TQxNumericEdit>(editor, "BottomOffset"), QStringLiteral("2"));
+    typeAndLeave(control<TQxNumericEdit>(editor, "BottomOffset"), QStringLiteral("2"));
     EXPECT_EQ(pageBreak->BottomOffset(), 2000); // not kept in templates: read from the page break itself
     backToDesigner();
 

@@ -44,23 +44,6 @@ public:
 
 namespace {
 
-void runDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template<typename Widget> Widget *control(QWidget *editor, const char *name)
-{
-    auto *widget = editor->findChild<Widget *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
-void showPage(QWidget *editor, const char *page)
-{
-    control<QTabWidget>(editor, "PageControl")->setCurrentWidget(control<QWidget>(editor, page));
-}
-
 QStringList pageTitles(QWidget *editor)
 {
     auto *pages = control<QTabWidget>(editor, "PageControl");
@@ -82,14 +65,6 @@ void activate(QWidget *editor)
 {
     editor->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-}
-
-// Types text over the edit's whole text without leaving it.
-void typeOver(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 // A report in millimetres whose detail band holds a text, a shape, a line and a page break.

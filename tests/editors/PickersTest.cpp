@@ -26,13 +26,6 @@ namespace {
 
 const QChar sampleSeparator(1);
 
-template<typename Widget> Widget *control(QWidget *form, const char *name)
-{
-    auto *widget = form->findChild<Widget *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
 QStringList itemsOf(const QComboBox *combo)
 {
     QStringList items;

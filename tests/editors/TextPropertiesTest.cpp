@@ -40,11 +40,6 @@ using namespace testing_support;
 
 namespace {
 
-void runDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A report with one text, "Text1" reading "Hello", on its detail band; the editor as "Properties" opens it.
 class TextPropertiesEditorTest : public ::testing::Test
 {
@@ -86,19 +81,6 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
         }
         return editor;
-    }
-
-    template<typename Widget> static Widget *control(QWidget *editor, const char *name)
-    {
-        auto *widget = editor->findChild<Widget *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-
-    static void showPage(TVandrelTextProperties *editor, const char *page)
-    {
-        auto *pages = control<QTabWidget>(editor, "PageControl");
-        pages->setCurrentWidget(control<QWidget>(editor, page));
     }
 
     static void saveScreenshot(QWidget *window, const char *name)

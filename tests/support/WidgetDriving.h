@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -62,13 +64,42 @@ inline void clickCheck(QListWidget *list, const QString &caption)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, check.center());
 }
 
-// Types text over an edit's whole text and leaves it with Tab, which commits it.
-inline void typeAndLeave(QLineEdit *edit, const QString &text)
+// The control called name inside window; a failure is recorded when there is none.
+template<typename Widget> Widget *control(QWidget *window, const char *name)
+{
+    auto *widget = window->findChild<Widget *>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+// Clicks the tab of the page called page in the window's page control ("PageControl").
+inline void showPage(QWidget *window, const char *page)
+{
+    auto *pages = control<QTabWidget>(window, "PageControl");
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                      pages->tabBar()->tabRect(pages->indexOf(control<QWidget>(window, page))).center());
+    ASSERT_EQ(pages->currentWidget()->objectName(), QLatin1String(page));
+}
+
+// Types text over an edit's whole text without leaving it.
+inline void typeOver(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
+}
+
+// Types text over an edit's whole text and leaves it with Tab, which commits it.
+inline void typeAndLeave(QLineEdit *edit, const QString &text)
+{
+    typeOver(edit, text);
     QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// Frees what windows closed and deleted later.
+inline void runDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace testing_support
