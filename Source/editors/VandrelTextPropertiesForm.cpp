@@ -20,11 +20,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScopeGuard>
-#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextCursor>
 
