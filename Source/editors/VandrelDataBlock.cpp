@@ -74,8 +74,16 @@ void TVandrelDataBlock::FieldClick()
 {
     if (updating())
         return;
-    Component()->SetDataField(FChoice->Field() ? FChoice->Field()->FieldName() : QString());
-    written();
+    // The field is one of the pipeline shown. A component without a pipeline of its own shows the
+    // report's and takes it with the field: otherwise it would print nothing while the editor shows a
+    // pipeline chosen.
+    TppDataPipeline *shown = FChoice->Pipeline();
+    const QString fieldName = FChoice->Field() ? FChoice->Field()->FieldName() : QString();
+    writeTogether([&] {
+        if (!fieldName.isEmpty() && !Component()->DataPipeline())
+            Component()->SetDataPipeline(shown);
+        Component()->SetDataField(fieldName);
+    });
 }
 
 void TVandrelDataBlock::FormatChange(const QString &format)

@@ -137,6 +137,34 @@ TEST_F(DataEditorsTest, ChangesMadeElsewhereShowWithoutBeingWrittenBack)
     EXPECT_TRUE(control<QLineEdit>(editor, "theFormat")->text().isEmpty());
 }
 
+TEST_F(DataEditorsTest, ChoosingAFieldTakesThePipelineShownSoTheTextPrintsIt)
+{
+    // A text placed from the toolbar has no pipeline: the editor shows the report's, and choosing a
+    // field of it is all a user does.
+    openDetail(QStringLiteral(R"(      object Placed: TQxDBText
+        Left = 2000
+        Top = 1000
+        Width = 60000
+        Height = 5000
+      end
+)"));
+    auto *placed = component<TQxDBText>("Placed");
+    auto *editor = openProperties<TVandrelDBTextProperties>(placed);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(placed->DataPipeline(), nullptr);
+    chooseWithMouse(control<QComboBox>(editor, "theField"), QStringLiteral("Customer"));
+    EXPECT_EQ(placed->DataPipeline(), report()->DataPipeline());
+    EXPECT_EQ(placed->DataField(), QStringLiteral("Customer"));
+
+    backToDesigner();
+    const QStringList pages = saveAndPrintPages(path("saved.rtm"));
+    ASSERT_FALSE(pages.isEmpty());
+    const QList<QList<QVariant>> first
+        = queryRows(FDatabase, QStringLiteral("SELECT Customer FROM OrderListing LIMIT 1"));
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(pages.first().contains(first.first().first().toString())) << pages.first().toStdString();
+}
+
 TEST_F(DataEditorsTest, FieldNameTextGetsTheDataTextEditorByItsParentClass)
 {
     openDetail(QStringLiteral(R"(      object Heading: TQxDBFieldName
