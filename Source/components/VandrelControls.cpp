@@ -18,6 +18,7 @@
 #include "Host/report/Report.h"
 #include "Source/VandrelStrings.h"
 #include "Source/VandrelUtility.h"
+#include "Source/editors/VandrelCodedFieldPropertiesForm.h"
 #include "Source/editors/VandrelDBCalcPropertiesForm.h"
 #include "Source/editors/VandrelDBTextPropertiesForm.h"
 #include "Source/editors/VandrelLinePropertiesForm.h"
@@ -875,6 +876,8 @@ void VandrelControlsInitialization()
                                     &TVandrelDBTextProperties::staticMetaObject);
     VandrelRegisterPropertiesEditor(&TQxDBCalc::staticMetaObject,
                                     &TVandrelDBCalcProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxCodedField::staticMetaObject,
+                                    &TVandrelCodedFieldProperties::staticMetaObject);
     VandrelRegisterPropertiesEditor(&TQxShape::staticMetaObject, &TVandrelShapeProperties::staticMetaObject);
     VandrelRegisterPropertiesEditor(&TQxLine::staticMetaObject, &TVandrelLineProperties::staticMetaObject);
     VandrelRegisterPropertiesEditor(&TQxPageBreak::staticMetaObject,

@@ -20,17 +20,26 @@ protected:
     // in its detail band and groupsText (template text of group objects) before its bands.
     void openDetail(const QString &detailComponents, int units = 1, const QString &groupsText = {})
     {
+        openDetailOver(orderListingData(FDatabase), QStringLiteral("OrderPipeline"), detailComponents, units,
+                       groupsText);
+    }
+
+    // As openDetail, with the module's data (template text of the database, tables and pipelines)
+    // and the report's pipeline given.
+    void openDetailOver(const QString &data, const QString &pipeline, const QString &detailComponents,
+                        int units = 1, const QString &groupsText = {})
+    {
         const QString module = QStringLiteral(R"(object Shop: TDataModule
 %1  object Listing: TppReport
-    DataPipeline = OrderPipeline
-    Units = %2
-%3    object Detail: TppDetailBand
+    DataPipeline = %2
+    Units = %3
+%4    object Detail: TppDetailBand
       Height = 12000
-%4    end
+%5    end
   end
 end
 )")
-                                   .arg(orderListingData(FDatabase))
+                                   .arg(data, pipeline)
                                    .arg(units)
                                    .arg(groupsText, detailComponents);
         modulePath = path("edited.rtm");

@@ -62,7 +62,7 @@ protected:
 
     void TearDown() override
     {
-        TVandrelTextProperties::SetMergeFieldPicker({});
+        TVandrelTextCommands::SetMergeFieldPicker({});
         FOwner.reset();
         runDeferredDeletes();
     }
@@ -606,8 +606,8 @@ TEST_F(TextPropertiesEditorTest, MergeFieldReplacesTheReferenceAtTheCaretThrough
     EXPECT_FALSE(control<QAction>(editor, "MergeField1")->isEnabled());
 
     QStringList offered;
-    TVandrelTextProperties::SetMergeFieldPicker(
-        [&offered](TQxText *component, QString &mergeField, QWidget *) {
+    TVandrelTextCommands::SetMergeFieldPicker(
+        [&offered](TVandrelCustomComponent *component, QString &mergeField, QWidget *) {
             EXPECT_NE(component, nullptr);
             offered.append(mergeField);
             mergeField = QStringLiteral("{Customer.Balance}");
