@@ -13,6 +13,7 @@
 #include "tests/support/OutputFiles.h"
 #include "tests/support/PrintedReport.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,8 +88,7 @@ TEST(CustomColorDialog, OpensOnTheFirstNameAndFindsTheEntryOfAComposedColour)
     EXPECT_EQ(shown.part("Blue")->value(), 255);
     EXPECT_EQ(shown.part("Green")->value(), 255);
     EXPECT_EQ(shown.part("Red")->value(), 0);
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-        shown.dialog->grab().save(folder + QStringLiteral("/custom-color-dialog.png"));
+    saveScreenshot(shown.dialog.get(), "custom-color-dialog");
 
     shown.typePart("Green", 0);
     shown.typePart("Blue", 128);

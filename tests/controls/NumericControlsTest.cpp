@@ -5,6 +5,7 @@
 #include "Source/controls/VandrelSupportControls.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshots.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -289,11 +290,9 @@ TEST(NumericSpinner, ArrowsStackOrSitSideBySideByOrientation)
         f.window.resize(140, 52);
         f.window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
-        if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-            f.window.grab().save(folder
-                                 + (c.orientation == TQxNumericSpinner::udVertical
-                                        ? QStringLiteral("/spinner-vertical.png")
-                                        : QStringLiteral("/spinner-horizontal.png")));
+        testing_support::saveScreenshot(
+            &f.window,
+            c.orientation == TQxNumericSpinner::udVertical ? "spinner-vertical" : "spinner-horizontal");
         const QPoint at(int(c.x * f.spinner->width()), int(c.y * f.spinner->height()));
         auto *button = qobject_cast<QToolButton *>(f.spinner->childAt(at));
         ASSERT_NE(button, nullptr) << c.orientation << " " << c.x << "," << c.y;

@@ -5,6 +5,7 @@
 
 #include "tests/support/ErrorOf.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>
@@ -18,6 +19,7 @@
 #include <functional>
 
 using testing_support::errorOf;
+using testing_support::saveScreenshot;
 
 namespace {
 
@@ -36,9 +38,8 @@ void chooseWithMouse(TQxBaseComboBox &picker, int index, const char *screenshot 
     picker.showPopup();
     QAbstractItemView *list = picker.view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR");
-        screenshot && !folder.isEmpty())
-        list->window()->grab().save(folder + QStringLiteral("/picker-%1.png").arg(QLatin1String(screenshot)));
+    if (screenshot)
+        saveScreenshot(list->window(), QStringLiteral("picker-%1").arg(QLatin1String(screenshot)));
     const QRect entry = list->visualRect(list->model()->index(index, 0));
     ASSERT_TRUE(entry.isValid()) << index;
     list->scrollTo(list->model()->index(index, 0));
@@ -46,10 +47,8 @@ void chooseWithMouse(TQxBaseComboBox &picker, int index, const char *screenshot 
                       list->visualRect(list->model()->index(index, 0)).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->window()->isVisible(); }));
     // The closed box shows the chosen entry as the list drew it.
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR");
-        screenshot && !folder.isEmpty())
-        picker.window()->grab().save(
-            folder + QStringLiteral("/picker-%1-chosen.png").arg(QLatin1String(screenshot)));
+    if (screenshot)
+        saveScreenshot(picker.window(), QStringLiteral("picker-%1-chosen").arg(QLatin1String(screenshot)));
 }
 
 // A picker shown in a window of its own, 240 pixels wide, in a 10-point font.

@@ -2,6 +2,7 @@
 // band by band, the preview and print of the design as it is, the data tree's fields, template tables,
 // recent files, shapes, rich text and the text properties editor working on the design.
 #include "tests/designer/DesignerWindowFixture.h"
+#include "tests/support/Screenshots.h"
 
 using namespace designertest;
 using namespace testing_support;
@@ -48,9 +49,7 @@ TEST_F(DesignerWindowTest, TheDemoListingShowsEveryBandInPrintOrderWithItsCompon
     EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("CursorPosition"))
                     ->text()
                     .startsWith(QLatin1String("Detail")));
-    // A screenshot for whoever looks at the window (scripts/screenshots.sh sets the folder).
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-        window->grab().save(folder + QStringLiteral("/designer.png"));
+    saveScreenshot(window.get(), "designer");
 }
 
 TEST_F(DesignerWindowTest, PreviewShowsTheDesignAsItIsNowAndLeavesTheDesignAlone)
@@ -336,8 +335,7 @@ TEST_F(DesignerWindowTest, RichTextLettersShowTheirFormattedTextAndNewOnesArePla
         richTexts += QByteArray(c->metaObject()->className()) == "TQxRichText";
     EXPECT_EQ(richTexts, 2);
     QTest::qWait(50); // the toolbars repaint once the tool goes back to the arrow
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-        window->grab().save(folder + QStringLiteral("/designer-richtext.png"));
+    saveScreenshot(window.get(), "designer-richtext");
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "Source/editors/VandrelCodedFieldPropertiesForm.h"
 #include "Source/editors/VandrelTextCommands.h"
 #include "tests/editors/EditorInDesignerFixture.h"
+#include "tests/support/Screenshots.h"
 
 #include <QRegularExpression>
 
@@ -195,6 +196,8 @@ TEST_F(CodedFieldEditorTest, EveryControlIsWrittenAndTheSavedListingPrintsEachOr
     EXPECT_EQ(stage->CodeValues().size(), 7);
     QTest::mouseClick(control<QPushButton>(editor, "btnRemoveCode"), Qt::LeftButton);
     EXPECT_EQ(stage->CodeValues(), QStringList {QStringLiteral("Unknown")} + stages);
+    clickRow(list, 2);
+    saveScreenshot(editor, "coded-field-code-values");
 
     showPage(editor, "tsGeneral");
     auto *pipelines = control<QComboBox>(editor, "thePipeline");
@@ -214,13 +217,16 @@ TEST_F(CodedFieldEditorTest, EveryControlIsWrittenAndTheSavedListingPrintsEachOr
     EXPECT_EQ(stage->ZeroBehavior(), zbBlank);
     clickCheck(control<QListWidget>(editor, "Properties"), QStringLiteral("Word Wrap"));
     EXPECT_TRUE(stage->WordWrap());
+    saveScreenshot(editor, "coded-field-general");
 
     showPage(editor, "tsLocation");
     typeAndLeave(control<QLineEdit>(editor, "PosLeft"), QStringLiteral("35"));
     EXPECT_EQ(stage->Left(), 35000);
+    saveScreenshot(editor, "coded-field-position");
     showPage(editor, "tsAppearance");
     clickButton(control<QCheckBox>(editor, "Bold"));
     EXPECT_TRUE(stage->Font()->Style().testFlag(fsBold));
+    saveScreenshot(editor, "coded-field-appearance");
 
     backToDesigner();
     const QStringList printed = saveAndPrintPages(path("saved.rtm"));

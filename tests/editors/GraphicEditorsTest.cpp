@@ -12,6 +12,7 @@
 #include "Source/editors/VandrelShapePropertiesForm.h"
 #include "tests/support/PrintedReport.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WidgetDriving.h"
 
 #include <QApplication>
@@ -51,13 +52,6 @@ QStringList pageTitles(QWidget *editor)
     for (int i = 0; i < pages->count(); ++i)
         titles.append(pages->tabText(i));
     return titles;
-}
-
-// Saved when scripts/screenshots.sh asks for screenshots (VANDREL_SCREENSHOT_DIR).
-void saveScreenshot(QWidget *window, const char *name)
-{
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-        window->grab().save(folder + QStringLiteral("/%1.png").arg(QLatin1String(name)));
 }
 
 // Makes editor the active window: the window the keyboard types into.

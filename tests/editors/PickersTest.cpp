@@ -9,6 +9,7 @@
 #include "Source/editors/VandrelMergeFieldPropertiesForm.h"
 #include "Source/editors/VandrelTextPropertiesForm.h"
 #include "tests/support/PrintedReport.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WidgetDriving.h"
 
 #include <QLabel>
@@ -45,12 +46,6 @@ QStringList formatsOf(const TVandrelFormatSampleList *samples)
 int rowOfFormat(const TVandrelFormatSampleList *samples, const QString &format)
 {
     return int(formatsOf(samples).indexOf(format));
-}
-
-void saveScreenshot(QWidget *window, const char *name)
-{
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-        window->grab().save(folder + QStringLiteral("/%1.png").arg(QLatin1String(name)));
 }
 
 // A module ("Form1") with three pipelines — Customer (the report's own), Orders and a hidden one — and

@@ -8,6 +8,7 @@
 #include "Source/controls/VandrelSupportControls.h"
 #include "Source/editors/VandrelTextPropertiesForm.h"
 #include "tests/support/PrintedReport.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WidgetDriving.h"
 
 #include <QApplication>
@@ -81,12 +82,6 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
         }
         return editor;
-    }
-
-    static void saveScreenshot(QWidget *window, const char *name)
-    {
-        if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-            window->grab().save(folder + QStringLiteral("/%1.png").arg(QLatin1String(name)));
     }
 
     std::unique_ptr<TComponent> FOwner;

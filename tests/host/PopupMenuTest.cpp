@@ -4,6 +4,7 @@
 #include "Host/designer/PopupMenuWidget.h"
 #include "Host/model/Component.h"
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAction>
 #include <QMenu>
@@ -225,9 +226,7 @@ TEST_F(PopupMenu, TheShownMenuAnswersTheMouseAndTheKeyboard)
     QMenu *shown = ppBuildPopupMenu(menu, &parent);
     shown->popup(parent.mapToGlobal(QPoint(20, 20)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
-    // A screenshot for whoever looks at the menu (scripts/screenshots.sh sets the folder).
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-        shown->grab().save(folder + QStringLiteral("/popup-menu.png"));
+    testing_support::saveScreenshot(shown, "popup-menu");
 
     // A click on "Show Merge Fields" ticks the property and closes the menu.
     const QList<QAction *> actions = shown->actions();
