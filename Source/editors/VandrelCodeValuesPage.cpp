@@ -78,7 +78,9 @@ TVandrelCodeValuesPage::TVandrelCodeValuesPage(QWidget *parent)
     FCommands->SetFileText([this] { return rows().join(QLatin1Char('\n')); },
                            [this](const QString &text) { loadRows(text); });
 
-    connect(ui->CodeValueList, &QListWidget::currentRowChanged, this, [this] {
+    // The selection, not the current row, tells which row was chosen: a press makes the row current
+    // before it selects it.
+    connect(ui->CodeValueList, &QListWidget::itemSelectionChanged, this, [this] {
         if (!FChangingRows && !Dragging())
             CodeValueListClick();
     });

@@ -376,7 +376,6 @@ TEST_F(CodedFieldEditorTest, ADraggedRowFollowsTheMouseAndGoesBackWhenDroppedEls
     ASSERT_TRUE(list->viewport()->rect().contains(belowLast));
 
     // Below the last row: the row moves to the end and stays there.
-    clickRow(list, 1);
     drag(1, {rowCentre(1) + QPoint(0, 8), rowCentre(2), belowLast});
     EXPECT_EQ(
         rows(),
@@ -388,8 +387,10 @@ TEST_F(CodedFieldEditorTest, ADraggedRowFollowsTheMouseAndGoesBackWhenDroppedEls
 
     // Dragged up to the top, then let go outside the list: it goes back where it started.
     const QStringList before = rows();
-    clickRow(list, 2);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowCentre(2));
+    // The press chooses the row at once: the edit shows it before any drag.
+    EXPECT_EQ(edit->text(), QStringLiteral("D"));
+    EXPECT_EQ(valueNo->text(), QStringLiteral("3"));
     QTest::mouseMove(list->viewport(), rowCentre(2) - QPoint(0, 8));
     QTest::mouseMove(list->viewport(), rowCentre(0));
     EXPECT_TRUE(page->Dragging());
