@@ -3,6 +3,9 @@
 // Drawing the two columns of the format samples, and choosing a format from them.
 #include "Source/editors/VandrelFormatSampleList.h"
 
+#include "Host/core/DateTime.h"
+#include "Host/core/Variant.h"
+#include "Host/model/DisplayFormat.h"
 #include "Host/model/Strings.h"
 #include "Source/VandrelUtility.h"
 
@@ -16,6 +19,35 @@ namespace {
 // The longest format an entry gives, as the dialogs' edits hold it.
 constexpr int MaxFormatLength = 255;
 constexpr int DesignedItemHeight = 16;
+// Where an entry keeps the sample shown for a bare format.
+constexpr int ShownSampleRole = Qt::UserRole + 1;
+
+// The value a bare format of dataType is shown with: a negative number, so that formats that differ
+// only in how they show the sign can be told apart, and a date and time that fill every part. An empty
+// value for types whose formats are masks or have none.
+Variant sampleValue(TppDataType dataType)
+{
+    switch (dataType) {
+    case dtBoolean:
+        return Variant(true);
+    case dtInteger:
+    case dtLongint:
+    case dtLargeInt:
+        return Variant(qint32(-1234));
+    case dtSingle:
+    case dtDouble:
+    case dtExtended:
+        return Variant(-1234.5678);
+    case dtCurrency:
+        return Variant(Currency::fromDouble(-1234.56));
+    case dtDate:
+    case dtTime:
+    case dtDateTime:
+        return Variant(EncodeDateTime(2026, 9, 14, 16, 5, 30));
+    default:
+        return {};
+    }
+}
 
 // Sample on the left edge, format from the middle; the focused entry in the highlight colours while the
 // list has the keyboard focus, every other entry (the selected one too) in the window's colours.
@@ -33,14 +65,14 @@ public:
         painter->setPen(palette.color(focused ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
         const QString entry = index.data().toString();
+        const QString sample
+            = static_cast<const TVandrelFormatSampleList *>(parent())->ShownSample(index.row());
         const int middle = option.rect.left() + option.rect.width() / 2;
         const QRect left(option.rect.left() + 2, option.rect.top(), middle - option.rect.left() - 4,
                          option.rect.height());
         const QRect right(middle, option.rect.top(), option.rect.right() - middle, option.rect.height());
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-        painter->drawText(left, flags,
-                          option.fontMetrics.elidedText(TVandrelFormatSampleList::SampleOf(entry),
-                                                        Qt::ElideRight, left.width()));
+        painter->drawText(left, flags, option.fontMetrics.elidedText(sample, Qt::ElideRight, left.width()));
         painter->drawText(right, flags,
                           option.fontMetrics.elidedText(TVandrelFormatSampleList::FormatOf(entry),
                                                         Qt::ElideRight, right.width()));
@@ -76,13 +108,28 @@ void TVandrelFormatSampleList::Fill(QObject *component, TppDataType dataType)
     QxFillFormatList(component, dataType, &formats);
     const QScopedValueRollback filling(FFilling, true);
     clear();
+    const Variant value = sampleValue(dataType);
     for (const QString &entry : formats.toStringList()) {
         auto *item = new QListWidgetItem(entry, this);
+        QString sample = SampleOf(entry);
+        // A bare format shows what it makes of a value of the type.
+        if (sample.isEmpty() && !value.isEmpty()) {
+            sample = ppFormat(FormatOf(entry), dataType, value);
+            item->setData(ShownSampleRole, sample);
+        }
         // A long sample or format is cut short in its half of the row: the whole of both on hovering.
-        const QString sample = SampleOf(entry);
         item->setToolTip(sample.isEmpty() ? FormatOf(entry)
                                           : sample + QStringLiteral("\n") + FormatOf(entry));
     }
+}
+
+QString TVandrelFormatSampleList::ShownSample(int row) const
+{
+    const QListWidgetItem *entry = item(row);
+    if (!entry)
+        return {};
+    const QString sample = SampleOf(entry->text());
+    return sample.isEmpty() ? entry->data(ShownSampleRole).toString() : sample;
 }
 
 QStringList TVandrelFormatSampleList::Entries() const

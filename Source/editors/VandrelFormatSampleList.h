@@ -25,6 +25,10 @@ public:
     static QString SampleOf(const QString &entry);
     static QString FormatOf(const QString &entry);
 
+    // What the entry at row shows on its left: its sample, or for a bare format what the format makes
+    // of a value of the list's type (a negative number, a date and time with every part).
+    QString ShownSample(int row) const;
+
     // The fixed height of every entry: 16 pixels, or the font's line when it is taller.
     int ItemHeight() const;
 
