@@ -16,6 +16,7 @@
 #include <QMetaProperty>
 
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -55,8 +56,13 @@ QString quotedString(const QString &text)
 
 QString floatText(double value)
 {
+    // Plain digits as a reader expects a measurement ("100000", "0.25"), the shortest that reads back
+    // exactly; an exponent only for magnitudes no measurement has.
+    const double magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e15);
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value);
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 

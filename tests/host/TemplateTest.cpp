@@ -206,6 +206,32 @@ TEST_F(TemplateTest, RoundTripsEveryKindOfProperty)
     EXPECT_FALSE(a2->IsLoading());
 }
 
+TEST_F(TemplateTest, WritesMeasurementsAsPlainDigitsThatReadBackExactly)
+{
+    const struct
+    {
+        double value;
+        const char *written;
+    } cases[] = {
+        {100000, "100000"},           {0.25, "0.25"},         {-2.5, "-2.5"},    {0.1, "0.1"},
+        {1234567.125, "1234567.125"}, {0.000001, "0.000001"}, {1e300, "1e+300"}, {0, "0"},
+    };
+    for (const auto &c : cases) {
+        TSample root;
+        root.SetName(QStringLiteral("Root"));
+        root.FRatio = c.value;
+        const QString text = ppWriteComponent(&root);
+        EXPECT_TRUE(text.contains(QStringLiteral("  Ratio = %1\n").arg(QLatin1String(c.written))))
+            << c.written << " in\n"
+            << text.toStdString();
+        std::unique_ptr<TComponent> copy(ppReadComponent(text));
+        ASSERT_NE(copy, nullptr);
+        auto *read = qobject_cast<TSample *>(copy.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->FRatio, c.value) << c.written;
+    }
+}
+
 TEST_F(TemplateTest, ReadsTheHandWrittenForms)
 {
     const QString text = QStringLiteral("object Root: TSample\n"
