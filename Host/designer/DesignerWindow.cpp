@@ -62,9 +62,31 @@ const char RecentFilesKey[] = "Designer/RecentFiles";
 const char FieldCaptionsKey[] = "Designer/FieldCaptionsOnDrop";
 const char TemplateFilter[] = "Report templates (*.rtm);;All files (*)";
 
-QString unitName(int unit)
+// How the status bar shows a position in a report unit: the unit's short name and the decimals that
+// tell one step of the mouse from the next.
+struct tUnitShown
 {
-    return unit == utInches ? QStringLiteral("in") : QStringLiteral("mm");
+    const char *name;
+    int decimals;
+};
+
+tUnitShown unitShown(TppUnitType unit)
+{
+    switch (unit) {
+    case utInches:
+        return {"in", 3};
+    case utScreenPixels:
+        return {"px", 0};
+    case utPrinterPixels:
+        return {"printer px", 0};
+    case utMMThousandths:
+        return {"mm/1000", 0};
+    case utPoints:
+        return {"pt", 1};
+    case utMillimeters:
+    default:
+        return {"mm", 1};
+    }
 }
 
 } // namespace
@@ -756,12 +778,14 @@ void TppDesignerWindow::updateTitle()
 void TppDesignerWindow::updateStatus(const QString &band, int xMMThou, int yMMThou)
 {
     TppReport *report = FDocument->Report();
-    const TppUnitType unit = report && report->Units() == utInches ? utInches : utMillimeters;
-    const int decimals = unit == utInches ? 3 : 1;
+    // The report's own unit, as every length of its properties shows.
+    const TppUnitType unit = report ? TppUnitType(report->Units()) : utMillimeters;
+    const tUnitShown shown = unitShown(unit);
     FPosition->setText(QStringLiteral("%1   x %2 %4   y %3 %4")
-                           .arg(band, QString::number(ppFromMMThousandths(xMMThou, unit), 'f', decimals),
-                                QString::number(ppFromMMThousandths(yMMThou, unit), 'f', decimals),
-                                unitName(unit)));
+                           .arg(band,
+                                QString::number(ppFromMMThousandths(xMMThou, unit), 'f', shown.decimals),
+                                QString::number(ppFromMMThousandths(yMMThou, unit), 'f', shown.decimals),
+                                QLatin1String(shown.name)));
 }
 
 void TppDesignerWindow::zoomBy(double factor)
