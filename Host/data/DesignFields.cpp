@@ -3,6 +3,8 @@
 // The describers designers add, each living as long as its designer.
 #include "Host/data/DesignFields.h"
 
+#include "Host/data/DataPipeline.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -40,4 +42,18 @@ QList<TppFieldDescription> ppDescribeDesignFields(TppDataPipeline *pipeline)
             return fields;
     }
     return {};
+}
+
+TppDataType ppDesignFieldDataType(TppDataPipeline *pipeline, const QString &fieldName)
+{
+    if (!pipeline || fieldName.isEmpty())
+        return dtNotKnown;
+    if (const TppDataType known = pipeline->GetFieldDataType(fieldName); known != dtNotKnown)
+        return known;
+    // A table closed in the designer knows no field: the designer describes it from the schema.
+    for (const TppFieldDescription &field : ppDescribeDesignFields(pipeline)) {
+        if (field.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return field.dataType;
+    }
+    return dtNotKnown;
 }

@@ -31,3 +31,7 @@ VANDREL_HOST_EXPORT void ppAddDesignFieldDescriber(QObject *owner, TppDesignFiel
 
 // The fields of pipeline as the first describer that knows it tells them; empty when none does.
 VANDREL_HOST_EXPORT QList<TppFieldDescription> ppDescribeDesignFields(TppDataPipeline *pipeline);
+
+// The data type of pipeline's field called fieldName (ignoring case): as the pipeline knows it, else as
+// its describer tells it; dtNotKnown when neither knows the field.
+VANDREL_HOST_EXPORT TppDataType ppDesignFieldDataType(TppDataPipeline *pipeline, const QString &fieldName);

@@ -4,7 +4,6 @@
 // edit written through.
 #include "Source/editors/VandrelDisplayFormatPropertiesForm.h"
 
-#include "Host/data/DataPipeline.h"
 #include "Host/data/DesignFields.h"
 #include "Source/VandrelUtility.h"
 #include "Source/components/VandrelControls.h"
@@ -35,18 +34,7 @@ void TVandrelDisplayFormatProperties::SetTheControl(TVandrelCustomComponent *com
     FComponent = component;
     if (!component)
         return;
-    TppDataType dataType = dtNotKnown;
-    if (TppDataPipeline *pipeline = component->DataPipeline();
-        pipeline && !component->DataField().isEmpty()) {
-        dataType = pipeline->GetFieldDataType(component->DataField());
-        // A table closed in the designer knows no field: the designer describes it from the schema.
-        if (dataType == dtNotKnown) {
-            for (const TppFieldDescription &field : ppDescribeDesignFields(pipeline)) {
-                if (field.name.compare(component->DataField(), Qt::CaseInsensitive) == 0)
-                    dataType = field.dataType;
-            }
-        }
-    }
+    const TppDataType dataType = ppDesignFieldDataType(component->DataPipeline(), component->DataField());
     ui->FormatPage->Samples()->Fill(component, dataType);
     ui->FormatPage->FormatEdit()->setText(component->DisplayFormat());
 }
