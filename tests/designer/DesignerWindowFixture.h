@@ -71,25 +71,41 @@ namespace designertest {
 
 using namespace testing_support;
 
-// The data of a module over the demo database's order listing, as its first objects: the database, the
-// OrderListing table and the pipeline OrderPipeline over it.
-inline QString orderListingData(const QString &database)
+// Module text of the connection to database, named Database.
+inline QString databaseData(const QString &database)
 {
     return QStringLiteral(R"(  object Database: TSqlDatabase
     DatabaseName = '%1'
   end
-  object Orders: TSqlTable
-    Database = Database
-    TableName = 'OrderListing'
-  end
-  object OrderSource: TDataSource
-    DataSet = Orders
-  end
-  object OrderPipeline: TppDBPipeline
-    DataSource = OrderSource
-  end
 )")
         .arg(database);
+}
+
+// Module text of a table component reading tableName of Database, with its data source and pipeline.
+inline QString tableData(const QString &table, const QString &tableName, const QString &source,
+                         const QString &pipeline)
+{
+    return QStringLiteral(R"(  object %1: TSqlTable
+    Database = Database
+    TableName = '%2'
+  end
+  object %3: TDataSource
+    DataSet = %1
+  end
+  object %4: TppDBPipeline
+    DataSource = %3
+  end
+)")
+        .arg(table, tableName, source, pipeline);
+}
+
+// The data of a module over the demo database's order listing, as its first objects: the database, the
+// OrderListing table and the pipeline OrderPipeline over it.
+inline QString orderListingData(const QString &database)
+{
+    return databaseData(database)
+        + tableData(QStringLiteral("Orders"), QStringLiteral("OrderListing"), QStringLiteral("OrderSource"),
+                    QStringLiteral("OrderPipeline"));
 }
 
 // A module over the demo database's order listing: header, detail and footer, nothing placed yet.

@@ -19,31 +19,11 @@ using namespace editortest;
 // Orders (with their status, 1 to 5) and the company's one row, whose fields are all text.
 QString ordersData(const QString &database)
 {
-    return QStringLiteral(R"(  object Database: TSqlDatabase
-    DatabaseName = '%1'
-  end
-  object Orders: TSqlTable
-    Database = Database
-    TableName = 'Orders'
-  end
-  object OrderSource: TDataSource
-    DataSet = Orders
-  end
-  object OrderPipeline: TppDBPipeline
-    DataSource = OrderSource
-  end
-  object Company: TSqlTable
-    Database = Database
-    TableName = 'Company'
-  end
-  object CompanySource: TDataSource
-    DataSet = Company
-  end
-  object CompanyPipeline: TppDBPipeline
-    DataSource = CompanySource
-  end
-)")
-        .arg(database);
+    return databaseData(database)
+        + tableData(QStringLiteral("Orders"), QStringLiteral("Orders"), QStringLiteral("OrderSource"),
+                    QStringLiteral("OrderPipeline"))
+        + tableData(QStringLiteral("Company"), QStringLiteral("Company"), QStringLiteral("CompanySource"),
+                    QStringLiteral("CompanyPipeline"));
 }
 
 const char *const orderStage = R"(      object OrderNumber: TQxDBText
