@@ -8,6 +8,7 @@
 #include "Host/core/DateTime.h"
 #include "Host/model/ClassRegistry.h"
 #include "Source/VandrelStrings.h"
+#include "Source/editors/VandrelCalendarPropertiesForms.h"
 
 #include <QScopedValueRollback>
 
@@ -439,6 +440,11 @@ template<typename Base> void tQxCalendarComponent<Base>::CalcSpaceUsed()
     Base::CalcSpaceUsed();
 }
 
+tQxCalendarSettings *qxCalendarSettings(QObject *component)
+{
+    return dynamic_cast<tQxCalendarSettings *>(component);
+}
+
 template class tQxCalendarComponent<TQxText>;
 template class tQxCalendarComponent<TQxDBText>;
 template class tQxCalendarComponent<TQxCodedField>;
@@ -491,6 +497,19 @@ void VandrelCalendarControlsInitialization()
         return;
     CalendarClasses::Register();
     qxRegisterToolButtons(QString(rsCalendarToolPage), calendarToolButtons);
+    // Each calendar component has an editor of its own; the registry frees them at its end.
+    VandrelRegisterPropertiesEditor(&TQxCalendarText::staticMetaObject,
+                                    &TVandrelCalendarTextProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxCalendarDBText::staticMetaObject,
+                                    &TVandrelCalendarDBTextProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxCalendarCodedField::staticMetaObject,
+                                    &TVandrelCalendarCodedFieldProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxCalendarDBCalc::staticMetaObject,
+                                    &TVandrelCalendarDBCalcProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxCalendarShape::staticMetaObject,
+                                    &TVandrelCalendarShapeProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxCalendarLine::staticMetaObject,
+                                    &TVandrelCalendarLineProperties::staticMetaObject);
 }
 
 void VandrelCalendarControlsFinalization()

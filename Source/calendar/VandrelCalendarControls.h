@@ -147,6 +147,30 @@ private:
 // Calendar components
 // ---------------------------------------------------------------------------------------------------
 
+// The calendar settings every calendar component has whatever it extends, for code that edits them
+// without knowing the component's class (the properties editors).
+class VANDREL_RT_EXPORT tQxCalendarSettings
+{
+public:
+    virtual ~tQxCalendarSettings() = default;
+
+    virtual TppDataPipeline *CalendarPipeline() const = 0;
+    virtual void SetCalendarPipeline(TppDataPipeline *value) = 0;
+    virtual QString DateField() const = 0;
+    virtual void SetCalendarDateField(const QString &value) = 0;
+    virtual QString InMonthField() const = 0;
+    virtual void SetInMonthField(const QString &value) = 0;
+    virtual tQxCalendarEditMode EditMode() const = 0;
+    virtual void SetEditMode(tQxCalendarEditMode value) = 0;
+    virtual tQxCalendarWeekDays WorkingDay() const = 0;
+    virtual void SetWorkingDay(tQxCalendarWeekDays value) = 0;
+    virtual tQxDayType WorkingDayType() const = 0;
+    virtual void SetWorkingDayType(tQxDayType value) = 0;
+};
+
+// The calendar settings of component; nullptr for a component that is no calendar component.
+VANDREL_RT_EXPORT tQxCalendarSettings *qxCalendarSettings(QObject *component);
+
 // What every calendar component adds to the component class it extends (Base): the fourteen
 // appearances, the calendar pipeline and the two fields it reads the current cell from, and the working
 // appearance and edit mode of the designer.
@@ -156,7 +180,7 @@ private:
 // edit of it is copied into the appearances EditMode ties together. Before each print the component
 // takes the appearance of the cell's weekday, in or out of the month; after it prints, it shows the
 // working appearance again, so nothing a print set is ever written back.
-template<typename Base> class VANDREL_RT_EXPORT tQxCalendarComponent : public Base
+template<typename Base> class VANDREL_RT_EXPORT tQxCalendarComponent : public Base, public tQxCalendarSettings
 {
 public:
     explicit tQxCalendarComponent(TComponent *owner);
@@ -165,18 +189,18 @@ public:
     tQxDateDrawingAttributes *Attributes() const { return FAttributes; }
     // Copies value into the component's own attributes.
     void SetAttributes(tQxDateDrawingAttributes *value);
-    TppDataPipeline *CalendarPipeline() const { return FCalendarPipeline; }
-    virtual void SetCalendarPipeline(TppDataPipeline *value);
-    QString DateField() const { return FDateField; }
-    virtual void SetCalendarDateField(const QString &value);
-    QString InMonthField() const { return FInMonthField; }
-    virtual void SetInMonthField(const QString &value);
-    tQxCalendarEditMode EditMode() const { return FEditMode; }
-    virtual void SetEditMode(tQxCalendarEditMode value);
-    tQxCalendarWeekDays WorkingDay() const { return FWorkingDay; }
-    virtual void SetWorkingDay(tQxCalendarWeekDays value);
-    tQxDayType WorkingDayType() const { return FWorkingDayType; }
-    virtual void SetWorkingDayType(tQxDayType value);
+    TppDataPipeline *CalendarPipeline() const override { return FCalendarPipeline; }
+    void SetCalendarPipeline(TppDataPipeline *value) override;
+    QString DateField() const override { return FDateField; }
+    void SetCalendarDateField(const QString &value) override;
+    QString InMonthField() const override { return FInMonthField; }
+    void SetInMonthField(const QString &value) override;
+    tQxCalendarEditMode EditMode() const override { return FEditMode; }
+    void SetEditMode(tQxCalendarEditMode value) override;
+    tQxCalendarWeekDays WorkingDay() const override { return FWorkingDay; }
+    void SetWorkingDay(tQxCalendarWeekDays value) override;
+    tQxDayType WorkingDayType() const override { return FWorkingDayType; }
+    void SetWorkingDayType(tQxDayType value) override;
 
     // Shows the working appearance as the component's own.
     virtual void LoadAttributes();

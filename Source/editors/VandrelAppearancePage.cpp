@@ -39,6 +39,11 @@ void TVandrelAppearancePage::Bind(TVandrelCustomComponent *component, bool *edit
     ui->TabStopBlock->Bind(component, editorUpdating);
 }
 
+void TVandrelAppearancePage::StackColumns()
+{
+    ui->appearanceLayout->setDirection(QBoxLayout::TopToBottom);
+}
+
 void TVandrelAppearancePage::HideTabStops()
 {
     ui->TabStopBlock->hide();

@@ -24,6 +24,9 @@ public:
     void Bind(TVandrelCustomComponent *component, bool *editorUpdating) override;
     // Leaves the tab stops out, for components that print one value on a line.
     void HideTabStops();
+    // Puts the tab stops and the colour button under the font column instead of beside it, for an editor
+    // that shows the page in a narrow column.
+    void StackColumns();
     // Offers the sixteen standard colours in both colour pickers instead of the text editor's longer
     // font colour list.
     void UseStandardColors();

@@ -34,6 +34,15 @@ void TVandrelBlockEditor::BindComponent(TVandrelCustomComponent *component,
     PropertyChange();
 }
 
+void TVandrelBlockEditor::AddBlocks(std::initializer_list<TVandrelEditorBlock *> blocks)
+{
+    for (TVandrelEditorBlock *block : blocks) {
+        FBlocks.append(block);
+        block->Bind(FComponent, &FUpdating);
+    }
+    PropertyChange();
+}
+
 void TVandrelBlockEditor::PropertyChange()
 {
     if (FUpdating || !FComponent)

@@ -35,6 +35,10 @@ protected:
     void BindComponent(TVandrelCustomComponent *component,
                        std::initializer_list<TVandrelEditorBlock *> blocks, TVandrelPropertyList *switches);
 
+    // Binds further blocks to the component already bound (an editor extending another's), then
+    // refreshes.
+    void AddBlocks(std::initializer_list<TVandrelEditorBlock *> blocks);
+
     // The report's custom colours into the editor's own colour pickers, first in every refresh so that
     // the pickers can select from them. Pickers inside a block are the block's.
     virtual void ApplyReportColors() { }

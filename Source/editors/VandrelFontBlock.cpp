@@ -10,6 +10,8 @@
 #include "ui_VandrelFontBlock.h"
 
 #include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 
@@ -153,4 +155,23 @@ void TVandrelFontBlock::HorizontalAlignmentClick(int index)
         return;
     Component()->SetTextAlignment(TppTextAlignment(index));
     written();
+}
+
+QList<QWidget *> TVandrelFontBlock::DetachCommonControls()
+{
+    // The leading's label, edit and spinner travel as one row.
+    auto *leading = new QWidget;
+    leading->setObjectName(QStringLiteral("pnlLeading"));
+    auto *column = new QVBoxLayout(leading);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(ui->lbLeading);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(ui->Leading);
+    row->addWidget(ui->LeadingSetter);
+    row->addStretch();
+    column->addLayout(row);
+    ui->HorizontalAlignment->setParent(nullptr);
+    return {ui->HorizontalAlignment, leading};
 }

@@ -26,6 +26,11 @@ public:
     // Narrows the font size to 4..maxSize points and the leading to -maxLeading..maxLeading.
     void LimitSizes(int maxSize, int maxLeading);
 
+    // Takes the controls that belong to the component whatever its appearance — the leading and the
+    // horizontal alignment — out of the block, for an editor that shows them apart from the font (the
+    // calendar editors, whose font differs from day to day). The block still drives them.
+    QList<QWidget *> DetachCommonControls();
+
     // The two colour pickers, which the colour customisation refills.
     TQxColorCombo *FontColor() const;
     TQxColorCombo *Background() const;

@@ -6,6 +6,7 @@
 #include "Host/data/SqlDataSet.h"
 #include "tests/designer/InspectorTestSupport.h"
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/Screenshots.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace designertest;
+using testing_support::saveScreenshot;
 
 namespace {
 
@@ -84,7 +86,7 @@ TEST(DataTree, ListsThePipelinesUnderTheRootWithTheirFields)
     tree.resize(320, 300);
     tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
-    saveScreenshot(&tree, QStringLiteral("data-tree.png"));
+    saveScreenshot(&tree, "data-tree");
 
     // Reload follows what changed; a report as root shows its own pipelines only.
     data.orders->DefineField(QStringLiteral("Shipped"), dtDate);

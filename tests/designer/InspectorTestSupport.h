@@ -84,11 +84,4 @@ inline void clickCell(QTreeWidget *tree, QTreeWidgetItem *item, int column)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cellCentre(tree, item, column));
 }
 
-// Saves what widget shows when scripts/screenshots.sh asks for screenshots (VANDREL_SCREENSHOT_DIR).
-inline void saveScreenshot(QWidget *widget, const QString &fileName)
-{
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-        widget->grab().save(folder + QLatin1Char('/') + fileName);
-}
-
 } // namespace designertest

@@ -7,6 +7,7 @@
 #include "Host/model/ClassRegistry.h"
 #include "tests/designer/InspectorTestSupport.h"
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/Screenshots.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace designertest;
+using testing_support::saveScreenshot;
 
 // A component whose state cannot always be read: its getter raises as host getters do.
 class TUnreadableComponent : public TComponent
@@ -598,7 +600,7 @@ TEST_F(ObjectInspector, ShowsADataTextForTheScreenshot)
         for (int x = 0; x < image.width(); x += 2)
             dark += qGray(image.pixel(x, y)) < 96;
     EXPECT_GT(dark, 200);
-    saveScreenshot(inspector.get(), QStringLiteral("inspector.png"));
+    saveScreenshot(inspector.get(), "inspector");
 }
 
 TEST_F(ObjectInspector, ClosesWithADialogStillOpen)

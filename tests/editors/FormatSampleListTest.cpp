@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // The sample shown beside format in a list filled for dataType; a failure when no entry has the format.
 QString shownFor(TppDataType dataType, const QString &format)
 {
