@@ -573,7 +573,7 @@ TEST_F(SystemPipelinePrintTest, PrintsEveryBuiltInFieldThroughMergeFields)
         {"Report Name", "SalesReport"},
         {"Archive File Name", "sales.vra"},
         {"Document Name", "Monthly sales"},
-        {"Report Engine Version", "Vandrel Host 1.0"},
+        {"Report Engine Version", "1.0"}, // the version of a report no template has given another
         {"Vandrel Version", "1.3"},
         {"Application File Name", QCoreApplication::applicationFilePath()},
         {"Region", "Region/1/42"},
