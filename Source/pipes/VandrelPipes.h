@@ -255,6 +255,10 @@ private:
     TppReport *FReport = nullptr;
 };
 
+// The fields a new system pipeline offers, in order and named in the current language: one for each
+// value the pipeline works out itself (identifiers -2 to -29).
+VANDREL_RT_EXPORT QList<tQxSystemField> QxSystemPipelineBuiltInFields();
+
 // Library start and end of this unit: the pipelines' class registration, so templates can create them.
 VANDREL_RT_EXPORT void VandrelPipesInitialization();
 VANDREL_RT_EXPORT void VandrelPipesFinalization();

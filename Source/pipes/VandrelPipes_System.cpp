@@ -178,10 +178,9 @@ QString commandLineParameters()
 
 } // namespace
 
-TQxSystemPipeline::TQxSystemPipeline(TComponent *owner) : TppCustomDataPipeline(owner)
+QList<tQxSystemField> QxSystemPipelineBuiltInFields()
 {
-    SetAutoCreateFields(true);
-
+    // Dates are as wide as the short date format the system shows them in.
     const qint32 dateSize = static_cast<qint32>(FormatSettings().ShortDateFormat.size());
     const struct
     {
@@ -220,9 +219,21 @@ TQxSystemPipeline::TQxSystemPipeline(TComponent *owner) : TppCustomDataPipeline(
         {rsSPPageNumberGroup, fiPageNoGroup, dtLongint, 4, 4},
         {rsSPAutoSearchDescription, fiAutoSearchDescription, dtString, 256, 256},
     };
-    for (const auto &builtIn : builtIns)
-        intMakeFieldEntry(builtIn.name.text(), builtIn.identifier, 0, builtIn.dataType, builtIn.displayWidth,
-                          builtIn.dataSize);
+    QList<tQxSystemField> fields;
+    for (const auto &builtIn : builtIns) {
+        fields.append({builtIn.name.text(), builtIn.dataType, builtIn.identifier, 0, builtIn.displayWidth,
+                       builtIn.dataSize});
+    }
+    return fields;
+}
+
+TQxSystemPipeline::TQxSystemPipeline(TComponent *owner) : TppCustomDataPipeline(owner)
+{
+    SetAutoCreateFields(true);
+
+    for (const tQxSystemField &builtIn : QxSystemPipelineBuiltInFields())
+        intMakeFieldEntry(builtIn.FieldName, builtIn.FieldIdentifier, builtIn.FieldTag, builtIn.DataType,
+                          builtIn.DisplayWidth, builtIn.DataSize);
 
     // Gathered once: what the program declares does not change while it runs.
     const ppApplicationVersionInfo declared = ppDeclaredVersionInfo();
