@@ -293,6 +293,8 @@ void TVandrelSystemPipelineFieldEditor::FillPropertiesPage()
         ui->lbProperties->setText(QStringLiteral("Properties:"));
     } else {
         ui->lbProperties->setText(QStringLiteral("Properties: ") + field->FieldName);
+        // A field added or renamed may have moved out of sight in the sorted list.
+        ui->FieldList->scrollToItem(selectedItem());
         ui->FieldName->setText(field->FieldName);
         ui->FieldIdentifier->setCurrentIndex(ui->FieldIdentifier->findData(field->FieldIdentifier));
         ui->FieldType->setCurrentIndex(ui->FieldType->findData(int(field->DataType)));
