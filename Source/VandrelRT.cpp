@@ -17,6 +17,7 @@
 #include "Source/components/VandrelDrawRichText.h"
 #include "Source/controls/QxCustomColorHolder.h"
 #include "Source/pipes/VandrelPipes.h"
+#include "Source/pipes/VandrelSystemPipelineFieldEditorForm.h"
 
 #include <iterator>
 
@@ -41,6 +42,8 @@ const Unit units[] = {
     {"VandrelControls", VandrelControlsInitialization, VandrelControlsFinalization},
     {"VandrelCalendarControls", VandrelCalendarControlsInitialization, VandrelCalendarControlsFinalization},
     {"VandrelPipes", VandrelPipesInitialization, VandrelPipesFinalization},
+    {"VandrelSystemPipelineFieldEditorForm", VandrelSystemPipelineFieldEditorFormInitialization,
+     VandrelSystemPipelineFieldEditorFormFinalization},
     {"QxCalendarDataSet", QxCalendarDataSetInitialization, QxCalendarDataSetFinalization},
 };
 

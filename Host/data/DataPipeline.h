@@ -131,6 +131,13 @@ public:
     void Notification(TComponent *component, TOperation operation) override;
     bool IsPropertyStored(const char *propertyName) const override;
 
+    // ---- Designer support: whoever changes what the pipeline says of its fields outside the designer's
+    // own commands (a field editor) tells whatever shows them through this.
+    void PropertyChange() { Q_EMIT PropertyChanged(); }
+
+Q_SIGNALS:
+    void PropertyChanged();
+
 protected:
     // ---- Record operations a subclass implements. The public operations call them only while open.
     virtual bool CheckBOF() = 0;

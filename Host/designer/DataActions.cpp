@@ -12,6 +12,7 @@
 #include "Host/designer/DataTree.h"
 #include "Host/designer/DesignDocument.h"
 #include "Host/designer/DesignEdits.h"
+#include "Host/model/DesignCommands.h"
 #include "Host/template/Template.h"
 
 #include <QAction>
@@ -55,6 +56,7 @@ TppDataActions::TppDataActions(QWidget *window, TppDesignDocument *document, Tpp
         addAction(QStringLiteral("DataRename"), tr("&Rename…"), &TppDataActions::RenameCurrent),
         addAction(QStringLiteral("DataDelete"), tr("&Delete"), &TppDataActions::DeleteCurrent),
     };
+    FCommandsSeparator = FMenu->addSeparator();
     connect(FMenu, &QMenu::aboutToShow, this, &TppDataActions::updateActions);
     connect(FTree, &QTreeWidget::currentItemChanged, this, &TppDataActions::updateActions);
     connect(FTree, &QTreeWidget::itemActivated, this, [this] {
@@ -100,9 +102,53 @@ QString TppDataActions::currentName() const
 
 void TppDataActions::updateActions()
 {
-    const bool chosen = isDataComponent(findComponent(currentName()));
+    TComponent *current = findComponent(currentName());
+    const bool chosen = isDataComponent(current);
     for (QAction *action : std::as_const(FCurrentActions))
         action->setEnabled(chosen);
+    offerPackageCommands(chosen ? current : nullptr);
+}
+
+void TppDataActions::offerPackageCommands(TComponent *component)
+{
+    // Later, not now: this runs also while one of these actions reports its own click.
+    for (QAction *action : std::as_const(FPackageActions)) {
+        FMenu->removeAction(action);
+        action->deleteLater();
+    }
+    FPackageActions.clear();
+    const QList<TppDesignCommand> commands = ppDesignCommandsFor(component);
+    FCommandsSeparator->setVisible(!commands.isEmpty());
+    for (const TppDesignCommand &command : commands) {
+        auto *action = new QAction(command.caption, FWindow);
+        action->setObjectName(command.name);
+        // By name, found again when chosen: the command's code belongs to a package that may end.
+        connect(action, &QAction::triggered, this,
+                [this, componentName = component->Name(), commandName = command.name] {
+                    runPackageCommand(componentName, commandName);
+                });
+        FMenu->addAction(action);
+        FPackageActions.append(action);
+    }
+}
+
+void TppDataActions::runPackageCommand(const QString &componentName, const QString &commandName)
+{
+    TComponent *component = findComponent(componentName);
+    for (const TppDesignCommand &command : ppDesignCommandsFor(component)) {
+        if (!commandName.isEmpty() && command.name != commandName)
+            continue;
+        const QString description = QString(command.caption).remove(QLatin1Char('&'));
+        try {
+            command.run(component, FWindow);
+        } catch (const Exception &error) {
+            QMessageBox::warning(FWindow, description, error.Message());
+        }
+        // What the command changed at once is one step; a window it left open has its changes taken
+        // in when the designer is active again, as a properties editor's are.
+        FDocument->CommitOutsideChanges(description);
+        return;
+    }
 }
 
 void TppDataActions::showContextMenu(const QPoint &position)
@@ -168,6 +214,8 @@ void TppDataActions::EditCurrent()
         editConnection(database->Name());
     else if (TSqlDataSet *dataSet = dataSetBehind(component))
         editDataSet(dataSet->Name());
+    else if (component)
+        runPackageCommand(component->Name(), QString()); // a package's pipeline edits in its own window
 }
 
 void TppDataActions::editConnection(const QString &name)

@@ -15,10 +15,12 @@ class TppDataTree;
 class TppDesignDocument;
 
 // The designer's data commands: New Connection…, New Table…, New Query…, Edit…, Rename… and Delete,
-// in the window's Data menu and on the data tree's context menu. Edit, Rename and Delete act on the
-// tree's current row. Each command ends in one step of undo through runChange; dialogs only hand back
-// values. Passwords typed into a connection's form are kept here, for this session only, so that the
-// table list and Test can connect; no template ever holds them.
+// in the window's Data menu and on the data tree's context menu, followed by the commands packages
+// offer on the current row's component (ppRegisterDesignCommand), such as a pipeline's own editor.
+// Edit, Rename, Delete and the package commands act on the tree's current row; Edit of a component
+// without a data set runs its first package command. Each command ends in one step of undo through runChange;
+// dialogs only hand back values. Passwords typed into a connection's form are kept here, for this session
+// only, so that the table list and Test can connect; no template ever holds them.
 class TppDataActions : public QObject
 {
     Q_OBJECT
@@ -49,6 +51,11 @@ private:
     TComponent *findComponent(const QString &name) const;
     QString currentName() const;
     void updateActions();
+    // The package commands of component (none for nullptr) at the end of the menu.
+    void offerPackageCommands(TComponent *component);
+    // Runs the package command called commandName (the first one when empty) on the component called
+    // componentName, when it has one such.
+    void runPackageCommand(const QString &componentName, const QString &commandName);
     void showContextMenu(const QPoint &position);
     // Lists the tree again when a change touched the design's data components.
     void reloadTreeWhenDataChanged();
@@ -60,6 +67,8 @@ private:
     RunChange FRunChange;
     QMenu *FMenu;
     QList<QAction *> FCurrentActions; // those that act on the tree's current row
+    QAction *FCommandsSeparator = nullptr;
+    QList<QAction *> FPackageActions; // the current row's package commands
     QHash<QString, QString> FPasswords;
     QString FDataSignature;
 };

@@ -16,6 +16,7 @@
 #include <QIODevice>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -139,9 +140,24 @@ void TppDataTree::Reload()
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         addFields(item, pipeline, FModuleFolder);
         item->setExpanded(true);
+        // A field editor changes the fields while the designer looks on.
+        connect(pipeline, &TppDataPipeline::PropertyChanged, this, &TppDataTree::reloadSoon,
+                Qt::UniqueConnection);
     }
     addConnections();
     SetCurrentComponent(current);
+}
+
+void TppDataTree::reloadSoon()
+{
+    // Once for all the changes one edit makes, after the editor has finished making them.
+    if (FReloadPending)
+        return;
+    FReloadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FReloadPending = false;
+        Reload();
+    });
 }
 
 void TppDataTree::addConnections()

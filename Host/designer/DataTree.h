@@ -26,7 +26,8 @@ public:
     TComponent *Root() const { return FRoot; }
     // Where the design is kept: a database file named relatively is found from there.
     void SetModuleFolder(const QString &folder);
-    // Lists the pipelines and fields again, keeping the current row where it still is.
+    // Lists the pipelines and fields again, keeping the current row where it still is; also done
+    // whenever a listed pipeline tells of a change (TppDataPipeline::PropertyChange).
     void Reload();
     // The name of the pipeline, connection or data set of the current row (a field's pipeline); empty
     // when none is current.
@@ -43,9 +44,11 @@ protected:
 
 private:
     void addConnections();
+    void reloadSoon();
 
     QPointer<TComponent> FRoot;
     QString FModuleFolder;
+    bool FReloadPending = false;
 };
 
 // A field as the designer lists it.

@@ -37,6 +37,22 @@ const QMetaObject *pointerClass(const QMetaProperty &property)
     return property.metaType().metaObject();
 }
 
+// Whether the class lists the property in a "ppReadOnlyInDesigner" class info (names separated by
+// commas): a value a template sets that users only look at, such as the version a report was stored by.
+bool readOnlyInDesigner(const QMetaObject *metaObject, const char *propertyName)
+{
+    for (int i = 0; i < metaObject->classInfoCount(); ++i) {
+        const QMetaClassInfo info = metaObject->classInfo(i);
+        if (qstrcmp(info.name(), "ppReadOnlyInDesigner") != 0)
+            continue;
+        for (const QByteArray &listed : QByteArray(info.value()).split(',')) {
+            if (listed.trimmed() == propertyName)
+                return true;
+        }
+    }
+    return false;
+}
+
 QString plainNumberText(double value)
 {
     return QString::number(value, 'g', 12);
@@ -173,8 +189,9 @@ QList<TppPropertyRow> TppPropertyRow::RowsOf(const TPersistent *object, const QS
     const QMetaObject *metaObject = object->metaObject();
     for (int i = firstPublishedProperty(); i < metaObject->propertyCount(); ++i) {
         const QMetaProperty property = metaObject->property(i);
-        rows.append(TppPropertyRow(prefix + QStringList(QString::fromLatin1(property.name())),
-                                   kindOf(metaObject, property), property.isWritable()));
+        rows.append(TppPropertyRow(
+            prefix + QStringList(QString::fromLatin1(property.name())), kindOf(metaObject, property),
+            property.isWritable() && !readOnlyInDesigner(metaObject, property.name())));
     }
     std::sort(rows.begin(), rows.end(), [](const TppPropertyRow &a, const TppPropertyRow &b) {
         return a.FPath.last().compare(b.FPath.last(), Qt::CaseInsensitive) < 0;

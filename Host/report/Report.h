@@ -22,8 +22,8 @@ class TppTemplate;
 class TppTitleBand;
 Q_MOC_INCLUDE("Host/report/ReportTemplate.h")
 
-// The engine's version, as reports and the system information show it.
-inline constexpr char ppHostVersion[] = "Vandrel Host 1.0";
+// The version a report carries until a template it is read from gives it another.
+inline constexpr char ppNewReportVersion[] = "1.0";
 
 namespace ppReportEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
@@ -110,7 +110,9 @@ class VANDREL_HOST_EXPORT TppReport : public TppCustomReport
     Q_PROPERTY(QString TextFileName READ TextFileName WRITE SetTextFileName)
     Q_PROPERTY(bool AllowPrintToArchive READ AllowPrintToArchive WRITE SetAllowPrintToArchive)
     Q_PROPERTY(QString DeviceType READ DeviceType WRITE SetDeviceType)
-    Q_PROPERTY(QString Version READ Version)
+    // Written by the template reader only: designers show it without an editor.
+    Q_PROPERTY(QString Version READ Version WRITE SetVersion)
+    Q_CLASSINFO("ppReadOnlyInDesigner", "Version")
     Q_PROPERTY(bool TitleBeforeHeader READ TitleBeforeHeader WRITE SetTitleBeforeHeader)
 
 public:
@@ -131,8 +133,10 @@ public:
     // "PDF", "Archive", ...
     QString DeviceType() const { return FDeviceType; }
     void SetDeviceType(const QString &deviceType) { FDeviceType = deviceType; }
-    // The version of the engine that prints the report.
-    static QString Version() { return QString::fromLatin1(ppHostVersion); }
+    // The version stored with the report's definition, kept as the template says (the system
+    // pipeline's "Report Engine Version" prints it); ppNewReportVersion until a template gives one.
+    QString Version() const { return FVersion; }
+    void SetVersion(const QString &version) { FVersion = version; }
     // On the first page the title prints above the page header; false puts the header on top, as on
     // every other page.
     bool TitleBeforeHeader() const { return FTitleBeforeHeader; }
@@ -221,6 +225,7 @@ private:
     QString FTextFileName;
     bool FAllowPrintToArchive = false;
     QString FDeviceType = QStringLiteral("Screen");
+    QString FVersion = QString::fromLatin1(ppNewReportVersion);
     bool FTitleBeforeHeader = true;
     bool FSavingTemplate = false;
     bool FPrinting = false;

@@ -144,7 +144,7 @@ struct VANDREL_RT_EXPORT tQxSystemField
 // The field list is kept with the report as FieldList: "1.3", then for each field a colon and
 // "Name,Identifier,DataType,DisplayWidth,DataSize,Tag" (numbers in decimal, the data type as its
 // ordinal). Lists of earlier versions ("1.2", or none) are read too and gain the "Auto Search
-// Description" field they lack.
+// Description" field they lack. A name therefore holds neither a comma nor a colon.
 class VANDREL_RT_EXPORT TQxSystemPipeline : public TppCustomDataPipeline
 {
     Q_OBJECT
@@ -178,8 +178,10 @@ public:
 
     QString GetFieldList() const;
     // Replaces the fields while the pipeline is read from a template, and is ignored at any other
-    // time (MakeFieldEntry changes fields at run time). A list that cannot be read raises Exception
-    // naming what is wrong, and the fields stay as they were.
+    // time (MakeFieldEntry changes fields at run time). Every stored list loads: a number that is no
+    // whole number takes its default, an empty entry is a field without a name, and an identifier
+    // that names no built-in value fails when that field is read. Each such entry is told as a
+    // warning (qWarning, "WARNING: system pipeline ...").
     void SetFieldList(const QString &value);
 
     QString GetVersionNo() const { return ::QxVersion(); }
@@ -252,6 +254,10 @@ private:
     int FLastAbsolutePage = -1;
     TppReport *FReport = nullptr;
 };
+
+// The fields a new system pipeline offers, in order and named in the current language: one for each
+// value the pipeline works out itself (identifiers -2 to -29).
+VANDREL_RT_EXPORT QList<tQxSystemField> QxSystemPipelineBuiltInFields();
 
 // Library start and end of this unit: the pipelines' class registration, so templates can create them.
 VANDREL_RT_EXPORT void VandrelPipesInitialization();

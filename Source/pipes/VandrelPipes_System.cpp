@@ -15,8 +15,10 @@
 #include "Source/VandrelStrings.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
+#include <QDebug>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -63,9 +65,6 @@ int applicationInfoIndex(qint32 identifier)
     return -identifier - 18;
 }
 
-// The size of an integer field, which an entry takes when its text leaves the size out.
-constexpr qint32 integerFieldSize = 4;
-
 bool isBuiltIn(qint32 identifier)
 {
     return identifier <= fiFirstBuiltIn && identifier >= fiLastBuiltIn;
@@ -88,60 +87,75 @@ QString autoSearchEntryText()
     return entryText({rsSPAutoSearchDescription.text(), dtString, fiAutoSearchDescription, 0, 256, 256});
 }
 
-[[noreturn]] void refuseFieldList(const QString &why)
+// Tells of a stored entry that is read otherwise than it says. The template still loads: lists that
+// earlier versions wrote, or that were edited by hand, are read as far as they can be, and the field
+// that came out differently is named, so that whoever keeps the template can mend it.
+void warnAboutEntry(const QString &pipelineName, const QString &entry, const QString &problem)
 {
-    throw VandrelException(QStringLiteral("FieldList cannot be read: %1").arg(why));
+    qWarning().noquote() << QStringLiteral("WARNING: system pipeline '%1', FieldList entry '%2': %3")
+                                .arg(pipelineName, entry, problem);
 }
 
-// One number of an entry; a part left blank takes the default. Anything else that is no integer makes
-// the list unreadable: taking a default for it would quietly change what the field is.
-qint32 entryNumber(const QString &part, qint32 defaultValue, const QString &entry, const char *what)
+using EntryWarning = std::function<void(const QString &problem)>;
+
+// One number of an entry. A part that is missing or blank takes the default without a word; a part
+// that is no whole number takes it too, with a warning.
+qint32 entryNumber(const QString &part, qint32 defaultValue, const char *what, const EntryWarning &warn)
 {
     if (part.trimmed().isEmpty())
         return defaultValue;
     bool ok = false;
     const qint32 number = part.trimmed().toInt(&ok);
-    if (!ok)
-        refuseFieldList(QStringLiteral("the %1 of entry '%2' is not a whole number").arg(what, entry));
-    return number;
+    if (ok)
+        return number;
+    warn(QStringLiteral("the %1 '%2' is not a whole number and reads as %3")
+             .arg(QLatin1String(what), part)
+             .arg(defaultValue));
+    return defaultValue;
 }
 
-tQxSystemField parseEntry(const QString &text)
+// An entry's text as "Name,Identifier,DataType,DisplayWidth,DataSize,Tag"; missing parts take the
+// defaults of tQxSystemField. Nothing in an entry stops the list from loading: an empty entry is a field
+// without a name, and an identifier that names no built-in value fails only when the field is read.
+tQxSystemField parseEntry(const QString &text, const EntryWarning &warn)
 {
     const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() > 6)
-        refuseFieldList(QStringLiteral("entry '%1' has more than six parts").arg(text));
+    const tQxSystemField defaults;
     tQxSystemField entry;
-    entry.FieldName = parts.value(0);
-    if (entry.FieldName.trimmed().isEmpty())
-        refuseFieldList(QStringLiteral("an entry has no field name"));
-    entry.FieldIdentifier = entryNumber(parts.value(1), 0, text, "identifier");
-    const qint32 dataType = entryNumber(parts.value(2), dtInteger, text, "data type");
-    entry.DisplayWidth = entryNumber(parts.value(3), 6, text, "display width");
-    entry.DataSize = entryNumber(parts.value(4), integerFieldSize, text, "size");
-    entry.FieldTag = entryNumber(parts.value(5), 0, text, "tag");
-    if (dataType < 0 || dataType >= ppDataTypeCount)
-        refuseFieldList(QStringLiteral("entry '%1' names no data type").arg(text));
-    entry.DataType = static_cast<TppDataType>(dataType);
+    entry.FieldName = parts.value(0); // taken as it stands: names may begin or end with blanks
+    if (text.isEmpty())
+        warn(QStringLiteral("the entry is empty and reads as a field without a name"));
+    if (parts.size() > 6)
+        warn(QStringLiteral("the parts after the sixth are ignored (a name holds no comma)"));
+    entry.FieldIdentifier = entryNumber(parts.value(1), defaults.FieldIdentifier, "identifier", warn);
+    const qint32 dataType = entryNumber(parts.value(2), defaults.DataType, "data type", warn);
+    entry.DisplayWidth = entryNumber(parts.value(3), defaults.DisplayWidth, "display width", warn);
+    entry.DataSize = entryNumber(parts.value(4), defaults.DataSize, "data size", warn);
+    entry.FieldTag = entryNumber(parts.value(5), defaults.FieldTag, "tag", warn);
+    if (dataType >= 0 && dataType < ppDataTypeCount) {
+        entry.DataType = static_cast<TppDataType>(dataType);
+    } else {
+        warn(QStringLiteral("the data type %1 names no data type and reads as %2")
+                 .arg(dataType)
+                 .arg(static_cast<int>(defaults.DataType)));
+    }
     if (entry.FieldIdentifier < 0 && !isBuiltIn(entry.FieldIdentifier))
-        refuseFieldList(QStringLiteral("entry '%1' names no built-in value").arg(text));
-    if (entry.DisplayWidth < 0 || entry.DataSize < 0)
-        refuseFieldList(QStringLiteral("entry '%1' has a negative width or size").arg(text));
+        warn(QStringLiteral("the identifier %1 names no built-in value; reading the field fails")
+                 .arg(entry.FieldIdentifier));
     return entry;
 }
 
-// The entries a stored list holds, in order, with the entry older lists lack put first.
-QList<tQxSystemField> parseFieldList(QString text)
+// The entries a stored list holds, in order, with the entry older lists lack put first. The version is
+// whatever comes before the first colon of a list that begins with a digit; only "1.3" lists are known
+// to hold the auto-search field.
+QList<tQxSystemField> parseFieldList(QString text, const QString &pipelineName)
 {
     if (text.isEmpty())
         return {}; // what an empty list is written as
-    static const QRegularExpression versionPattern(QStringLiteral("^\\d+(\\.\\d+)*$"));
     QString version;
     if (text.at(0).isDigit()) {
         const qsizetype colon = text.indexOf(QLatin1Char(':'));
         version = colon >= 0 ? text.left(colon) : text;
-        if (!versionPattern.match(version).hasMatch())
-            refuseFieldList(QStringLiteral("'%1' is not a version").arg(version));
         text.remove(0, colon >= 0 ? colon + 1 : text.size()); // a version alone: a list of no fields
     }
     if (version != fieldListVersion && !text.contains(rsSPAutoSearchDescription.text()))
@@ -150,8 +164,10 @@ QList<tQxSystemField> parseFieldList(QString text)
         return {};
 
     QList<tQxSystemField> entries;
-    for (const QString &entry : text.split(QLatin1Char(':')))
-        entries.append(parseEntry(entry));
+    for (const QString &entry : text.split(QLatin1Char(':'))) {
+        entries.append(
+            parseEntry(entry, [&](const QString &problem) { warnAboutEntry(pipelineName, entry, problem); }));
+    }
     return entries;
 }
 
@@ -162,10 +178,9 @@ QString commandLineParameters()
 
 } // namespace
 
-TQxSystemPipeline::TQxSystemPipeline(TComponent *owner) : TppCustomDataPipeline(owner)
+QList<tQxSystemField> QxSystemPipelineBuiltInFields()
 {
-    SetAutoCreateFields(true);
-
+    // Dates are as wide as the short date format the system shows them in.
     const qint32 dateSize = static_cast<qint32>(FormatSettings().ShortDateFormat.size());
     const struct
     {
@@ -204,9 +219,21 @@ TQxSystemPipeline::TQxSystemPipeline(TComponent *owner) : TppCustomDataPipeline(
         {rsSPPageNumberGroup, fiPageNoGroup, dtLongint, 4, 4},
         {rsSPAutoSearchDescription, fiAutoSearchDescription, dtString, 256, 256},
     };
-    for (const auto &builtIn : builtIns)
-        intMakeFieldEntry(builtIn.name.text(), builtIn.identifier, 0, builtIn.dataType, builtIn.displayWidth,
-                          builtIn.dataSize);
+    QList<tQxSystemField> fields;
+    for (const auto &builtIn : builtIns) {
+        fields.append({builtIn.name.text(), builtIn.dataType, builtIn.identifier, 0, builtIn.displayWidth,
+                       builtIn.dataSize});
+    }
+    return fields;
+}
+
+TQxSystemPipeline::TQxSystemPipeline(TComponent *owner) : TppCustomDataPipeline(owner)
+{
+    SetAutoCreateFields(true);
+
+    for (const tQxSystemField &builtIn : QxSystemPipelineBuiltInFields())
+        intMakeFieldEntry(builtIn.FieldName, builtIn.FieldIdentifier, builtIn.FieldTag, builtIn.DataType,
+                          builtIn.DisplayWidth, builtIn.DataSize);
 
     // Gathered once: what the program declares does not change while it runs.
     const ppApplicationVersionInfo declared = ppDeclaredVersionInfo();
@@ -288,8 +315,7 @@ void TQxSystemPipeline::SetFieldList(const QString &value)
     // Fields change at run time through MakeFieldEntry; the list itself comes only from a template.
     if (!ComponentState().testFlag(csLoading) && !ComponentState().testFlag(csReading))
         return;
-    // Read whole before anything changes, so that a list that cannot be read leaves the fields alone.
-    QList<tQxSystemField> entries = parseFieldList(value);
+    QList<tQxSystemField> entries = parseFieldList(value, Name());
     ReleaseFieldList();
     FieldEntries = std::move(entries);
     FreeFields();

@@ -548,7 +548,7 @@ TEST_F(ObjectInspector, ReloadShowsWhatChangedBehindItsBack)
 TEST_F(ObjectInspector, ReadOnlyPropertiesShowButDoNotEdit)
 {
     inspector->SetComponent(data.report);
-    EXPECT_EQ(shown({"Version"}), QString::fromLatin1(ppHostVersion));
+    EXPECT_EQ(shown({"Version"}), QStringLiteral("1.0")); // a template sets it; the designer only shows it
     QWidget *focus = openEditor({"Version"});
     EXPECT_EQ(focus, tree) << "no editor opens";
     EXPECT_FALSE(row({"Version"})->flags().testFlag(Qt::ItemIsEditable));

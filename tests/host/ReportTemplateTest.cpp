@@ -201,7 +201,7 @@ TEST_F(ReportTemplateTest, ReportLoadedFromItsTableRowReplacesWhatChangedAndKeep
     delete report;
 }
 
-TEST_F(ReportTemplateTest, ReportSettingsTravelWithTheTemplateButTheVersionIsTheEngines)
+TEST_F(ReportTemplateTest, ReportSettingsAndTheStoredVersionTravelWithTheTemplate)
 {
     TppReport report;
     report.SetName(QStringLiteral("Settings"));
@@ -227,11 +227,17 @@ TEST_F(ReportTemplateTest, ReportSettingsTravelWithTheTemplateButTheVersionIsThe
     // Written as part of something else, the report keeps where its template lives.
     EXPECT_EQ(read->Template()->FileName(), QStringLiteral("/tmp/settings.rtm"));
 
-    const QMetaProperty version
-        = report.metaObject()->property(report.metaObject()->indexOfProperty("Version"));
-    EXPECT_FALSE(version.isWritable());
-    EXPECT_EQ(version.read(&report).toString(), QString::fromLatin1(ppHostVersion));
-    EXPECT_FALSE(QString::fromLatin1(ppHostVersion).isEmpty());
+    // A new report carries "1.0" and writes no version; a template's own version is kept as it says,
+    // through reading and writing again.
+    EXPECT_EQ(report.Version(), QStringLiteral("1.0"));
+    EXPECT_EQ(read->Version(), QStringLiteral("1.0"));
+    std::unique_ptr<TComponent> stored(
+        ppReadComponent(QStringLiteral("object Stored: TppReport\n  Version = '7.02'\nend\n")));
+    auto *storedReport = qobject_cast<TppReport *>(stored.get());
+    ASSERT_NE(storedReport, nullptr);
+    EXPECT_EQ(storedReport->Version(), QStringLiteral("7.02"));
+    const QString again = ppWriteComponent(storedReport);
+    EXPECT_TRUE(again.contains(QLatin1String("Version = '7.02'"))) << again.toStdString();
 }
 
 } // namespace

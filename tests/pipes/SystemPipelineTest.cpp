@@ -185,39 +185,6 @@ TEST(SystemPipeline, ReadsEveryVersionOfTheStoredFieldList)
     }
 }
 
-TEST(SystemPipeline, RefusesAMalformedFieldListAndKeepsItsFields)
-{
-    const struct
-    {
-        const char *stored;
-        const char *why;
-    } cases[] = {
-        {"1.3:Region,one,10,6,0,0", "the identifier of entry 'Region,one,10,6,0,0' is not a whole number"},
-        {"1.3:Region,1,10,6,0,0::Extra", "an entry has no field name"},
-        {"1.3:Region,1,10,6,0,0,9", "entry 'Region,1,10,6,0,0,9' has more than six parts"},
-        {"1.3:Region,1,99,6,0,0", "entry 'Region,1,99,6,0,0' names no data type"},
-        {"1.3:Region,-40,10,6,0,0", "entry 'Region,-40,10,6,0,0' names no built-in value"},
-        {"1.3:Region,1,10,-6,0,0", "entry 'Region,1,10,-6,0,0' has a negative width or size"},
-        {"1.x3:Region,1,10,6,0,0", "'1.x3' is not a version"},
-        {"1.3:Region,1,10,6,0,0:", "an entry has no field name"},
-    };
-    for (const auto &c : cases) {
-        TQxSystemPipeline pipeline;
-        const QString before = pipeline.GetFieldList();
-        EXPECT_EQ(errorOf([&] { loadFieldList(pipeline, QString::fromUtf8(c.stored)); }),
-                  QStringLiteral("FieldList cannot be read: ") + QString::fromUtf8(c.why));
-        EXPECT_EQ(pipeline.GetFieldList(), before) << c.stored;
-    }
-    // From a template the error names the line, and nothing of the template survives.
-    const QString text = QStringLiteral("object Module: TDataModule\n"
-                                        "  object Info: TQxSystemPipeline\n"
-                                        "    FieldList = '1.3:Region,1,10,6,0,0::'\n"
-                                        "  end\n"
-                                        "end\n");
-    EXPECT_EQ(errorOf([&] { delete ppReadComponent(text); }),
-              QStringLiteral("Template line 3: FieldList cannot be read: an entry has no field name"));
-}
-
 TEST(SystemPipeline, TakesItsFieldListOnlyFromATemplate)
 {
     TQxSystemPipeline pipeline;
@@ -573,7 +540,7 @@ TEST_F(SystemPipelinePrintTest, PrintsEveryBuiltInFieldThroughMergeFields)
         {"Report Name", "SalesReport"},
         {"Archive File Name", "sales.vra"},
         {"Document Name", "Monthly sales"},
-        {"Report Engine Version", "Vandrel Host 1.0"},
+        {"Report Engine Version", "1.0"}, // the version of a report no template has given another
         {"Vandrel Version", "1.3"},
         {"Application File Name", QCoreApplication::applicationFilePath()},
         {"Region", "Region/1/42"},

@@ -93,7 +93,7 @@ TEST_F(SystemInfoPrintTest, TheSystemPagePrintsEveryFieldCopyByCopy)
             {"Archive File Name", "system.vra"},
             {"Document Name", "System information"},
             {"Text File Name", "system.txt"},
-            {"Report Engine Version", "Vandrel Host 1.0"},
+            {"Report Engine Version", "1.0"}, // the demo template stores no version of its own
             {"Vandrel Version", "1.3"},
             {"Application File Name", QFileInfo(QStringLiteral(VANDREL_PROGRAM)).canonicalFilePath()},
             {"Application Parameters", arguments.join(' ')},
