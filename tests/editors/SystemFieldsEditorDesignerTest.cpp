@@ -7,6 +7,7 @@
 #include "Source/pipes/VandrelSystemPipelineFieldEditorForm.h"
 #include "tests/editors/EditorInDesignerFixture.h"
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/Screenshots.h"
 
 #include <QScreen>
 #include <QSysInfo>
@@ -85,12 +86,6 @@ QStringList listed(QListWidget *list)
 }
 
 // The whole screen, menus that are open included, when screenshots are asked for.
-void saveScreen(const QString &fileName)
-{
-    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + fileName);
-}
-
 class SystemFieldsEditorInDesignerTest : public EditorInDesignerTest
 {
 protected:
@@ -134,7 +129,7 @@ protected:
             return nullptr;
         }
         QTest::mouseMove(menu, menu->actionGeometry(command).center());
-        saveScreen(QStringLiteral("01-data-pane-fields-editor-command.png"));
+        saveScreenScreenshot(QStringLiteral("01-data-pane-fields-editor-command"));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
         return shown();
     }
@@ -198,7 +193,7 @@ TEST_F(SystemFieldsEditorInDesignerTest, FieldsMadeInTheEditorAreSavedWithTheRep
     EXPECT_EQ(control<QLabel>(editor, "lbProperties")->text(), QStringLiteral("Properties:"));
     EXPECT_FALSE(control<QWidget>(editor, "pnlFieldProperties")->isEnabled());
     EXPECT_FALSE(control<QPushButton>(editor, "btnRemove")->isEnabled());
-    saveScreen(QStringLiteral("02-fields-editor-opened-beside-the-designer.png"));
+    saveScreenScreenshot(QStringLiteral("02-fields-editor-opened-beside-the-designer"));
 
     // Add: a field of the application's own, named after its place, its name ready to be typed over.
     QTest::mouseClick(control<QPushButton>(editor, "btnAdd"), Qt::LeftButton);
@@ -240,7 +235,7 @@ TEST_F(SystemFieldsEditorInDesignerTest, FieldsMadeInTheEditorAreSavedWithTheRep
     EXPECT_EQ(pipeline()->GetFieldDataType(QStringLiteral("Region")), dtString);
     EXPECT_EQ(pipeline()->FieldByName(QStringLiteral("Region"))->DisplayWidth(), 7)
         << "field objects rebuilt";
-    saveScreenshot(editor, QStringLiteral("03-fields-editor-user-field.png"));
+    saveScreenshot(editor, "03-fields-editor-user-field");
 
     // A second field takes the next identifier, and then the user name's: a string the system fills.
     QTest::mouseClick(control<QPushButton>(editor, "btnAdd"), Qt::LeftButton);
@@ -262,7 +257,7 @@ TEST_F(SystemFieldsEditorInDesignerTest, FieldsMadeInTheEditorAreSavedWithTheRep
     EXPECT_EQ(entry(QStringLiteral("Printed By")), (tQxSystemField {"Printed By", dtString, -8, 0, 32, 256}));
     QTest::mouseClick(widthUp, Qt::LeftButton);
     EXPECT_EQ(entry(QStringLiteral("Printed By")).DisplayWidth, 33);
-    saveScreenshot(editor, QStringLiteral("04-fields-editor-built-in-value.png"));
+    saveScreenshot(editor, "04-fields-editor-built-in-value");
 
     // Names the stored list could not keep are refused, and say why; the field keeps its name.
     select(editor, QStringLiteral("Username"));
@@ -282,7 +277,7 @@ TEST_F(SystemFieldsEditorInDesignerTest, FieldsMadeInTheEditorAreSavedWithTheRep
         EXPECT_EQ(name->text(), QStringLiteral("Username")) << r.typed;
         EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Username")) << r.typed;
         if (&r == &refused[0])
-            saveScreenshot(editor, QStringLiteral("05-fields-editor-duplicate-name-refused.png"));
+            saveScreenshot(editor, "05-fields-editor-duplicate-name-refused");
     }
     name->setFocus();
     name->selectAll();
@@ -290,7 +285,7 @@ TEST_F(SystemFieldsEditorInDesignerTest, FieldsMadeInTheEditorAreSavedWithTheRep
     QTest::keyClick(name, Qt::Key_Tab);
     EXPECT_TRUE(refusal(editor).startsWith(QLatin1String("A field needs a name")))
         << refusal(editor).toStdString();
-    saveScreenshot(editor, QStringLiteral("06-fields-editor-empty-name-refused.png"));
+    saveScreenshot(editor, "06-fields-editor-empty-name-refused");
     EXPECT_GE(pipeline()->IndexOfFieldEntry(QStringLiteral("Username")), 0);
     // A number beyond what a field keeps is refused too: each digit counts as it is typed, so the field
     // keeps the last number it could, and leaving the edit shows that one again.

@@ -50,14 +50,6 @@ public:
     using TQxSystemPipeline::TraverseBy;
 };
 
-// Reads a field list the way a template does: only then is it taken.
-void loadFieldList(TQxSystemPipeline &pipeline, const QString &text)
-{
-    pipeline.SetLoadingState(true);
-    const auto loaded = qScopeGuard([&] { pipeline.Loaded(); });
-    pipeline.SetFieldList(text);
-}
-
 } // namespace
 
 TEST(SystemPipeline, OffersTheBuiltInFieldsInOrder)

@@ -2,6 +2,8 @@
 // saved only when scripts/screenshots.sh names a folder (VANDREL_SCREENSHOT_DIR).
 #pragma once
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +19,15 @@ inline void saveScreenshot(QWidget *widget, const QString &name)
 inline void saveScreenshot(QWidget *widget, const char *name)
 {
     saveScreenshot(widget, QString::fromUtf8(name));
+}
+
+// Saves the whole screen to <folder>/<name>.png, when a folder is named: windows side by side and open
+// pop-up menus, which a grab of one widget leaves out.
+inline void saveScreenScreenshot(const QString &name)
+{
+    if (const QString folder = qEnvironmentVariable("VANDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name
+                                                             + QStringLiteral(".png"));
 }
 
 } // namespace testing_support
