@@ -50,7 +50,7 @@ TppDataActions::TppDataActions(QWidget *window, TppDesignDocument *document, Tpp
     addAction(QStringLiteral("DataNewConnection"), tr("New &Connection…"), &TppDataActions::NewConnection);
     addAction(QStringLiteral("DataNewTable"), tr("New &Table…"), &TppDataActions::NewTable);
     addAction(QStringLiteral("DataNewQuery"), tr("New &Query…"), &TppDataActions::NewQuery);
-    FMenu->addSeparator();
+    FNewSeparator = FMenu->addSeparator();
     FCurrentActions = {
         addAction(QStringLiteral("DataEdit"), tr("&Edit…"), &TppDataActions::EditCurrent),
         addAction(QStringLiteral("DataRename"), tr("&Rename…"), &TppDataActions::RenameCurrent),
@@ -106,7 +106,27 @@ void TppDataActions::updateActions()
     const bool chosen = isDataComponent(current);
     for (QAction *action : std::as_const(FCurrentActions))
         action->setEnabled(chosen);
+    offerDataComponentKinds();
     offerPackageCommands(chosen ? current : nullptr);
+}
+
+void TppDataActions::offerDataComponentKinds()
+{
+    // Later, not now, as the package commands: packages come and go while the designer runs.
+    for (QAction *action : std::as_const(FKindActions)) {
+        FMenu->removeAction(action);
+        action->deleteLater();
+    }
+    FKindActions.clear();
+    for (const TppDataComponentKind &kind : ppDataComponentKinds()) {
+        const QString className = QString::fromLatin1(kind.componentClass->className());
+        auto *action = new QAction(tr("New %1").arg(kind.caption), FWindow);
+        action->setObjectName(QStringLiteral("DataNew") + className);
+        // By class name, found again when chosen: the class belongs to a package that may end.
+        connect(action, &QAction::triggered, this, [this, className] { NewDataComponent(className); });
+        FMenu->insertAction(FNewSeparator, action);
+        FKindActions.append(action);
+    }
 }
 
 void TppDataActions::offerPackageCommands(TComponent *component)
@@ -203,6 +223,24 @@ void TppDataActions::newDataSet(bool query)
                      FDocument->Root());
     });
     FTree->SetCurrentComponent(name + QStringLiteral("Pipeline"));
+}
+
+void TppDataActions::NewDataComponent(const QString &className)
+{
+    for (const TppDataComponentKind &kind : ppDataComponentKinds()) {
+        if (QLatin1String(kind.componentClass->className()) != className)
+            continue;
+        const QString name = ppNewDataComponentName(kind.baseName, FDocument->Root());
+        try {
+            FRunChange(tr("Add %1 %2").arg(kind.caption.toLower(), name),
+                       [&] { ppAddDataComponent(kind.componentClass, kind.baseName, FDocument->Root()); });
+        } catch (const Exception &error) {
+            QMessageBox::warning(FWindow, tr("New %1").arg(kind.caption), error.Message());
+            return;
+        }
+        FTree->SetCurrentComponent(name);
+        return;
+    }
 }
 
 // ---- Edit, rename, delete ------------------------------------------------------------------------------

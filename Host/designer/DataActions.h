@@ -37,6 +37,9 @@ public:
     void NewConnection();
     void NewTable() { newDataSet(false); }
     void NewQuery() { newDataSet(true); }
+    // Adds a data component of a kind a package offers ("New System Pipeline") and makes it the current
+    // row.
+    void NewDataComponent(const QString &className);
     void EditCurrent();
     void RenameCurrent();
     void DeleteCurrent();
@@ -51,6 +54,8 @@ private:
     TComponent *findComponent(const QString &name) const;
     QString currentName() const;
     void updateActions();
+    // The kinds of data component the loaded packages offer, after New Query.
+    void offerDataComponentKinds();
     // The package commands of component (none for nullptr) at the end of the menu.
     void offerPackageCommands(TComponent *component);
     // Runs the package command called commandName (the first one when empty) on the component called
@@ -67,6 +72,8 @@ private:
     RunChange FRunChange;
     QMenu *FMenu;
     QList<QAction *> FCurrentActions; // those that act on the tree's current row
+    QAction *FNewSeparator = nullptr;
+    QList<QAction *> FKindActions; // "New ..." of the packages' data components
     QAction *FCommandsSeparator = nullptr;
     QList<QAction *> FPackageActions; // the current row's package commands
     QHash<QString, QString> FPasswords;

@@ -7,6 +7,7 @@
 #include "Host/data/DataSet.h"
 #include "Host/data/SqlDataSet.h"
 #include "Host/designer/DesignClipboard.h"
+#include "Host/model/ClassRegistry.h"
 #include "Host/model/Component.h"
 #include "Host/report/Report.h"
 
@@ -101,6 +102,25 @@ TppDataChain ppAddDataSet(TSqlDatabase *database, const TppDataSetChoice &choice
     if (report && !report->DataPipeline())
         report->SetDataPipeline(chain.pipeline);
     return chain;
+}
+
+QString ppNewDataComponentName(const QString &baseName, TComponent *root)
+{
+    return freeBaseName(ppIdentifierFrom(baseName, QStringLiteral("Data")), {QString()}, root);
+}
+
+TComponent *ppAddDataComponent(const QMetaObject *componentClass, const QString &baseName, TComponent *root)
+{
+    const QString className = componentClass ? QString::fromLatin1(componentClass->className()) : QString();
+    auto *component = qobject_cast<TComponent *>(ppCreateObject(className, root));
+    if (!component)
+        throw Exception(QStringLiteral("The designer cannot make a %1").arg(className));
+    component->SetName(ppNewDataComponentName(baseName, root));
+    TppReport *report = reportOf(root);
+    if (auto *pipeline = qobject_cast<TppDataPipeline *>(component);
+        pipeline && report && !report->DataPipeline())
+        report->SetDataPipeline(pipeline);
+    return component;
 }
 
 void ppApplyDataSetChoice(TSqlDataSet *dataSet, const TppDataSetChoice &choice)

@@ -43,6 +43,11 @@ QString ppNewConnectionName(TComponent *root);
 TppDataChain ppAddDataSet(TSqlDatabase *database, const TppDataSetChoice &choice, TComponent *root);
 // The name ppAddDataSet gives the data set of choice (its source and pipeline add Source and Pipeline).
 QString ppNewDataSetName(const TppDataSetChoice &choice, TComponent *root);
+// A data component of componentClass (a registered class; a package's pipeline, say) named baseName
+// (baseName2 ... when taken). When it is a pipeline and root's report prints none yet, the report prints
+// it.
+TComponent *ppAddDataComponent(const QMetaObject *componentClass, const QString &baseName, TComponent *root);
+QString ppNewDataComponentName(const QString &baseName, TComponent *root);
 // Points a table at another table, or gives a query other SQL (a table stays a table, a query a query).
 void ppApplyDataSetChoice(TSqlDataSet *dataSet, const TppDataSetChoice &choice);
 

@@ -54,3 +54,37 @@ QList<TppDesignCommand> ppDesignCommandsFor(const TComponent *component)
     }
     return commands;
 }
+
+namespace {
+
+QList<TppDataComponentKind> &registeredKinds()
+{
+    static QList<TppDataComponentKind> kinds;
+    return kinds;
+}
+
+} // namespace
+
+void ppRegisterDataComponentKind(const TppDataComponentKind &kind)
+{
+    if (!kind.componentClass || kind.caption.isEmpty() || kind.baseName.isEmpty())
+        return;
+    for (TppDataComponentKind &entry : registeredKinds()) {
+        if (entry.componentClass == kind.componentClass) {
+            entry = kind;
+            return;
+        }
+    }
+    registeredKinds().append(kind);
+}
+
+void ppUnRegisterDataComponentKind(const QMetaObject *componentClass)
+{
+    registeredKinds().removeIf(
+        [&](const TppDataComponentKind &entry) { return entry.componentClass == componentClass; });
+}
+
+QList<TppDataComponentKind> ppDataComponentKinds()
+{
+    return registeredKinds();
+}

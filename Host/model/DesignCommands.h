@@ -31,3 +31,19 @@ VANDREL_HOST_EXPORT void ppUnRegisterDesignCommands(const QMetaObject *component
 // The commands offered on component: those of its own class first, then those of each ancestor class,
 // each class's in the order they were registered. None for nullptr.
 VANDREL_HOST_EXPORT QList<TppDesignCommand> ppDesignCommandsFor(const TComponent *component);
+
+// A kind of data component a package offers to add from the designer's Data menu, beside connections,
+// tables and queries: "New System Pipeline" makes a component of componentClass named baseName
+// (baseName2 ... when taken). The class must be registered for templates (ppRegisterClass).
+struct VANDREL_HOST_EXPORT TppDataComponentKind
+{
+    const QMetaObject *componentClass = nullptr;
+    QString caption; // as the menu shows it, after "New "
+    QString baseName;
+};
+
+// Offers kind; a kind of the same class is replaced. Taken back as the commands are.
+VANDREL_HOST_EXPORT void ppRegisterDataComponentKind(const TppDataComponentKind &kind);
+VANDREL_HOST_EXPORT void ppUnRegisterDataComponentKind(const QMetaObject *componentClass);
+// The kinds offered, in the order they were registered.
+VANDREL_HOST_EXPORT QList<TppDataComponentKind> ppDataComponentKinds();

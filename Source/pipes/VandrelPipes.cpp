@@ -7,6 +7,7 @@
 
 #include "Host/core/FormatSettings.h"
 #include "Host/model/ClassRegistry.h"
+#include "Host/model/DesignCommands.h"
 #include "Source/VandrelStrings.h"
 
 namespace {
@@ -314,12 +315,19 @@ void VandrelPipesInitialization()
         return;
     ppRegisterClass<TQxCalendarPipeline>();
     ppRegisterClass<TQxSystemPipeline>();
+    // A designer's Data menu makes either from an empty start.
+    ppRegisterDataComponentKind({&TQxCalendarPipeline::staticMetaObject, QStringLiteral("Calendar Pipeline"),
+                                 QStringLiteral("Calendar")});
+    ppRegisterDataComponentKind({&TQxSystemPipeline::staticMetaObject, QStringLiteral("System Pipeline"),
+                                 QStringLiteral("SystemInfo")});
 }
 
 void VandrelPipesFinalization()
 {
     if (unitStartCount == 0 || --unitStartCount != 0)
         return;
+    ppUnRegisterDataComponentKind(&TQxSystemPipeline::staticMetaObject);
+    ppUnRegisterDataComponentKind(&TQxCalendarPipeline::staticMetaObject);
     ppUnregisterClass(&TQxSystemPipeline::staticMetaObject);
     ppUnregisterClass(&TQxCalendarPipeline::staticMetaObject);
 }
