@@ -5,6 +5,7 @@
 // fit is what prints.
 #include "Host/report/HostComponents.h"
 
+#include "Host/core/DateTime.h"
 #include "Host/data/DataPipeline.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/DisplayFormat.h"
@@ -153,6 +154,11 @@ QString TppSystemVariable::GetText()
         return FDisplayFormat.isEmpty() ? QString::number(value)
                                         : ppFormat(FDisplayFormat, dtInteger, Variant(value));
     };
+    // The print's date and time in the display format, like any date field; ISO without one.
+    const auto moment = [this, report](TppDataType dataType, TDateTime value, const QString &isoPicture) {
+        return FDisplayFormat.isEmpty() ? report->PrintDateTime().toString(isoPicture)
+                                        : ppFormat(FDisplayFormat, dataType, Variant(value));
+    };
     switch (FVarType) {
     case vtPageNo:
         return number(report->PageNo());
@@ -163,11 +169,14 @@ QString TppSystemVariable::GetText()
     case vtPageCount:
         return number(report->PageCount());
     case vtPrintDateTime:
-        return report->PrintDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        return moment(dtDateTime, DateTimeFromQDateTime(report->PrintDateTime()),
+                      QStringLiteral("yyyy-MM-dd hh:mm"));
     case vtDate:
-        return report->PrintDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+        return moment(dtDate, DateOf(DateTimeFromQDateTime(report->PrintDateTime())),
+                      QStringLiteral("yyyy-MM-dd"));
     case vtTime:
-        return report->PrintDateTime().time().toString(QStringLiteral("hh:mm"));
+        return moment(dtTime, TimeOf(DateTimeFromQDateTime(report->PrintDateTime())),
+                      QStringLiteral("hh:mm"));
     case vtDocumentName:
         return report->PrinterSetup()->DocumentName();
     }
