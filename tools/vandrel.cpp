@@ -7,6 +7,7 @@
 #include "tools/CommandLine.h"
 #include "tools/FormatCommand.h"
 #include "tools/PrintCommand.h"
+#include "tools/QtNotices.h"
 #include "tools/WindowsModule.h"
 
 #include "Host/core/SystemInfo.h"
@@ -83,6 +84,7 @@ int usageError(QTextStream &err, const QString &message)
 
 int main(int argc, char **argv)
 {
+    ppQuietQtNotices();
     // What the program says about itself, as reports show it (the system pipeline's application
     // fields); the build embeds the texts.
     QCoreApplication::setApplicationName(QStringLiteral("vandrel"));
