@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The help's columns: an option's names and value, then its description.
@@ -105,6 +107,17 @@ bool CommandLine::parse(const QStringList &arguments, QTextStream &out, int mini
         out << helpText();
         out.flush();
         return false;
+    }
+    // A valued option given twice is a mistake (which one was meant?), except the few that add up.
+    static const QStringList repeatable {QStringLiteral("package"), QStringLiteral("pages"),
+                                         QStringLiteral("param")};
+    for (const QCommandLineOption &option : std::as_const(FOptions)) {
+        const QStringList names = option.names();
+        const QString name
+            = *std::max_element(names.cbegin(), names.cend(),
+                                [](const QString &a, const QString &b) { return a.size() < b.size(); });
+        if (!option.valueName().isEmpty() && !repeatable.contains(name) && FParser.values(option).size() > 1)
+            fail(QStringLiteral("--%1 is given more than once").arg(name));
     }
     const auto count = FParser.positionalArguments().size();
     if (count < minimumPositionals) {

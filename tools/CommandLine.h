@@ -51,7 +51,8 @@ public:
 
     // Parses arguments (the words after the command's name). Returns false when they ask for help,
     // which is then written to out. Raises UsageError for an unknown option, an option without its
-    // value, or fewer or more positional arguments than minimum and maximum (-1: any number).
+    // value, a valued option given twice (--package, --pages and --param add up instead), or fewer or
+    // more positional arguments than minimum and maximum (-1: any number).
     bool parse(const QStringList &arguments, QTextStream &out, int minimumPositionals,
                int maximumPositionals);
 
