@@ -87,8 +87,10 @@ QString TQxCustomRichText::GetText()
         if (IsLoadingOrReading() || FUsingPlaceholder)
             return value.toString();
         // Only a missing value counts as zero here: formatted text has no number to test. A memo field
-        // reads a missing value as empty text, which has nothing to print either.
-        FZeroApplied = ZeroBehavior() != zbNone && (value.isNull() || value.toString().isEmpty());
+        // reads a missing value as empty text, which has nothing to print either; a caption the author
+        // left empty is text, not a missing value.
+        FZeroApplied
+            = ZeroBehavior() != zbNone && (value.isNull() || (IsDataAware() && value.toString().isEmpty()));
         if (!FZeroApplied)
             text = value.toString();
         DoGetText(text);

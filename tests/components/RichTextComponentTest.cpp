@@ -294,6 +294,31 @@ TEST_F(RichTextComponentTest, ZeroBehavioursOfANullField)
     }
 }
 
+TEST_F(RichTextComponentTest, AnEmptyCaptionIsNoZeroButAnEmptyMemoFieldIs)
+{
+    // Suppressed: a zero takes no space and paints nothing. A rich text's own empty caption is text the
+    // author left empty, not a missing value; a memo field read as empty text has nothing to print.
+    const QColor fill(0, 0, 255);
+    const struct
+    {
+        bool fromField;
+        bool takesSpace;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto &c : cases) {
+        TppJITPipeline *pipeline = customers({{QStringLiteral("A"), Variant(QString())}},
+                                             QStringLiteral("Memo%1").arg(int(c.fromField)));
+        TppReport *report = reportOver(pipeline, 5 * mm);
+        TQxCustomRichText *text = c.fromField
+            ? static_cast<TQxCustomRichText *>(dbRichText(pipeline, 12 * mm))
+            : richText(QString(), 12 * mm);
+        text->SetStretch(false);
+        text->SetZeroBehavior(zbSuppress);
+        text->SetColor(ppQColorToColor(fill));
+        const PrintedPdf pdf = print(report, QStringLiteral("empty%1.pdf").arg(int(c.fromField)));
+        EXPECT_EQ(pdf.colouredArea(1, fill).isNull(), !c.takesSpace) << c.fromField;
+    }
+}
+
 TEST_F(RichTextComponentTest, RepeatedValuesAreJudgedOnTheMergedText)
 {
     // The caption is the same for every record; what it merges to repeats only for Smith.
