@@ -93,6 +93,29 @@ QString errorTextOf(const TppDrawCommand *command)
     return wrapped.contains(errorMark) ? wrapped : QString();
 }
 
+// The error text alone, from its mark: a text prints the author's own words after the reference whose
+// value failed, which are no part of the error. The error ends its line, or where the caption's text
+// after a reference (up to the next one) begins.
+QString errorAlone(const QString &printed, const QString &caption)
+{
+    QString error = printed.mid(printed.indexOf(errorMark)).trimmed();
+    error = error.section(QLatin1Char('\n'), 0, 0);
+    static const QRegularExpression reference(QStringLiteral(R"(\{[^{}]*\})"));
+    qsizetype cut = error.size();
+    for (auto matches = reference.globalMatch(caption); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        const qsizetype next = caption.indexOf(QLatin1Char('{'), match.capturedEnd());
+        const QString after = caption.mid(match.capturedEnd(), next < 0 ? -1 : next - match.capturedEnd())
+                                  .section(QLatin1Char('\n'), 0, 0);
+        if (after.trimmed().isEmpty())
+            continue;
+        const qsizetype at = error.indexOf(after, errorMark.size());
+        if (at > 0)
+            cut = std::min(cut, at);
+    }
+    return error.left(cut).trimmed();
+}
+
 QString nameOf(const QObject *object)
 {
     return object ? object->objectName() : QString();
@@ -146,10 +169,12 @@ void ErrorTextWatch::CheckPage(const TppPage &page)
         if (text.isEmpty())
             continue;
         const TppComponent *component = FMadeBy.value(command);
-        const QString finding
-            = QStringLiteral("page %1, %2: %3")
-                  .arg(page.AbsolutePageNo())
-                  .arg(describeSource(component), text.mid(text.indexOf(errorMark)).trimmed());
+        QString caption = component ? component->property("Caption").toString() : QString();
+        if (caption.startsWith(QLatin1String("{\\rtf")))
+            caption = plainTextOf(caption.toUtf8());
+        const QString finding = QStringLiteral("page %1, %2: %3")
+                                    .arg(page.AbsolutePageNo())
+                                    .arg(describeSource(component), errorAlone(text, caption));
         ++FErrorTextCount;
         const qsizetype known = FFindings.indexOf(finding);
         if (known >= 0) {

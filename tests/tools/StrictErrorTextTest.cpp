@@ -1,0 +1,32 @@
+// tests/tools/StrictErrorTextTest.cpp — `print --strict` quotes an error text alone, not the author's
+// words the text prints after the failing reference.
+#include "tests/support/DemoDatabaseTest.h"
+#include "tests/support/ProgramRun.h"
+
+namespace {
+
+using namespace testing_support;
+
+class StrictErrorTextTest : public DemoDatabaseTest
+{
+};
+
+TEST_F(StrictErrorTextTest, TheTextAfterAFailingReferenceIsNotQuotedAsPartOfTheError)
+{
+    QString letter = QString::fromUtf8(fileBytes(QStringLiteral(VANDREL_LETTER_MODULE)));
+    ASSERT_TRUE(letter.contains(QLatin1String("{Letters.OrderCount} orders y")));
+    letter.replace(QLatin1String("{Letters.OrderCount} orders y"), QLatin1String("{Letters.Prize} orders y"));
+    writeFile(path("prize.rtm"), letter.toUtf8());
+
+    const ProgramRun strict
+        = runVandrel({QStringLiteral("print"), path("prize.rtm"), QStringLiteral("--db"), FDatabase,
+                      QStringLiteral("--out"), path("prize.pdf"), QStringLiteral("--pages"),
+                      QStringLiteral("1"), QStringLiteral("--strict")});
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_TRUE(strict.err.contains(QStringLiteral(
+        "  page 1, component Body, pipeline Letters, field Prize: ERROR: Unknown field name\n")))
+        << strict.err.toStdString();
+    EXPECT_FALSE(strict.err.contains(QStringLiteral("orders you placed"))) << strict.err.toStdString();
+}
+
+} // namespace
