@@ -104,6 +104,25 @@ QCommandLineOption ppConnectionOption()
                               QStringLiteral("FILE"));
 }
 
+QCommandLineOption ppParamOption()
+{
+    return QCommandLineOption(
+        QStringLiteral("param"),
+        QStringLiteral("bind the queries' :NAME parameter (repeatable); a TYPE such as\n"
+                       "dtInteger or dtDate reads VALUE as that type, else it is text.\n"
+                       "Text compares as a number only with a numeric column: where the\n"
+                       "parameter meets a number or an expression (:Cust = 0), give its\n"
+                       "type (--param Cust:dtInteger=0)"),
+        QStringLiteral("NAME[:TYPE]=VALUE"));
+}
+
+QCommandLineOption ppLocaleFileOption()
+{
+    return QCommandLineOption(QStringLiteral("locale-file"),
+                              QStringLiteral("Name=value lines overriding the US-English formats"),
+                              QStringLiteral("FILE"));
+}
+
 QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &database)
 {
     if (line.isSet(database) && line.value(database).trimmed().isEmpty())

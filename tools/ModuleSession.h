@@ -57,6 +57,10 @@ class QCommandLineOption;
 QCommandLineOption ppPackageOption();
 QCommandLineOption ppDatabaseOption();
 QCommandLineOption ppConnectionOption();
+// The queries' parameters (--param NAME[:TYPE]=VALUE, repeatable) and the formats (--locale-file FILE),
+// for the commands that run a module's report.
+QCommandLineOption ppParamOption();
+QCommandLineOption ppLocaleFileOption();
 // The --db value; an empty name (which would quietly leave the module's own database in place) is a
 // usage error.
 QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &database);

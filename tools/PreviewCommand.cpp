@@ -5,9 +5,11 @@
 // event loop runs, so it shows at once and the first page follows as soon as it is ready.
 #include "tools/PreviewCommand.h"
 
+#include "Host/core/FormatSettings.h"
 #include "Host/preview/PreviewWindow.h"
 #include "tools/CommandLine.h"
 #include "tools/ModuleSession.h"
+#include "tools/QueryParameters.h"
 #include "tools/WidgetsApplication.h"
 
 #include <QApplication>
@@ -23,6 +25,8 @@ struct PreviewCommandLine
     QString database;
     QStringList packages;
     QString connection;
+    QList<QueryParameterValue> parameters;
+    QString localeFile;
 };
 
 // Returns false when the arguments asked for help, which is then written to out.
@@ -30,20 +34,35 @@ bool parsePreviewCommandLine(const QStringList &arguments, QTextStream &out, Pre
 {
     CommandLine line(
         QStringLiteral("preview"),
-        QStringLiteral("MODULE [--db DATABASE] [--connection FILE] [--package FILE]..."),
+        QStringLiteral(
+            "MODULE [--db DATABASE] [--connection FILE] [--param NAME=VALUE]... [--package FILE]..."),
         QStringLiteral("Shows the report of a module template in the preview window, opened as print\n"
                        "opens it. Needs a display."));
     const QCommandLineOption database = ppDatabaseOption();
     const QCommandLineOption package = ppPackageOption();
     const QCommandLineOption connection = ppConnectionOption();
+    const QCommandLineOption param = ppParamOption();
+    const QCommandLineOption localeFile = ppLocaleFileOption();
     line.addOption(database);
     line.addOption(connection);
+    line.addOption(param);
+    line.addOption(localeFile);
     line.addOption(package);
     line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to show"));
     if (!line.parse(arguments, out, 1, 1))
         return false;
-    result = {line.positionalArguments().constFirst(), ppDatabaseValue(line, database), line.values(package),
-              ppConnectionValue(line, connection)};
+    result = {line.positionalArguments().constFirst(),
+              ppDatabaseValue(line, database),
+              line.values(package),
+              ppConnectionValue(line, connection),
+              {},
+              line.value(localeFile)};
+    // A parameter the command line got wrong is its fault, found before any window opens.
+    try {
+        result.parameters = QueryParameterValue::ParseAll(line.values(param));
+    } catch (const Exception &error) {
+        line.fail(error.Message());
+    }
     return true;
 }
 
@@ -56,8 +75,12 @@ int runPreviewCommand(const QStringList &arguments, QTextStream &out, QTextStrea
         if (!parsePreviewCommandLine(arguments, out, line))
             return int(ExitSuccess);
         const auto application = ppStartWidgetsApplication(QStringLiteral("The preview"));
+        ScopedFormatSettings restoreSettings;
+        if (!line.localeFile.isEmpty())
+            ReadFormatSettingsFile(line.localeFile, FormatSettings());
         ModuleSession session(line.packages);
         session.Open(line.module, line.database, line.connection);
+        ppBindQueryParameters(session.Module(), line.parameters);
         TppPreviewWindow window(session.Report());
         window.show();
         QTimer::singleShot(0, &window, [&window] { window.GeneratePages(); });

@@ -286,17 +286,8 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
     const QCommandLineOption connection = ppConnectionOption();
     const QCommandLineOption copies(QStringLiteral("copies"), QStringLiteral("print N copies"),
                                     QStringLiteral("N"));
-    const QCommandLineOption param(
-        QStringLiteral("param"),
-        QStringLiteral("bind the queries' :NAME parameter (repeatable); a TYPE such as\n"
-                       "dtInteger or dtDate reads VALUE as that type, else it is text.\n"
-                       "Text compares as a number only with a numeric column: where the\n"
-                       "parameter meets a number or an expression (:Cust = 0), give its\n"
-                       "type (--param Cust:dtInteger=0)"),
-        QStringLiteral("NAME[:TYPE]=VALUE"));
-    const QCommandLineOption localeFile(QStringLiteral("locale-file"),
-                                        QStringLiteral("Name=value lines overriding the US-English formats"),
-                                        QStringLiteral("FILE"));
+    const QCommandLineOption param = ppParamOption();
+    const QCommandLineOption localeFile = ppLocaleFileOption();
     const QCommandLineOption strict(
         QStringLiteral("strict"),
         QStringLiteral("fail (exit 1, nothing written) when a page holds an \"ERROR: \"\n"

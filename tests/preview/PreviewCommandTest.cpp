@@ -74,6 +74,16 @@ TEST_F(PreviewCommand, RefusesWhatItCannotShow)
         {{path("absent.rtm"), "--db", FDatabase}, Display::Offscreen, "absent.rtm' not found", 1},
         {{demoModule(), "--db", path("absent.db")}, Display::Offscreen, "absent.db' not found", 1},
         {{demoModule(), "--package", path("none.so")}, Display::Offscreen, "none.so' not found", 1},
+        {{demoModule(), "--db", FDatabase, "--param", "City"}, Display::Offscreen, "NAME=VALUE", 2},
+        {{demoModule(), "--db", FDatabase, "--param", "City=Kapaa", "--param", "City=Nassau"},
+         Display::Offscreen,
+         "City",
+         2},
+        {{demoModule(), "--db", FDatabase, "--param", "City=Kapaa"}, Display::Offscreen, "City", 1},
+        {{demoModule(), "--db", FDatabase, "--locale-file", path("absent.locale")},
+         Display::Offscreen,
+         "absent.locale",
+         1},
         {{demoModule(), "--db", FDatabase}, Display::None, "The preview needs a display", 1},
         {{demoModule(), "--db", FDatabase},
          Display::Unreachable,
@@ -92,6 +102,10 @@ TEST_F(PreviewCommand, ShowsTheDemoListingUntilClosed)
 {
     // The pages are laid out and the window waits for its user.
     expectShownUntilClosed({QStringLiteral("preview"), demoModule(), QStringLiteral("--db"), FDatabase});
+    // A report over a query takes its parameters as print does.
+    expectShownUntilClosed({QStringLiteral("preview"), parameterModule(), QStringLiteral("--db"), FDatabase,
+                            QStringLiteral("--param"), QStringLiteral("City=Kapaa"),
+                            QStringLiteral("--param"), QStringLiteral("MinAmount:dtDouble=0")});
 }
 
 TEST_F(DesignCommand, RefusesWhatItCannotOpen)

@@ -37,26 +37,6 @@ protected:
                           + arguments);
     }
 
-    // The demo listing with its table replaced by a query of the same rows that takes parameters.
-    QString parameterModule()
-    {
-        const QString table = QStringLiteral("  object Orders: TSqlTable\n"
-                                             "    Database = Database\n"
-                                             "    TableName = 'OrderListing'\n"
-                                             "    IndexFieldNames = 'City;Customer;OrderNo'\n"
-                                             "  end\n");
-        QString text = demoModuleText();
-        EXPECT_TRUE(text.contains(table));
-        text.replace(table,
-                     QStringLiteral("  object Orders: TSqlQuery\n"
-                                    "    Database = Database\n"
-                                    "    SQL = 'SELECT * FROM OrderListing WHERE City = :City AND Amount >= "
-                                    ":MinAmount ORDER BY City, Customer, OrderNo'\n"
-                                    "  end\n"));
-        writeFile(path("parameters.rtm"), text.toUtf8());
-        return path("parameters.rtm");
-    }
-
     QStringList FAllPages;
 };
 
