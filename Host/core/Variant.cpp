@@ -425,3 +425,109 @@ int Variant::compare(const Variant &a, const Variant &b)
     const long double x = numericValue(a), y = numericValue(b);
     return (x > y) - (x < y);
 }
+
+// ---- Qt's values ----------------------------------------------------------------------------------
+
+namespace {
+
+TDateTime timeOfDay(const QTime &time)
+{
+    return TDateTime(time.msecsSinceStartOfDay() / 86400000.0);
+}
+
+} // namespace
+
+Variant::Variant(const QDate &value) : Variant(value.isValid() ? Variant(DateTimeFromQDate(value)) : Null())
+{
+}
+
+Variant::Variant(const QTime &value) : Variant(value.isValid() ? Variant(timeOfDay(value)) : Null()) { }
+
+Variant::Variant(const QDateTime &value)
+    : Variant(value.isValid() ? Variant(DateTimeFromQDateTime(value)) : Null())
+{
+}
+
+Variant Variant::fromQVariant(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return Null();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return Variant(value.toBool());
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+        return Variant(qint32(value.toInt()));
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return Variant(qint64(value.toLongLong()));
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong whole = value.toULongLong();
+        // Past the largest signed value it is kept as near as a double can.
+        return whole <= qulonglong(std::numeric_limits<qint64>::max()) ? Variant(qint64(whole))
+                                                                       : Variant(double(whole));
+    }
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return Variant(value.toDouble());
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        return Variant(value.toString());
+    case QMetaType::QByteArray:
+        return Variant(QString::fromUtf8(value.toByteArray()));
+    case QMetaType::QDate:
+        return Variant(value.toDate());
+    case QMetaType::QTime:
+        return Variant(value.toTime());
+    case QMetaType::QDateTime:
+        return Variant(value.toDateTime());
+    default:
+        throw Exception(QStringLiteral("A report cannot print a value of type %1")
+                            .arg(QString::fromLatin1(value.typeName())));
+    }
+}
+
+QVariant Variant::toQVariant() const
+{
+    switch (type()) {
+    case TVarType::Empty:
+    case TVarType::Null:
+        return {};
+    case TVarType::Boolean:
+        return QVariant(as<bool>());
+    case TVarType::Int32:
+        return QVariant(int(as<qint32>()));
+    case TVarType::Int64:
+        return QVariant(qlonglong(as<qint64>()));
+    case TVarType::Double:
+        return QVariant(as<double>());
+    case TVarType::Currency:
+        return QVariant(toDouble());
+    case TVarType::DateTime:
+        return QVariant(toQDateTime());
+    case TVarType::String:
+        return QVariant(as<QString>());
+    }
+    return {};
+}
+
+QDate Variant::toQDate() const
+{
+    return isNullOrEmpty() ? QDate() : QDateTimeFromDateTime(toDateTime()).date();
+}
+
+QTime Variant::toQTime() const
+{
+    return isNullOrEmpty() ? QTime() : QDateTimeFromDateTime(toDateTime()).time();
+}
+
+QDateTime Variant::toQDateTime() const
+{
+    return isNullOrEmpty() ? QDateTime() : QDateTimeFromDateTime(toDateTime());
+}

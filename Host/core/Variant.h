@@ -1,10 +1,11 @@
 // Host/core/Variant.h
 #pragma once
-#include "Host/core/HostExport.h"
 #include "Host/core/Currency.h"
 #include "Host/core/DateTime.h"
+#include "Host/core/HostExport.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <variant>
 
@@ -26,8 +27,21 @@ public:
     Variant(TDateTime value) : FValue(value) { }
     Variant(const QString &value) : FValue(value) { }
     Variant(const char *value) : FValue(QString::fromUtf8(value)) { }
+    // Qt's dates and times as date-times: a date at midnight, a time of day on day 0. An invalid one is
+    // Null.
+    Variant(const QDate &value);
+    Variant(const QTime &value);
+    Variant(const QDateTime &value);
 
     static Variant Null();
+
+    // An application's value: a QVariant holding a bool, a whole or floating number, text (a QString,
+    // QChar or QByteArray as UTF-8), a QDate, QTime or QDateTime. A null or invalid QVariant is Null;
+    // any other type raises Exception naming it, since a report could not print it.
+    static Variant fromQVariant(const QVariant &value);
+    // The value for Qt: bool, int, qlonglong, double (a currency too), QDateTime, QString; Empty and
+    // Null give an invalid QVariant.
+    QVariant toQVariant() const;
 
     TVarType type() const { return static_cast<TVarType>(FValue.index()); }
     bool isNull() const { return type() == TVarType::Null; }
@@ -44,6 +58,10 @@ public:
     qint32 toInt32() const;
     bool toBool() const;
     TDateTime toDateTime() const;
+    // As toDateTime, split for Qt; Null and Empty give invalid ones.
+    QDate toQDate() const;
+    QTime toQTime() const;
+    QDateTime toQDateTime() const;
 
     friend VANDREL_HOST_EXPORT Variant operator+(const Variant &a, const Variant &b);
     friend VANDREL_HOST_EXPORT Variant operator/(const Variant &a, const Variant &b);
