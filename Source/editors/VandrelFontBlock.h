@@ -25,6 +25,9 @@ public:
 
     // Narrows the font size to 4..maxSize points and the leading to -maxLeading..maxLeading.
     void LimitSizes(int maxSize, int maxLeading);
+    // Offers only the font's name, colour and size, for formatted text that brings its own styles,
+    // alignment and spacing; the other controls are hidden.
+    void ShowFontOnly();
 
     // The two colour pickers, which the colour customisation refills.
     TQxColorCombo *FontColor() const;
