@@ -23,6 +23,7 @@
 #include "Source/editors/VandrelDBTextPropertiesForm.h"
 #include "Source/editors/VandrelLinePropertiesForm.h"
 #include "Source/editors/VandrelPageBreakPropertiesForm.h"
+#include "Source/editors/VandrelRichTextPropertiesForm.h"
 #include "Source/editors/VandrelShapePropertiesForm.h"
 #include "Source/editors/VandrelTextPropertiesForm.h"
 
@@ -882,6 +883,8 @@ void VandrelControlsInitialization()
     VandrelRegisterPropertiesEditor(&TQxLine::staticMetaObject, &TVandrelLineProperties::staticMetaObject);
     VandrelRegisterPropertiesEditor(&TQxPageBreak::staticMetaObject,
                                     &TVandrelPageBreakProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxRichText::staticMetaObject,
+                                    &TVandrelRichTextProperties::staticMetaObject);
 }
 
 void VandrelControlsFinalization()
