@@ -20,6 +20,7 @@
 #include "Source/VandrelUtility.h"
 #include "Source/editors/VandrelCodedFieldPropertiesForm.h"
 #include "Source/editors/VandrelDBCalcPropertiesForm.h"
+#include "Source/editors/VandrelDBRichTextPropertiesForm.h"
 #include "Source/editors/VandrelDBTextPropertiesForm.h"
 #include "Source/editors/VandrelLinePropertiesForm.h"
 #include "Source/editors/VandrelPageBreakPropertiesForm.h"
@@ -885,6 +886,8 @@ void VandrelControlsInitialization()
                                     &TVandrelPageBreakProperties::staticMetaObject);
     VandrelRegisterPropertiesEditor(&TQxRichText::staticMetaObject,
                                     &TVandrelRichTextProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxDBRichText::staticMetaObject,
+                                    &TVandrelDBRichTextProperties::staticMetaObject);
 }
 
 void VandrelControlsFinalization()
