@@ -20,8 +20,9 @@ ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_Q
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/preview_tests" --gtest_filter='PreviewDemoListing.*'
 # The text properties editor on each of its three pages, the merge-field picker with a currency field's
 # samples, the display-format picker, the coded field editor on each of its four pages, the calendar
-# editors and the system pipeline field editor.
+# editors, the system pipeline field editor, the rich text editor on its two pages with its tab-stop
+# dialog, and the data rich text editor on its three pages.
 ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/editors_tests" \
-    --gtest_filter='TextPropertiesEditorTest.PropertiesOpens*:PickerTest.AFieldOfAnotherType*:PickerTest.DisplayFormatPickerWritesTheFormatAtOnce:CodedFieldEditorTest.EveryControl*:CalendarEditorsTest.*:SystemFieldsEditorInDesignerTest.FieldsMade*'
+    --gtest_filter='TextPropertiesEditorTest.PropertiesOpens*:PickerTest.AFieldOfAnotherType*:PickerTest.DisplayFormatPickerWritesTheFormatAtOnce:CodedFieldEditorTest.EveryControl*:CalendarEditorsTest.*:SystemFieldsEditorInDesignerTest.FieldsMade*:RichTextEditorTest.EveryControl*:RichTextEditorTest.TheTabStopDialog*:DBRichTextEditorTest.EveryBlock*'
 ls out/screenshots

@@ -22,6 +22,12 @@ TppPrinterDevice::TppPrinterDevice(QPrinter *printer, TComponent *owner) : TppDe
     }
 }
 
+TppPrinterDevice::TppPrinterDevice(std::unique_ptr<QPrinter> printer, TComponent *owner)
+    : TppPrinterDevice(printer.get(), owner)
+{
+    FOwnPrinter = std::move(printer);
+}
+
 TppPrinterDevice::~TppPrinterDevice()
 {
     CancelUnfinishedJob();

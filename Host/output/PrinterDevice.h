@@ -16,6 +16,8 @@ public:
     // Prints on printer, which stays the caller's; without one, on a printer of its own (the system's
     // default printer at high resolution).
     explicit TppPrinterDevice(QPrinter *printer = nullptr, TComponent *owner = nullptr);
+    // Prints on printer, which the device keeps (the one a print dialog set up).
+    explicit TppPrinterDevice(std::unique_ptr<QPrinter> printer, TComponent *owner = nullptr);
     ~TppPrinterDevice() override;
 
     QPrinter *Printer() const { return FPrinter; }

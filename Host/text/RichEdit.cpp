@@ -84,11 +84,12 @@ void TppRichEdit::LoadFromStream(const QByteArray &bytes)
     }
     if (!mayChange(0, TextLength()))
         throw Exception(QStringLiteral("The text is protected and cannot be replaced"));
-    FDocument = std::move(loaded);
+    FDocument.swap(loaded);
     dropBeyondMaxLength();
     FSelStart = 0;
     FSelLength = 0;
     FModified = true;
+    Q_EMIT DocumentReplaced(); // the old document (in loaded) goes only after this
 }
 
 QByteArray TppRichEdit::SaveToStream() const

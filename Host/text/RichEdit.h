@@ -38,7 +38,7 @@ public:
     ~TppRichEdit() override;
 
     // The formatted text. Exposed for measuring and drawing; changes made to it directly bypass the
-    // protection and the maximum length.
+    // protection and the maximum length. A load replaces it (DocumentReplaced).
     QTextDocument *Document() const;
 
     // Loads RTF, or plain text when the bytes do not start as RTF does (a data field that holds plain
@@ -100,6 +100,11 @@ public:
     TFont *DefaultFont() const { return FDefaultFont; }
 
     ProtectChangeHandler OnProtectChange;
+
+Q_SIGNALS:
+    // A load put a new document in place of the old one, which is still alive while this is emitted: a
+    // window showing the text takes the new document before the old one goes.
+    void DocumentReplaced();
 
 private:
     // Whether a change of [startPos, endPos) may go ahead: true when it touches no protected text or

@@ -6,6 +6,7 @@
 
 #include "Host/core/Cancellation.h"
 #include "Host/text/PlainText.h"
+#include "Host/text/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -15,6 +16,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +106,7 @@ public:
         FDocument->setUndoRedoEnabled(false);
         FDocument->setDocumentMargin(0);
         FDocument->setUseDesignMetrics(true);
+        FDocument->setIndentWidth(ppRtfBulletIndentPoints * referencePixelsPerPoint);
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(int(std::lround(defaultFontPoints * referencePixelsPerPoint)));
         font.setHintingPreference(QFont::PreferNoHinting);
@@ -155,11 +158,35 @@ public:
         for (size_t i = first; i <= last; ++i) {
             const QTextBlock block = FDocument->findBlockByNumber(FLines[i].blockNumber);
             const QTextLayout *blockLayout = block.layout();
-            blockLayout->lineAt(FLines[i].lineNumber).draw(&painter, blockLayout->position());
+            const QTextLine line = blockLayout->lineAt(FLines[i].lineNumber);
+            if (FLines[i].lineNumber == 0 && block.textList())
+                drawBullet(painter, block, line);
+            line.draw(&painter, blockLayout->position());
         }
     }
 
 private:
+    // A list item's bullet: a disc in the colour and size of the paragraph's first character, a space's
+    // width in front of its first line, in the room the list's indent leaves.
+    void drawBullet(QPainter &painter, const QTextBlock &block, const QTextLine &line) const
+    {
+        const QTextCharFormat format
+            = block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
+        const QFontMetricsF metrics(format.font().resolve(FDocument->defaultFont()));
+        const double diameter = metrics.lineSpacing() / 3;
+        const QPointF lineStart = block.layout()->position() + QPointF(line.x(), line.y());
+        const QRectF disc(lineStart.x() - metrics.horizontalAdvance(QLatin1Char(' ')) - diameter,
+                          lineStart.y() + line.ascent() - metrics.xHeight() / 2 - diameter / 2, diameter,
+                          diameter);
+        painter.save();
+        const QBrush foreground = format.foreground();
+        const QColor color = foreground.style() == Qt::NoBrush ? QColor(Qt::black) : foreground.color();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(disc);
+        painter.restore();
+    }
+
     // Changing a format may merge fragments and so ends any iteration over them: the document's pieces
     // are listed first and changed afterwards.
     void convertToReferencePixels(double width)
@@ -358,8 +385,8 @@ private:
     int FWidthMMThou = 0;
 };
 
-// The characters [from, to) of source as a document of their own, formats and all; a position p of
-// source is p - from in the copy.
+// The characters [from, to) of source as a document of their own, formats and lists and all; a position
+// p of source is p - from in the copy.
 std::unique_ptr<QTextDocument> copyRange(const QTextDocument &source, int from, int to)
 {
     auto copy = std::make_unique<QTextDocument>();
@@ -367,15 +394,25 @@ std::unique_ptr<QTextDocument> copyRange(const QTextDocument &source, int from, 
     copy->setDefaultFont(source.defaultFont());
     QTextCursor cursor(copy.get());
     bool firstBlock = true;
+    QHash<const QTextList *, QTextList *> lists; // the source's lists and their copies
     for (QTextBlock block = source.findBlock(from); block.isValid() && block.position() < to;
          block = block.next()) {
         ppThrowIfCancelled();
+        // A list item's format names its list by the source's object index, which means nothing here.
+        QTextBlockFormat format = block.blockFormat();
+        format.clearProperty(QTextFormat::ObjectIndex);
         if (firstBlock) {
-            cursor.setBlockFormat(block.blockFormat());
+            cursor.setBlockFormat(format);
             cursor.setBlockCharFormat(block.charFormat());
             firstBlock = false;
         } else {
-            cursor.insertBlock(block.blockFormat(), block.charFormat());
+            cursor.insertBlock(format, block.charFormat());
+        }
+        if (const QTextList *list = block.textList()) {
+            if (QTextList *copied = lists.value(list))
+                copied->add(cursor.block());
+            else
+                lists.insert(list, cursor.createList(list->format()));
         }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -493,9 +530,13 @@ TppRTFEngine::Part TppRTFEngine::PartForDrawing(const QTextDocument &document, i
         QTextCursor cursor(part.document.get());
         QTextBlockFormat format = cursor.blockFormat();
         format.setTopMargin(0);
-        if (from != document.findBlock(from).position())
+        const bool midParagraph = from != document.findBlock(from).position();
+        if (midParagraph)
             format.setTextIndent(0);
         cursor.setBlockFormat(format);
+        // Nor does it carry the paragraph's bullet; it keeps the bullet's indent.
+        if (QTextList *list = cursor.block().textList(); list && midParagraph)
+            list->remove(cursor.block());
     }
     part.startPos = std::max(startPos, from) - from;
     part.endPos = std::min(endPos, lines[last].end - 1) - from;

@@ -15,8 +15,11 @@
 #include <QHash>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 
+#include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,7 +31,9 @@ int paragraphLength(int twips)
     return qBound(-ppMaxRtfParagraphTwips, twips, ppMaxRtfParagraphTwips);
 }
 
-enum class Destination { Body, FontTable, ColorTable, Skip };
+// Numbering is a paragraph's \pn group (how it is numbered), NumberingText the \pntext group (the number
+// or bullet as text, for readers that do not number paragraphs themselves).
+enum class Destination { Body, FontTable, ColorTable, Numbering, NumberingText, Skip };
 
 struct CharState
 {
@@ -65,6 +70,7 @@ struct ParaState
     bool lineMultiple = false;
     QList<QTextOption::Tab> tabs;
     QTextOption::TabType nextTabType = QTextOption::LeftTab; // \tqr, \tqc, \tqdec come before their \tx
+    bool bullet = false; // \pnlvlblt in the paragraph's \pn group
 };
 
 struct GroupState
@@ -90,6 +96,7 @@ struct Run
 struct Paragraph
 {
     QTextBlockFormat format;
+    bool bullet = false;
     QList<Run> runs;
 };
 
@@ -108,6 +115,9 @@ enum class Word {
     FontTable,
     ColorTable,
     SkippedDestination,
+    ParagraphNumbering,
+    NumberingText,
+    NumberingBullet,
     // font table
     Font,
     FontCharset,
@@ -181,6 +191,9 @@ const QHash<QByteArray, WordInfo> &words()
             {"u", {Word::Unicode}},
             {"fonttbl", {Word::FontTable}},
             {"colortbl", {Word::ColorTable}},
+            {"pn", {Word::ParagraphNumbering}},
+            {"pntext", {Word::NumberingText}},
+            {"pnlvlblt", {Word::NumberingBullet}},
             {"f", {Word::Font}},
             {"fcharset", {Word::FontCharset}},
             {"cpg", {Word::FontCodePage}},
@@ -260,51 +273,17 @@ const QHash<QByteArray, WordInfo> &words()
         // Destinations whose content is not body text: document information, style and list
         // definitions, pictures and objects, headers, footers, notes and field instructions. A field's
         // result (\fldrslt) is read, so a field shows the text it had when the file was saved.
-        for (const char *skipped : {"info",
-                                    "stylesheet",
-                                    "pict",
-                                    "object",
-                                    "objdata",
-                                    "header",
-                                    "headerl",
-                                    "headerr",
-                                    "headerf",
-                                    "footer",
-                                    "footerl",
-                                    "footerr",
-                                    "footerf",
-                                    "footnote",
-                                    "annotation",
-                                    "atnid",
-                                    "atnauthor",
-                                    "fldinst",
-                                    "xe",
-                                    "tc",
-                                    "txe",
-                                    "rxe",
-                                    "pn",
-                                    "themedata",
-                                    "colorschememapping",
-                                    "latentstyles",
-                                    "datastore",
-                                    "listtable",
-                                    "listoverridetable",
-                                    "rsidtbl",
-                                    "generator",
-                                    "filetbl",
-                                    "revtbl",
-                                    "userprops",
-                                    "docvar",
-                                    "xmlnstbl",
-                                    "template",
-                                    "ftnsep",
-                                    "ftnsepc",
-                                    "ftncn",
-                                    "aftnsep",
-                                    "aftnsepc",
-                                    "aftncn",
-                                    "bkmkstart",
-                                    "bkmkend",
+        for (const char *skipped : {"info",         "stylesheet", "pict",       "object",
+                                    "objdata",      "header",     "headerl",    "headerr",
+                                    "headerf",      "footer",     "footerl",    "footerr",
+                                    "footerf",      "footnote",   "annotation", "atnid",
+                                    "atnauthor",    "fldinst",    "xe",         "tc",
+                                    "txe",          "rxe",        "themedata",  "colorschememapping",
+                                    "latentstyles", "datastore",  "listtable",  "listoverridetable",
+                                    "rsidtbl",      "generator",  "filetbl",    "revtbl",
+                                    "userprops",    "docvar",     "xmlnstbl",   "template",
+                                    "ftnsep",       "ftnsepc",    "ftncn",      "aftnsep",
+                                    "aftnsepc",     "aftncn",     "bkmkstart",  "bkmkend",
                                     "nonshppict"})
             t.insert(skipped, {Word::SkippedDestination});
         return t;
@@ -351,6 +330,9 @@ private:
     void appendBodyText(const QString &text);
     void closeRun();
     void endParagraph();
+    // A destination inside the body: the group's own destination when its parent group is body text,
+    // otherwise skipped.
+    Destination insideBody(Destination destination) const;
     void commitFont();
     void commitColor();
     int codePage() const;
@@ -383,6 +365,12 @@ private:
     QString FRunText;
     CharState FRunChars;
     ParaState FTextPara; // the paragraph state when the current paragraph last took text
+    // The \pntext of the current paragraph, and the format it was written in.
+    QString FNumberingText;
+    CharState FNumberingChars;
+    // The state, among FSaved, of the group that holds the \pn group being read: its paragraph is the one
+    // numbered.
+    qsizetype FNumberedGroup = -1;
     Paragraph FParagraph;
     QList<Paragraph> FParagraphs;
     // Characters the document may still take, a paragraph end counting as one: text beyond is read
@@ -456,7 +444,9 @@ bool RtfParser::endGroup()
         // \par is only that mark's end.
         closeRun();
         if (!FParagraph.runs.isEmpty() || FParagraphs.isEmpty()) {
-            FParagraph.format = blockFormat(FParagraph.runs.isEmpty() ? FState.para : FTextPara);
+            const ParaState &para = FParagraph.runs.isEmpty() ? FState.para : FTextPara;
+            FParagraph.format = blockFormat(para);
+            FParagraph.bullet = para.bullet;
             FParagraphs.append(FParagraph);
         }
         return false;
@@ -485,6 +475,7 @@ void RtfParser::takeBytes(const QByteArray &bytes, bool literal)
     }
     switch (FState.destination) {
     case Destination::Skip:
+    case Destination::Numbering:
         return;
     case Destination::ColorTable:
         for (qsizetype i = from; i < bytes.size(); ++i)
@@ -502,6 +493,7 @@ void RtfParser::takeBytes(const QByteArray &bytes, bool literal)
         }
         return;
     case Destination::Body:
+    case Destination::NumberingText:
         FBytes.append(bytes.constData() + from, bytes.size() - from);
         return;
     }
@@ -530,10 +522,14 @@ int RtfParser::codePage() const
 
 void RtfParser::emitText(const QString &text)
 {
-    if (FState.destination == Destination::Body)
+    if (FState.destination == Destination::Body) {
         appendBodyText(text);
-    else if (FState.destination == Destination::FontTable)
+    } else if (FState.destination == Destination::FontTable) {
         FFontName += text;
+    } else if (FState.destination == Destination::NumberingText && !FState.chars.hidden) {
+        FNumberingText += sanitized(text);
+        FNumberingChars = FState.chars;
+    }
 }
 
 void RtfParser::appendBodyText(const QString &text)
@@ -565,11 +561,19 @@ void RtfParser::closeRun()
 // Paragraph properties in force at \par are the paragraph's.
 void RtfParser::endParagraph()
 {
+    const QString numberingText = std::exchange(FNumberingText, QString());
     if (FRoom <= 0 && FRunText.isEmpty() && FParagraph.runs.isEmpty() && !FParagraphs.isEmpty())
         return; // past what is kept: nothing more to end
     --FRoom;
     closeRun();
     FParagraph.format = blockFormat(FState.para);
+    FParagraph.bullet = FState.para.bullet;
+    // A number this reader does not follow keeps the text the writer gave it; a bullet it draws itself.
+    const QString kept = FParagraph.bullet ? QString() : numberingText.left(FRoom);
+    if (!kept.isEmpty()) {
+        FRoom -= kept.size();
+        FParagraph.runs.prepend({kept, charFormat(FNumberingChars)});
+    }
     FParagraphs.append(FParagraph);
     FParagraph = {};
     if (--FParagraphRoom <= 0)
@@ -680,6 +684,19 @@ void RtfParser::controlWord(const RtfToken &token)
         break;
     case Word::SkippedDestination:
         FState.destination = Destination::Skip;
+        break;
+    case Word::ParagraphNumbering:
+        FState.destination = insideBody(Destination::Numbering);
+        FNumberedGroup = static_cast<qsizetype>(FSaved.size()) - 1;
+        break;
+    case Word::NumberingText:
+        FState.destination = insideBody(Destination::NumberingText);
+        break;
+    case Word::NumberingBullet:
+        // The \pn group's own state goes at its '}': the bullet belongs to the paragraph around it.
+        if (FState.destination == Destination::Numbering && FNumberedGroup >= 0
+            && FNumberedGroup < static_cast<qsizetype>(FSaved.size()))
+            FSaved[size_t(FNumberedGroup)].para.bullet = true;
         break;
     case Word::Font:
         if (FState.destination == Destination::FontTable) {
@@ -839,6 +856,13 @@ void RtfParser::controlWord(const RtfToken &token)
     }
 }
 
+Destination RtfParser::insideBody(Destination destination) const
+{
+    // "\*" has made the group Skip already; its parent tells whether this is the body's.
+    const bool inBody = !FSaved.empty() && FSaved.back().destination == Destination::Body;
+    return inBody ? destination : Destination::Skip;
+}
+
 QTextCharFormat RtfParser::charFormat(const CharState &chars) const
 {
     QTextCharFormat format;
@@ -867,9 +891,11 @@ QTextBlockFormat RtfParser::blockFormat(const ParaState &para)
 {
     QTextBlockFormat format;
     format.setAlignment(para.alignment);
-    format.setLeftMargin(para.leftTwips / 20.0);
+    // A bullet's space is the list's indent, no part of the paragraph's own.
+    const int bulletTwips = para.bullet ? ppRtfBulletIndentPoints * 20 : 0;
+    format.setLeftMargin(std::max(0, para.leftTwips - bulletTwips) / 20.0);
     format.setRightMargin(para.rightTwips / 20.0);
-    format.setTextIndent(para.firstLineTwips / 20.0);
+    format.setTextIndent((para.firstLineTwips + bulletTwips) / 20.0);
     format.setTopMargin(para.beforeTwips / 20.0);
     format.setBottomMargin(para.afterTwips / 20.0);
     if (para.lineTwips < 0)
@@ -890,6 +916,7 @@ void RtfParser::fill(QTextDocument *document) const
     document->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
+    QTextList *bullets = nullptr; // the list that consecutive bulleted paragraphs share
     for (qsizetype i = 0; i < FParagraphs.size(); ++i) {
         ppThrowIfCancelled();
         const Paragraph &paragraph = FParagraphs.at(i);
@@ -897,6 +924,12 @@ void RtfParser::fill(QTextDocument *document) const
             cursor.setBlockFormat(paragraph.format);
         else
             cursor.insertBlock(paragraph.format);
+        if (!paragraph.bullet)
+            bullets = nullptr;
+        else if (bullets)
+            bullets->add(cursor.block());
+        else
+            bullets = cursor.createList(ppRtfBulletListFormat());
         for (const Run &run : paragraph.runs)
             cursor.insertText(run.text, run.format);
     }
@@ -905,6 +938,14 @@ void RtfParser::fill(QTextDocument *document) const
 }
 
 } // namespace
+
+QTextListFormat ppRtfBulletListFormat()
+{
+    QTextListFormat format;
+    format.setStyle(QTextListFormat::ListDisc);
+    format.setIndent(1);
+    return format;
+}
 
 void TppRtfReader::Read(const QByteArray &rtf, QTextDocument *document, qsizetype maxCharacters,
                         qsizetype maxParagraphs)

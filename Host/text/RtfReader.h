@@ -22,13 +22,22 @@ inline constexpr int ppMaxRtfParagraphTwips = 31680;
 // text unless its owner allows it.
 inline constexpr int ppRtfProtectedProperty = QTextFormat::UserProperty + 0x52; // 'R'
 
+// A bulleted paragraph is a list item (QTextList, disc style, one level) indented by this much more than
+// its own left indent; its bullet hangs in that space, in front of the first line. RTF states the
+// paragraph's indents with the bullet's space included, as word processors lay it out.
+inline constexpr int ppRtfBulletIndentPoints = 18;
+// The list format of bulleted paragraphs.
+VANDREL_HOST_EXPORT QTextListFormat ppRtfBulletListFormat();
+
 // Reads RTF, as word processors write it, into a rich text document.
 //
 // Lengths in the document (indents, spacing, line heights, tab stops) are in points; font sizes are in
 // points. What it reads: the font and colour tables; code pages (\ansicpg, a font's \fcharset, \'hh)
 // and Unicode (\uN with \ucN); bold, italic, underline, strike, super- and subscript, font, size, colour,
-// highlight and \protect; paragraphs with alignment, indents, spacing, line spacing and tab stops; tabs,
-// line breaks and the common special characters. Hidden text (\v), pictures, headers, footers, the
+// highlight and \protect; paragraphs with alignment, indents, spacing, line spacing, tab stops and
+// bullets (\pn with \pnlvlblt); tabs, line breaks and the common special characters. The text a writer
+// puts before a numbered paragraph for older readers (\pntext) is kept for numbering this reader does not
+// follow, and dropped for a bullet, which it draws itself. Hidden text (\v), pictures, headers, footers, the
 // document information and every destination marked \* are skipped without losing the text around them.
 class VANDREL_HOST_EXPORT TppRtfReader
 {

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 
 #include <cmath>
 
@@ -86,7 +87,7 @@ public:
 
 private:
     void collectTables();
-    QByteArray paragraphProperties(const QTextBlockFormat &format) const;
+    QByteArray paragraphProperties(const QTextBlockFormat &format, bool bullet) const;
     QByteArray characterProperties(const QTextCharFormat &format) const;
 
     const QTextDocument *FDocument;
@@ -174,7 +175,9 @@ QByteArray RtfDocumentWriter::characterProperties(const QTextCharFormat &format)
     return out;
 }
 
-QByteArray RtfDocumentWriter::paragraphProperties(const QTextBlockFormat &format) const
+// A bulleted paragraph's indents include the bullet's space, as word processors state them; its bullet
+// is written for them in \pn, and as text (\pntext) for readers that do not draw bullets.
+QByteArray RtfDocumentWriter::paragraphProperties(const QTextBlockFormat &format, bool bullet) const
 {
     QByteArray out = "\\pard";
     const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
@@ -189,8 +192,11 @@ QByteArray RtfDocumentWriter::paragraphProperties(const QTextBlockFormat &format
         const char *word;
         qreal points;
     } lengths[] = {
-        {"li", format.leftMargin()}, {"ri", format.rightMargin()},  {"fi", format.textIndent()},
-        {"sb", format.topMargin()},  {"sa", format.bottomMargin()},
+        {"li", format.leftMargin() + (bullet ? ppRtfBulletIndentPoints : 0)},
+        {"ri", format.rightMargin()},
+        {"fi", format.textIndent() - (bullet ? ppRtfBulletIndentPoints : 0)},
+        {"sb", format.topMargin()},
+        {"sa", format.bottomMargin()},
     };
     for (const auto &length : lengths)
         if (twips(length.points) != 0)
@@ -218,6 +224,9 @@ QByteArray RtfDocumentWriter::paragraphProperties(const QTextBlockFormat &format
             out += "\\tqdec";
         out += controlWord("tx", twips(tab.position));
     }
+    // The groups end the last control word themselves; a space after them would be text.
+    if (bullet)
+        return out + "{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}";
     return out + ' ';
 }
 
@@ -234,7 +243,7 @@ QByteArray RtfDocumentWriter::write()
             + controlWord("blue", color.blue()) + ';';
     out += "}\r\n";
     for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
-        out += paragraphProperties(block.blockFormat());
+        out += paragraphProperties(block.blockFormat(), block.textList() != nullptr);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             out += "{" + characterProperties(fragment.charFormat()) + escaped(fragment.text()) + "}";

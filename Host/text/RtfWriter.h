@@ -8,9 +8,10 @@ class QTextDocument;
 
 // Writes a rich text document as RTF that TppRtfReader and word processors read back: the same subset
 // of formatting the reader understands (fonts, sizes, colours, highlight, bold, italic, underline,
-// strike, super- and subscript, protected runs; paragraph alignment, indents, spacing, line spacing and
-// tab stops; tabs and line breaks), lengths taken as points. The output is 7-bit ASCII: characters
-// beyond it are written as \uN with a Windows-1252 fallback for older readers.
+// strike, super- and subscript, protected runs; paragraph alignment, indents, spacing, line spacing, tab
+// stops and bullets — every list item is written as a bulleted paragraph; tabs and line breaks), lengths
+// taken as points. The output is 7-bit ASCII: characters beyond it are written as \uN with a
+// Windows-1252 fallback for older readers.
 class VANDREL_HOST_EXPORT TppRtfWriter
 {
 public:

@@ -20,9 +20,11 @@
 #include "Source/VandrelUtility.h"
 #include "Source/editors/VandrelCodedFieldPropertiesForm.h"
 #include "Source/editors/VandrelDBCalcPropertiesForm.h"
+#include "Source/editors/VandrelDBRichTextPropertiesForm.h"
 #include "Source/editors/VandrelDBTextPropertiesForm.h"
 #include "Source/editors/VandrelLinePropertiesForm.h"
 #include "Source/editors/VandrelPageBreakPropertiesForm.h"
+#include "Source/editors/VandrelRichTextPropertiesForm.h"
 #include "Source/editors/VandrelShapePropertiesForm.h"
 #include "Source/editors/VandrelTextPropertiesForm.h"
 
@@ -882,6 +884,10 @@ void VandrelControlsInitialization()
     VandrelRegisterPropertiesEditor(&TQxLine::staticMetaObject, &TVandrelLineProperties::staticMetaObject);
     VandrelRegisterPropertiesEditor(&TQxPageBreak::staticMetaObject,
                                     &TVandrelPageBreakProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxRichText::staticMetaObject,
+                                    &TVandrelRichTextProperties::staticMetaObject);
+    VandrelRegisterPropertiesEditor(&TQxDBRichText::staticMetaObject,
+                                    &TVandrelDBRichTextProperties::staticMetaObject);
 }
 
 void VandrelControlsFinalization()

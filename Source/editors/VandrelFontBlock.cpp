@@ -59,6 +59,14 @@ void TVandrelFontBlock::LimitSizes(int maxSize, int maxLeading)
     ui->LeadingSetter->SetMaxValue(maxLeading);
 }
 
+void TVandrelFontBlock::ShowFontOnly()
+{
+    for (QWidget *other : std::initializer_list<QWidget *> {
+             ui->lbLeading, ui->Leading, ui->LeadingSetter, ui->lbBackground, ui->Background, ui->Bold,
+             ui->Italic, ui->Underline, ui->Strikeout, ui->HorizontalAlignment})
+        other->hide();
+}
+
 TQxColorCombo *TVandrelFontBlock::FontColor() const
 {
     return ui->FontColor;

@@ -25,6 +25,9 @@ public:
 
     // Narrows the font size to 4..maxSize points and the leading to -maxLeading..maxLeading.
     void LimitSizes(int maxSize, int maxLeading);
+    // Offers only the font's name, colour and size, for formatted text that brings its own styles,
+    // alignment and spacing; the other controls are hidden.
+    void ShowFontOnly();
 
     // Takes the controls that belong to the component whatever its appearance — the leading and the
     // horizontal alignment — out of the block, for an editor that shows them apart from the font (the

@@ -35,6 +35,8 @@ TVandrelPositionPage::TVandrelPositionPage(QWidget *parent)
         measure.spinner->SetNumericEdit(measure.edit);
         connect(measure.edit, &QLineEdit::editingFinished, this, [this, measure] { commit(measure); });
         connect(measure.spinner, &TQxNumericSpinner::Clicked, this, [this, measure] { commit(measure); });
+        connect(measure.edit, &QLineEdit::textEdited, this,
+                [this, which = measure.which] { Q_EMIT MeasureEdited(which); });
     }
     connect(ui->ShiftRelativeTo, &QComboBox::activated, this, &TVandrelPositionPage::shiftRelativeToClick);
     // The list is filled again as it opens, so it shows the band as it is now.
@@ -69,6 +71,9 @@ void TVandrelPositionPage::Refresh()
         if (!FShown.testFlag(measure.which))
             continue;
         qxApplyUnitToMeasure(measure.edit, measure.spinner, measure.mayBeNegative, unit);
+        // A length being typed is written when its edit is left; a refresh meanwhile leaves it alone.
+        if (measure.edit->hasFocus() && measure.edit->isModified())
+            continue;
         measure.edit->SetValue(Variant(ppFromMMThousandths((component->*measure.read)(), unit)));
     }
     fillShiftRelativeTo();
@@ -87,6 +92,7 @@ void TVandrelPositionPage::commit(const Measure &measure)
     if (updating() || !FShown.testFlag(measure.which))
         return;
     TVandrelCustomComponent *component = Component();
+    measure.edit->setModified(false);
     const double value = measure.edit->GetValue().toDouble();
     (component->*measure.write)(ppToMMThousandths(value, component->Units()));
     written();
@@ -119,4 +125,5 @@ void TVandrelPositionPage::shiftRelativeToClick(int index)
         return;
     Component()->SetShiftRelativeTo(FShiftTargets.at(index));
     written();
+    Q_EMIT ShiftRelativeToChosen();
 }

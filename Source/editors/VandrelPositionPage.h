@@ -49,6 +49,12 @@ public:
 
     void Refresh() override;
 
+Q_SIGNALS:
+    // The user typed into the edit of a length (which is written when the edit is left).
+    void MeasureEdited(TVandrelPositionPage::tPositionMeasure which);
+    // The user chose the component to shift below, and it was written.
+    void ShiftRelativeToChosen();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -10,14 +10,8 @@
 #include "ui_VandrelTabStopBlock.h"
 
 #include <cmath>
-#include <optional>
 
-namespace {
-
-// A tab stop typed or listed in the report's unit, as the component keeps it: in thousandths of a
-// millimetre. "10", "10.0" and "10.0000" are one stop, and so are two millimetre values that differ only
-// past the third decimal. Nothing for text that is no number or no length a page could hold.
-std::optional<qint64> stopMMThou(const QString &text, TppUnitType unit)
+std::optional<qint64> qxTabStopMMThou(const QString &text, TppUnitType unit)
 {
     double value = 0;
     if (!ppTryStrToFloat(text, value))
@@ -27,6 +21,8 @@ std::optional<qint64> stopMMThou(const QString &text, TppUnitType unit)
         return std::nullopt;
     return ppToMMThousandths(value, unit);
 }
+
+namespace {
 
 // The list holds stops as the component writes them, with "." as decimal point whatever the locale;
 // the edit takes the locale's separator.
@@ -77,10 +73,10 @@ void TVandrelTabStopBlock::SyncState()
     // Compared as lengths, not as texts: the list shows a stop without trailing zeros, the edit with as
     // many decimals as the unit takes.
     const TppUnitType unit = Component() ? Component()->Units() : utInches;
-    const std::optional<qint64> typed = stopMMThou(value, unit);
+    const std::optional<qint64> typed = qxTabStopMMThou(value, unit);
     QListWidgetItem *listed = nullptr;
     for (int row = 0; row < ui->TabStops->count() && typed && !listed; ++row) {
-        if (stopMMThou(ui->TabStops->item(row)->text(), unit) == typed)
+        if (qxTabStopMMThou(ui->TabStops->item(row)->text(), unit) == typed)
             listed = ui->TabStops->item(row);
     }
     ui->TabStops->setCurrentItem(listed);

@@ -6,10 +6,16 @@
 #include "Source/editors/VandrelEditorBlock.h"
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TVandrelTabStopBlock;
 }
+
+// A tab stop typed or listed in the report's unit as the length it stands for, in thousandths of a
+// millimetre: "10", "10.0" and "10.0000" are one stop, and so are two millimetre values that differ only
+// past the third decimal. Nothing for text that is no number or no length a page could hold.
+VANDREL_RT_EXPORT std::optional<qint64> qxTabStopMMThou(const QString &text, TppUnitType unit);
 
 class VANDREL_RT_EXPORT TVandrelTabStopBlock : public TVandrelEditorBlock
 {

@@ -66,10 +66,10 @@ tQxTextRange QxMergeFieldAround(const QString &text, int caret)
     return {};
 }
 
-QString qxReadTextFile(const QString &path)
+QByteArray qxReadFileBytes(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
     if (file.size() > TVandrelTextCommands::MaxFileBytes)
         throw Exception(QStringLiteral("Cannot load %1: the file is larger than %2 bytes")
@@ -78,11 +78,23 @@ QString qxReadTextFile(const QString &path)
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    QString text = joinedLines(QString::fromUtf8(content));
+    return content;
+}
+
+QString qxReadTextFile(const QString &path)
+{
+    QString text = joinedLines(QString::fromUtf8(qxReadFileBytes(path)));
     // The break after the last line ends the file, not a line.
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text;
+}
+
+void qxWriteFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QString failure;
+    if (!ppSaveFileWhole(path, bytes, failure))
+        throw Exception(QStringLiteral("Cannot save %1: %2").arg(path, failure));
 }
 
 void qxWriteTextFile(const QString &path, const QString &text)
@@ -90,9 +102,7 @@ void qxWriteTextFile(const QString &path, const QString &text)
     QString lines = text;
     if (!lines.isEmpty())
         lines += QLatin1Char('\n');
-    QString failure;
-    if (!ppSaveFileWhole(path, lines.toUtf8(), failure))
-        throw Exception(QStringLiteral("Cannot save %1: %2").arg(path, failure));
+    qxWriteFileBytes(path, lines.toUtf8());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -337,6 +347,14 @@ bool TVandrelTextCommands::RunMergeFieldPicker(TVandrelCustomComponent *componen
     return true;
 }
 
+bool TVandrelTextCommands::PickMergeField(TVandrelCustomComponent *component, QString &mergeField,
+                                          QWidget *parent)
+{
+    const tMergeFieldPicker &installed = installedMergeFieldPicker();
+    return installed ? installed(component, mergeField, parent)
+                     : RunMergeFieldPicker(component, mergeField, parent);
+}
+
 void TVandrelTextCommands::HighlightMergeField()
 {
     const QString text = FControl->text();
@@ -352,12 +370,10 @@ void TVandrelTextCommands::InsertMergeField()
     TVandrelCustomComponent *component = FComponent ? FComponent() : nullptr;
     if (!component)
         return;
-    const tMergeFieldPicker &installed = installedMergeFieldPicker();
-    const tMergeFieldPicker picker = installed ? installed : tMergeFieldPicker(RunMergeFieldPicker);
     HighlightMergeField();
     QString mergeField = FControl->selectedText();
     try {
-        if (!picker(component, mergeField, FWindow) || mergeField.isEmpty())
+        if (!PickMergeField(component, mergeField, FWindow) || mergeField.isEmpty())
             return;
     } catch (const Exception &error) {
         // A component with nowhere to list pipelines from: the command is given up, the text stays.
@@ -373,26 +389,36 @@ void TVandrelTextCommands::InsertMergeField()
 // Text files
 // ---------------------------------------------------------------------------------------------------
 
-QString TVandrelTextCommands::chooseFile(bool saving)
+QString qxChooseFile(QWidget *parent, bool saving, const QString &lastFile, const QStringList &filters,
+                     const QString &defaultSuffix)
 {
-    QFileDialog dialog(FWindow);
+    QFileDialog dialog(parent);
     dialog.setObjectName(saving ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilters({QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
-    if (FFileName.isEmpty()) {
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setNameFilters(filters);
+    if (lastFile.isEmpty()) {
         // A user without a documents folder starts at home.
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         dialog.setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
     } else {
-        dialog.selectFile(FFileName);
+        dialog.selectFile(lastFile);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    FFileName = dialog.selectedFiles().constFirst();
-    return FFileName;
+    return dialog.selectedFiles().constFirst();
+}
+
+QString TVandrelTextCommands::chooseFile(bool saving)
+{
+    const QString chosen = qxChooseFile(
+        FWindow, saving, FFileName, {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")},
+        QStringLiteral("txt"));
+    if (!chosen.isEmpty())
+        FFileName = chosen;
+    return chosen;
 }
 
 void TVandrelTextCommands::LoadFromChosenFile()

@@ -30,13 +30,24 @@ struct tQxTextRange
 };
 VANDREL_RT_EXPORT tQxTextRange QxMergeFieldAround(const QString &text, int caret);
 
+// A file's bytes, as the editors load them. A missing, unreadable or too large file (more than
+// TVandrelTextCommands::MaxFileBytes) raises Exception naming it.
+VANDREL_RT_EXPORT QByteArray qxReadFileBytes(const QString &path);
 // A text file's text as the editors show it: lines joined by "\n" whatever line ends it was stored
-// with, without the break that ends the file. A missing, unreadable or too large file raises Exception
-// naming it.
+// with, without the break that ends the file. Fails as qxReadFileBytes does.
 VANDREL_RT_EXPORT QString qxReadTextFile(const QString &path);
-// Writes text (lines joined by "\n") as UTF-8, each line ended, to a new file that replaces path only once
-// it is complete; a failure raises Exception naming the file and leaves the old one as it was.
+// Writes bytes to a new file that replaces path only once it is complete; a failure raises Exception
+// naming the file and leaves the old one as it was.
+VANDREL_RT_EXPORT void qxWriteFileBytes(const QString &path, const QByteArray &bytes);
+// Writes text (lines joined by "\n") as UTF-8, each line ended, as qxWriteFileBytes does.
 VANDREL_RT_EXPORT void qxWriteTextFile(const QString &path, const QString &text);
+
+// The file dialog of the editors' file commands, modal on parent: "OpenDialog" for an existing file or
+// "SaveDialog" for any name (a name without a suffix takes defaultSuffix), offering filters ("Text Files
+// (*.txt)"), starting from lastFile, or without one in the documents folder (home when there is none).
+// The chosen file; empty when the user cancelled.
+VANDREL_RT_EXPORT QString qxChooseFile(QWidget *parent, bool saving, const QString &lastFile,
+                                       const QStringList &filters, const QString &defaultSuffix);
 
 class VANDREL_RT_EXPORT TVandrelTextCommands : public QObject
 {
@@ -56,6 +67,8 @@ public:
     // The merge-field picker dialog, modal on parent, preloaded with mergeField. Raises
     // VandrelException when the component has nowhere to list pipelines from.
     static bool RunMergeFieldPicker(TVandrelCustomComponent *component, QString &mergeField, QWidget *parent);
+    // Picks with the installed picker, or else with the dialog.
+    static bool PickMergeField(TVandrelCustomComponent *component, QString &mergeField, QWidget *parent);
 
     // Which items the menu has besides the clipboard's, the files' and the merge field's.
     enum tExtraItem { NoExtraItem = 0, DeleteItem = 1 };
