@@ -430,35 +430,46 @@ void TppPdfPaintEngine::drawTextItem(const QPointF &position, const QTextItem &t
         return;
     }
     // Text QPainter laid out itself (rich text, complex scripts): its glyphs are shaped again from the
-    // characters, large so that no hinting rounds them, and scaled to the width QPainter gave them.
+    // characters, large so that no hinting rounds them, then brought to the item's size. Justified
+    // text is wider than its glyphs: the difference goes into its spaces, as justification put it.
     const QString text = textItem.text();
     if (text.isEmpty() || textItem.width() <= 0)
         return;
     QFont font = textItem.font();
-    constexpr double layoutPixels = 1000.0;
-    font.setPixelSize(int(layoutPixels));
+    constexpr int layoutPixels = 1000;
+    const int itemPixels = font.pixelSize();
+    font.setPixelSize(layoutPixels);
     font.setHintingPreference(QFont::PreferNoHinting);
     QTextLayout layout(text, font);
     QTextOption option;
-    option.setTextDirection(textItem.renderFlags() & QTextItem::RightToLeft ? Qt::RightToLeft
-                                                                            : Qt::LeftToRight);
+    option.setTextDirection(textItem.renderFlags() & QTextItem::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    if (!line.isValid() || line.naturalTextWidth() <= 0)
+    if (!line.isValid() || line.horizontalAdvance() <= 0)
         return;
-    const double factor = textItem.width() / line.naturalTextWidth();
+    const double factor
+        = itemPixels > 0 ? double(itemPixels) / layoutPixels : textItem.width() / line.horizontalAdvance();
+    const double extra = textItem.width() - line.horizontalAdvance() * factor;
+    const qsizetype spaces = text.count(QLatin1Char(' '));
+    const double perSpace = spaces > 0 && std::abs(extra) > 1e-3 ? extra / spaces : 0.0;
+    double shift = 0;
     for (const QGlyphRun &run : line.glyphRuns()) {
         QRawFont raw = run.rawFont();
+        const quint32 space = raw.glyphIndexesForString(QStringLiteral(" ")).value(0, 0);
         raw.setPixelSize(raw.pixelSize() * factor);
+        const QList<quint32> glyphs = run.glyphIndexes();
         QList<QPointF> positions = run.positions();
-        for (QPointF &point : positions)
-            point = QPointF(point.x() * factor, (point.y() - line.ascent()) * factor);
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            positions[i] = QPointF(positions[i].x() * factor + shift, (positions[i].y() - line.ascent()) * factor);
+            if (perSpace != 0.0 && i < glyphs.size() && glyphs[i] == space)
+                shift += perSpace;
+        }
         QGlyphRun scaled;
         scaled.setRawFont(raw);
-        scaled.setGlyphIndexes(run.glyphIndexes());
+        scaled.setGlyphIndexes(glyphs);
         scaled.setPositions(positions);
         drawGlyphRun(scaled, position);
     }
