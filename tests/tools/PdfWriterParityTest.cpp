@@ -7,6 +7,7 @@
 #include "tests/support/ProgramRun.h"
 
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -36,23 +37,29 @@ struct Word
     double box[4];
 };
 
-// pdftotext's words, in reading order by line then left edge, so that the order in which a writer
-// wrote them does not count.
+// pdftotext's words with their boxes.
 QList<Word> words(const QString &pdf)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>)"));
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>)re"));
     QList<Word> result;
-    const QString xml = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString xml
+        = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     for (auto match = pattern.globalMatch(xml); match.hasNext();) {
         const auto m = match.next();
-        result.append({m.captured(5),
+        // The command line and file name a system report prints differ by the writer's name.
+        const QString text = m.captured(5);
+        if (text == QLatin1String("qt") || text == QLatin1String("own")
+            || text.endsWith(QLatin1String("/report.pdf")))
+            continue;
+        result.append({text,
                        {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
                         m.captured(4).toDouble()}});
     }
-    std::stable_sort(result.begin(), result.end(), [](const Word &a, const Word &b) {
-        const double lineA = std::round(a.box[1] * 10), lineB = std::round(b.box[1] * 10);
-        return lineA != lineB ? lineA < lineB : a.box[0] < b.box[0];
+    std::sort(result.begin(), result.end(), [](const Word &a, const Word &b) {
+        if (a.text != b.text)
+            return a.text < b.text;
+        return a.box[1] != b.box[1] ? a.box[1] < b.box[1] : a.box[0] < b.box[0];
     });
     return result;
 }
@@ -140,14 +147,24 @@ TEST_P(PdfWriterParityTest, OwnWriterPrintsWhatQtPrints)
     const QList<Word> referenceWords = words(reference);
     const QList<Word> ownWords = words(own);
     ASSERT_EQ(ownWords.size(), referenceWords.size());
-    for (qsizetype i = 0; i < ownWords.size(); ++i) {
-        if (referenceWords[i].text.contains(QLatin1String("qt"))
-            || referenceWords[i].text.contains(path("qt")))
-            continue; // the command line and file name a system report prints
-        EXPECT_EQ(ownWords[i].text, referenceWords[i].text) << i;
+    // Each reference word against the nearest word of the same text: words of one line in two fonts
+    // may come in either order from two writers.
+    QHash<QString, QList<qsizetype>> unmatched;
+    for (qsizetype i = 0; i < ownWords.size(); ++i)
+        unmatched[ownWords[i].text].append(i);
+    for (const Word &word : referenceWords) {
+        QList<qsizetype> &candidates = unmatched[word.text];
+        ASSERT_FALSE(candidates.isEmpty()) << word.text.toStdString();
+        const auto distance = [&](qsizetype i) {
+            return std::abs(ownWords[i].box[0] - word.box[0]) + std::abs(ownWords[i].box[1] - word.box[1]);
+        };
+        const auto nearest
+            = std::min_element(candidates.begin(), candidates.end(),
+                               [&](qsizetype a, qsizetype b) { return distance(a) < distance(b); });
+        const Word &own = ownWords[*nearest];
+        candidates.erase(nearest);
         for (int edge = 0; edge < 4; ++edge)
-            EXPECT_NEAR(ownWords[i].box[edge], referenceWords[i].box[edge], 0.05)
-                << ownWords[i].text.toStdString() << " edge " << edge;
+            EXPECT_NEAR(own.box[edge], word.box[edge], 0.05) << word.text.toStdString() << " edge " << edge;
     }
 
     const QList<FontRow> referenceFonts = fonts(reference);
