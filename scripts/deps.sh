@@ -6,7 +6,8 @@ VANDREL_PACKAGES=(
     qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
     libqt6svg6
     libgtest-dev libbenchmark-dev util-linux
-    libpoppler-qt6-dev poppler-utils
+    libpoppler-qt6-dev poppler-utils qpdf
+    libharfbuzz-dev zlib1g-dev
     fonts-dejavu-core fonts-liberation2
     libreoffice-writer-nogui
     postgresql libqt6sql6-psql libpq-dev

@@ -58,6 +58,7 @@ struct OutputRequest
     QString path; // the file, or the printer's name
     int pixelsPerInch = 150;
     PageRanges pages;
+    TppPdfWriterKind pdfWriter = pwQt;
 };
 
 // The options print and render share: where the output goes and which pages.
@@ -77,13 +78,16 @@ struct OutputOptions
                               QStringLiteral("RANGES")};
     QCommandLineOption dpi {QStringLiteral("dpi"), QStringLiteral("pixels per inch of PNG pages (150)"),
                             QStringLiteral("N")};
+    QCommandLineOption pdfWriter {QStringLiteral("pdf-writer"),
+                                  QStringLiteral("which writer makes PDF files: qt (the default) or own"),
+                                  QStringLiteral("WRITER")};
     QCommandLineOption package = ppPackageOption();
 
     void addTo(CommandLine &line, bool archiveAllowed)
     {
         if (!archiveAllowed)
             out.setDescription(QStringLiteral("write FILE.pdf or FILE.png (FILE-N.png for report page N)"));
-        for (const QCommandLineOption &option : {out, printer, listPrinters, pages, dpi, package})
+        for (const QCommandLineOption &option : {out, printer, listPrinters, pages, dpi, pdfWriter, package})
             line.addOption(option);
     }
 
@@ -109,6 +113,15 @@ struct OutputOptions
             request.pixelsPerInch = line.positiveValue(dpi);
             if (request.pixelsPerInch > 2400)
                 line.fail(QStringLiteral("--dpi takes at most 2400, not %1").arg(request.pixelsPerInch));
+        }
+        if (line.isSet(pdfWriter)) {
+            if (request.kind != OutputKind::Pdf)
+                line.fail(QStringLiteral("--pdf-writer is for PDF output only"));
+            const QString writer = line.value(pdfWriter);
+            if (writer == QLatin1String("own"))
+                request.pdfWriter = pwOwn;
+            else if (writer != QLatin1String("qt"))
+                line.fail(QStringLiteral("--pdf-writer takes qt or own, not '%1'").arg(writer));
         }
         for (const QString &ranges : line.values(pages)) {
             try {
@@ -158,6 +171,7 @@ std::unique_ptr<TppDevice> createOutputDevice(const OutputRequest &request)
     case OutputKind::Pdf: {
         auto device = std::make_unique<TppPdfDevice>();
         device->SetFileName(request.path);
+        device->SetPdfWriter(request.pdfWriter);
         return device;
     }
     case OutputKind::Png: {

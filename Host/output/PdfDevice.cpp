@@ -1,10 +1,12 @@
 // Host/output/PdfDevice.cpp
 //
-// The PDF device: a QPdfWriter on a QSaveFile, so the finished file replaces the target in one rename
-// when the job ends and an unfinished one is thrown away.
+// The PDF device: a QPdfWriter or our own writer on a QSaveFile, so the finished file replaces the
+// target in one rename when the job ends and an unfinished one is thrown away.
 #include "Host/output/PdfDevice.h"
 
 #include "Host/core/Exception.h"
+#include "Host/output/PdfDocument.h"
+#include "Host/output/PdfPaintEngine.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -15,6 +17,7 @@ struct TppPdfDevice::Job
 {
     QSaveFile file;
     std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<TppPdfDocument> document; // our own writer's, instead of writer
     QPainter painter;
 };
 
@@ -34,15 +37,58 @@ void TppPdfDevice::startJob(const QString &documentName)
     if (!job->file.open(QIODevice::WriteOnly))
         throw Exception(
             QStringLiteral("Cannot write the PDF file %1: %2").arg(FFileName, job->file.errorString()));
-    job->writer = std::make_unique<QPdfWriter>(&job->file);
-    job->writer->setResolution(FPixelsPerInch > 0 ? FPixelsPerInch : 1200);
-    job->writer->setTitle(documentName);
-    job->writer->setCreator(QStringLiteral("Vandrel"));
     FJob = std::move(job);
+    if (FPdfWriter == pwOwn) {
+        startOwnJob(documentName);
+        return;
+    }
+    FJob->writer = std::make_unique<QPdfWriter>(&FJob->file);
+    FJob->writer->setResolution(FPixelsPerInch > 0 ? FPixelsPerInch : 1200);
+    FJob->writer->setTitle(FTitle.isEmpty() ? documentName : FTitle);
+    FJob->writer->setCreator(FCreator.isEmpty() ? QStringLiteral("Vandrel") : FCreator);
+}
+
+void TppPdfDevice::startOwnJob(const QString &documentName)
+{
+    TppPdfDocumentInfo info;
+    info.Title = FTitle.isEmpty() ? documentName : FTitle;
+    info.Author = FAuthor;
+    info.Subject = FSubject;
+    info.Keywords = FKeywords;
+    info.Creator = FCreator.isEmpty() ? QStringLiteral("Vandrel") : FCreator;
+    FJob->document = std::make_unique<TppPdfDocument>(FJob->file, info, FPdfA);
+}
+
+void TppPdfDevice::receiveOwnPage(const TppPage &page)
+{
+    const int pixelsPerInch = FPixelsPerInch > 0 ? FPixelsPerInch : 1200;
+    // Whole points, as Qt's writer gives its pages, so both writers put text at the same height.
+    const QSizeF sizePoints = page.PageLayout().fullRectPoints().size();
+    TppPdfPageDevice pageDevice(*FJob->document, sizePoints, pixelsPerInch);
+    {
+        QPainter painter;
+        if (!painter.begin(&pageDevice))
+            throw Exception(QStringLiteral("Cannot start drawing the PDF file %1").arg(FFileName));
+        DrawPage(painter, page, pixelsPerInch);
+    }
+    FJob->document->AddPage(sizePoints, pageDevice.TakeContent());
+}
+
+void TppPdfDevice::endOwnJob()
+{
+    // A job without pages still gives a readable file: one blank page of A4, as Qt's writer gives.
+    if (FJob->document->PageCount() == 0)
+        FJob->document->AddPage(QPageSize(QPageSize::A4).sizePoints(), QByteArray());
+    FJob->document->Finish();
+    FJob->document.reset();
 }
 
 void TppPdfDevice::receivePage(const TppPage &page)
 {
+    if (FJob->document) {
+        receiveOwnPage(page);
+        return;
+    }
     const QPageLayout layout = page.PageLayout();
     // A new page takes the layout set before it starts; the first one before painting begins.
     if (!FJob->writer->setPageLayout(layout))
@@ -60,11 +106,15 @@ void TppPdfDevice::receivePage(const TppPage &page)
 
 void TppPdfDevice::endJob()
 {
-    // A job without pages still gives a readable file: one blank page.
-    if (!FJob->painter.isActive() && !FJob->painter.begin(FJob->writer.get()))
-        throw Exception(QStringLiteral("Cannot start drawing the PDF file %1").arg(FFileName));
-    FJob->painter.end();
-    FJob->writer.reset();
+    if (FJob->document) {
+        endOwnJob();
+    } else {
+        // A job without pages still gives a readable file: one blank page.
+        if (!FJob->painter.isActive() && !FJob->painter.begin(FJob->writer.get()))
+            throw Exception(QStringLiteral("Cannot start drawing the PDF file %1").arg(FFileName));
+        FJob->painter.end();
+        FJob->writer.reset();
+    }
     ppWriteOutToDisk(FJob->file, QStringLiteral("the PDF file %1").arg(FFileName));
     if (!FJob->file.commit())
         throw Exception(

@@ -7,12 +7,28 @@
 
 #include <memory>
 
+namespace ppPdfEnums {
+Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
+// Which writer makes the file: Qt's (QPdfWriter) or our own (each line of text one run, fonts subset
+// once, document information and archival PDF/A-1b).
+enum TppPdfWriterKind { pwQt, pwOwn };
+Q_ENUM_NS(TppPdfWriterKind)
+} // namespace ppPdfEnums
+using namespace ppPdfEnums;
+
 // Prints a job to one PDF file, fonts embedded, each page on paper of its own size. The file is written
 // beside the target under a temporary name and takes the target's place only when the job ends, so a
 // failed or cancelled job leaves any earlier file of that name untouched.
 class VANDREL_HOST_EXPORT TppPdfDevice : public TppDevice
 {
     Q_OBJECT
+    Q_PROPERTY(ppPdfEnums::TppPdfWriterKind PdfWriter READ PdfWriter WRITE SetPdfWriter)
+    Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+    Q_PROPERTY(QString Author READ Author WRITE SetAuthor)
+    Q_PROPERTY(QString Subject READ Subject WRITE SetSubject)
+    Q_PROPERTY(QString Keywords READ Keywords WRITE SetKeywords)
+    Q_PROPERTY(QString Creator READ Creator WRITE SetCreator)
+    Q_PROPERTY(bool PdfA READ PdfA WRITE SetPdfA)
 
 public:
     explicit TppPdfDevice(TComponent *owner = nullptr);
@@ -23,6 +39,23 @@ public:
     // Resolution of the PDF's drawing coordinates; 1200 by default.
     int PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
+    TppPdfWriterKind PdfWriter() const { return FPdfWriter; }
+    void SetPdfWriter(TppPdfWriterKind writer) { FPdfWriter = writer; }
+    // Document information; an empty title reads as the job's document name, an empty creator as
+    // "Vandrel".
+    QString Title() const { return FTitle; }
+    void SetTitle(const QString &title) { FTitle = title; }
+    QString Author() const { return FAuthor; }
+    void SetAuthor(const QString &author) { FAuthor = author; }
+    QString Subject() const { return FSubject; }
+    void SetSubject(const QString &subject) { FSubject = subject; }
+    QString Keywords() const { return FKeywords; }
+    void SetKeywords(const QString &keywords) { FKeywords = keywords; }
+    QString Creator() const { return FCreator; }
+    void SetCreator(const QString &creator) { FCreator = creator; }
+    // An archival PDF/A-1b file (our own writer only; Qt's writes PDF/A-1b of its own accord).
+    bool PdfA() const { return FPdfA; }
+    void SetPdfA(bool pdfA) { FPdfA = pdfA; }
 
 protected:
     void startJob(const QString &documentName) override;
@@ -32,7 +65,18 @@ protected:
 
 private:
     struct Job;
+    void startOwnJob(const QString &documentName);
+    void receiveOwnPage(const TppPage &page);
+    void endOwnJob();
+
     QString FFileName;
     int FPixelsPerInch = 1200;
+    TppPdfWriterKind FPdfWriter = pwQt;
+    QString FTitle;
+    QString FAuthor;
+    QString FSubject;
+    QString FKeywords;
+    QString FCreator;
+    bool FPdfA = false;
     std::unique_ptr<Job> FJob;
 };

@@ -8,11 +8,13 @@
 #include "Host/core/Cancellation.h"
 
 #include "Host/text/FontProbeCache_p.h"
+#include "Host/text/GlyphRunSink.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -716,7 +718,12 @@ public:
         run.setRawFont(font.drawingFont());
         run.setGlyphIndexes(indexes);
         run.setPositions(positionsMMThou);
+        auto *sink = dynamic_cast<TppGlyphRunSink *>(painter.paintEngine());
+        if (sink)
+            sink->SetNextGlyphRun(run);
         painter.drawGlyphRun(QPointF(0, 0), run);
+        if (sink)
+            sink->SetNextGlyphRun(QGlyphRun());
     }
 
 private:

@@ -1,0 +1,188 @@
+// Host/output/PdfFile.cpp
+#include "Host/output/PdfFile.h"
+
+#include "Host/core/Exception.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include <zlib.h>
+
+namespace {
+
+// Big enough that a page costs the device a handful of writes, small enough to stay in cache.
+constexpr qsizetype bufferBytes = 256 * 1024;
+
+} // namespace
+
+void ppPdfAppendNumber(QByteArray &out, double number, int decimals)
+{
+    if (!std::isfinite(number))
+        number = 0.0;
+    char text[64];
+    auto [end, error] = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, decimals);
+    if (error != std::errc()) {
+        out.append('0');
+        return;
+    }
+    if (decimals > 0) {
+        while (end > text && end[-1] == '0')
+            --end;
+        if (end > text && end[-1] == '.')
+            --end;
+    }
+    // "-0" reads as zero, but a reader comparing files would see a difference that is none.
+    if (end - text == 2 && text[0] == '-' && text[1] == '0') {
+        out.append('0');
+        return;
+    }
+    out.append(text, end - text);
+}
+
+QByteArray ppPdfLiteralString(const QByteArray &bytes)
+{
+    QByteArray result;
+    result.reserve(bytes.size() + 2);
+    result.append('(');
+    for (const char c : bytes) {
+        if (c == '(' || c == ')' || c == '\\')
+            result.append('\\');
+        if (c == '\r') {
+            result.append("\\r");
+            continue;
+        }
+        result.append(c);
+    }
+    result.append(')');
+    return result;
+}
+
+QByteArray ppPdfTextString(const QString &text)
+{
+    QByteArray result("<FEFF");
+    for (const QChar c : text)
+        result.append(QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper());
+    result.append('>');
+    return result;
+}
+
+TppPdfFile::TppPdfFile(QIODevice &device) : FDevice(device)
+{
+    FBuffer.reserve(bufferBytes);
+}
+
+void TppPdfFile::write(const char *data, qsizetype size)
+{
+    if (FBuffer.size() + size > bufferBytes)
+        Flush();
+    if (size > bufferBytes) {
+        if (FDevice.write(data, size) != size)
+            throw Exception(QStringLiteral("Cannot write the PDF file: %1").arg(FDevice.errorString()));
+    } else {
+        FBuffer.append(data, size);
+    }
+    FOffset += size;
+}
+
+void TppPdfFile::Flush()
+{
+    if (FBuffer.isEmpty())
+        return;
+    if (FDevice.write(FBuffer) != FBuffer.size())
+        throw Exception(QStringLiteral("Cannot write the PDF file: %1").arg(FDevice.errorString()));
+    FBuffer.clear();
+}
+
+TppPdfFile &TppPdfFile::operator<<(std::string_view text)
+{
+    write(text.data(), qsizetype(text.size()));
+    return *this;
+}
+
+TppPdfFile &TppPdfFile::operator<<(const QByteArray &bytes)
+{
+    write(bytes.constData(), bytes.size());
+    return *this;
+}
+
+TppPdfFile &TppPdfFile::operator<<(int number)
+{
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, number).ptr;
+    write(text, end - text);
+    return *this;
+}
+
+TppPdfFile &TppPdfFile::operator<<(double number)
+{
+    QByteArray text;
+    ppPdfAppendNumber(text, number, 4);
+    return *this << text;
+}
+
+void TppPdfFile::WriteHeader(std::string_view version)
+{
+    // The binary comment tells transfer programs that the file is not text.
+    *this << "%PDF-" << version << "\n%\xE2\xE3\xCF\xD3\n";
+}
+
+int TppPdfFile::ReserveObject()
+{
+    FObjectOffsets.append(-1);
+    return int(FObjectOffsets.size());
+}
+
+void TppPdfFile::BeginObject(int id)
+{
+    Q_ASSERT(id >= 1 && id <= FObjectOffsets.size() && FObjectOffsets[id - 1] < 0);
+    FObjectOffsets[id - 1] = FOffset;
+    *this << id << " 0 obj\n";
+}
+
+void TppPdfFile::EndObject()
+{
+    *this << "\nendobj\n";
+}
+
+void TppPdfFile::WriteStream(int id, std::string_view dictionaryEntries, const QByteArray &data,
+                             bool compress)
+{
+    const QByteArray body = compress ? Deflate(data) : data;
+    BeginObject(id);
+    *this << "<<" << dictionaryEntries << "/Length " << int(body.size());
+    if (compress)
+        *this << "/Filter/FlateDecode";
+    *this << ">>\nstream\n" << body << "\nendstream";
+    EndObject();
+}
+
+QByteArray TppPdfFile::Deflate(const QByteArray &data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray result(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(result.data()), &size,
+                  reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), Z_BEST_SPEED)
+        != Z_OK)
+        throw Exception(QStringLiteral("Cannot compress a stream of the PDF file"));
+    result.truncate(qsizetype(size));
+    return result;
+}
+
+void TppPdfFile::WriteTrailer(std::string_view trailerEntries)
+{
+    const qint64 xrefOffset = FOffset;
+    *this << "xref\n0 " << int(FObjectOffsets.size() + 1) << "\n0000000000 65535 f \n";
+    char entry[32];
+    for (const qint64 offset : FObjectOffsets) {
+        Q_ASSERT(offset >= 0); // every reserved object was written
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offset));
+        write(entry, 20);
+    }
+    *this << "trailer\n<</Size " << int(FObjectOffsets.size() + 1) << trailerEntries << ">>\nstartxref\n"
+          << QByteArray::number(xrefOffset) << "\n%%EOF\n";
+    Flush();
+}

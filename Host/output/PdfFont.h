@@ -1,0 +1,50 @@
+// Host/output/PdfFont.h
+#pragma once
+#include <QByteArray>
+#include <QMap>
+#include <QRawFont>
+#include <QSet>
+
+#include <memory>
+
+class TppPdfFile;
+
+// One font of a PDF written by our own writer: the glyphs its pages used, embedded once when the
+// document ends as a subset (HarfBuzz's subsetter) in a CID font whose CIDs are the font's own glyph
+// numbers, with the widths of those glyphs and a ToUnicode map so that text copied from the PDF is the
+// text printed. Glyphs keep their numbers in the subset, so content streams can be written before the
+// subset exists.
+class TppPdfFont
+{
+public:
+    TppPdfFont(const QRawFont &font, int fontObjectId);
+    ~TppPdfFont();
+    TppPdfFont(const TppPdfFont &) = delete;
+    TppPdfFont &operator=(const TppPdfFont &) = delete;
+
+    // The font dictionary's object, as pages refer to it.
+    int ObjectId() const { return FObjectId; }
+    // The glyph's advance in thousandths of the font size, the unit of a TJ adjustment.
+    double AdvanceThousandths(quint32 glyph);
+    void UseGlyph(quint32 glyph) { FUsed.insert(glyph); }
+
+    // Writes the font dictionary, its descendant, descriptor, subset font file and ToUnicode map.
+    void Write(TppPdfFile &file) const;
+
+    // The same font whatever the size it is drawn at.
+    static QString Key(const QRawFont &font);
+
+private:
+    struct Face;
+    QByteArray subsetFontFile() const;
+    QByteArray toUnicodeMap() const;
+    QByteArray widthsArray() const;
+    QByteArray cidSet() const;
+    QByteArray subsetTag() const;
+
+    QRawFont FFont;
+    int FObjectId;
+    std::unique_ptr<Face> FFace;
+    QSet<quint32> FUsed;
+    QMap<quint32, double> FAdvances;
+};
