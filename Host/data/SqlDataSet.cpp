@@ -11,6 +11,8 @@
 #include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/data/MemDataSet.h"
+#include "Host/data/RecordOrder_p.h"
+#include "Host/data/ResultOrder_p.h"
 #include "Host/data/ResultRows_p.h"
 #include "Host/data/SqliteStatement_p.h"
 #include "Host/data/StatementCancelWatch_p.h"
@@ -1294,8 +1296,18 @@ struct TSqlDataSet::OpenResult
     std::unique_ptr<TResultRows> rows;
     // Per column: kept as stored (the values decided its type) rather than converted to its type.
     QList<bool> storedColumns;
+    // The columns the rows are sorted by, as the view sorts; empty when they are as the database sent
+    // them.
+    QList<int> sortedBy;
     std::array<ReadBlock, 2> readBlocks;
     quint64 readCount = 0;
+
+    Variant valueOf(const Cell &cell, int column, const QList<TFieldDef> &columns) const
+    {
+        const TFieldType type = columns[column].DataType;
+        return storedColumns[column] ? fieldValueFromStored(storedFromCell(cell), type)
+                                     : valueFromCell(cell, type == ftLargeint);
+    }
 
     const QList<Variant> &blockValues(int block, const QList<TFieldDef> &columns)
     {
@@ -1312,12 +1324,8 @@ struct TSqlDataSet::OpenResult
         rows->readBlock(block, bytes, cells);
         read.values.clear();
         read.values.reserve(cells.size());
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            const qsizetype column = i % columns.size();
-            const TFieldType type = columns[column].DataType;
-            read.values.append(storedColumns[column] ? fieldValueFromStored(storedFromCell(cells[i]), type)
-                                                     : valueFromCell(cells[i], type == ftLargeint));
-        }
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            read.values.append(valueOf(cells[i], static_cast<int>(i % columns.size()), columns));
         read.block = block;
         read.lastUse = ++readCount;
         return read.values;
@@ -1334,6 +1342,38 @@ void TSqlDataSet::takeResult(const QList<TFieldDef> &definitions, const QList<TS
         result->storedColumns.append(type.dataType == ftUnknown);
     FColumns = definitions;
     FResult = std::move(result);
+    sortRows();
+}
+
+void TSqlDataSet::sortRows()
+{
+    // An order naming a field the result does not have is left to the view, which says so.
+    QList<int> keys;
+    for (const QString &name : ppSplitFieldNames(IndexFieldNames())) {
+        const auto found = std::find_if(FColumns.cbegin(), FColumns.cend(), [&](const TFieldDef &column) {
+            return column.Name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == FColumns.cend())
+            return;
+        keys.append(static_cast<int>(found - FColumns.cbegin()));
+    }
+    if (keys.isEmpty())
+        return;
+    OpenResult &result = *FResult;
+    const TResultOrder order(
+        keys, [&](const Cell &cell, int column) { return result.valueOf(cell, column, FColumns); });
+    // A database that ordered the rows (a table's ORDER BY) has done the work; where its order is not
+    // the view's (collations, values converted to their column's type) they are sorted here.
+    RaisingAsDataSet([&] {
+        if (!order.isOrdered(*result.rows))
+            result.rows = order.sorted(*result.rows);
+    });
+    result.sortedBy = keys;
+}
+
+bool TSqlDataSet::InternalRecordsSortedBy(const QList<int> &fieldIndexes) const
+{
+    return FResult && !FResult->sortedBy.isEmpty() && FResult->sortedBy == fieldIndexes;
 }
 
 void TSqlDataSet::InternalClose()
@@ -1404,16 +1444,43 @@ void TSqlTable::InternalOpen()
         = QStringLiteral("SELECT %1 FROM %2")
               .arg(selectList.join(QLatin1String(", ")), quoted(table, QSqlDriver::TableName));
     if (sqlite) {
-        TSqliteStatement statement = RaisingAsDataSet([&] { return TSqliteStatement(database, select); });
-        LoadSqliteResult(statement, columns);
+        std::optional<TSqliteStatement> statement;
+        if (const QString orderBy = orderByClause(columns); !orderBy.isEmpty()) {
+            try {
+                statement.emplace(database, select + orderBy + QLatin1String(", rowid"));
+            } catch (const Exception &) {
+                // A view, or a table without a rowid: no order of equal keys is the table's own
+                // there, so the rows are sorted here.
+            }
+        }
+        if (!statement)
+            RaisingAsDataSet([&] { statement.emplace(database, select); });
+        LoadSqliteResult(*statement, columns);
         return;
     }
+    // A server's collation and its place for nulls are its own: the rows are sorted here.
     QSqlQuery rows(database);
     rows.setForwardOnly(true);
     const TStatementCancelWatch cancelWatch(database);
     if (!rows.exec(select))
         RaiseSqlError(rows.lastError());
     LoadResult(rows, columns);
+}
+
+QString TSqlTable::orderByClause(const QList<TSqlColumn> &columns) const
+{
+    // The names come from a template: each must be one of the table's columns, and what reaches the
+    // statement is that column's name as the schema spells it, quoted.
+    QStringList keys;
+    for (const QString &name : ppSplitFieldNames(IndexFieldNames())) {
+        const auto found = std::find_if(columns.cbegin(), columns.cend(), [&](const TSqlColumn &column) {
+            return column.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == columns.cend())
+            RaiseError(QStringLiteral("Field '%1' not found").arg(name));
+        keys.append(quotedIdentifier(found->name));
+    }
+    return keys.isEmpty() ? QString() : QLatin1String(" ORDER BY ") + keys.join(QLatin1String(", "));
 }
 
 // ---- TSqlQuery -------------------------------------------------------------------------------------------
