@@ -1294,6 +1294,8 @@ struct TSqlDataSet::OpenResult
     };
 
     std::unique_ptr<TResultRows> rows;
+    // Every stored column: the fields, then any the data set keeps for itself (a table's rowid).
+    QList<TFieldDef> columns;
     // Per column: kept as stored (the values decided its type) rather than converted to its type.
     QList<bool> storedColumns;
     // The columns the rows are sorted by, as the view sorts; empty when they are as the database sent
@@ -1302,14 +1304,14 @@ struct TSqlDataSet::OpenResult
     std::array<ReadBlock, 2> readBlocks;
     quint64 readCount = 0;
 
-    Variant valueOf(const Cell &cell, int column, const QList<TFieldDef> &columns) const
+    Variant valueOf(const Cell &cell, int column) const
     {
         const TFieldType type = columns[column].DataType;
         return storedColumns[column] ? fieldValueFromStored(storedFromCell(cell), type)
                                      : valueFromCell(cell, type == ftLargeint);
     }
 
-    const QList<Variant> &blockValues(int block, const QList<TFieldDef> &columns)
+    const QList<Variant> &blockValues(int block)
     {
         for (ReadBlock &read : readBlocks) {
             if (read.block == block) {
@@ -1325,7 +1327,7 @@ struct TSqlDataSet::OpenResult
         read.values.clear();
         read.values.reserve(cells.size());
         for (qsizetype i = 0; i < cells.size(); ++i)
-            read.values.append(valueOf(cells[i], static_cast<int>(i % columns.size()), columns));
+            read.values.append(valueOf(cells[i], static_cast<int>(i % columns.size())));
         read.block = block;
         read.lastUse = ++readCount;
         return read.values;
@@ -1338,15 +1340,18 @@ void TSqlDataSet::takeResult(const QList<TFieldDef> &definitions, const QList<TS
     rows->finish();
     auto result = std::make_unique<OpenResult>();
     result->rows = std::move(rows);
+    result->columns = definitions;
     for (const TSqlColumnType &type : declared)
         result->storedColumns.append(type.dataType == ftUnknown);
     FColumns = definitions;
     FResult = std::move(result);
-    sortRows();
 }
 
-void TSqlDataSet::sortRows()
+void TSqlDataSet::SortRows(bool lastColumnIsStoredOrder)
 {
+    OpenResult &result = *FResult;
+    if (lastColumnIsStoredOrder)
+        FColumns.removeLast();
     // An order naming a field the result does not have is left to the view, which says so.
     QList<int> keys;
     for (const QString &name : ppSplitFieldNames(IndexFieldNames())) {
@@ -1359,9 +1364,14 @@ void TSqlDataSet::sortRows()
     }
     if (keys.isEmpty())
         return;
-    OpenResult &result = *FResult;
-    const TResultOrder order(
-        keys, [&](const Cell &cell, int column) { return result.valueOf(cell, column, FColumns); });
+    // Rows of equal keys keep the order they are stored in: the order read, or the stored order the
+    // database sent beside them (distinct values of a column may be equal once converted to its type,
+    // a date's time of day dropped, and the database ordered those by the values it holds).
+    QList<int> orderKeys = keys;
+    if (lastColumnIsStoredOrder)
+        orderKeys.append(static_cast<int>(result.columns.size()) - 1);
+    const TResultOrder order(orderKeys,
+                             [&](const Cell &cell, int column) { return result.valueOf(cell, column); });
     // A database that ordered the rows (a table's ORDER BY) has done the work; where its order is not
     // the view's (collations, values converted to their column's type) they are sorted here.
     RaisingAsDataSet([&] {
@@ -1399,8 +1409,8 @@ void TSqlDataSet::InternalInitFieldDefs()
 Variant TSqlDataSet::InternalGetFieldValue(int recordIndex, int fieldIndex) const
 {
     const int block = recordIndex / TResultRows::RowsPerBlock;
-    const int offset = (recordIndex % TResultRows::RowsPerBlock) * int(FColumns.size()) + fieldIndex;
-    return FResult->blockValues(block, FColumns).at(offset);
+    const int offset = (recordIndex % TResultRows::RowsPerBlock) * FResult->rows->columnCount() + fieldIndex;
+    return FResult->blockValues(block).at(offset);
 }
 
 // ---- TSqlTable -------------------------------------------------------------------------------------------
@@ -1444,18 +1454,28 @@ void TSqlTable::InternalOpen()
         = QStringLiteral("SELECT %1 FROM %2")
               .arg(selectList.join(QLatin1String(", ")), quoted(table, QSqlDriver::TableName));
     if (sqlite) {
+        // The rowid comes beside the columns: rows of equal keys keep the table's order by it.
         std::optional<TSqliteStatement> statement;
         if (const QString orderBy = orderByClause(columns); !orderBy.isEmpty()) {
             try {
-                statement.emplace(database, select + orderBy + QLatin1String(", rowid"));
+                statement.emplace(database,
+                                  QStringLiteral("SELECT %1, rowid FROM %2%3, rowid")
+                                      .arg(selectList.join(QLatin1String(", ")),
+                                           quoted(table, QSqlDriver::TableName), orderBy));
             } catch (const Exception &) {
-                // A view, or a table without a rowid: no order of equal keys is the table's own
-                // there, so the rows are sorted here.
+                // A view, or a table without a rowid: the rows are sorted here, in the order read.
             }
         }
-        if (!statement)
-            RaisingAsDataSet([&] { statement.emplace(database, select); });
+        if (statement) {
+            LoadSqliteResult(
+                *statement,
+                columns + QList<TSqlColumn> {{QStringLiteral("rowid"), QStringLiteral("INTEGER"), true}});
+            SortRows(true);
+            return;
+        }
+        RaisingAsDataSet([&] { statement.emplace(database, select); });
         LoadSqliteResult(*statement, columns);
+        SortRows(false);
         return;
     }
     // A server's collation and its place for nulls are its own: the rows are sorted here.
@@ -1465,6 +1485,7 @@ void TSqlTable::InternalOpen()
     if (!rows.exec(select))
         RaiseSqlError(rows.lastError());
     LoadResult(rows, columns);
+    SortRows(false);
 }
 
 QString TSqlTable::orderByClause(const QList<TSqlColumn> &columns) const
@@ -1614,6 +1635,7 @@ void TSqlQuery::InternalOpen()
     if (!query.isSelect())
         RaiseError(QStringLiteral("The SQL statement returns no rows; run it with ExecSQL"));
     LoadResult(query, columnsOf(query.record(), Database()->QtDriverName()));
+    SortRows(false);
 }
 
 void TSqlQuery::openOnSQLite(const QSqlDatabase &database)
@@ -1631,6 +1653,7 @@ void TSqlQuery::openOnSQLite(const QSqlDatabase &database)
                                    declaredType ? QString::fromUtf8(declaredType) : QString(), false});
     }
     LoadSqliteResult(statement, columns);
+    SortRows(false);
 }
 
 void TSqlQuery::ExecSQL()

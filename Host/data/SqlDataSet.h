@@ -195,6 +195,10 @@ protected:
     void LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns);
     // The same for a statement SQLite prepared, read straight from SQLite; steps it to its end.
     void LoadSqliteResult(TSqliteStatement &statement, const QList<TSqlColumn> &columns);
+    // Puts the loaded rows in the order of IndexFieldNames, so that the view reads them forward.
+    // lastColumnIsStoredOrder: the result's last column is no field but the rows' stored order (a
+    // table's rowid), which orders rows of equal keys.
+    void SortRows(bool lastColumnIsStoredOrder);
     // Raises the database's words for a failed statement, after letting a server connection recover.
     [[noreturn]] void RaiseSqlError(const QSqlError &error);
 
@@ -220,8 +224,6 @@ private:
     [[noreturn]] void RaiseResultTooLarge() const;
     void takeResult(const QList<TFieldDef> &definitions, const QList<TSqlColumnType> &declared,
                     std::unique_ptr<TResultRows> rows);
-    // Puts the rows in the order of IndexFieldNames, so that the view reads them forward.
-    void sortRows();
 
     TSqlDatabase *FDatabase = nullptr;
     int FMaxResultMB = 1024;
