@@ -6,7 +6,10 @@
 // this floor is the engine's own cost. It also writes the listing's database and module, so both sides
 // read the same file.
 //
-//   bench_pdf_floor make N DATABASE MODULE   write N records to DATABASE and the module reading it
+//   bench_pdf_floor make N DATABASE MODULE [ORDER]
+//                                             write N records to DATABASE and the module reading it;
+//                                             ORDER (City;Customer;Id) is the table's IndexFieldNames,
+//                                             to time a sorted view against the rows read as stored
 //   bench_pdf_floor print DATABASE OUT.pdf    the floor: print the listing with QPdfWriter alone
 #include "ListingReport.h"
 
@@ -62,7 +65,7 @@ bool writeDatabase(int records, const QString &path)
     return db.commit();
 }
 
-void writeModule(const QString &databasePath, const QString &modulePath)
+void writeModule(const QString &databasePath, const QString &modulePath, const QString &order)
 {
     TDataModule module;
     module.SetName(QStringLiteral("ListingModule"));
@@ -73,6 +76,7 @@ void writeModule(const QString &databasePath, const QString &modulePath)
     table->SetName(QStringLiteral("OrderTable"));
     table->SetDatabase(database);
     table->SetTableName(QStringLiteral("Orders"));
+    table->SetIndexFieldNames(order);
     auto *source = new TDataSource(&module);
     source->SetName(QStringLiteral("OrderSource"));
     source->SetDataSet(table);
@@ -267,18 +271,18 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() == 5 && arguments[1] == QLatin1String("make")) {
+    if ((arguments.size() == 5 || arguments.size() == 6) && arguments[1] == QLatin1String("make")) {
         ppHostStartUnits();
         if (!writeDatabase(arguments[2].toInt(), arguments[3])) {
             std::fprintf(stderr, "ERROR: cannot write %s\n", qPrintable(arguments[3]));
             return 1;
         }
-        writeModule(arguments[3], arguments[4]);
+        writeModule(arguments[3], arguments[4], arguments.value(5));
         ppHostEndUnits();
         return 0;
     }
     if (arguments.size() == 4 && arguments[1] == QLatin1String("print"))
         return printFloor(arguments[2], arguments[3]);
-    std::fprintf(stderr, "usage: bench_pdf_floor make N DATABASE MODULE | print DATABASE OUT.pdf\n");
+    std::fprintf(stderr, "usage: bench_pdf_floor make N DATABASE MODULE [ORDER] | print DATABASE OUT.pdf\n");
     return 2;
 }

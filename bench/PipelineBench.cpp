@@ -1,6 +1,7 @@
 // bench/PipelineBench.cpp
 //
-// Records per second through a database pipeline over SQLite: 10,000 rows, 8 fields read per row.
+// Records per second through a database pipeline over SQLite: 10,000 rows, 8 fields read per row; as
+// stored, and sorted by columns the rows are not stored in the order of.
 #include "Host/data/DBPipeline.h"
 #include "Host/data/DataModule.h"
 #include "Host/data/DataSet.h"
@@ -110,5 +111,39 @@ void OpenWalkClose(benchmark::State &state)
     state.SetItemsProcessed(records);
 }
 BENCHMARK(OpenWalkClose)->Unit(benchmark::kMillisecond);
+
+const QString sortOrder = QStringLiteral("City;Customer;Id");
+
+// A table opened sorted: its rows come from the database in the view's order and are read forward.
+void OpenSortedWalkClose(benchmark::State &state)
+{
+    OrdersPipeline orders;
+    orders.table->SetIndexFieldNames(sortOrder);
+    qint64 records = 0;
+    for (auto _ : state) {
+        orders.pipeline->Open();
+        records += readAllRecords(*orders.pipeline);
+        orders.pipeline->Close();
+    }
+    state.SetItemsProcessed(records);
+}
+BENCHMARK(OpenSortedWalkClose)->Unit(benchmark::kMillisecond);
+
+// The same order given while the table is open: the view sorts the rows as stored and visits them in
+// its order.
+void OpenSortInViewWalkClose(benchmark::State &state)
+{
+    OrdersPipeline orders;
+    qint64 records = 0;
+    for (auto _ : state) {
+        orders.pipeline->Open();
+        orders.table->SetIndexFieldNames(sortOrder);
+        records += readAllRecords(*orders.pipeline);
+        orders.table->SetIndexFieldNames(QString());
+        orders.pipeline->Close();
+    }
+    state.SetItemsProcessed(records);
+}
+BENCHMARK(OpenSortInViewWalkClose)->Unit(benchmark::kMillisecond);
 
 } // namespace

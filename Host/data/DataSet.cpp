@@ -6,6 +6,7 @@
 
 #include "Host/core/Exception.h"
 #include "Host/data/FilterExpression_p.h"
+#include "Host/data/RecordOrder_p.h"
 
 #include <QHash>
 #include <QScopedValueRollback>
@@ -18,40 +19,9 @@ using namespace DataSetFilter;
 
 namespace {
 
-int sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
-QStringList splitFieldNames(const QString &fieldNames)
-{
-    QStringList names;
-    for (const QString &part : fieldNames.split(QLatin1Char(';'))) {
-        const QString name = part.trimmed();
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    return names;
-}
-
 bool isText(const Variant &value)
 {
     return value.type() == TVarType::String;
-}
-
-// A strict total order for sorting, whatever mix of types a column holds: nulls, then numbers, dates
-// and booleans by value, then text by character code, as SQLite orders its values.
-int compareForOrder(const Variant &a, const Variant &b)
-{
-    const auto rank = [](const Variant &v) { return v.isNullOrEmpty() ? 0 : isText(v) ? 2 : 1; };
-    const int rankA = rank(a), rankB = rank(b);
-    if (rankA != rankB)
-        return rankA < rankB ? -1 : 1;
-    if (rankA == 0)
-        return 0;
-    if (rankA == 2)
-        return sign(a.toString().compare(b.toString(), Qt::CaseSensitive));
-    return Variant::compare(a, b);
 }
 
 // Whether a field's value is what a Locate or Lookup key asks for.
@@ -423,7 +393,7 @@ struct TDataSet::Private
     QList<TField *> fieldsNamed(const QString &fieldNames) const
     {
         QList<TField *> result;
-        for (const QString &name : splitFieldNames(fieldNames))
+        for (const QString &name : ppSplitFieldNames(fieldNames))
             result.append(q->FieldByName(name));
         return result;
     }
@@ -456,15 +426,15 @@ struct TDataSet::Private
     {
         MasterRestriction restriction;
         TDataSet *master = masterSource ? masterSource->DataSet() : nullptr;
-        const QStringList masterNames = splitFieldNames(masterFields);
+        const QStringList masterNames = ppSplitFieldNames(masterFields);
         if (!master || masterNames.isEmpty())
             return restriction;
         restriction.applies = true;
 
-        QStringList detailNames = splitFieldNames(detailFields);
+        QStringList detailNames = ppSplitFieldNames(detailFields);
         if (detailNames.isEmpty()) {
             // The leading fields of the detail's order are the link; more of them only sort.
-            detailNames = splitFieldNames(indexFieldNames).mid(0, masterNames.size());
+            detailNames = ppSplitFieldNames(indexFieldNames).mid(0, masterNames.size());
         }
         if (detailNames.size() != masterNames.size())
             q->RaiseError(QStringLiteral("MasterFields \"%1\" and the detail fields \"%2\" differ in number")
@@ -501,7 +471,7 @@ struct TDataSet::Private
             expression.emplace(compileFilter(filter));
         const bool filterEvent = filtered && q->OnFilterRecord;
         const int count = q->InternalRecordCount();
-        if (!master.applies && !expression && !filterEvent && splitFieldNames(indexFieldNames).isEmpty())
+        if (!master.applies && !expression && !filterEvent && storedInViewOrder())
             return RecordView::everyRecord(count);
 
         QList<int> result;
@@ -537,11 +507,27 @@ struct TDataSet::Private
         }
     }
 
+    QList<int> orderFieldIndexes() const
+    {
+        QList<int> indexes;
+        for (const TField *key : fieldsNamed(indexFieldNames))
+            indexes.append(key->Index());
+        return indexes;
+    }
+
+    // Whether the stored records are in the view's order already: no order asked for, or a set that
+    // keeps its records sorted by it. Raises for an order naming a field the set does not have.
+    bool storedInViewOrder() const
+    {
+        const QList<int> keys = orderFieldIndexes();
+        return keys.isEmpty() || q->InternalRecordsSortedBy(keys);
+    }
+
     void sortView(QList<int> &records) const
     {
-        const QList<TField *> keys = fieldsNamed(indexFieldNames);
-        if (keys.isEmpty() || records.size() < 2)
+        if (storedInViewOrder() || records.size() < 2)
             return;
+        const QList<TField *> keys = fieldsNamed(indexFieldNames);
         // Read every key once: a comparison then costs no virtual call.
         const qsizetype keyCount = keys.size();
         QList<Variant> keyValues;
@@ -555,7 +541,7 @@ struct TDataSet::Private
             order[i] = static_cast<int>(i);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             for (qsizetype k = 0; k < keyCount; ++k) {
-                const int c = compareForOrder(keyValues[a * keyCount + k], keyValues[b * keyCount + k]);
+                const int c = ppCompareForOrder(keyValues[a * keyCount + k], keyValues[b * keyCount + k]);
                 if (c != 0)
                     return c < 0;
             }

@@ -294,6 +294,14 @@ protected:
     virtual int InternalRecordCount() const = 0;
     virtual Variant InternalGetFieldValue(int recordIndex, int fieldIndex) const = 0;
     virtual qint64 InternalRecordId(int recordIndex) const { return recordIndex; }
+    // Whether the stored records are sorted by these fields (as the view sorts, records of equal keys
+    // in the order they would have unsorted): the view then takes them as they are, and reads them
+    // forward.
+    virtual bool InternalRecordsSortedBy(const QList<int> &fieldIndexes) const
+    {
+        (void)fieldIndexes;
+        return false;
+    }
     // The cursor now stands on this stored record, before anyone hears of the move: a set that
     // prepares a record only when it is visited (a name looked up elsewhere) does it here.
     virtual void InternalSetToRecord(int recordIndex) { (void)recordIndex; }

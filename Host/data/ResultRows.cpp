@@ -93,6 +93,29 @@ void TResultRows::appendData(Tag tag, QByteArrayView data)
     FOpenBlock.append(data);
 }
 
+void TResultRows::appendCell(const Cell &cell)
+{
+    switch (cell.tag) {
+    case Null:
+    case False:
+    case True:
+        FOpenBlock.append(char(cell.tag));
+        break;
+    case Integer:
+    case Currency:
+        appendNumber(cell.tag, cell.integer);
+        break;
+    case Real:
+    case DateTime:
+        appendNumber(cell.tag, cell.real);
+        break;
+    case Bytes:
+    case Text:
+        appendData(cell.tag, cell.data);
+        break;
+    }
+}
+
 void TResultRows::endRow()
 {
     ++FRowCount;

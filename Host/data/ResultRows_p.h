@@ -48,6 +48,8 @@ public:
     void appendDateTime(double value) { appendNumber(DateTime, value); }
     void appendText(QByteArrayView utf8) { appendData(Text, utf8); }
     void appendBytes(QByteArrayView bytes) { appendData(Bytes, bytes); }
+    // A value read back from these rows or others, written as it was.
+    void appendCell(const Cell &cell);
     void endRow();
     // Ends the rows: the last block is sealed. Reading needs it.
     void finish();

@@ -11,6 +11,8 @@
 #include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/data/MemDataSet.h"
+#include "Host/data/RecordOrder_p.h"
+#include "Host/data/ResultOrder_p.h"
 #include "Host/data/ResultRows_p.h"
 #include "Host/data/SqliteStatement_p.h"
 #include "Host/data/StatementCancelWatch_p.h"
@@ -1292,12 +1294,24 @@ struct TSqlDataSet::OpenResult
     };
 
     std::unique_ptr<TResultRows> rows;
+    // Every stored column: the fields, then any the data set keeps for itself (a table's rowid).
+    QList<TFieldDef> columns;
     // Per column: kept as stored (the values decided its type) rather than converted to its type.
     QList<bool> storedColumns;
+    // The columns the rows are sorted by, as the view sorts; empty when they are as the database sent
+    // them.
+    QList<int> sortedBy;
     std::array<ReadBlock, 2> readBlocks;
     quint64 readCount = 0;
 
-    const QList<Variant> &blockValues(int block, const QList<TFieldDef> &columns)
+    Variant valueOf(const Cell &cell, int column) const
+    {
+        const TFieldType type = columns[column].DataType;
+        return storedColumns[column] ? fieldValueFromStored(storedFromCell(cell), type)
+                                     : valueFromCell(cell, type == ftLargeint);
+    }
+
+    const QList<Variant> &blockValues(int block)
     {
         for (ReadBlock &read : readBlocks) {
             if (read.block == block) {
@@ -1312,12 +1326,8 @@ struct TSqlDataSet::OpenResult
         rows->readBlock(block, bytes, cells);
         read.values.clear();
         read.values.reserve(cells.size());
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            const qsizetype column = i % columns.size();
-            const TFieldType type = columns[column].DataType;
-            read.values.append(storedColumns[column] ? fieldValueFromStored(storedFromCell(cells[i]), type)
-                                                     : valueFromCell(cells[i], type == ftLargeint));
-        }
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            read.values.append(valueOf(cells[i], static_cast<int>(i % columns.size())));
         read.block = block;
         read.lastUse = ++readCount;
         return read.values;
@@ -1330,10 +1340,50 @@ void TSqlDataSet::takeResult(const QList<TFieldDef> &definitions, const QList<TS
     rows->finish();
     auto result = std::make_unique<OpenResult>();
     result->rows = std::move(rows);
+    result->columns = definitions;
     for (const TSqlColumnType &type : declared)
         result->storedColumns.append(type.dataType == ftUnknown);
     FColumns = definitions;
     FResult = std::move(result);
+}
+
+void TSqlDataSet::SortRows(bool lastColumnIsStoredOrder)
+{
+    OpenResult &result = *FResult;
+    if (lastColumnIsStoredOrder)
+        FColumns.removeLast();
+    // An order naming a field the result does not have is left to the view, which says so.
+    QList<int> keys;
+    for (const QString &name : ppSplitFieldNames(IndexFieldNames())) {
+        const auto found = std::find_if(FColumns.cbegin(), FColumns.cend(), [&](const TFieldDef &column) {
+            return column.Name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == FColumns.cend())
+            return;
+        keys.append(static_cast<int>(found - FColumns.cbegin()));
+    }
+    if (keys.isEmpty())
+        return;
+    // Rows of equal keys keep the order they are stored in: the order read, or the stored order the
+    // database sent beside them (distinct values of a column may be equal once converted to its type,
+    // a date's time of day dropped, and the database ordered those by the values it holds).
+    QList<int> orderKeys = keys;
+    if (lastColumnIsStoredOrder)
+        orderKeys.append(static_cast<int>(result.columns.size()) - 1);
+    const TResultOrder order(orderKeys,
+                             [&](const Cell &cell, int column) { return result.valueOf(cell, column); });
+    // A database that ordered the rows (a table's ORDER BY) has done the work; where its order is not
+    // the view's (collations, values converted to their column's type) they are sorted here.
+    RaisingAsDataSet([&] {
+        if (!order.isOrdered(*result.rows))
+            result.rows = order.sorted(*result.rows);
+    });
+    result.sortedBy = keys;
+}
+
+bool TSqlDataSet::InternalRecordsSortedBy(const QList<int> &fieldIndexes) const
+{
+    return FResult && !FResult->sortedBy.isEmpty() && FResult->sortedBy == fieldIndexes;
 }
 
 void TSqlDataSet::InternalClose()
@@ -1359,8 +1409,8 @@ void TSqlDataSet::InternalInitFieldDefs()
 Variant TSqlDataSet::InternalGetFieldValue(int recordIndex, int fieldIndex) const
 {
     const int block = recordIndex / TResultRows::RowsPerBlock;
-    const int offset = (recordIndex % TResultRows::RowsPerBlock) * int(FColumns.size()) + fieldIndex;
-    return FResult->blockValues(block, FColumns).at(offset);
+    const int offset = (recordIndex % TResultRows::RowsPerBlock) * FResult->rows->columnCount() + fieldIndex;
+    return FResult->blockValues(block).at(offset);
 }
 
 // ---- TSqlTable -------------------------------------------------------------------------------------------
@@ -1404,16 +1454,54 @@ void TSqlTable::InternalOpen()
         = QStringLiteral("SELECT %1 FROM %2")
               .arg(selectList.join(QLatin1String(", ")), quoted(table, QSqlDriver::TableName));
     if (sqlite) {
-        TSqliteStatement statement = RaisingAsDataSet([&] { return TSqliteStatement(database, select); });
-        LoadSqliteResult(statement, columns);
+        // The rowid comes beside the columns: rows of equal keys keep the table's order by it.
+        std::optional<TSqliteStatement> statement;
+        if (const QString orderBy = orderByClause(columns); !orderBy.isEmpty()) {
+            try {
+                statement.emplace(database,
+                                  QStringLiteral("SELECT %1, rowid FROM %2%3, rowid")
+                                      .arg(selectList.join(QLatin1String(", ")),
+                                           quoted(table, QSqlDriver::TableName), orderBy));
+            } catch (const Exception &) {
+                // A view, or a table without a rowid: the rows are sorted here, in the order read.
+            }
+        }
+        if (statement) {
+            LoadSqliteResult(
+                *statement,
+                columns + QList<TSqlColumn> {{QStringLiteral("rowid"), QStringLiteral("INTEGER"), true}});
+            SortRows(true);
+            return;
+        }
+        RaisingAsDataSet([&] { statement.emplace(database, select); });
+        LoadSqliteResult(*statement, columns);
+        SortRows(false);
         return;
     }
+    // A server's collation and its place for nulls are its own: the rows are sorted here.
     QSqlQuery rows(database);
     rows.setForwardOnly(true);
     const TStatementCancelWatch cancelWatch(database);
     if (!rows.exec(select))
         RaiseSqlError(rows.lastError());
     LoadResult(rows, columns);
+    SortRows(false);
+}
+
+QString TSqlTable::orderByClause(const QList<TSqlColumn> &columns) const
+{
+    // The names come from a template: each must be one of the table's columns, and what reaches the
+    // statement is that column's name as the schema spells it, quoted.
+    QStringList keys;
+    for (const QString &name : ppSplitFieldNames(IndexFieldNames())) {
+        const auto found = std::find_if(columns.cbegin(), columns.cend(), [&](const TSqlColumn &column) {
+            return column.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == columns.cend())
+            RaiseError(QStringLiteral("Field '%1' not found").arg(name));
+        keys.append(quotedIdentifier(found->name));
+    }
+    return keys.isEmpty() ? QString() : QLatin1String(" ORDER BY ") + keys.join(QLatin1String(", "));
 }
 
 // ---- TSqlQuery -------------------------------------------------------------------------------------------
@@ -1547,6 +1635,7 @@ void TSqlQuery::InternalOpen()
     if (!query.isSelect())
         RaiseError(QStringLiteral("The SQL statement returns no rows; run it with ExecSQL"));
     LoadResult(query, columnsOf(query.record(), Database()->QtDriverName()));
+    SortRows(false);
 }
 
 void TSqlQuery::openOnSQLite(const QSqlDatabase &database)
@@ -1564,6 +1653,7 @@ void TSqlQuery::openOnSQLite(const QSqlDatabase &database)
                                    declaredType ? QString::fromUtf8(declaredType) : QString(), false});
     }
     LoadSqliteResult(statement, columns);
+    SortRows(false);
 }
 
 void TSqlQuery::ExecSQL()

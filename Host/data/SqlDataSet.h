@@ -154,7 +154,9 @@ private:
 
 // What the SQL data sets share: a database, and every row of a result read on Open. The rows are kept
 // compactly, and a large result's go to a temporary file (removed on Close), so that memory stays flat
-// however many rows there are; the two blocks of rows read last are held as values.
+// however many rows there are; the two blocks of rows read last are held as values. The rows are kept
+// in the order IndexFieldNames has on Open (the view's order, sorted in runs and merged when the
+// database did not send them so), so that a sorted view reads them forward as an unsorted one does.
 // Declared column types map through FieldTypeFromSqlType; an INTEGER column holding values beyond 32 bits
 // becomes ftLargeint. Dates stored as ISO text ('2024-03-31', '2024-03-31 14:30:00', '14:30') or as numbers
 // read as TDateTime; a currency column stored as REAL reads as Currency. These sets are read-only.
@@ -193,6 +195,10 @@ protected:
     void LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns);
     // The same for a statement SQLite prepared, read straight from SQLite; steps it to its end.
     void LoadSqliteResult(TSqliteStatement &statement, const QList<TSqlColumn> &columns);
+    // Puts the loaded rows in the order of IndexFieldNames, so that the view reads them forward.
+    // lastColumnIsStoredOrder: the result's last column is no field but the rows' stored order (a
+    // table's rowid), which orders rows of equal keys.
+    void SortRows(bool lastColumnIsStoredOrder);
     // Raises the database's words for a failed statement, after letting a server connection recover.
     [[noreturn]] void RaiseSqlError(const QSqlError &error);
 
@@ -201,6 +207,7 @@ protected:
     bool IsCursorOpen() const override;
     int InternalRecordCount() const override;
     Variant InternalGetFieldValue(int recordIndex, int fieldIndex) const override;
+    bool InternalRecordsSortedBy(const QList<int> &fieldIndexes) const override;
 
     // Runs a call that raises the database's words, raising them as this data set's error instead.
     template<typename Call> auto RaisingAsDataSet(Call call) const -> decltype(call())
@@ -225,7 +232,10 @@ private:
     std::unique_ptr<OpenResult> FResult;
 };
 
-// Every row of one table or view, sorted by IndexFieldNames (in memory, like the filter).
+// Every row of one table or view, in the order of IndexFieldNames. On SQLite the database orders them
+// (ORDER BY the named columns, quoted, then the rowid, so that rows of equal keys keep the table's
+// order); the rows are checked against the view's own order as they are taken, and sorted again where
+// the two differ. The filter is applied in memory.
 class VANDREL_HOST_EXPORT TSqlTable : public TSqlDataSet
 {
     Q_OBJECT
@@ -243,6 +253,9 @@ protected:
     void InternalOpen() override;
 
 private:
+    // " ORDER BY" the columns IndexFieldNames names, empty for none; raises for a name the table lacks.
+    QString orderByClause(const QList<TSqlColumn> &columns) const;
+
     QString FTableName;
 };
 
