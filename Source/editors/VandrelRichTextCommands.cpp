@@ -64,12 +64,7 @@ void TVandrelRichTextCommands::SetPrintAvailable(std::function<bool()> available
 QAction *TVandrelRichTextCommands::addAction(const char *name, const QString &caption,
                                              const QKeySequence &shortcut, std::function<void()> handler)
 {
-    auto *action = new QAction(caption, FMenu);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    // The shortcuts act through the text (eventFilter); here they are only shown.
-    action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, this, std::move(handler));
+    QAction *action = qxMenuCommand(FMenu, name, caption, shortcut, this, std::move(handler));
     FMenu->addAction(action);
     return action;
 }

@@ -219,16 +219,21 @@ void TVandrelTextCommands::SetFileText(std::function<QString()> saved,
     FLoadedText = std::move(loaded);
 }
 
+QAction *qxMenuCommand(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
+                       QObject *context, std::function<void()> handler)
+{
+    auto *action = new QAction(caption, menu);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(action, &QAction::triggered, context, std::move(handler));
+    return action;
+}
+
 QAction *TVandrelTextCommands::addAction(const char *name, const QString &caption,
                                          const QKeySequence &shortcut, std::function<void()> handler)
 {
-    auto *action = new QAction(caption, FMenu);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    // The shortcuts act through the text control (eventFilter); here they are only shown.
-    action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, this, std::move(handler));
-    return action;
+    return qxMenuCommand(FMenu, name, caption, shortcut, this, std::move(handler));
 }
 
 void TVandrelTextCommands::createMenu(int extraItems)

@@ -49,6 +49,13 @@ VANDREL_RT_EXPORT void qxWriteTextFile(const QString &path, const QString &text)
 VANDREL_RT_EXPORT QString qxChooseFile(QWidget *parent, bool saving, const QString &lastFile,
                                        const QStringList &filters, const QString &defaultSuffix);
 
+// A command of a text's pop-up menu, named as the editors' forms name them (Cut1, …), run by handler in
+// context's lifetime. Its shortcut is only shown: the text control's event filter dispatches it, so that
+// the control does not take the key as its own first.
+VANDREL_RT_EXPORT QAction *qxMenuCommand(QMenu *menu, const char *name, const QString &caption,
+                                         const QKeySequence &shortcut, QObject *context,
+                                         std::function<void()> handler);
+
 class VANDREL_RT_EXPORT TVandrelTextCommands : public QObject
 {
     Q_OBJECT
