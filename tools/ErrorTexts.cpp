@@ -89,7 +89,15 @@ QString errorTextOf(const TppDrawCommand *command)
         return {};
     if (text->Text().contains(errorMark))
         return text->Text();
-    const QString wrapped = text->WrappedText().join(QLatin1Char(' '));
+    // Every text of every page comes here: the lines are joined only when one holds the mark's start
+    // (wrapping may have broken the line at the mark's blank).
+    const QStringList &lines = text->WrappedText();
+    const bool marked = std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.contains(QLatin1String("ERROR:"));
+    });
+    if (!marked)
+        return {};
+    const QString wrapped = lines.join(QLatin1Char(' '));
     return wrapped.contains(errorMark) ? wrapped : QString();
 }
 
@@ -125,7 +133,21 @@ QString nameOf(const QObject *object)
 
 ErrorTextWatch::ErrorTextWatch(TComponent *module, TppReport *report) : FModule(module), FReport(report)
 {
-    for (TppComponent *component : module->findChildren<TppComponent *>()) {
+    // A pass starts with pages of its own: commands noted before are gone.
+    AddEventToNotify(ciReportPrintStart);
+    report->Engine()->AddEventNotify(this);
+}
+
+ErrorTextWatch::~ErrorTextWatch()
+{
+    unhookComponents();
+}
+
+void ErrorTextWatch::hookComponents()
+{
+    if (!FHooked.isEmpty())
+        return;
+    for (TppComponent *component : FModule->findChildren<TppComponent *>()) {
         FHooked.append({component, component->OnDrawCommandCreate});
         auto previous = component->OnDrawCommandCreate;
         component->OnDrawCommandCreate = [this, previous](QObject *sender, TppDrawCommand *command) {
@@ -134,23 +156,26 @@ ErrorTextWatch::ErrorTextWatch(TComponent *module, TppReport *report) : FModule(
             noteCommand(sender, command);
         };
     }
-    // A pass starts with pages of its own: commands noted before are gone.
-    AddEventToNotify(ciReportPrintStart);
-    report->Engine()->AddEventNotify(this);
 }
 
-ErrorTextWatch::~ErrorTextWatch()
+void ErrorTextWatch::unhookComponents()
 {
     for (const Hooked &hooked : std::as_const(FHooked)) {
         if (hooked.component)
             hooked.component->OnDrawCommandCreate = hooked.previous;
     }
+    FHooked.clear();
 }
 
 void ErrorTextWatch::EventNotify(TppCommunicator *, int eventId, void *)
 {
-    if (eventId == ciReportPrintStart)
-        FMadeBy.clear();
+    if (eventId != ciReportPrintStart)
+        return;
+    FMadeBy.clear();
+    if (FReport->SecondPass())
+        hookComponents();
+    else
+        unhookComponents();
 }
 
 void ErrorTextWatch::noteCommand(QObject *sender, TppDrawCommand *command)

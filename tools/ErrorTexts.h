@@ -35,6 +35,10 @@ public:
     void EventNotify(TppCommunicator *sender, int eventId, void *params) override;
 
 private:
+    // Each component tells of the commands it makes only while a pass sends pages to the output: a
+    // component that is heard makes its commands in a counting pass too, which would cost that pass.
+    void hookComponents();
+    void unhookComponents();
     void noteCommand(QObject *sender, TppDrawCommand *command);
     QString describeSource(const TppComponent *component) const;
 

@@ -384,19 +384,23 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
         err << "WARNING: " << warning << Qt::endl;
 
     PageSelectionDevice selection(*output, request.output.pages);
-    std::unique_ptr<ErrorTextWatch> errors;
+    // Error texts are looked for on every page: a strict job fails on them before anything is written,
+    // any other says on the error stream where they are.
+    ErrorTextWatch errors(session.Module(), report);
+    const auto errorList = [&errors] {
+        const int count = errors.ErrorTextCount();
+        return QStringLiteral("The report printed %1 error text%2")
+            .arg(count)
+            .arg(count == 1 ? QString() : QStringLiteral("s"));
+    };
+    selection.OnPagePassedOn = [&](const TppPage &page) { errors.CheckPage(page); };
     if (request.strict) {
-        errors = std::make_unique<ErrorTextWatch>(session.Module(), report);
-        selection.OnPagePassedOn = [&](const TppPage &page) { errors->CheckPage(page); };
         selection.BeforeJobEnds = [&] {
-            const QStringList findings = errors->Findings();
+            const QStringList findings = errors.Findings();
             if (findings.isEmpty())
                 return;
-            const int count = errors->ErrorTextCount();
-            fail(QStringLiteral("The report printed %1 error text%2, so nothing was written:\n  %3")
-                     .arg(count)
-                     .arg(count == 1 ? QString() : QStringLiteral("s"))
-                     .arg(findings.join(QStringLiteral("\n  "))));
+            fail(QStringLiteral("%1, so nothing was written:\n  %2")
+                     .arg(errorList(), findings.join(QStringLiteral("\n  "))));
         };
     }
     {
@@ -406,6 +410,8 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
         report->Print(&selection);
     }
     writeSummary(out, request.output, *output, selection.PagesPassedOn(), clock);
+    if (const QStringList findings = errors.Findings(); !findings.isEmpty())
+        err << "WARNING: " << errorList() << ":\n  " << findings.join(QStringLiteral("\n  ")) << Qt::endl;
 }
 
 } // namespace

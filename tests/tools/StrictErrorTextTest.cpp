@@ -1,5 +1,6 @@
 // tests/tools/StrictErrorTextTest.cpp — `print --strict` quotes an error text alone, not the author's
-// words the text prints after the failing reference.
+// words the text prints after the failing reference; without --strict the print is written and the same
+// list is a warning.
 #include "tests/support/DemoDatabaseTest.h"
 #include "tests/support/ProgramRun.h"
 
@@ -27,6 +28,18 @@ TEST_F(StrictErrorTextTest, TheTextAfterAFailingReferenceIsNotQuotedAsPartOfTheE
         "  page 1, component Body, pipeline Letters, field Prize: ERROR: Unknown field name\n")))
         << strict.err.toStdString();
     EXPECT_FALSE(strict.err.contains(QStringLiteral("orders you placed"))) << strict.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("prize.pdf")));
+
+    const ProgramRun lenient = runVandrel({QStringLiteral("print"), path("prize.rtm"), QStringLiteral("--db"),
+                                           FDatabase, QStringLiteral("--out"), path("prize.pdf"),
+                                           QStringLiteral("--pages"), QStringLiteral("1")});
+    EXPECT_EQ(lenient.exitCode, 0) << lenient.err.toStdString();
+    EXPECT_TRUE(lenient.err.startsWith(QStringLiteral("WARNING: The report printed ")))
+        << lenient.err.toStdString();
+    EXPECT_TRUE(lenient.err.contains(
+        QStringLiteral("  page 1, component Body, pipeline Letters, field Prize: ERROR: Unknown field name")))
+        << lenient.err.toStdString();
+    EXPECT_TRUE(pdfPages(path("prize.pdf")).value(0).contains(QStringLiteral("ERROR: Unknown field name")));
 }
 
 } // namespace
