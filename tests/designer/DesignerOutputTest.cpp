@@ -213,25 +213,12 @@ TEST_F(DesignerWindowTest, PrintGoesThroughThePrintDialogAndPrintsTheDesignAsItI
         component<TppLabel>("Label1")->SetCaption(QStringLiteral("Printed label"));
     });
     const QString pdf = path("printed.pdf");
-    // The dialog's own printer for files, whatever printers the machine has.
-    const auto printToFile = [pdf](Qt::Key key) {
-        whenDialogShows<QPrintDialog>([pdf, key](QPrintDialog *dialog) {
-            auto *printers = control<QComboBox>(dialog, "printers");
-            auto *fileName = control<QLineEdit>(dialog, "filename");
-            ASSERT_TRUE(printers && fileName);
-            const int toFile = printers->findText(QStringLiteral("Print to File (PDF)"));
-            ASSERT_GE(toFile, 0);
-            printers->setCurrentIndex(toFile);
-            fileName->setText(pdf);
-            QTest::keyClick(fileName, key);
-        });
-    };
-    printToFile(Qt::Key_Escape);
+    whenPrintDialogShows(pdf, Qt::Key_Escape);
     window->Action(QStringLiteral("FilePrint"))->trigger();
     EXPECT_FALSE(QFile::exists(pdf)) << "cancelled in the dialog, nothing prints";
 
     const QString design = window->Document()->Text();
-    printToFile(Qt::Key_Return);
+    whenPrintDialogShows(pdf, Qt::Key_Return);
     window->Action(QStringLiteral("FilePrint"))->trigger();
     const QStringList pages = pdfPages(pdf);
     ASSERT_GT(pages.size(), 1);

@@ -140,6 +140,22 @@ template<typename Dialog> void whenDialogShows(const std::function<void(Dialog *
     });
 }
 
+// Drives the print dialog the next action opens: the dialog's own printer for files (whatever printers
+// the machine has) writing pdf, then key (Return prints, Escape cancels).
+inline void whenPrintDialogShows(const QString &pdf, Qt::Key key)
+{
+    whenDialogShows<QPrintDialog>([pdf, key](QPrintDialog *dialog) {
+        auto *printers = control<QComboBox>(dialog, "printers");
+        auto *fileName = control<QLineEdit>(dialog, "filename");
+        ASSERT_TRUE(printers && fileName);
+        const int toFile = printers->findText(QStringLiteral("Print to File (PDF)"));
+        ASSERT_GE(toFile, 0);
+        printers->setCurrentIndex(toFile);
+        fileName->setText(pdf);
+        QTest::keyClick(fileName, key);
+    });
+}
+
 inline void clickOk(QDialog *dialog)
 {
     QTest::mouseClick(control<QDialogButtonBox>(dialog, "Buttons")->button(QDialogButtonBox::Ok),

@@ -118,16 +118,9 @@ protected:
 QMap<int, int> ordersByStatus(const QString &database)
 {
     QMap<int, int> counts;
-    {
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("statusCounts"));
-        db.setDatabaseName(database);
-        EXPECT_TRUE(db.open());
-        QSqlQuery query(QStringLiteral("SELECT Status, COUNT(*) FROM Orders GROUP BY Status"), db);
-        while (query.next())
-            counts[query.value(0).toInt()] = query.value(1).toInt();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("statusCounts"));
+    for (const QList<QVariant> &row :
+         queryRows(database, QStringLiteral("SELECT Status, COUNT(*) FROM Orders GROUP BY Status")))
+        counts[row.at(0).toInt()] = row.at(1).toInt();
     return counts;
 }
 

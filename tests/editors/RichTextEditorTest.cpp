@@ -110,16 +110,9 @@ protected:
     QStringList customers() const
     {
         QStringList names;
-        {
-            QSqlDatabase db
-                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("customers"));
-            db.setDatabaseName(FDatabase);
-            EXPECT_TRUE(db.open());
-            QSqlQuery query(QStringLiteral("SELECT Customer FROM OrderListing"), db);
-            while (query.next())
-                names.append(query.value(0).toString());
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("customers"));
+        for (const QList<QVariant> &row :
+             queryRows(FDatabase, QStringLiteral("SELECT Customer FROM OrderListing")))
+            names.append(row.at(0).toString());
         return names;
     }
 
@@ -696,24 +689,11 @@ TEST_F(RichTextEditorTest, PrintsTheTextOnThePrinterChosenEachPageHeadedByNameAn
     auto *editor = openLetter(caption);
     ASSERT_NE(editor, nullptr);
     const QString pdf = path("printed.pdf");
-    // The dialog's own printer for files, whatever printers the machine has.
-    const auto printToFile = [pdf](Qt::Key key) {
-        whenDialogShows<QPrintDialog>([pdf, key](QPrintDialog *dialog) {
-            auto *printers = control<QComboBox>(dialog, "printers");
-            auto *fileName = control<QLineEdit>(dialog, "filename");
-            ASSERT_TRUE(printers && fileName);
-            const int toFile = printers->findText(QStringLiteral("Print to File (PDF)"));
-            ASSERT_GE(toFile, 0);
-            printers->setCurrentIndex(toFile);
-            fileName->setText(pdf);
-            QTest::keyClick(fileName, key);
-        });
-    };
-    printToFile(Qt::Key_Escape);
+    whenPrintDialogShows(pdf, Qt::Key_Escape);
     key(Qt::Key_P, Qt::ControlModifier);
     EXPECT_FALSE(QFile::exists(pdf)) << "cancelled in the dialog, nothing prints";
 
-    printToFile(Qt::Key_Return);
+    whenPrintDialogShows(pdf, Qt::Key_Return);
     editor->TextMenu();
     control<QAction>(editor, "Print1")->trigger();
     const QStringList pages = pdfPages(pdf);
