@@ -16,6 +16,7 @@
 #include "Host/template/Template.h"
 #include "tools/CommandLine.h"
 #include "tools/PackagesLoaded.h"
+#include "tools/QueryParameters.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -121,6 +122,16 @@ QCommandLineOption ppLocaleFileOption()
     return QCommandLineOption(QStringLiteral("locale-file"),
                               QStringLiteral("Name=value lines overriding the US-English formats"),
                               QStringLiteral("FILE"));
+}
+
+QList<QueryParameterValue> ppParamValues(const CommandLine &line, const QCommandLineOption &param)
+{
+    // A parameter the command line got wrong is its fault, found before anything runs.
+    try {
+        return QueryParameterValue::ParseAll(line.values(param));
+    } catch (const Exception &error) {
+        line.fail(error.Message());
+    }
 }
 
 QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &database)

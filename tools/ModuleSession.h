@@ -52,6 +52,7 @@ private:
 
 class CommandLine;
 class QCommandLineOption;
+struct QueryParameterValue;
 
 // The options of every command that opens a module or loads the component packages, alike everywhere.
 QCommandLineOption ppPackageOption();
@@ -64,5 +65,7 @@ QCommandLineOption ppLocaleFileOption();
 // The --db value; an empty name (which would quietly leave the module's own database in place) is a
 // usage error.
 QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &database);
+// The --param values, read: a text that is no NAME[:TYPE]=VALUE, or a name given twice, is a usage error.
+QList<QueryParameterValue> ppParamValues(const CommandLine &line, const QCommandLineOption &param);
 // The --connection value, which must not be empty either.
 QString ppConnectionValue(const CommandLine &line, const QCommandLineOption &connection);

@@ -51,18 +51,9 @@ bool parsePreviewCommandLine(const QStringList &arguments, QTextStream &out, Pre
     line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to show"));
     if (!line.parse(arguments, out, 1, 1))
         return false;
-    result = {line.positionalArguments().constFirst(),
-              ppDatabaseValue(line, database),
-              line.values(package),
-              ppConnectionValue(line, connection),
-              {},
-              line.value(localeFile)};
-    // A parameter the command line got wrong is its fault, found before any window opens.
-    try {
-        result.parameters = QueryParameterValue::ParseAll(line.values(param));
-    } catch (const Exception &error) {
-        line.fail(error.Message());
-    }
+    result
+        = {line.positionalArguments().constFirst(), ppDatabaseValue(line, database), line.values(package),
+           ppConnectionValue(line, connection),     ppParamValues(line, param),      line.value(localeFile)};
     return true;
 }
 

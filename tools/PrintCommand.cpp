@@ -340,11 +340,7 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
     request.output = output.request(line, true);
     if (line.isSet(copies))
         request.copies = line.positiveValue(copies);
-    try {
-        request.parameters = QueryParameterValue::ParseAll(line.values(param));
-    } catch (const Exception &error) {
-        line.fail(error.Message());
-    }
+    request.parameters = ppParamValues(line, param);
     request.localeFile = line.value(localeFile);
     request.strict = line.isSet(strict);
     if (line.isSet(timeout))

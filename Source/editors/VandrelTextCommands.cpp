@@ -36,14 +36,14 @@ bool isBrace(QChar c)
     return c == QLatin1Char('{') || c == QLatin1Char('}');
 }
 
-QString joinedLines(QString text)
+} // namespace
+
+QString qxTextLines(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
-
-} // namespace
 
 tQxTextRange QxMergeFieldAround(const QString &text, int caret)
 {
@@ -83,7 +83,7 @@ QByteArray qxReadFileBytes(const QString &path)
 
 QString qxReadTextFile(const QString &path)
 {
-    QString text = joinedLines(QString::fromUtf8(qxReadFileBytes(path)));
+    QString text = qxTextLines(QString::fromUtf8(qxReadFileBytes(path)));
     // The break after the last line ends the file, not a line.
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);

@@ -33,6 +33,8 @@ VANDREL_RT_EXPORT tQxTextRange QxMergeFieldAround(const QString &text, int caret
 // A file's bytes, as the editors load them. A missing, unreadable or too large file (more than
 // TVandrelTextCommands::MaxFileBytes) raises Exception naming it.
 VANDREL_RT_EXPORT QByteArray qxReadFileBytes(const QString &path);
+// Text as the editors show it: lines joined by "\n", whatever line ends it was stored with.
+VANDREL_RT_EXPORT QString qxTextLines(QString text);
 // A text file's text as the editors show it: lines joined by "\n" whatever line ends it was stored
 // with, without the break that ends the file. Fails as qxReadFileBytes does.
 VANDREL_RT_EXPORT QString qxReadTextFile(const QString &path);

@@ -12,19 +12,6 @@
 #include <QAction>
 #include <QMenu>
 
-namespace {
-
-// The memo shows lines joined by "\n" whatever line ends the caption was stored with.
-QString memoText(const QString &text)
-{
-    QString lines = text;
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return lines;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------------------------------
@@ -73,7 +60,7 @@ TQxText *TVandrelTextProperties::text() const
 
 void TVandrelTextProperties::RefreshControls()
 {
-    const QString shown = memoText(text()->RawText());
+    const QString shown = qxTextLines(text()->RawText());
     // Each keystroke comes back here: the same text must leave caret and selection alone.
     if (ui->theText->toPlainText() != shown)
         ui->theText->setPlainText(shown);
