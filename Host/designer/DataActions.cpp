@@ -57,6 +57,8 @@ TppDataActions::TppDataActions(QWidget *window, TppDesignDocument *document, Tpp
         addAction(QStringLiteral("DataDelete"), tr("&Delete"), &TppDataActions::DeleteCurrent),
     };
     FCommandsSeparator = FMenu->addSeparator();
+    // The kinds change only as packages come and go: they are listed afresh when the menu shows.
+    connect(FMenu, &QMenu::aboutToShow, this, &TppDataActions::offerDataComponentKinds);
     connect(FMenu, &QMenu::aboutToShow, this, &TppDataActions::updateActions);
     connect(FTree, &QTreeWidget::currentItemChanged, this, &TppDataActions::updateActions);
     connect(FTree, &QTreeWidget::itemActivated, this, [this] {
@@ -106,7 +108,6 @@ void TppDataActions::updateActions()
     const bool chosen = isDataComponent(current);
     for (QAction *action : std::as_const(FCurrentActions))
         action->setEnabled(chosen);
-    offerDataComponentKinds();
     offerPackageCommands(chosen ? current : nullptr);
 }
 
