@@ -512,6 +512,11 @@ void TppPdfPaintEngine::drawGlyphRun(const QGlyphRun &run, const QPointF &offset
         appendNumber(linear, value, 5);
 
     constexpr int adjustmentDecimals = 2;
+    // Glyphs come placed to a thousandth of a millimetre and the reader's own advances put them within
+    // that: a gap of less than a hundredth of a point is left to the reader, instead of an adjustment
+    // written for nearly every glyph. The pen follows where the reader is, so gaps never add up.
+    constexpr double ignoredGapPoints = 0.01;
+    const double ignoredGap = ignoredGapPoints * 1000.0 / sizePoints; // in thousandths of the size
     bool inRun = false;
     bool inHex = false;
     double runY = 0;
@@ -532,7 +537,7 @@ void TppPdfPaintEngine::drawGlyphRun(const QGlyphRun &run, const QPointF &offset
             inHex = false;
             runY = at.y();
             penX = at.x();
-        } else {
+        } else if (std::abs(gap) >= ignoredGap) {
             const double written = ppPdfRounded(-gap, adjustmentDecimals);
             if (written != 0.0) {
                 if (inHex)
