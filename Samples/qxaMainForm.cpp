@@ -20,6 +20,13 @@
 std::function<bool(const QUrl &)> TqxaMain::OpenUrl
     = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
+std::function<void(QWidget *, const QString &)> TqxaMain::ShowError = TqxaMain::ShowErrorInMessageBox;
+
+void TqxaMain::ShowErrorInMessageBox(QWidget *parent, const QString &message)
+{
+    QMessageBox::critical(parent, parent->windowTitle(), message);
+}
+
 TqxaMain::TqxaMain(const QString &programFolder, const QString &userDataFolder, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TqxaMain>()), FHover(new TqxaHyperlinkHover(this))
 {
@@ -76,7 +83,7 @@ void TqxaMain::FormCreate(const QString &programFolder, const QString &userDataF
         FStdSamples = new TqxaStdSamples(FDatabasePath, this);
     } catch (const Exception &error) {
         FDatabasePath.clear();
-        QMessageBox::critical(this, windowTitle(), error.Message());
+        ShowError(this, error.Message());
         return;
     }
     ui->btnStdSamples->setEnabled(true);

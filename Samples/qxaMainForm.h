@@ -38,6 +38,9 @@ public:
 
     // Opens an address with the system's handler; replaced by tests, which open nothing.
     static std::function<bool(const QUrl &)> OpenUrl;
+    // Tells why the database cannot be used: in a message box, or as the program's check says it.
+    static void ShowErrorInMessageBox(QWidget *parent, const QString &message);
+    static std::function<void(QWidget *, const QString &)> ShowError;
 
 private:
     void FormCreate(const QString &programFolder, const QString &userDataFolder);
