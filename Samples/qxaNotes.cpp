@@ -1,11 +1,11 @@
 // Samples/qxaNotes.cpp
 #include "Samples/qxaNotes.h"
 
-#include <QPlainTextEdit>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextEdit>
 
-void qxaShowNotes(QPlainTextEdit *notes, const QStringList &lines)
+void qxaShowNotes(QTextEdit *notes, const QStringList &lines)
 {
     notes->setPlainText(lines.join(QLatin1Char('\n')));
     QTextCursor cursor(notes->document());

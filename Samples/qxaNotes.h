@@ -2,7 +2,7 @@
 #pragma once
 #include <QStringList>
 
-class QPlainTextEdit;
+class QTextEdit;
 
 // Shows the notes of a form in its read-only memo, one line each, centred.
-void qxaShowNotes(QPlainTextEdit *notes, const QStringList &lines);
+void qxaShowNotes(QTextEdit *notes, const QStringList &lines);

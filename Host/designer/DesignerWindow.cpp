@@ -357,6 +357,15 @@ void TppDesignerWindow::createMenus()
         FVerticalRuler->setVisible(shown);
         FRulerCorner->setVisible(shown);
     });
+    // Every toolbar can be hidden and shown again, the component toolbars by the names their packages
+    // gave them ("Vandrel", "VandrelCalendar").
+    QMenu *toolbars = view->addMenu(QStringLiteral("&Toolbars"));
+    toolbars->setObjectName(QStringLiteral("ToolbarsMenu"));
+    connect(toolbars, &QMenu::aboutToShow, this, [this, toolbars] {
+        toolbars->clear();
+        for (QToolBar *toolbar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+            toolbars->addAction(toolbar->toggleViewAction());
+    });
     view->addSeparator();
     createDocks(view);
 

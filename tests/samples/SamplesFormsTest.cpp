@@ -27,12 +27,12 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -143,7 +143,7 @@ TEST_F(SamplesFormsTest, MainFormShowsTheSampleFormsAndOpensTheWebSiteAndAMail)
     EXPECT_EQ(main.StdSamples()->windowTitle(), QStringLiteral("Vandrel Standard Controls"));
     QTest::mouseClick(calendar, Qt::LeftButton);
     EXPECT_EQ(main.CalSamples()->windowTitle(), QStringLiteral("Vandrel Calendar Examples"));
-    const QString notes = control<QPlainTextEdit>(main.CalSamples(), "Notes")->toPlainText();
+    const QString notes = control<QTextEdit>(main.CalSamples(), "Notes")->toPlainText();
     EXPECT_TRUE(
         notes.contains(QStringLiteral("The data sets will print 2 pages, \nNovember & December 2000. ")));
     // Closed, a sample form is only hidden: shown again, it is the same form.
