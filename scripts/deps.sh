@@ -8,7 +8,7 @@ VANDREL_PACKAGES=(
     libgtest-dev libbenchmark-dev util-linux
     libpoppler-qt6-dev poppler-utils qpdf
     libharfbuzz-dev zlib1g-dev
-    fonts-dejavu-core fonts-liberation2
+    fonts-dejavu-core fonts-liberation2 fonts-cantarell
     libreoffice-writer-nogui
     postgresql libqt6sql6-psql libpq-dev
 )

@@ -1,7 +1,8 @@
 // tests/tools/PdfWriterParityTest.cpp — our own PDF writer against Qt's: every demo module printed by
 // the program with both writers from one fresh demo database reads back alike — the same text laid
 // out by pdftotext, the same words within 0.05 pt, the same fonts (ours embedded as tagged subsets),
-// pages that render alike at 100 dpi — and qpdf finds nothing wrong with our files.
+// pages that render alike at 100 dpi — and qpdf finds nothing wrong with our files. The listing is
+// printed once more in Cantarell, a font of CFF outlines, which our writer embeds as a CFF program.
 #include "tests/support/DemoDatabaseTest.h"
 #include "tests/support/OutputFiles.h"
 #include "tests/support/ProgramRun.h"
@@ -109,7 +110,19 @@ double differingPixelsPercent(const QImage &a, const QImage &b)
     return 100.0 * double(differing) / (double(greyA.width()) * greyA.height());
 }
 
-class PdfWriterParityTest : public DemoDatabaseTest, public ::testing::WithParamInterface<const char *>
+// A demo module, its texts in another font when one is named.
+struct ParityCase
+{
+    const char *module;
+    const char *font = nullptr;
+};
+
+void PrintTo(const ParityCase &parity, std::ostream *out)
+{
+    *out << parity.module << (parity.font ? std::string(" in ") + parity.font : std::string());
+}
+
+class PdfWriterParityTest : public DemoDatabaseTest, public ::testing::WithParamInterface<ParityCase>
 {
 protected:
     // The module printed by one writer into a folder of its own, under the same name both times: a
@@ -119,11 +132,24 @@ protected:
         const QString folder = path(writer);
         EXPECT_TRUE(QDir().mkpath(folder));
         const QString pdf = folder + QStringLiteral("/report.pdf");
-        const ProgramRun run = runVandrel({QStringLiteral("print"), QString::fromUtf8(GetParam()),
-                                           QStringLiteral("--db"), FDatabase, QStringLiteral("--out"), pdf,
+        const ProgramRun run = runVandrel({QStringLiteral("print"), module(), QStringLiteral("--db"),
+                                           FDatabase, QStringLiteral("--out"), pdf,
                                            QStringLiteral("--pdf-writer"), QString::fromUtf8(writer)});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         return pdf;
+    }
+
+    QString module()
+    {
+        const QString designed = QString::fromUtf8(GetParam().module);
+        if (!GetParam().font)
+            return designed;
+        QString text = QString::fromUtf8(fileBytes(designed));
+        text.replace(QStringLiteral("Font.Name = 'Arial'"),
+                     QStringLiteral("Font.Name = '%1'").arg(QString::fromUtf8(GetParam().font)));
+        const QString changed = path("module.rtm");
+        writeFile(changed, text.toUtf8());
+        return changed;
     }
 };
 
@@ -172,7 +198,8 @@ TEST_P(PdfWriterParityTest, OwnWriterPrintsWhatQtPrints)
     ASSERT_EQ(ownFonts.size(), referenceFonts.size());
     for (qsizetype i = 0; i < ownFonts.size(); ++i) {
         EXPECT_EQ(ownFonts[i].name, referenceFonts[i].name);
-        EXPECT_EQ(ownFonts[i].type, referenceFonts[i].type);
+        // Qt turns CFF outlines into TrueType ones; ours go in as they are.
+        EXPECT_EQ(ownFonts[i].type, GetParam().font ? QStringLiteral("CID Type 0C") : referenceFonts[i].type);
         EXPECT_TRUE(ownFonts[i].embedded && ownFonts[i].subset && ownFonts[i].unicode)
             << ownFonts[i].name.toStdString();
     }
@@ -192,10 +219,12 @@ TEST_P(PdfWriterParityTest, OwnWriterPrintsWhatQtPrints)
     EXPECT_EQ(exitCode, 0) << check.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoModules, PdfWriterParityTest,
-                         ::testing::Values(VANDREL_DEMO_MODULE, VANDREL_LETTER_MODULE,
-                                           VANDREL_RICH_LETTER_MODULE, VANDREL_CALENDAR_MODULE,
-                                           VANDREL_SYSTEM_MODULE, VANDREL_INVOICE_MODULE,
-                                           VANDREL_CUSTOMERS_MODULE, VANDREL_ORDER_STATUS_MODULE));
+INSTANTIATE_TEST_SUITE_P(
+    DemoModules, PdfWriterParityTest,
+    ::testing::Values(ParityCase {VANDREL_DEMO_MODULE}, ParityCase {VANDREL_LETTER_MODULE},
+                      ParityCase {VANDREL_RICH_LETTER_MODULE}, ParityCase {VANDREL_CALENDAR_MODULE},
+                      ParityCase {VANDREL_SYSTEM_MODULE}, ParityCase {VANDREL_INVOICE_MODULE},
+                      ParityCase {VANDREL_CUSTOMERS_MODULE}, ParityCase {VANDREL_ORDER_STATUS_MODULE},
+                      ParityCase {VANDREL_DEMO_MODULE, "Cantarell"}));
 
 } // namespace
