@@ -47,8 +47,8 @@ TppReport *findTheReport(TComponent *root, const QString &modulePath)
 
 } // namespace
 
-ModuleSession::ModuleSession(const QStringList &packages)
-    : FPackages(std::make_unique<PackagesLoaded>(packages))
+ModuleSession::ModuleSession(const QStringList &packages, PackagesLoaded::Loading loading)
+    : FPackages(std::make_unique<PackagesLoaded>(packages, loading))
 {
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-class PackagesLoaded;
+#include "tools/PackagesLoaded.h"
 class TComponent;
 class TppReport;
 
@@ -33,7 +33,8 @@ class ModuleSession
 public:
     // Loads the packages named, or else every package found where the host looks for them. Raises
     // Exception when one cannot be loaded, and then leaves nothing started.
-    explicit ModuleSession(const QStringList &packages);
+    explicit ModuleSession(const QStringList &packages,
+                           PackagesLoaded::Loading loading = PackagesLoaded::Loading::Now);
     ~ModuleSession();
     ModuleSession(const ModuleSession &) = delete;
     ModuleSession &operator=(const ModuleSession &) = delete;

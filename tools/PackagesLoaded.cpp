@@ -2,17 +2,28 @@
 #include "tools/PackagesLoaded.h"
 
 #include "Host/core/Exception.h"
+#include "Host/model/ClassRegistry.h"
 #include "Host/model/Packages.h"
 #include "Host/report/HostUnits.h"
 
 #include <QScopeGuard>
 
-PackagesLoaded::PackagesLoaded(const QStringList &packages)
+PackagesLoaded::PackagesLoaded(const QStringList &packages, Loading loading)
 {
     ppHostStartUnits();
     auto undo = qScopeGuard(&PackagesLoaded::end); // a package that fails to load ends what started
-    if (packages.isEmpty())
+    if (packages.isEmpty() && loading == Loading::WhenAClassIsMissing) {
+        // Loading the set maps its libraries and the widgets they link: worth sparing a job that
+        // never names one of its classes. Asked once; a failure to load raises where the class was
+        // asked for.
+        ppSetMissingClassHandler([] {
+            ppSetMissingClassHandler({});
+            ppLoadPackagesFrom(ppPackageFolders());
+            return !ppLoadedPackages().isEmpty();
+        });
+    } else if (packages.isEmpty()) {
         ppLoadPackagesFrom(ppPackageFolders());
+    }
     for (const QString &package : packages)
         ppLoadPackage(package);
     undo.dismiss();
@@ -25,6 +36,7 @@ PackagesLoaded::~PackagesLoaded()
 
 void PackagesLoaded::end()
 {
+    ppSetMissingClassHandler({});
     ppUnloadPackages();
     ppHostEndUnits();
 }

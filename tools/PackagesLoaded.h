@@ -8,9 +8,14 @@
 class PackagesLoaded
 {
 public:
+    // When the packages found where the host looks for them load: at once, or only when something
+    // asks for a class no package loaded so far provides (a template naming one of the set's
+    // components). A module of the host's classes alone then prints without loading the set.
+    enum class Loading { Now, WhenAClassIsMissing };
+
     // Loads the packages named, or else every package found where the host looks for them. Raises
     // Exception when one cannot be loaded, and then leaves nothing started.
-    explicit PackagesLoaded(const QStringList &packages = {});
+    explicit PackagesLoaded(const QStringList &packages = {}, Loading loading = Loading::Now);
     ~PackagesLoaded();
     PackagesLoaded(const PackagesLoaded &) = delete;
     PackagesLoaded &operator=(const PackagesLoaded &) = delete;

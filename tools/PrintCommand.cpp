@@ -363,7 +363,8 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
     if (!request.localeFile.isEmpty())
         ReadFormatSettingsFile(request.localeFile, FormatSettings());
 
-    ModuleSession session(request.packages);
+    // A module of the host's own components prints without the component set loaded.
+    ModuleSession session(request.packages, PackagesLoaded::Loading::WhenAClassIsMissing);
     const std::unique_ptr<TppDevice> output = createOutputDevice(request.output);
     if (request.statementTimeout)
         session.SetStatementTimeout(*request.statementTimeout);

@@ -37,9 +37,33 @@ void ppUnregisterClass(const QMetaObject *metaObject)
         registry().remove(QString::fromLatin1(metaObject->className()));
 }
 
+namespace {
+
+TppMissingClassHandler &missingClassHandler()
+{
+    static TppMissingClassHandler handler;
+    return handler;
+}
+
+// The registry's entry for the name, after the missing-class handler had its chance.
+auto lookUp(const QString &className)
+{
+    auto found = registry().constFind(className);
+    if (found == registry().constEnd() && missingClassHandler() && missingClassHandler()())
+        found = registry().constFind(className);
+    return found;
+}
+
+} // namespace
+
+void ppSetMissingClassHandler(TppMissingClassHandler handler)
+{
+    missingClassHandler() = std::move(handler);
+}
+
 const QMetaObject *ppFindClass(const QString &className)
 {
-    const auto found = registry().constFind(className);
+    const auto found = lookUp(className);
     return found == registry().constEnd() ? nullptr : found->metaObject;
 }
 
@@ -52,7 +76,7 @@ QStringList ppRegisteredClassNames()
 
 TPersistent *ppCreateObject(const QString &className, TComponent *owner)
 {
-    const auto found = registry().constFind(className);
+    const auto found = lookUp(className);
     if (found == registry().constEnd())
         throw Exception(QStringLiteral("Class %1 not found: no loaded package provides it").arg(className));
     return found->factory(owner);

@@ -433,18 +433,43 @@ TEST_F(PrintCommandTest, TheComponentSetComesFromThePackageBesideTheProgramOrThe
     }
 }
 
-TEST_F(PrintCommandTest, PrintingToAFileLoadsNoWindowOrPrinterLibrary)
+TEST_F(PrintCommandTest, PrintingToAFileLoadsNoWindowOrPrinterLibraryAndTheSetOnlyWhenNamed)
 {
     // The dynamic loader names every library it loads when asked to.
     QProcessEnvironment environment = vandrelEnvironment();
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    const ProgramRun run = runVandrelIn(environment,
-                                        {QStringLiteral("print"), demoModule(), QStringLiteral("--db"),
-                                         FDatabase, QStringLiteral("--out"), path("listing.pdf")});
+    // A listing of the host's own components alone.
+    writeFile(path("host-listing.rtm"),
+              "object HostModule: TDataModule\n"
+              "  object Database: TSqlDatabase\n    DatabaseName = 'demo.db'\n  end\n"
+              "  object Orders: TSqlTable\n    Database = Database\n"
+              "    TableName = 'OrderListing'\n  end\n"
+              "  object OrderSource: TDataSource\n    DataSet = Orders\n  end\n"
+              "  object OrderPipeline: TppDBPipeline\n    DataSource = OrderSource\n  end\n"
+              "  object Listing: TppReport\n    DataPipeline = OrderPipeline\n"
+              "    object Detail: TppDetailBand\n      Height = 5000\n"
+              "      object Customer: TppDBText\n        Width = 60000\n"
+              "        Height = 5000\n        DataPipeline = OrderPipeline\n"
+              "        DataField = 'Customer'\n      end\n    end\n  end\nend\n");
+    const ProgramRun run
+        = runVandrelIn(environment,
+                       {QStringLiteral("print"), path("host-listing.rtm"), QStringLiteral("--db"), FDatabase,
+                        QStringLiteral("--out"), path("listing.pdf")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_TRUE(run.err.contains(QLatin1String("libvandrel_host.so"))) << "the loader named no library";
+    // The listing holds the host's components only: the component set, and the widgets it links, stay
+    // unloaded.
     for (const char *library : {"libvandrel_windows", "libvandrel_designer", "libvandrel_preview",
-                                "libvandrel_printer", "libQt6PrintSupport"})
+                                "libvandrel_printer", "libQt6PrintSupport", "libVandrelRT", "libQt6Widgets"})
         EXPECT_FALSE(run.err.contains(QLatin1String(library))) << library;
     EXPECT_FALSE(pdfPages(path("listing.pdf")).isEmpty());
+
+    // The letters name the set's components: the set is loaded as the module is read.
+    const ProgramRun letters
+        = runVandrelIn(environment,
+                       {QStringLiteral("print"), QStringLiteral(VANDREL_LETTER_MODULE),
+                        QStringLiteral("--db"), FDatabase, QStringLiteral("--out"), path("letters.pdf")});
+    ASSERT_EQ(letters.exitCode, 0) << letters.err.toStdString();
+    EXPECT_TRUE(letters.err.contains(QLatin1String("libVandrelRT")));
+    EXPECT_FALSE(pdfPages(path("letters.pdf")).isEmpty());
 }
