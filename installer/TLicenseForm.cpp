@@ -1,0 +1,30 @@
+// installer/TLicenseForm.cpp
+#include "installer/TLicenseForm.h"
+
+#include "ui_TLicenseForm.h"
+
+#include <QFile>
+
+TLicenseForm::TLicenseForm(QWidget *parent)
+    : TBaseInstallForm(parent)
+    , ui(std::make_unique<Ui::TLicenseForm>())
+{
+    ui->setupUi(this);
+    setButtonText(QWizard::NextButton, QStringLiteral("I Agree >"));
+    QFile license(QStringLiteral(":/setup/LICENSE"));
+    if (license.open(QIODevice::ReadOnly))
+        ui->LicenseText->setPlainText(QString::fromUtf8(license.readAll()));
+}
+
+TLicenseForm::~TLicenseForm() = default;
+
+QList<QWizard::WizardButton> TLicenseForm::Buttons() const
+{
+    return {QWizard::CustomButton1, QWizard::Stretch, QWizard::BackButton, QWizard::NextButton,
+            QWizard::CancelButton};
+}
+
+const QTextDocument *TLicenseForm::PrintedText() const
+{
+    return ui->LicenseText->document();
+}
