@@ -20,8 +20,7 @@ QString relativeTo(const QString &root, const QString &path)
 
 } // namespace
 
-CopyJob::CopyJob(InstallPlan plan)
-    : FPlan(std::move(plan))
+CopyJob::CopyJob(InstallPlan plan) : FPlan(std::move(plan))
 {
     FMade.prefix = FPlan.prefix();
     FMade.menuFolder = FPlan.menuFolder();
@@ -122,7 +121,8 @@ bool CopyJob::makeItem(const InstallItem &item, qint64 &budget)
             fail(QStringLiteral("Could not write %1: %2.").arg(item.target, file.errorString()));
             return false;
         }
-        record(item, ManifestEntry::File, QCryptographicHash::hash(item.bytes, QCryptographicHash::Sha256).toHex());
+        record(item, ManifestEntry::File,
+               QCryptographicHash::hash(item.bytes, QCryptographicHash::Sha256).toHex());
         if (file.write(item.bytes) != item.bytes.size() || !file.flush()) {
             fail(QStringLiteral("Could not write %1: %2.").arg(item.target, file.errorString()));
             return false;
@@ -143,7 +143,8 @@ bool CopyJob::copySome(const InstallItem &item, qint64 &budget)
     if (!FSource) {
         FSource = std::make_unique<QFile>(item.source);
         if (!FSource->open(QIODevice::ReadOnly)) {
-            fail(QStringLiteral("Could not read the installation file %1: %2.").arg(item.source, FSource->errorString()));
+            fail(QStringLiteral("Could not read the installation file %1: %2.")
+                     .arg(item.source, FSource->errorString()));
             return false;
         }
         FTarget = std::make_unique<QFile>(item.target);
@@ -157,7 +158,8 @@ bool CopyJob::copySome(const InstallItem &item, qint64 &budget)
     while (budget > 0 && !FSource->atEnd()) {
         const QByteArray chunk = FSource->read(qMin(chunkBytes, budget));
         if (chunk.isEmpty() && !FSource->atEnd()) {
-            fail(QStringLiteral("Could not read the installation file %1: %2.").arg(item.source, FSource->errorString()));
+            fail(QStringLiteral("Could not read the installation file %1: %2.")
+                     .arg(item.source, FSource->errorString()));
             return false;
         }
         if (FTarget->write(chunk) != chunk.size()) {
@@ -187,13 +189,15 @@ bool CopyJob::writeManifest()
 {
     QFile file(manifestPath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        fail(QStringLiteral("Could not write the installation record %1: %2.").arg(file.fileName(), file.errorString()));
+        fail(QStringLiteral("Could not write the installation record %1: %2.")
+                 .arg(file.fileName(), file.errorString()));
         return false;
     }
     FManifestWritten = true;
     const QByteArray text = FMade.text();
     if (file.write(text) != text.size() || !file.flush()) {
-        fail(QStringLiteral("Could not write the installation record %1: %2.").arg(file.fileName(), file.errorString()));
+        fail(QStringLiteral("Could not write the installation record %1: %2.")
+                 .arg(file.fileName(), file.errorString()));
         return false;
     }
     return true;

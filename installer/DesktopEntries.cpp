@@ -14,7 +14,8 @@ QString docFile(const char *name)
 // the key reserves escaped inside the quotes.
 QString execArgument(const QString &argument)
 {
-    static const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+:");
+    static const QString plain
+        = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+:");
     QString quoted;
     bool needsQuotes = argument.isEmpty();
     for (const QChar c : argument) {
@@ -87,29 +88,44 @@ QList<DesktopEntry> vandrelMenuEntries(const QString &prefix, bool withSamples)
 {
     const QString open = QStringLiteral("xdg-open");
     QList<DesktopEntry> entries = {
-        {QStringLiteral("vandrel-uninstall.desktop"), QStringLiteral("Uninstall Vandrel"),
-         QStringLiteral("Remove Vandrel from %1").arg(prefix), {under(prefix, VandrelInstalledFiles::uninstaller())},
+        {QStringLiteral("vandrel-uninstall.desktop"),
+         QStringLiteral("Uninstall Vandrel"),
+         QStringLiteral("Remove Vandrel from %1").arg(prefix),
+         {under(prefix, VandrelInstalledFiles::uninstaller())},
          QStringLiteral("edit-delete")},
-        {QStringLiteral("vandrel-help.desktop"), QStringLiteral("Vandrel Help"),
+        {QStringLiteral("vandrel-help.desktop"),
+         QStringLiteral("Vandrel Help"),
          QStringLiteral("The template guide: templates, data, printing and the C++ calls"),
-         {open, under(prefix, VandrelInstalledFiles::help())}, QStringLiteral("help-browser")},
-        {QStringLiteral("vandrel-web-site.desktop"), QStringLiteral("Vandrel Web Site"),
-         QStringLiteral("Vandrel on the web"), {open, QStringLiteral(VANDREL_HOMEPAGE)},
+         {open, under(prefix, VandrelInstalledFiles::help())},
+         QStringLiteral("help-browser")},
+        {QStringLiteral("vandrel-web-site.desktop"),
+         QStringLiteral("Vandrel Web Site"),
+         QStringLiteral("Vandrel on the web"),
+         {open, QStringLiteral(VANDREL_HOMEPAGE)},
          QStringLiteral("web-browser")},
-        {QStringLiteral("vandrel-license.desktop"), QStringLiteral("License"), QStringLiteral("The Vandrel licence"),
-         {open, under(prefix, VandrelInstalledFiles::license())}, QStringLiteral("text-x-generic")},
-        {QStringLiteral("vandrel-history.desktop"), QStringLiteral("History"),
-         QStringLiteral("What each version of Vandrel brought"), {open, under(prefix, VandrelInstalledFiles::history())},
+        {QStringLiteral("vandrel-license.desktop"),
+         QStringLiteral("License"),
+         QStringLiteral("The Vandrel licence"),
+         {open, under(prefix, VandrelInstalledFiles::license())},
+         QStringLiteral("text-x-generic")},
+        {QStringLiteral("vandrel-history.desktop"),
+         QStringLiteral("History"),
+         QStringLiteral("What each version of Vandrel brought"),
+         {open, under(prefix, VandrelInstalledFiles::history())},
          QStringLiteral("text-x-generic")},
     };
     if (withSamples) {
-        entries.append({QStringLiteral("vandrel-demo.desktop"), QStringLiteral("Vandrel Demo"),
+        entries.append({QStringLiteral("vandrel-demo.desktop"),
+                        QStringLiteral("Vandrel Demo"),
                         QStringLiteral("The Vandrel samples program"),
-                        {under(prefix, VandrelInstalledFiles::samplesProgram())}, QStringLiteral("x-office-document")});
+                        {under(prefix, VandrelInstalledFiles::samplesProgram())},
+                        QStringLiteral("x-office-document")});
     }
-    entries.append({QStringLiteral("vandrel-rebuilding.desktop"), QStringLiteral("Rebuilding Vandrel"),
+    entries.append({QStringLiteral("vandrel-rebuilding.desktop"),
+                    QStringLiteral("Rebuilding Vandrel"),
                     QStringLiteral("How to rebuild the libraries and packages from the sources"),
-                    {open, under(prefix, VandrelInstalledFiles::rebuilding())}, QStringLiteral("text-x-generic")});
+                    {open, under(prefix, VandrelInstalledFiles::rebuilding())},
+                    QStringLiteral("text-x-generic")});
     return entries;
 }
 

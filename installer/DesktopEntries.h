@@ -10,10 +10,10 @@
 struct DesktopEntry
 {
     QString fileName; // vandrel-help.desktop
-    QString name;     // as the menu shows it: "Vandrel Help"
+    QString name; // as the menu shows it: "Vandrel Help"
     QString comment;
     QStringList command; // the program and its arguments
-    QString icon;        // a name from the icon theme
+    QString icon; // a name from the icon theme
 };
 
 // Where an installation under prefix puts what the entries open, relative to prefix.

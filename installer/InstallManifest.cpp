@@ -97,12 +97,15 @@ InstallManifest InstallManifest::parse(const QByteArray &text, QString *error)
             return fail(line, QStringLiteral("unknown entry '%1'").arg(kind));
         }
         if (fields.size() != expected)
-            return fail(line, QStringLiteral("%1 fields where a %2 has %3").arg(fields.size()).arg(kind).arg(expected));
+            return fail(
+                line,
+                QStringLiteral("%1 fields where a %2 has %3").arg(fields.size()).arg(kind).arg(expected));
         if (fields[1] != QLatin1String("prefix") && fields[1] != QLatin1String("menu"))
             return fail(line, QStringLiteral("unknown place '%1'").arg(fields[1]));
         entry.inMenu = fields[1] == QLatin1String("menu");
         entry.path = fields[2];
-        if (!isInsidePath(entry.path) && !(entry.kind == ManifestEntry::Folder && entry.path == QLatin1String(".")))
+        if (!isInsidePath(entry.path)
+            && !(entry.kind == ManifestEntry::Folder && entry.path == QLatin1String(".")))
             return fail(line, QStringLiteral("the path '%1' leads outside its place").arg(entry.path));
         if (entry.kind == ManifestEntry::File) {
             entry.sha256 = fields[3].toLatin1();

@@ -21,10 +21,10 @@ struct ManifestEntry
 {
     enum Kind { Folder, File, Link };
     Kind kind = File;
-    bool inMenu = false;  // under the menu folder, else under the prefix
-    QString path;         // relative to its place
-    QByteArray sha256;    // File: hex
-    QString linkText;     // Link
+    bool inMenu = false; // under the menu folder, else under the prefix
+    QString path; // relative to its place
+    QByteArray sha256; // File: hex
+    QString linkText; // Link
 };
 
 struct InstallManifest

@@ -16,7 +16,8 @@ namespace {
 QString linkText(const QString &path)
 {
     std::error_code error;
-    const std::filesystem::path text = std::filesystem::read_symlink(QFile::encodeName(path).toStdString(), error);
+    const std::filesystem::path text
+        = std::filesystem::read_symlink(QFile::encodeName(path).toStdString(), error);
     return error ? QString() : QFile::decodeName(QByteArray::fromStdString(text.string()));
 }
 
@@ -33,13 +34,18 @@ InstallPlan InstallPlan::make(const SetupPayload &payload, const QString &prefix
 
     if (plan.FMenuFolder.isEmpty())
         return plan; // the menu folder is not chosen yet
-    const bool withSamples
-        = QFileInfo::exists(QDir(payload.folder).filePath(QStringLiteral("Samples/") + VandrelInstalledFiles::samplesProgram()));
+    const bool withSamples = QFileInfo::exists(
+        QDir(payload.folder).filePath(QStringLiteral("Samples/") + VandrelInstalledFiles::samplesProgram()));
     plan.addFolders(plan.FMenuFolder, plan.FMenuFolder);
     for (const DesktopEntry &entry : vandrelMenuEntries(plan.FPrefix, withSamples)) {
         const QByteArray text = desktopFileText(entry);
-        plan.FItems.append({InstallItem::Written, -1, plan.FMenuFolder,
-                            QDir(plan.FMenuFolder).filePath(entry.fileName), {}, text, text.size()});
+        plan.FItems.append({InstallItem::Written,
+                            -1,
+                            plan.FMenuFolder,
+                            QDir(plan.FMenuFolder).filePath(entry.fileName),
+                            {},
+                            text,
+                            text.size()});
     }
     return plan;
 }
@@ -88,7 +94,8 @@ void InstallPlan::addPayloadGroup(int group)
             addFolders(FPrefix, QFileInfo(target).absolutePath());
             FItems.append({InstallItem::File, group, FPrefix, target, path, {}, info.size()});
         } else {
-            FProblem = QStringLiteral("The installation file %1 is neither a file, a folder nor a link.").arg(path);
+            FProblem = QStringLiteral("The installation file %1 is neither a file, a folder nor a link.")
+                           .arg(path);
         }
     }
 }
@@ -122,7 +129,8 @@ QStringList InstallPlan::obstaclesWhere(bool menuOnly, int limit) const
         const QFileInfo info(item.target);
         const bool present = info.exists() || info.isSymLink();
         if (!setupResolvesWithin(item.target, item.root)) {
-            found.append(QStringLiteral("%1 leads outside %2 through a linked folder").arg(item.target, item.root));
+            found.append(
+                QStringLiteral("%1 leads outside %2 through a linked folder").arg(item.target, item.root));
         } else if (item.kind == InstallItem::Folder) {
             if (present && !info.isDir())
                 found.append(QStringLiteral("%1 is a file where the setup needs a folder").arg(item.target));

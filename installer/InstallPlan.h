@@ -14,10 +14,10 @@ struct InstallItem
 {
     enum Kind { Folder, File, Link, Written };
     Kind kind = File;
-    int group = -1;   // index into the payload's groups; -1 for the menu entries
-    QString root;     // the prefix or the menu folder the target lies in
-    QString target;   // absolute
-    QString source;   // File: the payload file; Link: the link's text
+    int group = -1; // index into the payload's groups; -1 for the menu entries
+    QString root; // the prefix or the menu folder the target lies in
+    QString target; // absolute
+    QString source; // File: the payload file; Link: the link's text
     QByteArray bytes; // Written: the content
     qint64 size = 0;
 };

@@ -60,8 +60,9 @@ SetupPayload SetupPayload::read(const QString &folder)
             return payload;
         }
         if (!QFileInfo(QDir(folder).filePath(component)).isDir()) {
-            payload.problem = QStringLiteral("The installation files are incomplete: the folder %1 is missing.")
-                                  .arg(QDir(payload.folder).filePath(component));
+            payload.problem
+                = QStringLiteral("The installation files are incomplete: the folder %1 is missing.")
+                      .arg(QDir(payload.folder).filePath(component));
             return payload;
         }
         payload.groups.append(groupFor(component));

@@ -8,7 +8,7 @@
 struct SetupGroup
 {
     QString component; // the payload folder: "Libraries"
-    QString name;      // as the setup names it while copying: "LIB"
+    QString name; // as the setup names it while copying: "LIB"
     QString description;
 };
 

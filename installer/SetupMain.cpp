@@ -24,8 +24,8 @@ int main(int argc, char **argv)
     const QCommandLineOption payloadOption(QStringLiteral("payload"),
                                            QStringLiteral("the folder of staged components to install from"),
                                            QStringLiteral("FOLDER"));
-    const QCommandLineOption backdropOption(QStringLiteral("no-backdrop"),
-                                            QStringLiteral("show the wizard alone, without the backdrop window"));
+    const QCommandLineOption backdropOption(
+        QStringLiteral("no-backdrop"), QStringLiteral("show the wizard alone, without the backdrop window"));
     parser.addOption(payloadOption);
     parser.addOption(backdropOption);
     parser.process(application);

@@ -17,6 +17,13 @@
 
 #include <unistd.h>
 
+// The setup's pictures and texts live in the library the programs link, whose resources are brought in
+// by hand (at global scope, as the resource's name is).
+static void initialiseSetupResources()
+{
+    Q_INIT_RESOURCE(Setup);
+}
+
 namespace {
 
 // The theme picture at the left of every page.
@@ -29,9 +36,9 @@ QPixmap themePicture()
 } // namespace
 
 SetupWizard::SetupWizard(SetupPayload payload, QWidget *parent)
-    : QWizard(parent)
-    , FPayload(std::move(payload))
+    : QWizard(parent), FPayload(std::move(payload))
 {
+    initialiseSetupResources();
     setObjectName(QStringLiteral("VandrelSetup"));
     // The classic style shows the picture beside every page, not only the first and last.
     setWizardStyle(QWizard::ClassicStyle);

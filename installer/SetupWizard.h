@@ -17,7 +17,15 @@ class SetupWizard : public QWizard
 {
     Q_OBJECT
 public:
-    enum PageId { WelcomePage, LicensePage, DestinationPage, ProgramMenuPage, CopyPage, GoodInstallPage, BadInstallPage };
+    enum PageId {
+        WelcomePage,
+        LicensePage,
+        DestinationPage,
+        ProgramMenuPage,
+        CopyPage,
+        GoodInstallPage,
+        BadInstallPage
+    };
 
     explicit SetupWizard(SetupPayload payload, QWidget *parent = nullptr);
     ~SetupWizard() override;

@@ -6,8 +6,7 @@
 #include "ui_TBadInstallForm.h"
 
 TBadInstallForm::TBadInstallForm(QWidget *parent)
-    : TBaseInstallForm(parent)
-    , ui(std::make_unique<Ui::TBadInstallForm>())
+    : TBaseInstallForm(parent), ui(std::make_unique<Ui::TBadInstallForm>())
 {
     ui->setupUi(this);
     setFinalPage(true);
@@ -21,13 +20,15 @@ void TBadInstallForm::initializePage()
     ui->ReasonLabel->setText(job ? job->error().toHtmlEscaped() : QString());
     if (job && !job->leftBehind().isEmpty()) {
         ui->RolledBackLabel->setText(
-            QStringLiteral("The files copied so far have been removed, except for these, which other programs "
-                           "changed meanwhile: %1")
+            QStringLiteral(
+                "The files copied so far have been removed, except for these, which other programs "
+                "changed meanwhile: %1")
                 .arg(job->leftBehind().join(QStringLiteral(", ")).toHtmlEscaped()));
     } else {
-        ui->RolledBackLabel->setText(QStringLiteral("The files copied so far have been removed again: nothing of "
-                                                    "Vandrel was left in %1.")
-                                         .arg(Setup()->Prefix().toHtmlEscaped()));
+        ui->RolledBackLabel->setText(
+            QStringLiteral("The files copied so far have been removed again: nothing of "
+                           "Vandrel was left in %1.")
+                .arg(Setup()->Prefix().toHtmlEscaped()));
     }
 }
 

@@ -5,10 +5,7 @@
 
 #include <QLabel>
 
-TBaseInstallForm::TBaseInstallForm(QWidget *parent)
-    : QWizardPage(parent)
-{
-}
+TBaseInstallForm::TBaseInstallForm(QWidget *parent) : QWizardPage(parent) { }
 
 QList<QWizard::WizardButton> TBaseInstallForm::Buttons() const
 {

@@ -8,8 +8,7 @@
 #include <QDir>
 
 TCopyProgressForm::TCopyProgressForm(QWidget *parent)
-    : TBaseInstallForm(parent)
-    , ui(std::make_unique<Ui::TCopyProgressForm>())
+    : TBaseInstallForm(parent), ui(std::make_unique<Ui::TCopyProgressForm>())
 {
     ui->setupUi(this);
     // There is no way back once files are being copied.
@@ -40,9 +39,10 @@ void TCopyProgressForm::copyStep()
     ui->CopyProgress->setValue(int(1000 * job->bytesDone() / total));
     const int group = job->currentGroup();
     const auto &groups = job->plan().payload().groups;
-    ui->GroupLabel->setText(group >= 0 && group < groups.size()
-                                ? QStringLiteral("Installing %1: %2").arg(groups[group].name, groups[group].description)
-                                : QStringLiteral("Making the program-menu entries"));
+    ui->GroupLabel->setText(
+        group >= 0 && group < groups.size()
+            ? QStringLiteral("Installing %1: %2").arg(groups[group].name, groups[group].description)
+            : QStringLiteral("Making the program-menu entries"));
     ui->FileLabel->setText(QDir::toNativeSeparators(job->currentTarget()));
     if (more)
         return;

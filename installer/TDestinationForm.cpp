@@ -12,8 +12,7 @@
 #include <QStorageInfo>
 
 TDestinationForm::TDestinationForm(QWidget *parent)
-    : TBaseInstallForm(parent)
-    , ui(std::make_unique<Ui::TDestinationForm>())
+    : TBaseInstallForm(parent), ui(std::make_unique<Ui::TDestinationForm>())
 {
     ui->setupUi(this);
     connect(ui->BrowseButton, &QPushButton::clicked, this, &TDestinationForm::browse);
@@ -26,7 +25,8 @@ void TDestinationForm::initializePage()
 {
     ui->DestinationEdit->setText(Setup()->Prefix());
     const InstallPlan plan = InstallPlan::make(Setup()->Payload(), Setup()->Prefix(), QString());
-    ui->SpaceLabel->setText(QStringLiteral("Space needed: %1.").arg(QLocale().formattedDataSize(plan.totalBytes())));
+    ui->SpaceLabel->setText(
+        QStringLiteral("Space needed: %1.").arg(QLocale().formattedDataSize(plan.totalBytes())));
     ShowProblem({});
 }
 
@@ -44,8 +44,9 @@ bool TDestinationForm::validatePage()
 {
     const QString prefix = setupAbsoluteFolder(ui->DestinationEdit->text());
     const QString problem = prefix.isEmpty()
-        ? QStringLiteral("Type the full path of the folder to install into, starting with / (or ~ for your home "
-                         "folder).")
+        ? QStringLiteral(
+            "Type the full path of the folder to install into, starting with / (or ~ for your home "
+            "folder).")
         : problemWith(prefix);
     ShowProblem(problem);
     if (!problem.isEmpty())
@@ -68,8 +69,9 @@ QString TDestinationForm::problemWith(const QString &prefix) const
             obstacles.append(obstacle);
     }
     if (!obstacles.isEmpty()) {
-        return QStringLiteral("The folder %1 is in the way of the installation:\n%2\nIf an earlier Vandrel is "
-                              "installed there, uninstall it first; or choose another folder.")
+        return QStringLiteral(
+                   "The folder %1 is in the way of the installation:\n%2\nIf an earlier Vandrel is "
+                   "installed there, uninstall it first; or choose another folder.")
             .arg(prefix, obstacles.join(QLatin1Char('\n')));
     }
     QString existing = prefix;

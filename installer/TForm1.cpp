@@ -4,8 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-TForm1::TForm1(QWidget *parent)
-    : QWidget(parent)
+TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vandrel Components Installer"));
@@ -37,15 +36,16 @@ void TForm1::paintEvent(QPaintEvent *)
     painter.setPen(QColor(0xd7, 0xe9, 0xf2));
     const int lineHeight = 28;
     int y = at.y() + 40;
-    for (const QString &text :
-         {QStringLiteral("Report components for the Vandrel report engine"),
-          QStringLiteral("Version " VANDREL_VERSION), QStringLiteral("For the Vandrel report engine " VANDREL_VERSION)}) {
+    for (const QString &text : {QStringLiteral("Report components for the Vandrel report engine"),
+                                QStringLiteral("Version " VANDREL_VERSION),
+                                QStringLiteral("For the Vandrel report engine " VANDREL_VERSION)}) {
         painter.drawText(QPoint(44, y), text);
         y += lineHeight;
     }
     line.setPixelSize(12);
     painter.setFont(line);
-    painter.drawText(QRect(0, height() - 36, width(), 24), Qt::AlignCenter,
-                     QStringLiteral("Copyright (c) 2026 The Vandrel authors. Vandrel is free software under the "
-                                    "MIT licence."));
+    painter.drawText(
+        QRect(0, height() - 36, width(), 24), Qt::AlignCenter,
+        QStringLiteral("Copyright (c) 2026 The Vandrel authors. Vandrel is free software under the "
+                       "MIT licence."));
 }

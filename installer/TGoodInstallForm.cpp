@@ -7,8 +7,7 @@
 #include <QFile>
 
 TGoodInstallForm::TGoodInstallForm(QWidget *parent)
-    : TBaseInstallForm(parent)
-    , ui(std::make_unique<Ui::TGoodInstallForm>())
+    : TBaseInstallForm(parent), ui(std::make_unique<Ui::TGoodInstallForm>())
 {
     ui->setupUi(this);
     setFinalPage(true);
@@ -19,9 +18,10 @@ TGoodInstallForm::~TGoodInstallForm() = default;
 void TGoodInstallForm::initializePage()
 {
     const QString menu = Setup()->MenuFolderName();
-    ui->InstalledLabel->setText(QStringLiteral("Vandrel has been properly installed in %1. You will find its help "
-                                               "in the program menu, in the folder %2, entry Vandrel Help.")
-                                    .arg(Setup()->Prefix().toHtmlEscaped(), menu.toHtmlEscaped()));
+    ui->InstalledLabel->setText(
+        QStringLiteral("Vandrel has been properly installed in %1. You will find its help "
+                       "in the program menu, in the folder %2, entry Vandrel Help.")
+            .arg(Setup()->Prefix().toHtmlEscaped(), menu.toHtmlEscaped()));
     QFile text(QStringLiteral(":/setup/GettingStarted.html"));
     text.open(QIODevice::ReadOnly);
     QString html = QString::fromUtf8(text.readAll());

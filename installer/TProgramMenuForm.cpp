@@ -9,8 +9,7 @@
 #include <QDir>
 
 TProgramMenuForm::TProgramMenuForm(QWidget *parent)
-    : TBaseInstallForm(parent)
-    , ui(std::make_unique<Ui::TProgramMenuForm>())
+    : TBaseInstallForm(parent), ui(std::make_unique<Ui::TProgramMenuForm>())
 {
     ui->setupUi(this);
     ui->FolderEdit->setText(QStringLiteral("Vandrel"));
@@ -41,14 +40,15 @@ void TProgramMenuForm::initializePage()
 
 void TProgramMenuForm::showMenuPath()
 {
-    ui->MenuPathLabel->setText(
-        QStringLiteral("The entries go to %1").arg(QDir(menuRoot()).filePath(ui->FolderEdit->text().trimmed())));
+    ui->MenuPathLabel->setText(QStringLiteral("The entries go to %1")
+                                   .arg(QDir(menuRoot()).filePath(ui->FolderEdit->text().trimmed())));
 }
 
 bool TProgramMenuForm::validatePage()
 {
     const QString name = ui->FolderEdit->text().trimmed();
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String("..")) {
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
+        || name == QLatin1String("..")) {
         ShowProblem(QStringLiteral("Type a folder name, without /."));
         return false;
     }
@@ -59,9 +59,10 @@ bool TProgramMenuForm::validatePage()
     }
     InstallPlan plan = InstallPlan::make(Setup()->Payload(), Setup()->Prefix(), folder);
     if (const QStringList obstacles = plan.menuObstacles(5); !obstacles.isEmpty()) {
-        ShowProblem(QStringLiteral("The folder %1 holds entries of the same names already:\n%2\nChoose another "
-                                   "folder.")
-                        .arg(name, obstacles.join(QLatin1Char('\n'))));
+        ShowProblem(
+            QStringLiteral("The folder %1 holds entries of the same names already:\n%2\nChoose another "
+                           "folder.")
+                .arg(name, obstacles.join(QLatin1Char('\n'))));
         return false;
     }
     Setup()->SetPlan(std::move(plan));

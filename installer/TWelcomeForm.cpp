@@ -4,8 +4,7 @@
 #include "ui_TWelcomeForm.h"
 
 TWelcomeForm::TWelcomeForm(QWidget *parent)
-    : TBaseInstallForm(parent)
-    , ui(std::make_unique<Ui::TWelcomeForm>())
+    : TBaseInstallForm(parent), ui(std::make_unique<Ui::TWelcomeForm>())
 {
     ui->setupUi(this);
 }

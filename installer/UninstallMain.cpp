@@ -19,13 +19,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(VANDREL_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Removes an installation of Vandrel made by VandrelSetup."));
+    parser.setApplicationDescription(
+        QStringLiteral("Removes an installation of Vandrel made by VandrelSetup."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption manifest(QStringLiteral("manifest"),
-                                      QStringLiteral("the installation record (default: the one beside this program)"),
-                                      QStringLiteral("FILE"));
-    const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("remove without asking; report on the terminal"));
+    const QCommandLineOption manifest(
+        QStringLiteral("manifest"),
+        QStringLiteral("the installation record (default: the one beside this program)"),
+        QStringLiteral("FILE"));
+    const QCommandLineOption yes(QStringLiteral("yes"),
+                                 QStringLiteral("remove without asking; report on the terminal"));
     parser.addOption(manifest);
     parser.addOption(yes);
     parser.process(application);
@@ -44,7 +47,7 @@ int main(int argc, char **argv)
     const bool gone = uninstaller.run();
     for (const QString &kept : uninstaller.kept())
         std::fprintf(stderr, "kept %s\n", qPrintable(kept));
-    std::printf("Removed %lld files, links and folders from %s\n", static_cast<long long>(uninstaller.removed().size()),
-                qPrintable(uninstaller.prefix()));
+    std::printf("Removed %lld files, links and folders from %s\n",
+                static_cast<long long>(uninstaller.removed().size()), qPrintable(uninstaller.prefix()));
     return gone ? 0 : 1;
 }

@@ -59,9 +59,10 @@ Uninstaller::Uninstaller(const QString &manifestPath)
     }
     // The menu folder is a folder of program-menu entries, never a folder of the user's own.
     if (QFileInfo(FManifest.menuFolder).dir().dirName() != QLatin1String("applications")) {
-        FProblem = QStringLiteral("The installation record names %1 as its menu folder, which is no folder of "
-                                  "program-menu entries; nothing is removed.")
-                       .arg(FManifest.menuFolder);
+        FProblem
+            = QStringLiteral("The installation record names %1 as its menu folder, which is no folder of "
+                             "program-menu entries; nothing is removed.")
+                  .arg(FManifest.menuFolder);
         return;
     }
     for (const ManifestEntry &entry : std::as_const(FManifest.entries)) {

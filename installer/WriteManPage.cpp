@@ -22,7 +22,8 @@ QString runHelp(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
-        std::fprintf(stderr, "ERROR: %s %s did not answer\n", qPrintable(program), qPrintable(arguments.join(' ')));
+        std::fprintf(stderr, "ERROR: %s %s did not answer\n", qPrintable(program),
+                     qPrintable(arguments.join(' ')));
         std::exit(1);
     }
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -138,14 +139,17 @@ int main(int argc, char **argv)
     page << ".\\\" Written from the output of `vandrel --help` and `vandrel help COMMAND`.\n"
          << ".TH VANDREL 1 \"\" \"vandrel " << version << "\" \"Vandrel\"\n"
          << ".SH NAME\nvandrel \\- " << roff(summary) << '\n'
-         << ".SH SYNOPSIS\n" << roff(usage) << '\n'
-         << ".SH DESCRIPTION\n" << roff(description) << '\n';
+         << ".SH SYNOPSIS\n"
+         << roff(usage) << '\n'
+         << ".SH DESCRIPTION\n"
+         << roff(description) << '\n';
     writeHelpBody(page, closing);
     page << ".SH COMMANDS\n";
     for (const QString &command : commands) {
-        const QStringList lines = runHelp(program, {QStringLiteral("help"), command}).split(QLatin1Char('\n'));
-        page << ".SS " << roff(command) << '\n' << ".B " << roff(lines.value(0).section(QLatin1String("usage: "), 1))
-             << '\n';
+        const QStringList lines
+            = runHelp(program, {QStringLiteral("help"), command}).split(QLatin1Char('\n'));
+        page << ".SS " << roff(command) << '\n'
+             << ".B " << roff(lines.value(0).section(QLatin1String("usage: "), 1)) << '\n';
         // The closing exit-status line is the program's, said once above.
         QStringList body = lines.mid(1);
         body.removeIf([](const QString &line) { return line.startsWith(QLatin1String("Exit status:")); });
@@ -155,7 +159,8 @@ int main(int argc, char **argv)
         page << ".SH EXIT STATUS\n" << roff(exitStatus) << '\n';
     page << ".SH VERSION\nThis page describes vandrel " << roff(version) << ".\n"
          << ".SH SEE ALSO\nThe template guide and the template reference in the documentation folder "
-            "(share/doc/vandrel/help);\n.UR " << homepage << "\n.UE\n";
+            "(share/doc/vandrel/help);\n.UR "
+         << homepage << "\n.UE\n";
     page.flush();
     return file.error() == QFile::NoError ? 0 : 1;
 }
