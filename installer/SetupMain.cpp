@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
+#include <QScreen>
 
 int main(int argc, char **argv)
 {
@@ -40,8 +41,11 @@ int main(int argc, char **argv)
     }
 
     TForm1 backdrop;
-    if (!parser.isSet(backdropOption))
+    if (!parser.isSet(backdropOption)) {
+        // The whole screen also where no window manager maximises it.
+        backdrop.setGeometry(backdrop.screen()->availableGeometry());
         backdrop.showMaximized();
+    }
     // Centred on the backdrop and kept in front of it.
     SetupWizard wizard(std::move(payload), parser.isSet(backdropOption) ? nullptr : &backdrop);
     wizard.exec();
