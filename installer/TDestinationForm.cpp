@@ -32,8 +32,15 @@ void TDestinationForm::initializePage()
 
 void TDestinationForm::browse()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Destination Folder"),
-                                                             ui->DestinationEdit->text());
+    // The dialog opens on the nearest folder that exists: one it cannot show would offer a name it cannot
+    // choose.
+    QString start = setupAbsoluteFolder(ui->DestinationEdit->text());
+    if (start.isEmpty())
+        start = QDir::homePath();
+    while (!QFileInfo(start).isDir() && start != QLatin1String("/"))
+        start = QFileInfo(start).absolutePath();
+    const QString chosen
+        = QFileDialog::getExistingDirectory(this, QStringLiteral("Destination Folder"), start);
     if (!chosen.isEmpty()) {
         ui->DestinationEdit->setText(QDir::toNativeSeparators(chosen));
         ShowProblem({});

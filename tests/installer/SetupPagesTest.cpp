@@ -5,6 +5,8 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/Screenshots.h"
 
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTextBrowser>
 
 #include <csignal>
@@ -148,7 +150,19 @@ TEST_F(SetupWizardTest, TheDestinationPageRefusesAFolderItCannotUseAndSaysWhy)
     click(QWizard::NextButton);
     saveScreenshot(wizard.get(), "installer-3b-destination-refused");
 
-    // "~" is the home folder; a folder that is not there yet is made.
+    // Browse opens on the nearest folder that exists, and what is chosen there is taken.
+    type("DestinationEdit", path(QStringLiteral("elsewhere/not yet/there")));
+    QString shownFirst;
+    whenDialogShows<QFileDialog>([&](QFileDialog *dialog) {
+        shownFirst = dialog->directory().absolutePath();
+        dialog->selectFile(path(QStringLiteral("linked")));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QTest::mouseClick(pageControl<QPushButton>("BrowseButton"), Qt::LeftButton);
+    EXPECT_EQ(shownFirst, path(QStringLiteral("elsewhere")));
+    EXPECT_EQ(pageControl<QLineEdit>("DestinationEdit")->text(), path(QStringLiteral("linked")));
+
+    // A folder that is not there yet is made.
     type("DestinationEdit", path(QStringLiteral("new/folder")));
     EXPECT_EQ(problemShown(), QString()) << "typing clears the problem";
     click(QWizard::NextButton);
