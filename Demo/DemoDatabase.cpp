@@ -178,7 +178,7 @@ void vdFillDemoDatabase(QSqlDatabase &db)
         throw Exception(QStringLiteral("Cannot build the demo database: %1").arg(db.lastError().text()));
 }
 
-void vdCreateDemoDatabase(const QString &path)
+void vdWriteSqliteFile(const QString &path, const std::function<void(QSqlDatabase &)> &fill)
 {
     // Built beside the target and moved into place at the end, so a failure leaves any old file alone.
     const QString partial = path + QStringLiteral(".part");
@@ -192,7 +192,7 @@ void vdCreateDemoDatabase(const QString &path)
             failure = QStringLiteral("Cannot create '%1': %2").arg(path, db.lastError().text());
         } else {
             try {
-                vdFillDemoDatabase(db);
+                fill(db);
             } catch (const Exception &error) {
                 failure = error.Message();
             }
@@ -208,4 +208,9 @@ void vdCreateDemoDatabase(const QString &path)
         QFile::remove(partial);
         throw Exception(failure);
     }
+}
+
+void vdCreateDemoDatabase(const QString &path)
+{
+    vdWriteSqliteFile(path, vdFillDemoDatabase);
 }

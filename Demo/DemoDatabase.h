@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class QSqlDatabase;
 
 // Writes the sample database the demonstration reports print from: customers in a few cities and their
@@ -17,6 +19,11 @@ void vdCreateDemoDatabase(const QString &path);
 // Writes the same tables, views and rows into db, an open connection to an empty database of any
 // driver (a PostgreSQL database for the tests that print from a server). Raises Exception on failure.
 void vdFillDemoDatabase(QSqlDatabase &db);
+
+// Writes a new SQLite database at path with fill, which raises Exception on failure: the file is made
+// under another name and replaces an existing one only once complete, so a failure leaves the old file
+// as it was. Raises Exception naming the file or with fill's reason.
+void vdWriteSqliteFile(const QString &path, const std::function<void(QSqlDatabase &)> &fill);
 
 // What vdCreateDemoDatabase writes, for callers that describe it.
 inline constexpr int vdDemoCustomerCount = 12;

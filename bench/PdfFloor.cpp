@@ -1,17 +1,21 @@
 // bench/PdfFloor.cpp
 //
-// The yardstick for printing speed: the listing of ListingReport.h printed by a bare Qt program that does
-// nothing but read the rows and draw them with QPdfWriter — the same rows, fonts, bands and "Page N of M"
-// (from a pre-count) as `vandrel print` draws from the listing's module. What `vandrel print` costs beyond
-// this floor is the engine's own cost. It also writes the listing's database and module, so both sides
-// read the same file.
+// The yardsticks for printing speed: the listing of ListingReport.h printed without our engine, by the
+// best bare-Qt program (bench/floor/QtFloor.cpp) and by a PDF writer by hand in the manner of C
+// (bench/floor/DirectFloor.cpp) — the same rows, texts, places, pages and "Page N of M" as
+// `vandrel print` prints from the listing's module. It also writes the listing's database and module,
+// so every side reads the same file.
 //
 //   bench_pdf_floor make N DATABASE MODULE [ORDER]
 //                                             write N records to DATABASE and the module reading it;
 //                                             ORDER (City;Customer;Id) is the table's IndexFieldNames,
 //                                             to time a sorted view against the rows read as stored
-//   bench_pdf_floor print DATABASE OUT.pdf    the floor: print the listing with QPdfWriter alone
+//   bench_pdf_floor qt DATABASE OUT.pdf [ORDER]      the listing through QPdfWriter, at its best
+//   bench_pdf_floor direct DATABASE OUT.pdf [ORDER]  the listing written by hand: the limit
 #include "ListingReport.h"
+#include "bench/floor/DirectFloor.h"
+#include "bench/floor/ListingFloor.h"
+#include "bench/floor/QtFloor.h"
 
 #include "Host/data/DBPipeline.h"
 #include "Host/data/DataModule.h"
@@ -21,18 +25,13 @@
 #include "Host/text/PlainText.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QGuiApplication>
-#include <QLocale>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -95,183 +94,15 @@ void writeModule(const QString &databasePath, const QString &modulePath, const Q
     ppSaveComponentToFile(&module, modulePath);
 }
 
-// ---- print -----------------------------------------------------------------------------------------
-
-// The listing's geometry, in thousandths of a millimetre: A4, the report's default margins, its bands.
-constexpr int paperWidth = 210000;
-constexpr int paperHeight = 297000;
-constexpr int margin = 6350;
-constexpr int headerHeight = 8 * mm;
-constexpr int groupHeaderHeight = 7 * mm;
-constexpr int detailHeight = 5 * mm;
-constexpr int groupFooterHeight = 7 * mm;
-constexpr int summaryHeight = 8 * mm;
-constexpr int footerHeight = 8 * mm;
-constexpr int bodyBottom = paperHeight - margin - footerHeight;
-constexpr int bodyTop = margin + headerHeight;
-
-struct Row
-{
-    int id;
-    QString customer;
-    QString city;
-    double amount;
-    QString placed;
-};
-
-// Places the bands page after page; draws them when a painter is given, else only counts the pages.
-class Pages
-{
-public:
-    Pages(QPdfWriter *writer, QPainter *painter, int pageCount)
-        : FWriter(writer), FPainter(painter), FPageCount(pageCount)
-    {
-        if (FPainter) {
-            QFont font(QStringLiteral("Arial"));
-            font.setPointSizeF(9);
-            FPainter->setFont(font);
-            // Thousandths of a millimetre, as the engine lays out; texts are placed by their baseline.
-            const double scale = FWriter->resolution() / 25400.0;
-            FPainter->scale(scale, scale);
-            FAscent = FPainter->fontMetrics().ascent();
-        }
-        startPage();
-    }
-
-    void band(int height, const std::vector<std::pair<int, QString>> &texts)
-    {
-        if (FTop + height > bodyBottom) {
-            endPage();
-            if (FPainter)
-                FWriter->newPage();
-            startPage();
-        }
-        if (FPainter) {
-            for (const auto &[left, text] : texts)
-                FPainter->drawText(QPointF(margin + left, FTop + FAscent), text);
-        }
-        FTop += height;
-    }
-
-    int finish()
-    {
-        endPage();
-        return FPage;
-    }
-
-private:
-    void startPage()
-    {
-        ++FPage;
-        FTop = bodyTop;
-        if (FPainter)
-            FPainter->drawText(QPointF(margin, margin + FAscent), QStringLiteral("Orders by city"));
-    }
-
-    void endPage()
-    {
-        if (FPainter)
-            FPainter->drawText(QPointF(margin + 120 * mm, bodyBottom + FAscent),
-                               QStringLiteral("Page %1 of %2").arg(FPage).arg(FPageCount));
-    }
-
-    QPdfWriter *FWriter;
-    QPainter *FPainter;
-    int FPageCount;
-    int FPage = 0;
-    int FTop = 0;
-    double FAscent = 0;
-};
-
-// Every row in order, read forward only, handed to visit.
-template<typename Visit> bool readRows(const QString &databasePath, const Visit &visit)
-{
-    const QString connection = QStringLiteral("floor-read");
-    bool read = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(databasePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        read = db.open()
-            && query.exec(
-                QStringLiteral("SELECT Id, Customer, City, Amount, Placed FROM Orders ORDER BY Id"));
-        while (read && query.next())
-            visit(Row {query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
-                       query.value(3).toDouble(), query.value(4).toString()});
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return read;
-}
-
-// One pass over the rows: group headers and footers around each city, a detail band a row, the summary.
-int layOut(const QString &databasePath, QPdfWriter *writer, QPainter *painter, int pageCount)
-{
-    Pages pages(writer, painter, pageCount);
-    const QLocale english(QLocale::English);
-    const auto money = [&english](double amount) { return english.toString(amount, 'f', 2); };
-    const bool drawing = painter != nullptr;
-    QString city;
-    double cityTotal = 0;
-    double grandTotal = 0;
-    bool any = false;
-    const auto closeGroup = [&] {
-        pages.band(groupFooterHeight,
-                   {{0, QStringLiteral("Total for the city")}, {112 * mm, money(cityTotal)}});
-    };
-    const bool read = readRows(databasePath, [&](const Row &row) {
-        if (!any || row.city != city) {
-            if (any)
-                closeGroup();
-            city = row.city;
-            cityTotal = 0;
-            pages.band(groupHeaderHeight, {{0, city}});
-            any = true;
-        }
-        cityTotal += row.amount;
-        grandTotal += row.amount;
-        if (drawing)
-            pages.band(detailHeight,
-                       {{0, QString::number(row.id)},
-                        {17 * mm, row.customer},
-                        {80 * mm, row.city},
-                        {112 * mm, money(row.amount)},
-                        {145 * mm, row.placed}});
-        else
-            pages.band(detailHeight, {});
-    });
-    if (!read)
-        std::fprintf(stderr, "ERROR: cannot read the Orders of %s\n", qPrintable(databasePath));
-    if (any)
-        closeGroup();
-    pages.band(summaryHeight, {{0, QStringLiteral("Grand total")}, {112 * mm, money(grandTotal)}});
-    return pages.finish();
-}
-
-int printFloor(const QString &databasePath, const QString &pdfPath)
-{
-    ppInstallFontSubstitutes(); // the same fonts the engine prints with
-    const int pageCount = layOut(databasePath, nullptr, nullptr, 0);
-    QPdfWriter writer(pdfPath);
-    writer.setPageSize(QPageSize(QSizeF(paperWidth / 1000.0, paperHeight / 1000.0), QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    const int printed = layOut(databasePath, &writer, &painter, pageCount);
-    painter.end();
-    std::printf("%d pages\n", printed);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    if ((arguments.size() == 5 || arguments.size() == 6) && arguments[1] == QLatin1String("make")) {
+    if (argc >= 5 && argc <= 6 && std::string(argv[1]) == "make") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        const QStringList arguments = application.arguments();
         ppHostStartUnits();
         if (!writeDatabase(arguments[2].toInt(), arguments[3])) {
             std::fprintf(stderr, "ERROR: cannot write %s\n", qPrintable(arguments[3]));
@@ -281,8 +112,31 @@ int main(int argc, char **argv)
         ppHostEndUnits();
         return 0;
     }
-    if (arguments.size() == 4 && arguments[1] == QLatin1String("print"))
-        return printFloor(arguments[2], arguments[3]);
-    std::fprintf(stderr, "usage: bench_pdf_floor make N DATABASE MODULE [ORDER] | print DATABASE OUT.pdf\n");
+    if (argc >= 4 && argc <= 5 && std::string(argv[1]) == "direct") {
+        const std::string orderBy = listing_floor::orderByOf(argc == 5 ? argv[4] : "");
+        const int pages = listing_floor::printDirect(argv[2], orderBy, argv[3]);
+        if (pages < 0) {
+            std::fprintf(stderr, "ERROR: cannot print %s to %s\n", argv[2], argv[3]);
+            return 1;
+        }
+        std::printf("%d pages\n", pages);
+        return 0;
+    }
+    if (argc >= 4 && argc <= 5 && std::string(argv[1]) == "qt") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        const std::string orderBy = listing_floor::orderByOf(argc == 5 ? argv[4] : "");
+        const int pages = listing_floor::printWithQt(argv[2], orderBy, QString::fromLocal8Bit(argv[3]));
+        if (pages < 0) {
+            std::fprintf(stderr, "ERROR: cannot print %s to %s\n", argv[2], argv[3]);
+            return 1;
+        }
+        std::printf("%d pages\n", pages);
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "usage: bench_pdf_floor make N DATABASE MODULE [ORDER] | qt DATABASE OUT.pdf [ORDER]"
+                 " | direct DATABASE OUT.pdf [ORDER]\n");
     return 2;
 }

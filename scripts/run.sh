@@ -62,3 +62,21 @@ echo "The invoices, one per customer with its own page numbers, totals and the a
 echo "The customers with their orders listed by a child report are in $(pwd)/out/customers.pdf"
 echo "The orders by status, codes printed as names by coded fields, are in $(pwd)/out/orderstatus.pdf"
 echo "The template guide's example (docs/templates.md) is in $(pwd)/out/large-orders.pdf"
+
+# Every template stored in the samples' database, printed from its row of qxaReports.
+mkdir -p out/samples
+samples_db=build/bin/qxaSamples.db
+while IFS='|' read -r type name file; do
+    "$vandrel" print "$name" --template-table "$samples_db:qxaReports:ReportName:Report" \
+        --template-filter "Type=$type" --out "out/samples/$file.pdf"
+done <<'TEMPLATES'
+Standard|System Pipeline Info|system-pipeline-info
+Standard|Order Invoices|order-invoices
+Standard|Order Letters|order-letters
+Standard|Client List|client-list
+Standard|Vendor Invoices|vendor-invoices
+Calendars|Calendar 8 1/2 x 14|calendar-legal
+Calendars|Order Calendar|order-calendar
+TEMPLATES
+echo "The samples program's stored templates, printed from its database, are in $(pwd)/out/samples/"
+echo "The samples program itself: build/bin/qxaSamples"

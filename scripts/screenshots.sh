@@ -29,4 +29,9 @@ ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_Q
 ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/installer_tests" \
     --gtest_filter='SetupWizardTest.WalkedToTheEnd*:SetupWizardTest.TheDestinationPageRefuses*:SetupWizardTest.AFailureHalfWay*'
+# The samples program's main, standard and calendar forms, and the designer of each on its first
+# stored template.
+ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/samples_tests" \
+    --gtest_filter='SamplesFormsTest.MainForm*:SamplesFormsTest.EachDesigner*'
 ls out/screenshots

@@ -14,6 +14,7 @@
 #include "Host/report/Report.h"
 #include "Host/report/SubReport.h"
 #include "Host/template/Template.h"
+#include "Host/template/TemplateTable.h"
 #include "tools/CommandLine.h"
 #include "tools/PackagesLoaded.h"
 #include "tools/QueryParameters.h"
@@ -63,11 +64,41 @@ void ModuleSession::Open(const QString &modulePath, const QString &databasePath,
 {
     if (!QFileInfo(modulePath).isFile())
         throw Exception(QStringLiteral("Module file '%1' not found").arg(modulePath));
+    adopt(std::unique_ptr<TComponent>(ppLoadComponentFromFile(modulePath)), modulePath,
+          QFileInfo(modulePath).absolutePath(), databasePath, connectionFile);
+}
+
+void ModuleSession::OpenFromTable(const TemplateTableAddress &address, const QString &databasePath,
+                                  const QString &connectionFile)
+{
+    if (!QFileInfo(address.database).isFile())
+        throw Exception(QStringLiteral("Database file '%1' not found").arg(address.database));
+    std::unique_ptr<TComponent> module;
+    {
+        TSqlDatabase database;
+        database.SetDatabaseName(address.database);
+        database.SetReadOnly(true);
+        TppTemplateDatabaseSettings settings;
+        settings.SetDatabase(&database);
+        settings.SetTableName(address.table);
+        settings.SetNameField(address.nameField);
+        settings.SetTemplateField(address.templateField);
+        settings.SetFilterField(address.filterField);
+        settings.SetFilterValue(address.filterValue);
+        settings.SetName(address.name);
+        module.reset(ppLoadComponentFromTable(settings));
+    }
+    adopt(std::move(module), QStringLiteral("'%1' of %2").arg(address.name, address.table),
+          QFileInfo(address.database).absolutePath(), databasePath, connectionFile);
+}
+
+void ModuleSession::adopt(std::unique_ptr<TComponent> module, const QString &where, const QString &folder,
+                          const QString &databasePath, const QString &connectionFile)
+{
     std::optional<TSqlConnectionFile> connections;
     if (!connectionFile.isEmpty())
         connections = TSqlConnectionFile::Load(connectionFile);
-    std::unique_ptr<TComponent> module(ppLoadComponentFromFile(modulePath));
-    TppReport *report = findTheReport(module.get(), modulePath);
+    TppReport *report = findTheReport(module.get(), where);
     if (FStatementTimeout) {
         for (TSqlDatabase *database : module->findChildren<TSqlDatabase *>())
             database->SetStatementTimeout(*FStatementTimeout);
@@ -76,8 +107,7 @@ void ModuleSession::Open(const QString &modulePath, const QString &databasePath,
         for (TSqlDataSet *dataSet : module->findChildren<TSqlDataSet *>())
             dataSet->SetMaxResultMBBeyondTemplateCap(*FMaxResultMB);
     }
-    ppOpenDatabasesForReading(module.get(), QFileInfo(modulePath).absolutePath(), databasePath,
-                              connections ? &*connections : nullptr);
+    ppOpenDatabasesForReading(module.get(), folder, databasePath, connections ? &*connections : nullptr);
     FModule = std::move(module);
     FReport = report;
 }
@@ -139,6 +169,59 @@ QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &datab
     if (line.isSet(database) && line.value(database).trimmed().isEmpty())
         line.fail(QStringLiteral("--db needs a database file name"));
     return line.value(database);
+}
+
+QCommandLineOption ppTemplateTableOption()
+{
+    return QCommandLineOption(
+        QStringLiteral("template-table"),
+        QStringLiteral("read MODULE as the name of a template kept in TABLE of the SQLite\n"
+                       "file DATABASE, the name in NAMEFIELD and the template in TEMPLATEFIELD"),
+        QStringLiteral("DATABASE:TABLE:NAMEFIELD:TEMPLATEFIELD"));
+}
+
+QCommandLineOption ppTemplateFilterOption()
+{
+    return QCommandLineOption(QStringLiteral("template-filter"),
+                              QStringLiteral("with --template-table, only the rows whose FIELD holds VALUE"),
+                              QStringLiteral("FIELD=VALUE"));
+}
+
+std::optional<TemplateTableAddress> ppTemplateTableValue(const CommandLine &line,
+                                                         const QCommandLineOption &table,
+                                                         const QCommandLineOption &filter,
+                                                         const QString &name)
+{
+    if (!line.isSet(table)) {
+        if (line.isSet(filter))
+            line.fail(QStringLiteral("--template-filter needs --template-table"));
+        return std::nullopt;
+    }
+    // The three names are the last parts: the file name before them may hold a colon of its own.
+    const QString value = line.value(table);
+    QStringList parts = value.split(QLatin1Char(':'));
+    if (parts.size() < 4)
+        line.fail(QStringLiteral("--template-table takes DATABASE:TABLE:NAMEFIELD:TEMPLATEFIELD, not '%1'")
+                      .arg(value));
+    TemplateTableAddress address;
+    address.templateField = parts.takeLast().trimmed();
+    address.nameField = parts.takeLast().trimmed();
+    address.table = parts.takeLast().trimmed();
+    address.database = parts.join(QLatin1Char(':'));
+    if (address.database.trimmed().isEmpty() || address.table.isEmpty() || address.nameField.isEmpty()
+        || address.templateField.isEmpty())
+        line.fail(QStringLiteral("--template-table takes DATABASE:TABLE:NAMEFIELD:TEMPLATEFIELD, not '%1'")
+                      .arg(value));
+    if (line.isSet(filter)) {
+        const QString condition = line.value(filter);
+        const qsizetype equals = condition.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            line.fail(QStringLiteral("--template-filter takes FIELD=VALUE, not '%1'").arg(condition));
+        address.filterField = condition.left(equals).trimmed();
+        address.filterValue = condition.mid(equals + 1);
+    }
+    address.name = name;
+    return address;
 }
 
 QString ppConnectionValue(const CommandLine &line, const QCommandLineOption &connection)

@@ -10,6 +10,20 @@ class PackagesLoaded;
 class TComponent;
 class TppReport;
 
+// Where a module is kept in a template table instead of a file: the row of table whose nameField holds
+// name (and, with a filterField, whose filterField holds filterValue), the template text in
+// templateField, in the SQLite database file database.
+struct TemplateTableAddress
+{
+    QString database;
+    QString table;
+    QString nameField;
+    QString templateField;
+    QString filterField;
+    QString filterValue;
+    QString name;
+};
+
 // What every command that opens a module shares: the host started and the component packages loaded
 // for as long as the session lives, and a module template (a data module holding its data sets,
 // pipelines and one report) read into it, its databases opened for reading only. Everything is ended
@@ -32,6 +46,10 @@ public:
     // holds no report or more than one.
     void Open(const QString &modulePath, const QString &databasePath = {},
               const QString &connectionFile = {});
+    // The same for a module kept in a template table, read without writing its database; the module's
+    // relative database names are taken from the folder of that database.
+    void OpenFromTable(const TemplateTableAddress &address, const QString &databasePath = {},
+                       const QString &connectionFile = {});
 
     // Set before Open, over whatever the module says: the longest a server may run one statement
     // (TSqlDatabase::StatementTimeout) and the bound of every data set's rows, which may pass the cap a
@@ -43,6 +61,9 @@ public:
     TppReport *Report() const { return FReport; }
 
 private:
+    void adopt(std::unique_ptr<TComponent> module, const QString &where, const QString &folder,
+               const QString &databasePath, const QString &connectionFile);
+
     std::unique_ptr<PackagesLoaded> FPackages;
     std::unique_ptr<TComponent> FModule;
     TppReport *FReport = nullptr;
@@ -67,5 +88,15 @@ QCommandLineOption ppLocaleFileOption();
 QString ppDatabaseValue(const CommandLine &line, const QCommandLineOption &database);
 // The --param values, read: a text that is no NAME[:TYPE]=VALUE, or a name given twice, is a usage error.
 QList<QueryParameterValue> ppParamValues(const CommandLine &line, const QCommandLineOption &param);
+// --template-table DATABASE:TABLE:NAMEFIELD:TEMPLATEFIELD and --template-filter FIELD=VALUE: the
+// module is then the name of a template in that table.
+QCommandLineOption ppTemplateTableOption();
+QCommandLineOption ppTemplateFilterOption();
+// The table's address for the module named name, or nullopt without --template-table; a value that is
+// not of that form is a usage error.
+std::optional<TemplateTableAddress> ppTemplateTableValue(const CommandLine &line,
+                                                         const QCommandLineOption &table,
+                                                         const QCommandLineOption &filter,
+                                                         const QString &name);
 // The --connection value, which must not be empty either.
 QString ppConnectionValue(const CommandLine &line, const QCommandLineOption &connection);

@@ -271,6 +271,7 @@ private:
 struct PrintRequest
 {
     QString module;
+    std::optional<TemplateTableAddress> templateTable; // the module is the name of a template there
     QString database;
     QString connection;
     QStringList packages;
@@ -314,16 +315,19 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
                        "every database of the module, over its StatementTimeout (default %1)")
             .arg(TSqlDatabase::DefaultStatementTimeout),
         QStringLiteral("SECONDS"));
+    const QCommandLineOption templateTable = ppTemplateTableOption();
+    const QCommandLineOption templateFilter = ppTemplateFilterOption();
     const QCommandLineOption maxResult(
         QStringLiteral("max-result-mb"),
         QStringLiteral("the most memory a query's rows may take, for every data set of the\n"
                        "module, over its MaxResultMB (which a template may set to %1 at most)")
             .arg(TSqlDataSet::TemplateMaxResultMB),
         QStringLiteral("N"));
-    for (const QCommandLineOption &option :
-         {database, connection, copies, param, localeFile, strict, timeout, maxResult})
+    for (const QCommandLineOption &option : {database, connection, templateTable, templateFilter, copies,
+                                             param, localeFile, strict, timeout, maxResult})
         line.addOption(option);
-    line.addPositional(QStringLiteral("MODULE"), QStringLiteral("the module template to print"));
+    line.addPositional(QStringLiteral("MODULE"),
+                       QStringLiteral("the module template to print (with --template-table, its name)"));
     if (!line.parse(arguments, out, 0, 1))
         return Parsed::Done;
     if (line.isSet(output.listPrinters)) {
@@ -334,6 +338,7 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
         line.fail(QStringLiteral("MODULE is missing"));
 
     request.module = line.positionalArguments().constFirst();
+    request.templateTable = ppTemplateTableValue(line, templateTable, templateFilter, request.module);
     request.database = ppDatabaseValue(line, database);
     request.connection = ppConnectionValue(line, connection);
     request.packages = line.values(output.package);
@@ -364,7 +369,10 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
         session.SetStatementTimeout(*request.statementTimeout);
     if (request.maxResultMB)
         session.SetMaxResultMB(*request.maxResultMB);
-    session.Open(request.module, request.database, request.connection);
+    if (request.templateTable)
+        session.OpenFromTable(*request.templateTable, request.database, request.connection);
+    else
+        session.Open(request.module, request.database, request.connection);
     TppReport *report = session.Report();
     if (request.copies > 0)
         report->PrinterSetup()->SetCopies(request.copies);

@@ -5,6 +5,7 @@
 #include "Host/data/DBPipeline.h"
 
 #include "Host/core/Exception.h"
+#include "Host/data/Field.h"
 #include "Host/data/ResolvedNames_p.h"
 
 #include <QScopedValueRollback>
@@ -84,6 +85,18 @@ void TppDBPipeline::OpenDataSet()
         if (!FOpenDataSource)
             return;
         QScopedValueRollback moving(FMoving, true);
+        // A detail opens with its master's first keys, so that a set asking its database fetches
+        // only those records, never the whole table first.
+        QStringList detailFieldNames;
+        QList<Variant> masterValues;
+        bool keysKnown = false;
+        try {
+            keysKnown = MasterKeys(detailFieldNames, masterValues);
+        } catch (const Exception &) {
+            // A master that cannot tell its keys yet: the detail opens whole, and follows it later.
+        }
+        if (keysKnown)
+            restrictDataSet(*dataSet, detailFieldNames, masterValues);
         dataSet->Open();
         FOpenedDataSet = true;
     }
@@ -103,7 +116,33 @@ void TppDBPipeline::CloseDataSet()
     if (closeIt) {
         QScopedValueRollback moving(FMoving, true);
         dataSet->Close();
+        dataSet->SetKeyRestriction({}, {});
     }
+}
+
+void TppDBPipeline::MasterKeysChanged(const QStringList &detailFieldNames, const QList<Variant> &masterValues)
+{
+    // Only a set this pipeline opened is its own to restrict: others may show it whole.
+    TDataSet *dataSet = DataSet();
+    if (!dataSet || !FOpenedDataSet || !dataSet->Active())
+        return;
+    QScopedValueRollback moving(FMoving, true);
+    restrictDataSet(*dataSet, detailFieldNames, masterValues);
+}
+
+void TppDBPipeline::restrictDataSet(TDataSet &dataSet, const QStringList &detailFieldNames,
+                                    const QList<Variant> &masterValues)
+{
+    // The link names this pipeline's fields; the set knows them by its own columns' names.
+    QStringList columns;
+    for (const QString &name : detailFieldNames) {
+        const TppField *field = FindField(name);
+        const QString column = field ? field->FieldName() : name;
+        if (!dataSet.FindField(column) && dataSet.Active())
+            return; // a link to no column: the pipeline says so when it reads the field
+        columns.append(column);
+    }
+    dataSet.SetKeyRestriction(columns, masterValues);
 }
 
 bool TppDBPipeline::CheckBOF()

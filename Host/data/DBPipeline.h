@@ -58,6 +58,7 @@ protected:
     bool CheckEOF() override;
     void OpenDataSet() override;
     void CloseDataSet() override;
+    void MasterKeysChanged(const QStringList &detailFieldNames, const QList<Variant> &masterValues) override;
     bool GetActive() override;
     void GotoFirstRecord() override;
     void GotoLastRecord() override;
@@ -81,6 +82,8 @@ private:
     void followDataSetFields();
     void dataSetMovedElsewhere();
     void dataSetActiveChanged();
+    void restrictDataSet(TDataSet &dataSet, const QStringList &detailFieldNames,
+                         const QList<Variant> &masterValues);
 
     TDataSource *FDataSource = nullptr;
     std::unique_ptr<Link> FLink;

@@ -8,6 +8,7 @@
 #include "Host/core/Exception.h"
 #include "Host/data/DBPipeline.h"
 #include "Host/data/DataModule.h"
+#include "Host/data/DataSet.h"
 #include "Host/data/JITPipeline.h"
 #include "Host/data/ResolvedNames_p.h"
 #include "Host/model/ClassRegistry.h"
@@ -101,6 +102,10 @@ void TppDataPipeline::Last()
 
 void TppDataPipeline::moveToFirst()
 {
+    QStringList detailFieldNames;
+    QList<Variant> masterValues;
+    if (MasterKeys(detailFieldNames, masterValues))
+        MasterKeysChanged(detailFieldNames, masterValues);
     GotoFirstRecord();
     FRecordIndex = 0;
     FNoRecordForMaster = false;
@@ -139,16 +144,20 @@ bool TppDataPipeline::isFiltered() const
 bool TppDataPipeline::matchesMaster()
 {
     for (const TppMasterFieldLink &link : std::as_const(FMasterFieldLinks)) {
-        const Variant masterValue = FMasterDataPipeline->GetFieldValue(link.masterFieldName);
-        if (masterValue.isNullOrEmpty())
+        if (!ppKeyMatches(GetFieldValue(link.detailFieldName),
+                          FMasterDataPipeline->GetFieldValue(link.masterFieldName)))
             return false;
-        const Variant detailValue = GetFieldValue(link.detailFieldName);
-        try {
-            if (Variant::compare(masterValue, detailValue) != 0)
-                return false;
-        } catch (const Exception &) {
-            return false; // values that cannot be compared (a word against a number) are not equal
-        }
+    }
+    return true;
+}
+
+bool TppDataPipeline::MasterKeys(QStringList &detailFieldNames, QList<Variant> &masterValues)
+{
+    if (!isFiltered())
+        return false;
+    for (const TppMasterFieldLink &link : std::as_const(FMasterFieldLinks)) {
+        detailFieldNames.append(link.detailFieldName);
+        masterValues.append(FMasterDataPipeline->GetFieldValue(link.masterFieldName));
     }
     return true;
 }

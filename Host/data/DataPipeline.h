@@ -163,6 +163,17 @@ protected:
     // For GotoBookmark overrides, once they have moved: restores RecordIndex and tells the listeners.
     void RestoreRecordState(const TppRecordState &state);
 
+    // The master moved on a linked pipeline: its records are those whose fields (this pipeline's names)
+    // hold these values. A pipeline over a data set may ask the set for those records alone; the
+    // records reached are checked against the master all the same.
+    virtual void MasterKeysChanged(const QStringList &detailFieldNames, const QList<Variant> &masterValues)
+    {
+        (void)detailFieldNames;
+        (void)masterValues;
+    }
+    // The link's detail field names and the master's current values for them; false without a link.
+    bool MasterKeys(QStringList &detailFieldNames, QList<Variant> &masterValues);
+
     // Open, with a record under the cursor: the only time a value can be read.
     bool HasCurrentRecord() { return !Bof() && !Eof(); }
     // The field object of this name without building default fields; nullptr when none.

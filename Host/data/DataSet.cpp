@@ -326,6 +326,8 @@ struct TDataSet::Private
     MasterLink masterLink;
     bool followingMaster = false;
     bool openWhenLoaded = false;
+    QStringList keyFields;
+    QList<Variant> keyValues;
 
     QList<TDataSource *> dataSources;
 
@@ -471,13 +473,19 @@ struct TDataSet::Private
             expression.emplace(compileFilter(filter));
         const bool filterEvent = filtered && q->OnFilterRecord;
         const int count = q->InternalRecordCount();
-        if (!master.applies && !expression && !filterEvent && storedInViewOrder())
+        QList<int> keyFieldIndexes;
+        for (const QString &name : std::as_const(keyFields))
+            keyFieldIndexes.append(q->FieldByName(name)->Index());
+        const bool keyed = !keyFieldIndexes.isEmpty();
+        if (!master.applies && !keyed && !expression && !filterEvent && storedInViewOrder())
             return RecordView::everyRecord(count);
 
         QList<int> result;
-        result.reserve(count);
+        result.reserve(keyed ? 0 : count);
         for (int record = 0; record < count; ++record) {
             if (master.applies && !matchesMaster(master, record))
+                continue;
+            if (keyed && !matchesKeys(keyFieldIndexes, record))
                 continue;
             if (expression && !acceptedByExpression(*expression, record))
                 continue;
@@ -493,6 +501,15 @@ struct TDataSet::Private
     {
         for (qsizetype i = 0; i < master.detailFieldIndexes.size(); ++i) {
             if (!linksTo(storedValue(record, master.detailFieldIndexes[i]), master.masterValues[i]))
+                return false;
+        }
+        return true;
+    }
+
+    bool matchesKeys(const QList<int> &fieldIndexes, int record) const
+    {
+        for (qsizetype i = 0; i < fieldIndexes.size(); ++i) {
+            if (!ppKeyMatches(storedValue(record, fieldIndexes[i]), keyValues.value(i)))
                 return false;
         }
         return true;
@@ -1051,6 +1068,50 @@ void TDataSet::SetIndexFieldNames(const QString &fieldNames)
 {
     // A new order keeps the current record; the link to a master may change with it.
     d->changeViewSetting(d->indexFieldNames, fieldNames, Private::Landing::SameRecord);
+}
+
+void TDataSet::SetKeyRestriction(const QStringList &fieldNames, const QList<Variant> &values)
+{
+    if (fieldNames.size() != values.size())
+        RaiseError(QStringLiteral("A key restriction needs one value for each field"));
+    const auto sameValues = [&] {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const Variant &old = d->keyValues[i];
+            if (old.type() != values[i].type() || Variant::compare(old, values[i]) != 0)
+                return false;
+        }
+        return true;
+    };
+    if (fieldNames == d->keyFields && sameValues())
+        return;
+    d->keyFields = fieldNames;
+    d->keyValues = values;
+    if (!Active())
+        return;
+    d->postPendingEdit();
+    InternalRestrictToKeys();
+    d->refresh(Private::Landing::First);
+}
+
+QStringList TDataSet::KeyRestrictionFields() const
+{
+    return d->keyFields;
+}
+
+QList<Variant> TDataSet::KeyRestrictionValues() const
+{
+    return d->keyValues;
+}
+
+bool ppKeyMatches(const Variant &detailValue, const Variant &keyValue)
+{
+    if (keyValue.isNullOrEmpty())
+        return false;
+    try {
+        return Variant::compare(keyValue, detailValue) == 0;
+    } catch (const Exception &) {
+        return false;
+    }
 }
 
 TDataSource *TDataSet::MasterSource() const

@@ -262,6 +262,14 @@ public:
     QString DetailFields() const;
     void SetDetailFields(const QString &fieldNames);
 
+    // Shows only the records whose fields (by name) hold the values, pair by pair, as ppKeyMatches
+    // compares them: what a detail pipeline asks of the set it opened for its master's record. A set
+    // that can ask its database for those records alone does (InternalRestrictToKeys); the view still
+    // checks each record. Empty lists show every record again.
+    void SetKeyRestriction(const QStringList &fieldNames, const QList<Variant> &values);
+    QStringList KeyRestrictionFields() const;
+    QList<Variant> KeyRestrictionValues() const;
+
     virtual bool CanModify() const { return false; }
     // Each raises "Cannot modify a read-only data set" when the set cannot modify. Insert puts the new
     // record before the current one, Append at the end; Edit of an empty set appends.
@@ -310,6 +318,10 @@ protected:
     // Stores a new record before beforeRecordIndex, or at the end when it is -1; returns its index.
     virtual int InternalAddRecord(const QList<Variant> &values, int beforeRecordIndex);
     virtual void InternalDelete(int recordIndex);
+    // The key restriction changed while the set is open: a set that holds only the records of the
+    // keys (a query asking its database for them) fetches the new ones here; the view is then built
+    // again.
+    virtual void InternalRestrictToKeys() { }
 
     // What a set that cannot modify was asked to do. RaiseCannotModify explains the refusal; the
     // default is RaiseReadOnly, a set with a reason of its own says that instead.
@@ -334,6 +346,10 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// Whether a detail record's value links to a master's key value: a null or empty key links to
+// nothing, values that cannot be compared (a word against a number) do not link.
+VANDREL_HOST_EXPORT bool ppKeyMatches(const Variant &detailValue, const Variant &keyValue);
 
 // A data set's current record and state changes as its data links hear of them. TDataSource calls the
 // hooks; a link leaves its data source when destroyed, and is detached (DataSource() turns nullptr, then

@@ -248,26 +248,73 @@ TDateTime dateTimeFromParts(const QDate &date, const QTime &time)
     return TDateTime(day.value + (day.value < 0 ? -fraction : fraction));
 }
 
-// ISO text as SQLite's date functions write it: a date, a date and time (with 'T' or a blank, any zone
-// suffix ignored: the wall-clock time is what a report shows), or a time alone.
+// "YYYY-MM-DD" read digit by digit: date columns hold millions of these, and QDate's own reader is
+// several times slower.
+QDate isoDate(QStringView text)
+{
+    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part) {
+        for (int i = 0; i < lengths[part]; ++i) {
+            const char16_t c = text[starts[part] + i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parts[part] = parts[part] * 10 + (c - u'0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+// The time of day in "hh:mm[:ss[.zzz]]" with any zone suffix ("Z", "+01:00") left out: the wall-clock
+// time is what a report shows.
+QTime isoTime(QStringView text)
+{
+    qsizetype end = text.size();
+    if (end > 0 && (text[end - 1] == QLatin1Char('Z') || text[end - 1] == QLatin1Char('z')))
+        --end;
+    else if (end > 8) {
+        for (qsizetype i = 5; i < end; ++i) {
+            if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')) {
+                end = i;
+                break;
+            }
+        }
+    }
+    const QString time = text.first(end).toString();
+    for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
+        const QTime parsed = QTime::fromString(time, format);
+        if (parsed.isValid())
+            return parsed;
+    }
+    return {};
+}
+
+// ISO text as SQLite's date functions write it: a date, a date and time (with 'T' or a blank), or a
+// time alone. Date and time are read apart, never through the local time zone, so a wall-clock time
+// that a zone skips (02:30 on the day clocks go forward) stays as stored.
 std::optional<TDateTime> dateTimeFromText(const QString &stored)
 {
-    QString text = stored.trimmed();
-    if (text.size() > 10 && text[10] == QLatin1Char(' '))
-        text[10] = QLatin1Char('T');
-    for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
-        const QDateTime dateTime = QDateTime::fromString(text, format);
-        if (dateTime.isValid())
-            return dateTimeFromParts(dateTime.date(), dateTime.time());
+    const QStringView text = QStringView(stored).trimmed();
+    if (text.size() >= 10) {
+        const QDate date = isoDate(text.first(10));
+        if (date.isValid()) {
+            if (text.size() == 10)
+                return dateTimeFromParts(date, QTime());
+            const QChar separator = text[10];
+            if (separator != QLatin1Char('T') && separator != QLatin1Char(' '))
+                return std::nullopt;
+            const QTime time = isoTime(text.sliced(11));
+            if (!time.isValid())
+                return std::nullopt;
+            return dateTimeFromParts(date, time);
+        }
     }
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (date.isValid())
-        return dateTimeFromParts(date, QTime());
-    for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
-        const QTime time = QTime::fromString(text, format);
-        if (time.isValid())
-            return dateTimeFromParts(QDate(), time);
-    }
+    const QTime time = isoTime(text);
+    if (time.isValid())
+        return dateTimeFromParts(QDate(), time);
     return std::nullopt;
 }
 

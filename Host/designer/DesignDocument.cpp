@@ -136,6 +136,7 @@ void TppDesignDocument::OpenFromTable(const TppTemplateDatabaseSettings &setting
     replaceRoot(requireReport(ppLoadComponentFromTable(settings),
                               QStringLiteral("Template '%1'").arg(settings.Name())),
                 QString());
+    setTemplateTableLocation(settings);
 }
 
 void TppDesignDocument::Adopt(TComponent *root)
@@ -170,7 +171,24 @@ void TppDesignDocument::SaveAs(const QString &path)
 void TppDesignDocument::SaveToTable(const TppTemplateDatabaseSettings &settings)
 {
     ppSaveComponentToTable(FRoot.get(), settings);
+    setTemplateTableLocation(settings);
     FUndoStack->setClean();
+}
+
+void TppDesignDocument::setTemplateTableLocation(const TppTemplateDatabaseSettings &settings)
+{
+    FTemplateName = settings.Name();
+    // A template kept in a database names its databases relative to that database's folder, as a
+    // template file does relative to its own.
+    if (settings.Database() && !settings.Database()->DatabaseName().isEmpty())
+        FDataFolder = QFileInfo(settings.Database()->DatabaseName()).absolutePath();
+    Q_EMIT LocationChanged();
+}
+
+void TppDesignDocument::SetDataFolder(const QString &folder)
+{
+    FDataFolder = folder;
+    Q_EMIT LocationChanged();
 }
 
 namespace {
@@ -252,7 +270,9 @@ QString TppDesignDocument::Text() const
 
 QString TppDesignDocument::Folder() const
 {
-    return FFileName.isEmpty() ? QDir::currentPath() : QFileInfo(FFileName).absolutePath();
+    if (!FFileName.isEmpty())
+        return QFileInfo(FFileName).absolutePath();
+    return FDataFolder.isEmpty() ? QDir::currentPath() : FDataFolder;
 }
 
 std::unique_ptr<TComponent> TppDesignDocument::PrintableCopy() const
@@ -279,6 +299,7 @@ void TppDesignDocument::replaceRoot(std::unique_ptr<TComponent> root, const QStr
     FRoot = std::move(root);
     FLastText = Text();
     FUndoStack->clear();
+    FTemplateName.clear();
     setFileName(fileName);
     Q_EMIT RootReplaced();
     Q_EMIT Changed();
@@ -290,5 +311,8 @@ void TppDesignDocument::setFileName(const QString &fileName)
     if (fileName == FFileName)
         return;
     FFileName = fileName;
+    if (!fileName.isEmpty())
+        FTemplateName.clear();
     Q_EMIT FileNameChanged(fileName);
+    Q_EMIT LocationChanged();
 }

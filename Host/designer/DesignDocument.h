@@ -32,9 +32,14 @@ public:
     TppReport *Report() const;
 
     QString FileName() const { return FFileName; }
-    // The folder of FileName, where relative database names are found; the current folder for a
-    // design not saved yet.
+    // The name of the template in its template table, when the design was opened from or saved to one
+    // last; empty otherwise.
+    QString TemplateName() const { return FTemplateName; }
+    // Where relative database names are found: the folder of FileName; for a design without a file,
+    // the folder of the database its template table is in, or the one SetDataFolder gave; else the
+    // current folder.
     QString Folder() const;
+    void SetDataFolder(const QString &folder);
     // Whether anything changed since the last open or save.
     bool IsModified() const;
     QUndoStack *UndoStack() const { return FUndoStack; }
@@ -85,13 +90,18 @@ Q_SIGNALS:
     void Changed();
     void ModifiedChanged(bool modified);
     void FileNameChanged(const QString &fileName);
+    // The file name, the template name or the folder changed.
+    void LocationChanged();
 
 private:
     void replaceRoot(std::unique_ptr<TComponent> root, const QString &fileName);
     void setFileName(const QString &fileName);
+    void setTemplateTableLocation(const TppTemplateDatabaseSettings &settings);
 
     std::unique_ptr<TComponent> FRoot;
     QString FFileName;
+    QString FTemplateName;
+    QString FDataFolder;
     // The text after the last recorded step: the "before" of the next one.
     QString FLastText;
     QUndoStack *FUndoStack;

@@ -23,6 +23,7 @@
 #include "Host/designer/PageSetupDialog.h"
 #include "Host/designer/ReportTreeDock.h"
 #include "Host/designer/ReportWizard.h"
+#include "Host/designer/TemplateListDialog.h"
 #include "Host/designer/TemplateTableDialog.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/ComponentToolbars.h"
@@ -115,13 +116,13 @@ TppDesignerWindow::TppDesignerWindow(QWidget *parent)
     connect(FSurface, &TppDesignSurface::CursorLeft, FPosition, &QLabel::clear);
     connect(FSurface, &TppDesignSurface::PlacingFinished, this, [this] { FSelectAction->setChecked(true); });
     connect(FDocument, &TppDesignDocument::ModifiedChanged, this, &TppDesignerWindow::updateTitle);
-    connect(FDocument, &TppDesignDocument::FileNameChanged, this, &TppDesignerWindow::updateTitle);
+    connect(FDocument, &TppDesignDocument::LocationChanged, this, &TppDesignerWindow::updateTitle);
     connect(FSurface, &TppDesignSurface::SelectionChanged, this, &TppDesignerWindow::showSelection);
     connect(FDocument, &TppDesignDocument::RootReplaced, this, [this] {
         FDataTree->SetRoot(FDocument->Root());
         showSelection();
     });
-    connect(FDocument, &TppDesignDocument::FileNameChanged, this, [this] {
+    connect(FDocument, &TppDesignDocument::LocationChanged, this, [this] {
         FDataTree->SetModuleFolder(FDocument->Folder());
         FInspector->SetModuleFolder(FDocument->Folder());
     });
@@ -224,7 +225,11 @@ void TppDesignerWindow::createMenus()
     // ---- File
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     addAction(file, QStringLiteral("FileNew"), QStringLiteral("&New"), QKeySequence::New, [this] {
-        if (mayDiscard())
+        if (!mayDiscard())
+            return;
+        if (FNewDesign)
+            FDocument->Adopt(FNewDesign().release());
+        else
             FDocument->New();
     });
     addAction(file, QStringLiteral("FileNewWizard"), QStringLiteral("New Report &Wizard..."), {},
@@ -232,6 +237,10 @@ void TppDesignerWindow::createMenus()
     addAction(file, QStringLiteral("FileOpen"), QStringLiteral("&Open..."), QKeySequence::Open, [this] {
         if (!mayDiscard())
             return;
+        if (FKeptTemplates) {
+            openKeptTemplate();
+            return;
+        }
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Template"), QString(),
                                                           QLatin1String(TemplateFilter));
         if (!path.isEmpty())
@@ -347,6 +356,15 @@ void TppDesignerWindow::createMenus()
         FHorizontalRuler->setVisible(shown);
         FVerticalRuler->setVisible(shown);
         FRulerCorner->setVisible(shown);
+    });
+    // Every toolbar can be hidden and shown again, the component toolbars by the names their packages
+    // gave them ("Vandrel", "VandrelCalendar").
+    QMenu *toolbars = view->addMenu(QStringLiteral("&Toolbars"));
+    toolbars->setObjectName(QStringLiteral("ToolbarsMenu"));
+    connect(toolbars, &QMenu::aboutToShow, this, [this, toolbars] {
+        toolbars->clear();
+        for (QToolBar *toolbar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+            toolbars->addAction(toolbar->toggleViewAction());
     });
     view->addSeparator();
     createDocks(view);
@@ -565,6 +583,10 @@ bool TppDesignerWindow::OpenFile(const QString &path)
 
 bool TppDesignerWindow::save()
 {
+    if (FKeptTemplates && FDocument->FileName().isEmpty()) {
+        return FDocument->TemplateName().isEmpty() ? saveKeptTemplateAs()
+                                                   : saveKeptTemplate(FDocument->TemplateName());
+    }
     if (FDocument->FileName().isEmpty())
         return saveAs();
     try {
@@ -579,6 +601,8 @@ bool TppDesignerWindow::save()
 
 bool TppDesignerWindow::saveAs()
 {
+    if (FKeptTemplates)
+        return saveKeptTemplateAs();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Template"), FDocument->FileName(),
                                                 QLatin1String(TemplateFilter));
     if (path.isEmpty())
@@ -621,6 +645,64 @@ void TppDesignerWindow::saveToTable()
     } catch (const Exception &error) {
         QMessageBox::warning(this, QStringLiteral("Save to Template Table"), error.Message());
     }
+}
+
+void TppDesignerWindow::KeepTemplatesIn(const TppTemplateDatabaseSettings &settings)
+{
+    FKeptTemplates = std::make_unique<TppTemplateDatabaseSettings>();
+    FKeptTemplates->Assign(&settings);
+}
+
+void TppDesignerWindow::SetNewDesign(std::function<std::unique_ptr<TComponent>()> newDesign)
+{
+    FNewDesign = std::move(newDesign);
+}
+
+void TppDesignerWindow::openKeptTemplate()
+{
+    try {
+        TppTemplateListDialog dialog(TppTemplateListDialog::Open, ppTemplateNamesInTable(*FKeptTemplates),
+                                     FDocument->TemplateName(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        FKeptTemplates->SetName(dialog.ChosenName());
+        FDocument->OpenFromTable(*FKeptTemplates);
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("Open Template"), error.Message());
+    }
+}
+
+bool TppDesignerWindow::saveKeptTemplate(const QString &name)
+{
+    try {
+        FKeptTemplates->SetName(name);
+        FDocument->SaveToTable(*FKeptTemplates);
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("Save Template"), error.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TppDesignerWindow::saveKeptTemplateAs()
+{
+    QStringList names;
+    try {
+        names = ppTemplateNamesInTable(*FKeptTemplates);
+    } catch (const Exception &error) {
+        QMessageBox::warning(this, QStringLiteral("Save Template"), error.Message());
+        return false;
+    }
+    TppTemplateListDialog dialog(TppTemplateListDialog::Save, names, FDocument->TemplateName(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QString name = dialog.ChosenName();
+    if (names.contains(name) && name != FDocument->TemplateName()
+        && QMessageBox::question(this, QStringLiteral("Save Template As"),
+                                 QStringLiteral("Replace the template '%1'?").arg(name))
+            != QMessageBox::Yes)
+        return false;
+    return saveKeptTemplate(name);
 }
 
 QStringList TppDesignerWindow::RecentFiles()
@@ -769,8 +851,9 @@ void TppDesignerWindow::changeEvent(QEvent *event)
 
 void TppDesignerWindow::updateTitle()
 {
-    const QString name = FDocument->FileName().isEmpty() ? QStringLiteral("Untitled")
-                                                         : QFileInfo(FDocument->FileName()).fileName();
+    QString name = QFileInfo(FDocument->FileName()).fileName();
+    if (name.isEmpty())
+        name = FDocument->TemplateName().isEmpty() ? QStringLiteral("Untitled") : FDocument->TemplateName();
     setWindowTitle(QStringLiteral("%1[*] - Vandrel Designer").arg(name));
     setWindowModified(FDocument->IsModified());
 }

@@ -23,6 +23,7 @@ class TppDesignSurface;
 class TppObjectInspector;
 class TppPreviewWindow;
 class TppReport;
+class TppTemplateDatabaseSettings;
 
 // The report designer: the design surface with its rulers, a toolbar of components for every toolbar
 // the loaded packages registered, the menus of a document editor (file, edit, view, report) and a
@@ -51,6 +52,15 @@ public:
     // Shows the design's pages in a preview window of its own, built from the design as it is now
     // (the design itself stays as it is); nullptr, with the reason shown, when it cannot print.
     TppPreviewWindow *Preview();
+
+    // Keeps the designer's templates in a template table, as a program that stores its reports in its
+    // own database does: File | Open lists the table's templates (those of the settings' filter), and
+    // File | Save and Save As write the design into the table by name. The settings are copied; their
+    // database must outlive the window.
+    void KeepTemplatesIn(const TppTemplateDatabaseSettings &settings);
+    // What File | New starts from in place of an empty module: a module holding a report, such as the
+    // program's own data components with an empty report.
+    void SetNewDesign(std::function<std::unique_ptr<TComponent>()> newDesign);
 
     // Files opened or saved most recently, newest first.
     static QStringList RecentFiles();
@@ -81,6 +91,10 @@ private:
     bool saveAs();
     void openFromTable();
     void saveToTable();
+    // File | Open and Save As on the table of KeepTemplatesIn.
+    void openKeptTemplate();
+    bool saveKeptTemplate(const QString &name);
+    bool saveKeptTemplateAs();
     void zoomBy(double factor);
     void print();
     // The design built again for printing, and its report; the reason shown and nullptr when the
@@ -113,6 +127,8 @@ private:
     TppBandCommands *FBandCommands = nullptr;
     TppDataActions *FDataActions = nullptr;
     QAction *FReportMenuAction = nullptr;
+    std::unique_ptr<TppTemplateDatabaseSettings> FKeptTemplates;
+    std::function<std::unique_ptr<TComponent>()> FNewDesign;
     // The preview windows opened from here: they close with the designer, so none keeps the program
     // running after the designer is gone.
     QList<QPointer<TppPreviewWindow>> FPreviews;

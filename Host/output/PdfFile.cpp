@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,28 +20,67 @@ constexpr qsizetype bufferBytes = 256 * 1024;
 
 } // namespace
 
+namespace {
+
+constexpr long long powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+// Beyond this a number is no position or size on any paper; it is written through the slow path.
+constexpr double largestScaled = 1e15;
+
+} // namespace
+
+double ppPdfRounded(double number, int decimals)
+{
+    if (!std::isfinite(number))
+        return 0.0;
+    decimals = std::clamp(decimals, 0, 6);
+    const double scaled = number * double(powersOfTen[decimals]);
+    if (std::abs(scaled) >= largestScaled)
+        return number;
+    return double(std::llround(scaled)) / double(powersOfTen[decimals]);
+}
+
 void ppPdfAppendNumber(QByteArray &out, double number, int decimals)
 {
     if (!std::isfinite(number))
         number = 0.0;
-    char text[64];
-    auto [end, error] = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, decimals);
-    if (error != std::errc()) {
-        out.append('0');
+    decimals = std::clamp(decimals, 0, 6);
+    const double scaled = number * double(powersOfTen[decimals]);
+    if (std::abs(scaled) >= largestScaled) {
+        char text[400];
+        auto [end, error] = std::to_chars(text, text + sizeof text, number, std::chars_format::fixed, 0);
+        out.append(text, error == std::errc() ? end - text : 0);
         return;
     }
-    if (decimals > 0) {
-        while (end > text && end[-1] == '0')
-            --end;
-        if (end > text && end[-1] == '.')
-            --end;
+    // Content streams hold millions of numbers: whole-number arithmetic, no allocation. "-0" reads as
+    // zero, but a reader comparing files would see a difference that is none, so zero has no sign.
+    long long value = std::llround(scaled);
+    char text[32];
+    char *end = text + sizeof text;
+    char *begin = end;
+    const bool negative = value < 0;
+    if (negative)
+        value = -value;
+    long long whole = value / powersOfTen[decimals];
+    long long fraction = value % powersOfTen[decimals];
+    int fractionDigits = decimals;
+    while (fractionDigits > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --fractionDigits;
     }
-    // "-0" reads as zero, but a reader comparing files would see a difference that is none.
-    if (end - text == 2 && text[0] == '-' && text[1] == '0') {
-        out.append('0');
-        return;
+    if (fractionDigits > 0) {
+        for (int digit = 0; digit < fractionDigits; ++digit) {
+            *--begin = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--begin = '.';
     }
-    out.append(text, end - text);
+    do {
+        *--begin = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (negative && value != 0)
+        *--begin = '-';
+    out.append(begin, end - begin);
 }
 
 QByteArray ppPdfLiteralString(const QByteArray &bytes)

@@ -1,5 +1,7 @@
 // Host/output/PdfFile.h
 #pragma once
+#include "Host/core/HostExport.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -53,7 +55,9 @@ private:
 };
 
 // Numbers as PDF content wants them: at most `decimals` decimals, no exponent, no trailing zeros.
-void ppPdfAppendNumber(QByteArray &out, double number, int decimals = 3);
+VANDREL_HOST_EXPORT void ppPdfAppendNumber(QByteArray &out, double number, int decimals = 3);
+// The number a reader reads back from what ppPdfAppendNumber writes.
+VANDREL_HOST_EXPORT double ppPdfRounded(double number, int decimals);
 // A PDF string literal: ( ) and \ escaped.
 QByteArray ppPdfLiteralString(const QByteArray &bytes);
 // Text in a PDF text string: UTF-16BE with its byte-order mark as a hex string.

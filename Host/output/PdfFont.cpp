@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QList>
+#include <QMap>
 
 #include <algorithm>
 
@@ -87,14 +88,20 @@ TppPdfFont::TppPdfFont(const QRawFont &font, int fontObjectId)
 
 TppPdfFont::~TppPdfFont() = default;
 
-double TppPdfFont::AdvanceThousandths(quint32 glyph)
+double TppPdfFont::advanceOf(quint32 glyph) const
 {
-    auto known = FAdvances.constFind(glyph);
-    if (known != FAdvances.constEnd())
-        return *known;
-    const double advance = hb_font_get_glyph_h_advance(FFace->font, glyph) * 1000.0 / FFace->unitsPerEm;
-    FAdvances.insert(glyph, advance);
-    return advance;
+    return hb_font_get_glyph_h_advance(FFace->font, glyph) * 1000.0 / FFace->unitsPerEm;
+}
+
+double TppPdfFont::learnAdvance(quint32 glyph)
+{
+    // A font has at most 65,536 glyphs: the table stays small.
+    if (glyph > 0xFFFF)
+        return advanceOf(glyph);
+    if (glyph >= FAdvances.size())
+        FAdvances.resize(glyph + 1, -1.0);
+    FAdvances[glyph] = advanceOf(glyph);
+    return FAdvances[glyph];
 }
 
 QByteArray TppPdfFont::subsetTag() const
@@ -174,7 +181,7 @@ QByteArray TppPdfFont::widthsArray() const
     QByteArray widths("[");
     for (const quint32 glyph : glyphs) {
         widths += QByteArray::number(glyph) + '[';
-        ppPdfAppendNumber(widths, FAdvances.value(glyph), 2);
+        ppPdfAppendNumber(widths, advanceOf(glyph), 2);
         widths += ']';
     }
     widths += ']';

@@ -1,11 +1,11 @@
 // Host/output/PdfFont.h
 #pragma once
 #include <QByteArray>
-#include <QMap>
 #include <QRawFont>
 #include <QSet>
 
 #include <memory>
+#include <vector>
 
 class TppPdfFile;
 
@@ -25,8 +25,21 @@ public:
     // The font dictionary's object, as pages refer to it.
     int ObjectId() const { return FObjectId; }
     // The glyph's advance in thousandths of the font size, the unit of a TJ adjustment.
-    double AdvanceThousandths(quint32 glyph);
-    void UseGlyph(quint32 glyph) { FUsed.insert(glyph); }
+    double AdvanceThousandths(quint32 glyph)
+    {
+        if (glyph < FAdvances.size() && FAdvances[glyph] >= 0)
+            return FAdvances[glyph];
+        return learnAdvance(glyph);
+    }
+    void UseGlyph(quint32 glyph)
+    {
+        if (glyph >= FSeen.size())
+            FSeen.resize(glyph + 1, false);
+        if (!FSeen[glyph]) {
+            FSeen[glyph] = true;
+            FUsed.insert(glyph);
+        }
+    }
 
     // Writes the font dictionary, its descendant, descriptor, subset font file and ToUnicode map.
     void Write(TppPdfFile &file) const;
@@ -36,6 +49,8 @@ public:
 
 private:
     struct Face;
+    double learnAdvance(quint32 glyph);
+    double advanceOf(quint32 glyph) const;
     QByteArray subsetFontFile() const;
     QByteArray toUnicodeMap() const;
     QByteArray widthsArray() const;
@@ -46,5 +61,8 @@ private:
     int FObjectId;
     std::unique_ptr<Face> FFace;
     QSet<quint32> FUsed;
-    QMap<quint32, double> FAdvances;
+    // By glyph number, for the millions of lookups a long report makes: whether FUsed holds the glyph,
+    // and its advance (negative until asked).
+    std::vector<bool> FSeen;
+    std::vector<double> FAdvances;
 };

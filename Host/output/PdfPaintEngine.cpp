@@ -34,12 +34,12 @@ QByteArray colourOperands(const QColor &colour)
     return text;
 }
 
-QByteArray hex4(quint32 glyph)
+void appendHex4(QByteArray &out, quint32 glyph)
 {
     static const char digits[] = "0123456789ABCDEF";
     const char text[4] = {digits[(glyph >> 12) & 15], digits[(glyph >> 8) & 15], digits[(glyph >> 4) & 15],
                           digits[glyph & 15]};
-    return QByteArray(text, 4);
+    out.append(text, 4);
 }
 
 double scaleOf(const QTransform &matrix)
@@ -442,7 +442,8 @@ void TppPdfPaintEngine::drawTextItem(const QPointF &position, const QTextItem &t
     font.setHintingPreference(QFont::PreferNoHinting);
     QTextLayout layout(text, font);
     QTextOption option;
-    option.setTextDirection(textItem.renderFlags() & QTextItem::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setTextDirection(textItem.renderFlags() & QTextItem::RightToLeft ? Qt::RightToLeft
+                                                                            : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -463,7 +464,8 @@ void TppPdfPaintEngine::drawTextItem(const QPointF &position, const QTextItem &t
         const QList<quint32> glyphs = run.glyphIndexes();
         QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < positions.size(); ++i) {
-            positions[i] = QPointF(positions[i].x() * factor + shift, (positions[i].y() - line.ascent()) * factor);
+            positions[i]
+                = QPointF(positions[i].x() * factor + shift, (positions[i].y() - line.ascent()) * factor);
             if (perSpace != 0.0 && i < glyphs.size() && glyphs[i] == space)
                 shift += perSpace;
         }
@@ -483,26 +485,38 @@ void TppPdfPaintEngine::drawGlyphRun(const QGlyphRun &run, const QPointF &offset
         return;
     applyClip();
     const QRawFont raw = run.rawFont();
-    QByteArray name;
-    TppPdfFont &font = FDocument.Font(raw, name);
+    // Texts come in runs of one font: the last one is asked first, without building its key.
+    if (!FLastFont || raw != FLastRawFont) {
+        FLastFont = &FDocument.Font(raw, FLastFontName);
+        FLastRawFont = raw;
+    }
+    TppPdfFont &font = *FLastFont;
 
     // The size is written in points and the positions worked out from the size as written, so that
     // the glyphs land where the reader will put them.
     const double scale = scaleOf(FMatrix);
-    QByteArray sizeText;
-    ppPdfAppendNumber(sizeText, raw.pixelSize() * scale, 4);
-    const double sizePoints = sizeText.toDouble();
+    const double sizePoints = ppPdfRounded(raw.pixelSize() * scale, 4);
     if (sizePoints <= 0)
         return;
     const double size = sizePoints / scale; // in painter units
     setFillColour(FPen.color());
-    FContent += "BT /" + name + ' ' + sizeText + " Tf\n";
+    FContent += "BT /";
+    FContent += FLastFontName;
+    FContent += ' ';
+    ppPdfAppendNumber(FContent, sizePoints, 4);
+    FContent += " Tf\n";
 
     QByteArray linear;
     for (const double value :
          {FMatrix.m11() / scale, FMatrix.m12() / scale, -FMatrix.m21() / scale, -FMatrix.m22() / scale})
         appendNumber(linear, value, 5);
 
+    constexpr int adjustmentDecimals = 2;
+    // Glyphs come placed to a thousandth of a millimetre and the reader's own advances put them within
+    // that: a gap of less than a hundredth of a point is left to the reader, instead of an adjustment
+    // written for nearly every glyph. The pen follows where the reader is, so gaps never add up.
+    constexpr double ignoredGapPoints = 0.01;
+    const double ignoredGap = ignoredGapPoints * 1000.0 / sizePoints; // in thousandths of the size
     bool inRun = false;
     bool inHex = false;
     double runY = 0;
@@ -523,22 +537,20 @@ void TppPdfPaintEngine::drawGlyphRun(const QGlyphRun &run, const QPointF &offset
             inHex = false;
             runY = at.y();
             penX = at.x();
-        } else {
-            QByteArray adjustment;
-            ppPdfAppendNumber(adjustment, -gap, 2);
-            const double written = adjustment.toDouble();
+        } else if (std::abs(gap) >= ignoredGap) {
+            const double written = ppPdfRounded(-gap, adjustmentDecimals);
             if (written != 0.0) {
                 if (inHex)
                     FContent += '>';
                 inHex = false;
-                FContent += adjustment;
+                ppPdfAppendNumber(FContent, written, adjustmentDecimals);
                 penX -= written * size / 1000.0;
             }
         }
         if (!inHex)
             FContent += '<';
         inHex = true;
-        FContent += hex4(glyphs[i]);
+        appendHex4(FContent, glyphs[i]);
         font.UseGlyph(glyphs[i]);
         penX += font.AdvanceThousandths(glyphs[i]) * size / 1000.0;
     }

@@ -8,12 +8,14 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPen>
+#include <QRawFont>
 #include <QSizeF>
 #include <QTransform>
 
 #include <memory>
 
 class TppPdfDocument;
+class TppPdfFont;
 class TppPdfPaintEngine;
 
 // One page of a TppPdfDocument to paint on with QPainter: everything painted between QPainter::begin
@@ -94,4 +96,8 @@ private:
     double FLineWidth = -1;
     QByteArray FLineStyle;
     QGlyphRun FNextRun;
+    // The font the last text was written in, and its resource name.
+    QRawFont FLastRawFont;
+    TppPdfFont *FLastFont = nullptr;
+    QByteArray FLastFontName;
 };

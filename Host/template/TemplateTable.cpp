@@ -34,6 +34,21 @@ struct TemplateTable
     QString table;
     QString nameField;
     QString templateField;
+    QString filterField; // empty: every row
+    QString filterValue;
+
+    // The condition a statement adds after its own to keep to the filter's rows, and its value bound.
+    QString filterCondition(const QString &conjunction) const
+    {
+        return filterField.isEmpty()
+            ? QString()
+            : QStringLiteral(" %1 %2 = ?").arg(conjunction, quotedIdentifier(filterField));
+    }
+    void bindFilter(QSqlQuery &query) const
+    {
+        if (!filterField.isEmpty())
+            query.addBindValue(filterValue);
+    }
 };
 
 QString schemaColumn(const QStringList &columns, const QString &field, const QString &table)
@@ -45,13 +60,16 @@ QString schemaColumn(const QStringList &columns, const QString &field, const QSt
     throw Exception(QStringLiteral("Field '%1' not found in table %2").arg(field, table));
 }
 
-TemplateTable locateTable(const TppTemplateDatabaseSettings &settings)
+enum class NameNeeded { No, Yes };
+
+TemplateTable locateTable(const TppTemplateDatabaseSettings &settings,
+                          NameNeeded nameNeeded = NameNeeded::Yes)
 {
     TSqlDatabase *database = settings.Database();
     if (!database)
         throw Exception(
             QStringLiteral("No database given for template table '%1'").arg(settings.TableName()));
-    if (settings.Name().isEmpty())
+    if (nameNeeded == NameNeeded::Yes && settings.Name().isEmpty())
         throw Exception(QStringLiteral("No template name given for table %1").arg(settings.TableName()));
     database->Open();
 
@@ -80,6 +98,10 @@ TemplateTable locateTable(const TppTemplateDatabaseSettings &settings)
         columns.append(describe.value(0).toString());
     located.nameField = schemaColumn(columns, settings.NameField(), located.table);
     located.templateField = schemaColumn(columns, settings.TemplateField(), located.table);
+    if (!settings.FilterField().trimmed().isEmpty()) {
+        located.filterField = schemaColumn(columns, settings.FilterField(), located.table);
+        located.filterValue = settings.FilterValue();
+    }
     return located;
 }
 
@@ -137,6 +159,8 @@ void TppTemplateDatabaseSettings::Assign(const TPersistent *source)
     FNameField = settings->FNameField;
     FTemplateField = settings->FTemplateField;
     FName = settings->FName;
+    FFilterField = settings->FFilterField;
+    FFilterValue = settings->FFilterValue;
 }
 
 void ppSaveComponentToTable(TComponent *root, const TppTemplateDatabaseSettings &settings)
@@ -150,19 +174,46 @@ void ppSaveComponentToTable(TComponent *root, const TppTemplateDatabaseSettings 
 
     Transaction transaction(located.database);
     QSqlQuery update(located.database);
-    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, templateField, nameField));
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?%4")
+                       .arg(table, templateField, nameField, located.filterCondition(QStringLiteral("AND"))));
     update.addBindValue(text);
     update.addBindValue(settings.Name());
+    located.bindFilter(update);
     execOrRaise(update);
     if (update.numRowsAffected() == 0) {
         QSqlQuery insert(located.database);
-        insert.prepare(
-            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, nameField, templateField));
+        if (located.filterField.isEmpty()) {
+            insert.prepare(
+                QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, nameField, templateField));
+        } else {
+            insert.prepare(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                               .arg(table, nameField, templateField, quotedIdentifier(located.filterField)));
+        }
         insert.addBindValue(settings.Name());
         insert.addBindValue(text);
+        located.bindFilter(insert);
         execOrRaise(insert);
     }
     transaction.commit();
+}
+
+QStringList ppTemplateNamesInTable(const TppTemplateDatabaseSettings &settings)
+{
+    const TemplateTable located = locateTable(settings, NameNeeded::No);
+    QSqlQuery select(located.database);
+    select.setForwardOnly(true);
+    select.prepare(QStringLiteral("SELECT %1 FROM %2%3")
+                       .arg(quotedIdentifier(located.nameField), quotedIdentifier(located.table),
+                            located.filterCondition(QStringLiteral("WHERE"))));
+    located.bindFilter(select);
+    if (!select.exec())
+        throw Exception(
+            QStringLiteral("Cannot list the templates: %1").arg(sqlErrorText(select.lastError())));
+    QStringList names;
+    while (select.next())
+        names.append(select.value(0).toString());
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 TComponent *ppLoadComponentFromTable(const TppTemplateDatabaseSettings &settings, TComponent *owner)
@@ -172,10 +223,12 @@ TComponent *ppLoadComponentFromTable(const TppTemplateDatabaseSettings &settings
         const TemplateTable located = locateTable(settings);
         QSqlQuery select(located.database);
         select.setForwardOnly(true);
-        select.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+        select.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?%4 LIMIT 1")
                            .arg(quotedIdentifier(located.templateField), quotedIdentifier(located.table),
-                                quotedIdentifier(located.nameField)));
+                                quotedIdentifier(located.nameField),
+                                located.filterCondition(QStringLiteral("AND"))));
         select.addBindValue(settings.Name());
+        located.bindFilter(select);
         if (!select.exec())
             throw Exception(
                 QStringLiteral("Cannot read the template: %1").arg(sqlErrorText(select.lastError())));
