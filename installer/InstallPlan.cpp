@@ -110,21 +110,21 @@ qint64 InstallPlan::totalBytes() const
 
 QStringList InstallPlan::obstacles(int limit) const
 {
-    return obstaclesWhere(false, limit);
+    return obstaclesIn(FPrefix, limit);
 }
 
 QStringList InstallPlan::menuObstacles(int limit) const
 {
-    return obstaclesWhere(true, limit);
+    return obstaclesIn(FMenuFolder, limit);
 }
 
-QStringList InstallPlan::obstaclesWhere(bool menuOnly, int limit) const
+QStringList InstallPlan::obstaclesIn(const QString &root, int limit) const
 {
     QStringList found;
     for (const InstallItem &item : FItems) {
         if (found.size() >= limit)
             break;
-        if (menuOnly && item.root != FMenuFolder)
+        if (item.root != root)
             continue;
         const QFileInfo info(item.target);
         const bool present = info.exists() || info.isSymLink();

@@ -37,16 +37,16 @@ public:
     // Why the payload cannot be installed as it stands (a link leading out of its group); empty when fine.
     const QString &problem() const { return FProblem; }
 
-    // What stands in the way under the prefix and the menu folder now: files of an earlier installation,
-    // a file where a folder is needed, a linked folder that leads out of them. At most limit lines.
+    // What stands in the way under the prefix now: files of an earlier installation, a file where a
+    // folder is needed, a linked folder that leads out of it. At most limit lines.
     QStringList obstacles(int limit = 8) const;
-    // The same, for the items in the menu folder alone.
+    // The same in the menu folder.
     QStringList menuObstacles(int limit = 8) const;
 
 private:
     void addFolders(const QString &root, const QString &folder);
     void addPayloadGroup(int group);
-    QStringList obstaclesWhere(bool menuOnly, int limit) const;
+    QStringList obstaclesIn(const QString &root, int limit) const;
 
     SetupPayload FPayload;
     QString FPrefix;

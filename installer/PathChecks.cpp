@@ -20,6 +20,12 @@ QString setupAbsoluteFolder(const QString &typed)
 
 QString setupFolderProblem(const QString &folder)
 {
+    // The installation's record keeps one path a line, its fields apart by tabs.
+    if (folder.contains(QLatin1Char('\t')) || folder.contains(QLatin1Char('\n'))
+        || folder.contains(QLatin1Char('\r')))
+        return QStringLiteral(
+            "A folder whose name holds a tab or a line break cannot be installed into. Choose "
+            "another folder.");
     // The nearest part of the path that exists decides: it must be a folder the user may write.
     QString existing = folder;
     while (!QFileInfo::exists(existing) && existing != QLatin1String("/"))

@@ -10,7 +10,8 @@
 QString setupAbsoluteFolder(const QString &typed);
 
 // What keeps the setup from installing into folder (absolute); empty when nothing does. A folder that
-// does not exist yet is fine when the nearest existing folder above it can be written.
+// does not exist yet is fine when the nearest existing folder above it can be written; a name with a tab
+// or a line break is refused, as the installation's record could not name it.
 QString setupFolderProblem(const QString &folder);
 
 // Whether path lies inside root (or is root), compared as clean absolute paths.

@@ -70,12 +70,7 @@ QString TDestinationForm::problemWith(const QString &prefix) const
     if (!plan.problem().isEmpty())
         return plan.problem();
     // The menu entries are checked with the menu folder's name, on the next page.
-    QStringList obstacles;
-    for (const QString &obstacle : plan.obstacles(64)) {
-        if (!obstacle.startsWith(plan.menuFolder()) && obstacles.size() < 5)
-            obstacles.append(obstacle);
-    }
-    if (!obstacles.isEmpty()) {
+    if (const QStringList obstacles = plan.obstacles(5); !obstacles.isEmpty()) {
         return QStringLiteral(
                    "The folder %1 is in the way of the installation:\n%2\nIf an earlier Vandrel is "
                    "installed there, uninstall it first; or choose another folder.")

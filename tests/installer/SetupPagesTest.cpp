@@ -134,12 +134,18 @@ TEST_F(SetupWizardTest, TheDestinationPageRefusesAFolderItCannotUseAndSaysWhy)
         {path(QStringLiteral("installed")), "uninstall it first"},
         {path(QStringLiteral("lib is a file")), "is a file where the setup needs a folder"},
         {path(QStringLiteral("linked")), "leads outside"},
+        {path(QStringLiteral("tab\there")), "holds a tab or a line break"},
     };
     open(payload);
     click(QWizard::NextButton);
     click(QWizard::NextButton);
     for (const auto &c : cases) {
-        type("DestinationEdit", c.typed);
+        if (c.typed.contains(QLatin1Char('\t'))) {
+            pageControl<QLineEdit>("DestinationEdit")->clear();
+            pageControl<QLineEdit>("DestinationEdit")->insert(c.typed); // pasted: Tab moves the focus
+        } else {
+            type("DestinationEdit", c.typed);
+        }
         click(QWizard::NextButton);
         EXPECT_EQ(wizard->currentId(), SetupWizard::DestinationPage) << c.typed.toStdString();
         EXPECT_TRUE(problemShown().contains(QLatin1String(c.reason)))
