@@ -58,7 +58,7 @@ struct OutputRequest
     QString path; // the file, or the printer's name
     int pixelsPerInch = 150;
     PageRanges pages;
-    TppPdfWriterKind pdfWriter = pwQt;
+    TppPdfWriterKind pdfWriter = pwOwn;
 };
 
 // The options print and render share: where the output goes and which pages.
@@ -79,7 +79,7 @@ struct OutputOptions
     QCommandLineOption dpi {QStringLiteral("dpi"), QStringLiteral("pixels per inch of PNG pages (150)"),
                             QStringLiteral("N")};
     QCommandLineOption pdfWriter {QStringLiteral("pdf-writer"),
-                                  QStringLiteral("which writer makes PDF files: qt (the default) or own"),
+                                  QStringLiteral("which writer makes PDF files: own (the default) or qt"),
                                   QStringLiteral("WRITER")};
     QCommandLineOption package = ppPackageOption();
 
@@ -118,9 +118,9 @@ struct OutputOptions
             if (request.kind != OutputKind::Pdf)
                 line.fail(QStringLiteral("--pdf-writer is for PDF output only"));
             const QString writer = line.value(pdfWriter);
-            if (writer == QLatin1String("own"))
-                request.pdfWriter = pwOwn;
-            else if (writer != QLatin1String("qt"))
+            if (writer == QLatin1String("qt"))
+                request.pdfWriter = pwQt;
+            else if (writer != QLatin1String("own"))
                 line.fail(QStringLiteral("--pdf-writer takes qt or own, not '%1'").arg(writer));
         }
         for (const QString &ranges : line.values(pages)) {

@@ -14,6 +14,7 @@
 #include "Host/data/RecordOrder_p.h"
 #include "Host/data/ResultOrder_p.h"
 #include "Host/data/ResultRows_p.h"
+#include "Host/data/SqlKeyedRead_p.h"
 #include "Host/data/SqliteStatement_p.h"
 #include "Host/data/StatementCancelWatch_p.h"
 #include "Host/model/ClassRegistry.h"
@@ -603,6 +604,45 @@ QList<TFieldDef> fieldDefinitions(const QList<TSqlColumn> &columns, const QList<
     return definitions;
 }
 
+// What every row of a SQLite table holds in each column, as StoredKinds gathers it while rows load, found
+// by one pass in SQLite itself: the fields of a table read a restriction at a time are typed as if the
+// whole table had been read. Only columns whose type the values decide are asked about.
+QList<StoredKinds> wholeTableKinds(const QSqlDatabase &database, const QString &table,
+                                   const QList<TSqlColumn> &columns, const QList<TSqlColumnType> &declared)
+{
+    QList<StoredKinds> kinds(columns.size());
+    QStringList aggregates;
+    QList<int> asked;
+    for (int column = 0; column < columns.size(); ++column) {
+        if (declared[column].dataType != ftUnknown && declared[column].dataType != ftInteger)
+            continue;
+        const QString name = quotedIdentifier(columns[column].name);
+        for (const char *kind : {"integer", "real", "text", "blob"})
+            aggregates.append(QStringLiteral("max(typeof(%1) = '%2')").arg(name, QLatin1String(kind)));
+        aggregates.append(
+            QStringLiteral("max(typeof(%1) = 'integer' AND (%1 > 2147483647 OR %1 < -2147483648))")
+                .arg(name));
+        asked.append(column);
+    }
+    if (asked.isEmpty())
+        return kinds;
+    TSqliteStatement statement(
+        database, QStringLiteral("SELECT %1 FROM %2").arg(aggregates.join(QLatin1String(", ")), table));
+    if (!statement.step())
+        return kinds;
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        StoredKinds &kind = kinds[asked[i]];
+        const auto flag
+            = [&](int offset) { return sqlite3_column_int(statement.handle(), int(i * 5 + offset)) != 0; };
+        kind.anyInteger = flag(0);
+        kind.anyReal = flag(1);
+        kind.anyText = flag(2);
+        kind.anyBlob = flag(3);
+        kind.beyond32Bits = flag(4);
+    }
+    return kinds;
+}
+
 // SQLite has no boolean type and keeps 1 or 0; a server compares a boolean column with a boolean.
 QVariant boundValue(const Variant &value, bool sqlite)
 {
@@ -1073,6 +1113,7 @@ void TSqlDatabase::Close()
     FConnectWhenLoaded = false;
     if (!FConnected)
         return;
+    Q_EMIT Disconnecting();
     {
         QSqlDatabase database = QSqlDatabase::database(FConnectionName, false);
         database.close();
@@ -1248,7 +1289,8 @@ void TSqlDataSet::LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns)
     takeResult(fieldDefinitions(columns, declared, kinds), declared, std::move(rows));
 }
 
-void TSqlDataSet::LoadSqliteResult(TSqliteStatement &statement, const QList<TSqlColumn> &columns)
+void TSqlDataSet::LoadSqliteResult(TSqliteStatement &statement, const QList<TSqlColumn> &columns,
+                                   const QList<TFieldDef> *knownDefinitions)
 {
     const int columnCount = static_cast<int>(columns.size());
     const QList<TSqlColumnType> declared = declaredTypes(columns);
@@ -1319,7 +1361,8 @@ void TSqlDataSet::LoadSqliteResult(TSqliteStatement &statement, const QList<TSql
         if (size.exceeded())
             RaiseResultTooLarge();
     }
-    takeResult(fieldDefinitions(columns, declared, kinds), declared, std::move(rows));
+    takeResult(knownDefinitions ? *knownDefinitions : fieldDefinitions(columns, declared, kinds), declared,
+               std::move(rows));
 }
 
 void TSqlDataSet::RaiseResultTooLarge() const
@@ -1501,6 +1544,9 @@ void TSqlTable::InternalOpen()
         = QStringLiteral("SELECT %1 FROM %2")
               .arg(selectList.join(QLatin1String(", ")), quoted(table, QSqlDriver::TableName));
     if (sqlite) {
+        if (openByKeys(database, columns, selectList.join(QLatin1String(", ")),
+                       quoted(table, QSqlDriver::TableName)))
+            return;
         // The rowid comes beside the columns: rows of equal keys keep the table's order by it.
         std::optional<TSqliteStatement> statement;
         if (const QString orderBy = orderByClause(columns); !orderBy.isEmpty()) {
@@ -1533,6 +1579,81 @@ void TSqlTable::InternalOpen()
         RaiseSqlError(rows.lastError());
     LoadResult(rows, columns);
     SortRows(false);
+}
+
+bool TSqlTable::openByKeys(const QSqlDatabase &database, const QList<TSqlColumn> &columns,
+                           const QString &selectList, const QString &table)
+{
+    FKeyedMode = false;
+    FKeyedRead.reset();
+    const QStringList keyFields = KeyRestrictionFields();
+    if (keyFields.isEmpty())
+        return false;
+    QStringList keyColumns;
+    QList<TSqlColumnType> keyTypes;
+    for (const QString &name : keyFields) {
+        const auto found = std::find_if(columns.cbegin(), columns.cend(), [&](const TSqlColumn &column) {
+            return column.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == columns.cend())
+            return false; // the view names the field it cannot find
+        keyColumns.append(quotedIdentifier(found->name));
+        keyTypes.append(FieldTypeFromSqlType(found->declaredType));
+    }
+    if (!TSqlKeyedRead::KeysFit(keyTypes, KeyRestrictionValues()))
+        return false;
+    const QString orderBy = orderByClause(columns);
+    try {
+        FKeyedRead = std::make_unique<TSqlKeyedRead>(database, selectList, table, keyColumns, orderBy);
+    } catch (const Exception &) {
+        return false; // a view, or a table without a rowid: read whole
+    }
+    FKeyedColumns = columns + QList<TSqlColumn> {{QStringLiteral("rowid"), QStringLiteral("INTEGER"), true}};
+    const QList<TSqlColumnType> declared = declaredTypes(FKeyedColumns);
+    FKeyedDefinitions = fieldDefinitions(FKeyedColumns, declared, RaisingAsDataSet([&] {
+                                             return wholeTableKinds(database, table, FKeyedColumns, declared);
+                                         }));
+    FKeyedDefinitions.last().DataType = ftLargeint; // the rowid only orders
+    FKeyedFields = keyFields;
+    FKeyTypes = keyTypes;
+    FKeyedMode = true;
+    // A statement prepared on the connection must go before the connection does.
+    if (!FDisconnecting)
+        FDisconnecting
+            = connect(Database(), &TSqlDatabase::Disconnecting, this, [this] { FKeyedRead.reset(); });
+    loadKeyedRows();
+    return true;
+}
+
+void TSqlTable::loadKeyedRows()
+{
+    LoadSqliteResult(
+        RaisingAsDataSet([&]() -> TSqliteStatement & { return FKeyedRead->Bind(KeyRestrictionValues()); }),
+        FKeyedColumns, &FKeyedDefinitions);
+    SortRows(true);
+}
+
+void TSqlTable::InternalRestrictToKeys()
+{
+    if (!FKeyedMode)
+        return; // the whole table is held: the view picks the records
+    if (FKeyedRead && KeyRestrictionFields() == FKeyedFields
+        && TSqlKeyedRead::KeysFit(FKeyTypes, KeyRestrictionValues())) {
+        loadKeyedRows();
+        return;
+    }
+    // Other keys, keys the database would compare otherwise, or a connection closed meanwhile: opened
+    // again, which reconnects and decides anew.
+    InternalClose();
+    InternalOpen();
+}
+
+void TSqlTable::InternalClose()
+{
+    FKeyedMode = false;
+    FKeyedRead.reset();
+    disconnect(FDisconnecting);
+    TSqlDataSet::InternalClose();
 }
 
 QString TSqlTable::orderByClause(const QList<TSqlColumn> &columns) const

@@ -13,6 +13,7 @@ class QSqlDatabase;
 class QSqlError;
 class TResultRows;
 class TSqliteStatement;
+class TSqlKeyedRead;
 struct sqlite3_stmt;
 class QSqlQuery;
 
@@ -130,6 +131,10 @@ public:
     // connection this starts a fresh read-only transaction, so that the connection stays usable.
     void RecoverFromFailedStatement();
 
+Q_SIGNALS:
+    // The connection is about to close: whoever keeps a statement prepared on it lets it go now.
+    void Disconnecting();
+
 private:
     [[noreturn]] void raiseError(const QString &message) const;
     void openSQLite();
@@ -194,7 +199,10 @@ protected:
     // Reads every row of an executed query, columns described in result order.
     void LoadResult(QSqlQuery &query, const QList<TSqlColumn> &columns);
     // The same for a statement SQLite prepared, read straight from SQLite; steps it to its end.
-    void LoadSqliteResult(TSqliteStatement &statement, const QList<TSqlColumn> &columns);
+    // knownDefinitions, when given, are the fields' definitions, decided beforehand by every row of the
+    // table rather than by the rows this statement returns.
+    void LoadSqliteResult(TSqliteStatement &statement, const QList<TSqlColumn> &columns,
+                          const QList<TFieldDef> *knownDefinitions = nullptr);
     // Puts the loaded rows in the order of IndexFieldNames, so that the view reads them forward.
     // lastColumnIsStoredOrder: the result's last column is no field but the rows' stored order (a
     // table's rowid), which orders rows of equal keys.
@@ -251,12 +259,28 @@ public:
 
 protected:
     void InternalOpen() override;
+    void InternalClose() override;
+    void InternalRestrictToKeys() override;
 
 private:
     // " ORDER BY" the columns IndexFieldNames names, empty for none; raises for a name the table lacks.
     QString orderByClause(const QList<TSqlColumn> &columns) const;
+    // Opens with only the rows of the key restriction, asked of SQLite; false where it cannot be asked
+    // (no restriction, keys the database compares otherwise, a view), and the whole table is read.
+    bool openByKeys(const QSqlDatabase &database, const QList<TSqlColumn> &columns, const QString &selectList,
+                    const QString &table);
+    void loadKeyedRows();
 
     QString FTableName;
+    // While the table holds one restriction's rows: the statement that reads them (gone when the
+    // connection closes, prepared again on the next restriction), what it reads and how.
+    bool FKeyedMode = false;
+    std::unique_ptr<TSqlKeyedRead> FKeyedRead;
+    QStringList FKeyedFields;
+    QList<TSqlColumnType> FKeyTypes;
+    QList<TSqlColumn> FKeyedColumns;
+    QList<TFieldDef> FKeyedDefinitions;
+    QMetaObject::Connection FDisconnecting;
 };
 
 // A value for a :name placeholder of a query. Empty until assigned; Null binds an SQL NULL.

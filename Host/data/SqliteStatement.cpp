@@ -88,3 +88,9 @@ void TSqliteStatement::raiseLastError() const
 {
     throw Exception(QString::fromUtf8(sqlite3_errmsg(FConnection)));
 }
+
+void TSqliteStatement::reset()
+{
+    sqlite3_reset(FStatement);
+    sqlite3_clear_bindings(FStatement);
+}

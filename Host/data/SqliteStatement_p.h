@@ -24,6 +24,8 @@ public:
     void bind(int index, const QVariant &value);
     // Moves to the next row: false after the last. Raises Exception with SQLite's words.
     bool step();
+    // Back before the first row, with every value unbound, to run again with new values.
+    void reset();
 
 private:
     [[noreturn]] void raiseLastError() const;

@@ -9,8 +9,8 @@
 
 namespace ppPdfEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
-// Which writer makes the file: Qt's (QPdfWriter) or our own (each line of text one run, fonts subset
-// once, document information and archival PDF/A-1b).
+// Which writer makes the file: our own (each line of text one run, fonts subset once, document
+// information and archival PDF/A-1b), the default, or Qt's (QPdfWriter), kept as the reference.
 enum TppPdfWriterKind { pwQt, pwOwn };
 Q_ENUM_NS(TppPdfWriterKind)
 } // namespace ppPdfEnums
@@ -71,7 +71,7 @@ private:
 
     QString FFileName;
     int FPixelsPerInch = 1200;
-    TppPdfWriterKind FPdfWriter = pwQt;
+    TppPdfWriterKind FPdfWriter = pwOwn;
     QString FTitle;
     QString FAuthor;
     QString FSubject;

@@ -204,13 +204,23 @@ int TppPdfDocument::writeOutputIntent()
 
 void TppPdfDocument::Finish()
 {
-    for (const FontEntry &entry : FFonts)
-        entry.font->Write(FFile);
+    for (const FontEntry &entry : FFonts) {
+        if (entry.font->FontKind() != TppPdfFont::Kind::Outlines) {
+            entry.font->Write(FFile);
+            continue;
+        }
+        // Drawn as outlines, the font is no resource; its reserved object stays a valid one.
+        FFile.BeginObject(entry.font->ObjectId());
+        FFile << "null";
+        FFile.EndObject();
+    }
 
     FFile.BeginObject(FResourcesId);
     FFile << "<</ProcSet[/PDF/Text/ImageC]/Font<<";
-    for (const FontEntry &entry : FFonts)
-        FFile << "/" << entry.name << " " << entry.font->ObjectId() << " 0 R";
+    for (const FontEntry &entry : FFonts) {
+        if (entry.font->FontKind() != TppPdfFont::Kind::Outlines)
+            FFile << "/" << entry.name << " " << entry.font->ObjectId() << " 0 R";
+    }
     FFile << ">>/XObject<<";
     for (const auto &[name, id] : std::as_const(FImages))
         FFile << "/" << name << " " << id << " 0 R";

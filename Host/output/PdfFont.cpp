@@ -20,8 +20,66 @@
 namespace {
 
 // The tables a printed glyph needs; layout tables (GSUB, GPOS) are of no use once text is shaped.
-constexpr const char *fontTables[] = {"head", "hhea", "maxp", "OS/2", "hmtx", "cmap", "loca",
-                                      "glyf", "name", "post", "cvt ", "fpgm", "prep", "gasp"};
+constexpr const char *fontTables[] = {"head", "hhea", "maxp", "OS/2", "hmtx", "cmap", "loca", "glyf",
+                                      "CFF ", "name", "post", "cvt ", "fpgm", "prep", "gasp"};
+
+// A CFF font program keyed by CIDs (its Top DICT has the ROS operator, 12 30) selects glyphs through its
+// charset, not by glyph number: those are drawn as outlines instead (see TppPdfFont::Kind).
+bool cidKeyedCff(const QByteArray &cff)
+{
+    const auto byte = [&cff](qsizetype at) { return at < cff.size() ? quint8(cff[at]) : 0; };
+    const auto offset = [&](qsizetype at, int size) {
+        quint32 value = 0;
+        for (int i = 0; i < size; ++i)
+            value = (value << 8) | byte(at + i);
+        return value;
+    };
+    // Header, then the Name INDEX, then the Top DICT INDEX: count (2 bytes), offset size, offsets.
+    qsizetype at = byte(2);
+    const auto skipIndex = [&](qsizetype index, qsizetype &dataStart, qsizetype &dataEnd) {
+        const quint32 count = offset(index, 2);
+        if (count == 0) {
+            dataStart = dataEnd = index + 2;
+            return index + 2;
+        }
+        const int offSize = byte(index + 2);
+        const qsizetype offsets = index + 3;
+        dataStart = offsets + (count + 1) * offSize - 1;
+        dataEnd = dataStart + offset(offsets + count * offSize, offSize);
+        return dataEnd;
+    };
+    qsizetype nameStart = 0, nameEnd = 0;
+    at = skipIndex(at, nameStart, nameEnd);
+    const quint32 topCount = offset(at, 2);
+    if (topCount == 0 || at >= cff.size())
+        return false;
+    const int offSize = byte(at + 2);
+    const qsizetype dataStart = at + 3 + (topCount + 1) * offSize - 1;
+    const qsizetype dictStart = dataStart + offset(at + 3, offSize);
+    const qsizetype dictEnd = std::min<qsizetype>(dataStart + offset(at + 3 + offSize, offSize), cff.size());
+    // The first operator of a CID font's Top DICT is ROS; operands are skipped by their encodings.
+    for (qsizetype i = dictStart; i < dictEnd;) {
+        const quint8 b = byte(i);
+        if (b == 12)
+            return byte(i + 1) == 30;
+        if (b <= 21)
+            return false; // another operator comes first
+        if (b == 28)
+            i += 3;
+        else if (b == 29)
+            i += 5;
+        else if (b == 30) { // a real: nibbles up to an 0xf
+            ++i;
+            while (i < dictEnd && (byte(i) & 0x0f) != 0x0f && (byte(i) >> 4) != 0x0f)
+                ++i;
+            ++i;
+        } else if (b >= 247 && b <= 254)
+            i += 2;
+        else
+            i += 1;
+    }
+    return false;
+}
 
 qint16 bigEndian16(const QByteArray &table, int offset)
 {
@@ -84,6 +142,14 @@ TppPdfFont::TppPdfFont(const QRawFont &font, int fontObjectId)
     FFace->font = hb_font_create(FFace->face);
     FFace->unitsPerEm = std::max(1u, hb_face_get_upem(FFace->face));
     hb_font_set_scale(FFace->font, FFace->unitsPerEm, FFace->unitsPerEm);
+
+    const QByteArray cff = font.fontTable("CFF ");
+    if (!font.fontTable("glyf").isEmpty())
+        FKind = Kind::TrueType;
+    else if (!cff.isEmpty() && !cidKeyedCff(cff))
+        FKind = Kind::Cff;
+    else
+        FKind = Kind::Outlines;
 }
 
 TppPdfFont::~TppPdfFont() = default;
@@ -134,7 +200,9 @@ QByteArray TppPdfFont::subsetFontFile() const
     hb_subset_input_destroy(input);
     if (!subset)
         throw Exception(QStringLiteral("Cannot subset the font %1").arg(FFont.familyName()));
-    hb_blob_t *blob = hb_face_reference_blob(subset);
+    // A CFF font goes in as its bare CFF program, as PDF embeds one in a CID font.
+    hb_blob_t *blob = FKind == Kind::Cff ? hb_face_reference_table(subset, HB_TAG('C', 'F', 'F', ' '))
+                                         : hb_face_reference_blob(subset);
     unsigned length = 0;
     const char *data = hb_blob_get_data(blob, &length);
     const QByteArray result(data, qsizetype(length));
@@ -224,9 +292,12 @@ void TppPdfFont::Write(TppPdfFile &file) const
     file.EndObject();
 
     file.BeginObject(cidFont);
-    file << "<</Type/Font/Subtype/CIDFontType2/BaseFont/" << baseFont
+    // Both kept their glyph numbers when subset: a TrueType font maps CIDs to them by the identity, and
+    // a CFF program not keyed by CIDs takes CIDs as glyph numbers.
+    const bool cff = FKind == Kind::Cff;
+    file << "<</Type/Font/Subtype/" << (cff ? "CIDFontType0" : "CIDFontType2") << "/BaseFont/" << baseFont
          << "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " << descriptor
-         << " 0 R/CIDToGIDMap/Identity/DW 0/W" << widthsArray() << ">>";
+         << " 0 R" << (cff ? "" : "/CIDToGIDMap/Identity") << "/DW 0/W" << widthsArray() << ">>";
     file.EndObject();
 
     const QByteArray head = FFont.fontTable("head");
@@ -247,12 +318,14 @@ void TppPdfFont::Write(TppPdfFile &file) const
     file << "<</Type/FontDescriptor/FontName/" << baseFont << "/Flags " << flags << "/FontBBox["
          << metric(head, 36) << " " << metric(head, 38) << " " << metric(head, 40) << " " << metric(head, 42)
          << "]/ItalicAngle " << italicAngle << "/Ascent " << metric(hhea, 4) << "/Descent " << metric(hhea, 6)
-         << "/CapHeight " << capHeight << "/StemV 80/FontFile2 " << fontFile << " 0 R/CIDSet " << cidSetStream
-         << " 0 R>>";
+         << "/CapHeight " << capHeight << "/StemV 80/" << (cff ? "FontFile3 " : "FontFile2 ") << fontFile
+         << " 0 R/CIDSet " << cidSetStream << " 0 R>>";
     file.EndObject();
 
     const QByteArray subset = subsetFontFile();
-    file.WriteStream(fontFile, "/Length1 " + std::to_string(subset.size()), subset);
+    file.WriteStream(
+        fontFile, cff ? std::string("/Subtype/CIDFontType0C") : "/Length1 " + std::to_string(subset.size()),
+        subset);
     file.WriteStream(toUnicode, "", toUnicodeMap());
     file.WriteStream(cidSetStream, "", cidSet());
 }

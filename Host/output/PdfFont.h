@@ -22,6 +22,12 @@ public:
     TppPdfFont(const TppPdfFont &) = delete;
     TppPdfFont &operator=(const TppPdfFont &) = delete;
 
+    // How the font goes into the file: a TrueType or a CFF font program embedded as a subset, or, for
+    // a font program neither of those can carry (a CFF font keyed by CIDs, a bitmap font), no font at
+    // all: its glyphs are drawn as filled outlines.
+    enum class Kind { TrueType, Cff, Outlines };
+    Kind FontKind() const { return FKind; }
+
     // The font dictionary's object, as pages refer to it.
     int ObjectId() const { return FObjectId; }
     // The glyph's advance in thousandths of the font size, the unit of a TJ adjustment.
@@ -58,6 +64,7 @@ private:
     QByteArray subsetTag() const;
 
     QRawFont FFont;
+    Kind FKind = Kind::TrueType;
     int FObjectId;
     std::unique_ptr<Face> FFace;
     QSet<quint32> FUsed;

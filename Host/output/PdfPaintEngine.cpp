@@ -26,11 +26,12 @@ void appendNumber(QByteArray &out, double number, int decimals = pointDecimals)
 
 QByteArray colourOperands(const QColor &colour)
 {
+    // Each component rounded up to four decimals, so that a reader taking 255 times it, rounded or
+    // cut off, arrives at the same byte: 192 is 0.753, not 0.7529 (191.99).
     QByteArray text;
     const QColor rgb = colour.toRgb();
-    appendNumber(text, rgb.redF(), 4);
-    appendNumber(text, rgb.greenF(), 4);
-    appendNumber(text, rgb.blueF(), 4);
+    for (const int component : {rgb.red(), rgb.green(), rgb.blue()})
+        appendNumber(text, std::ceil(component * 10000.0 / 255.0) / 10000.0, 4);
     return text;
 }
 
@@ -491,6 +492,10 @@ void TppPdfPaintEngine::drawGlyphRun(const QGlyphRun &run, const QPointF &offset
         FLastRawFont = raw;
     }
     TppPdfFont &font = *FLastFont;
+    if (font.FontKind() == TppPdfFont::Kind::Outlines) {
+        drawGlyphOutlines(run, offset);
+        return;
+    }
 
     // The size is written in points and the positions worked out from the size as written, so that
     // the glyphs land where the reader will put them.
@@ -557,4 +562,23 @@ void TppPdfPaintEngine::drawGlyphRun(const QGlyphRun &run, const QPointF &offset
     if (inRun)
         FContent += inHex ? ">]TJ\n" : "]TJ\n";
     FContent += "ET\n";
+}
+
+void TppPdfPaintEngine::drawGlyphOutlines(const QGlyphRun &run, const QPointF &offset)
+{
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+        outlines.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i] + offset));
+    // Filled in the pen's colour, as text is.
+    const QPen pen = FPen;
+    const QBrush brush = FBrush;
+    FPen = QPen(Qt::NoPen);
+    FBrush = QBrush(pen.color());
+    drawPath(outlines);
+    FPen = pen;
+    FBrush = brush;
 }

@@ -69,6 +69,8 @@ public:
 
 private:
     void drawGlyphRun(const QGlyphRun &run, const QPointF &offset);
+    // A font the file cannot carry: its glyphs as filled paths.
+    void drawGlyphOutlines(const QGlyphRun &run, const QPointF &offset);
     void applyClip();
     void resetGraphicsState();
     // Sets the fill and stroke state for painting with the current pen and brush; false when neither

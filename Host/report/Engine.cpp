@@ -847,7 +847,7 @@ TppDrawCommand *TppEngine::Private::placeOnPage(TppComponent *component)
     // A page that only counts is laid out like any other but never drawn: its commands are built only
     // where building them does more than fill them in, for the component or for an application that
     // hears of each one.
-    if (component->OnlyCounted())
+    if (page->CountingOnly() && component->DrawCommandOnlyDraws() && !component->OnDrawCommandCreate)
         return nullptr;
     // Owned until the page takes it: a component or handler that raises on the way frees it.
     std::unique_ptr<TppDrawCommand> command = component->CreateDrawCommand();

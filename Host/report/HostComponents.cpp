@@ -21,18 +21,9 @@ TppCustomText::TppCustomText(TComponent *owner) : TppStretchable(owner) { }
 
 void TppCustomText::CalcSpaceUsed()
 {
+    FText = GetText();
     FLines.clear();
     SetKeptTogether(false);
-    // A line that does not wrap takes its height whatever it says: a page that is only counted
-    // needs no text, which spares reading and formatting every field of the first of two passes.
-    if (!WordWrap() && OnlyCounted()) {
-        FText.clear();
-        SetOverflow(false);
-        SetContinuePosition(0);
-        SetSpaceUsed(Height());
-        return;
-    }
-    FText = GetText();
     if (!WordWrap()) {
         // Most texts are one line: kept as they are, without a search and a copy per print.
         FLines = FText.contains(QLatin1Char('\n')) ? FText.split(QLatin1Char('\n')) : QStringList {FText};

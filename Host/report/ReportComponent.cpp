@@ -7,7 +7,6 @@
 #include "Host/core/Exception.h"
 #include "Host/data/DataPipeline.h"
 #include "Host/output/DrawCommand.h"
-#include "Host/output/Page.h"
 #include "Host/report/Band.h"
 #include "Host/report/Engine.h"
 #include "Host/report/Group.h"
@@ -423,15 +422,6 @@ bool TppStretchable::ParentOverflow() const
 {
     const TppBand *band = Band();
     return band && band->Overflow();
-}
-
-bool TppComponent::OnlyCounted() const
-{
-    if (!DrawCommandOnlyDraws() || OnDrawCommandCreate)
-        return false;
-    const TppEngine *engine = ReportEngine();
-    const TppPage *page = engine ? engine->CurrentPage() : nullptr;
-    return page && page->CountingOnly();
 }
 
 bool TppStretchable::AtTopOfPage() const

@@ -240,9 +240,6 @@ public:
     // never drawn can do without it. A component that changes its own state there says false: its
     // command is then built on every page, drawn or not.
     virtual bool DrawCommandOnlyDraws() const { return true; }
-    // Whether this print lands on a page that is only counted (the first pass of a two-pass run) and
-    // its command would only draw: then nobody sees what it shows, only the space it takes.
-    bool OnlyCounted() const;
     virtual void AfterPrint();
     // Host resets: at the end of the reset group, and on the record traversal event for computing ones.
     virtual void Clear();
