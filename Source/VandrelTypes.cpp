@@ -30,7 +30,7 @@ int unitStartCount = 0;
 
 QString QxVersion()
 {
-    return QStringLiteral("1.3");
+    return QStringLiteral(VANDREL_VERSION); // the project's one version, given by the build
 }
 
 void VandrelTypesInitialization()

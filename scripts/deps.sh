@@ -11,6 +11,7 @@ VANDREL_PACKAGES=(
     fonts-dejavu-core fonts-liberation2 fonts-cantarell
     libreoffice-writer-nogui
     postgresql libqt6sql6-psql libpq-dev
+    dpkg-dev man-db
 )
 
 vandrel_install_packages() {

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs a build into a folder of its own, builds the example application examples/print-orders against
-# that installed tree alone (find_package(Vandrel)), runs it on a fresh demo database and checks the two
-# PDF files it prints. The tests run it; it removes what it made.
+# Installs a build into a folder of its own, at an unusual place (a path with a blank, not a prefix the
+# build knows), builds the example application examples/print-orders against that installed tree alone
+# (find_package(Vandrel)), runs it on a fresh demo database and checks the two PDF files it prints. Then
+# builds the template guide's example (docs/examples), which links the engine alone and loads the
+# component set with the guide's ppLoadPackagesFrom(ppPackageFolders()), runs it from its build folder and
+# checks that the package came from the installed tree, found beside the engine's library. The tests run
+# it; it removes what it made.
 #   scripts/example-against-install.sh BUILD_DIR [CXX_FLAGS]
 # CXX_FLAGS: the flags the build was compiled with that an application must share (the sanitizers).
 set -euo pipefail
@@ -12,13 +16,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-bash scripts/check-library-paths.sh "$work/prefix/bin" "$work/prefix/lib"
+prefix="$work/an unusual place/vandrel"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+bash scripts/check-library-paths.sh "$prefix/bin" "$prefix/lib"
 cmake -S examples/print-orders -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$work/build" >/dev/null
 
-"$work/prefix/bin/vandrel" demo-db "$work/demo.db" >/dev/null
+"$prefix/bin/vandrel" demo-db "$work/demo.db" >/dev/null
 mkdir "$work/out"
 "$work/build/print-orders" "$work/demo.db" "$(pwd)/examples/print-orders/orders.rtm" "$work/out"
 
@@ -43,5 +48,20 @@ if [ "$orders" != 200 ] || [ "$coded" != 200 ]; then
     echo "ERROR: the example printed $coded and $orders orders, not the database's 200" >&2
     status=1
 fi
-[ "$status" = 0 ] && echo "The example built against the installed tree printed both reports"
+
+# The guide's example: the engine linked, the component set loaded where the engine's library lies. The
+# loader's own account says which file it loaded.
+cmake -S docs/examples -B "$work/guide" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+cmake --build "$work/guide" >/dev/null
+LD_DEBUG=files LD_DEBUG_OUTPUT="$work/loader" "$work/guide/print-large-orders" docs/examples/large-orders.rtm \
+    "$work/demo.db" 400 "$work/out/large-orders.pdf"
+expect "$work/out/large-orders.pdf" "Large orders by city"
+loaded="$(cat "$work"/loader.* | sed -n 's/.*file=\(.*libVandrelRT\.so\) .*\[0\];  generating link map/\1/p' | sort -u)"
+if [ "$loaded" != "$prefix/lib/vandrel/packages/libVandrelRT.so" ]; then
+    echo "ERROR: the guide's example loaded the component set from '$loaded', not from beside the engine" >&2
+    status=1
+fi
+
+[ "$status" = 0 ] && echo "The examples built against the installed tree printed their reports, with the package found beside the engine"
 exit "$status"

@@ -25,6 +25,10 @@ ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_Q
 ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/editors_tests" \
     --gtest_filter='TextPropertiesEditorTest.PropertiesOpens*:PickerTest.AFieldOfAnotherType*:PickerTest.DisplayFormatPickerWritesTheFormatAtOnce:CodedFieldEditorTest.EveryControl*:CalendarEditorsTest.*:SystemFieldsEditorInDesignerTest.FieldsMade*:RichTextEditorTest.EveryControl*:RichTextEditorTest.TheTabStopDialog*:DBRichTextEditorTest.EveryBlock*'
+# The setup's pages, from welcome to setup complete, a refused destination folder and the failure page.
+ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/installer_tests" \
+    --gtest_filter='SetupWizardTest.WalkedToTheEnd*:SetupWizardTest.TheDestinationPageRefuses*:SetupWizardTest.AFailureHalfWay*'
 # The samples program's main, standard and calendar forms, and the designer of each on its first
 # stored template.
 ASAN_OPTIONS=detect_leaks=0 VANDREL_SCREENSHOT_DIR="$(pwd)/out/screenshots" QT_QPA_PLATFORM=xcb \

@@ -12,6 +12,8 @@
 #include <QLibrary>
 #include <QtDebug>
 
+#include <dlfcn.h>
+
 #include <memory>
 #include <vector>
 
@@ -131,12 +133,34 @@ QFunctionPointer ppPackageFunction(const char *symbol)
     return nullptr;
 }
 
+namespace {
+
+// The folder the host library was loaded from, as the loader found it; empty when the host is linked into
+// the program itself. Asked with a function of the library's own: the address of an exported one may be
+// the program's stub for it.
+QString hostLibraryFolder()
+{
+    Dl_info info {};
+    if (::dladdr(reinterpret_cast<const void *>(&hostLibraryFolder), &info) == 0 || !info.dli_fname)
+        return {};
+    const QFileInfo library(QFile::decodeName(info.dli_fname));
+    if (!library.isAbsolute())
+        return {}; // the program itself, named as it was started
+    return library.absolutePath();
+}
+
+} // namespace
+
 QStringList ppPackageFolders()
 {
     QStringList folders;
     if (QCoreApplication::instance())
         folders.append(QDir(QCoreApplication::applicationDirPath())
                            .absoluteFilePath(QStringLiteral("../lib/vandrel/packages")));
+    // A program of its own, built against an installed tree, lies anywhere; the packages lie beside the
+    // host library it links, wherever that tree was installed or unpacked.
+    if (const QString hostFolder = hostLibraryFolder(); !hostFolder.isEmpty())
+        folders.append(QDir(hostFolder).absoluteFilePath(QStringLiteral("vandrel/packages")));
     const QString installed = QString::fromUtf8(VANDREL_INSTALLED_PACKAGE_DIR);
     if (!installed.isEmpty() && !folders.contains(QDir::cleanPath(installed)))
         folders.append(installed);

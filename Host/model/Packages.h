@@ -29,7 +29,9 @@ VANDREL_HOST_EXPORT QStringList ppLoadedPackages();
 VANDREL_HOST_EXPORT QFunctionPointer ppPackageFunction(const char *symbol);
 
 // Where packages are looked for: the folder lib/vandrel/packages beside the program's folder (as the
-// build and an installed tree lay it out), then the installed folder the host was built for.
+// build and an installed tree lay it out), then vandrel/packages beside the host library itself (where
+// the tree that holds it was installed, for programs that lie elsewhere), then the installed folder the
+// host was built for.
 VANDREL_HOST_EXPORT QStringList ppPackageFolders();
 // Loads every package found in folders (shared libraries that export the package start); returns the
 // files loaded. Libraries without the start are passed over. A folder, or a file in it, that a user

@@ -23,6 +23,7 @@
 #include "Host/template/Template.h"
 #include "tests/designer/InspectorTestSupport.h"
 #include "tests/support/DemoDatabaseTest.h"
+#include "tests/support/DialogDriving.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/OutputFiles.h"
 #include "tests/support/ProgramRun.h"
@@ -128,32 +129,6 @@ inline QString moduleText(const QString &database)
 end
 )")
         .arg(orderListingData(database));
-}
-
-// Runs drive on the modal dialog the next action opens, once it shows.
-template<typename Dialog> void whenDialogShows(const std::function<void(Dialog *)> &drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no " << Dialog::staticMetaObject.className() << " showing";
-        drive(dialog);
-    });
-}
-
-// Drives the print dialog the next action opens: the dialog's own printer for files (whatever printers
-// the machine has) writing pdf, then key (Return prints, Escape cancels).
-inline void whenPrintDialogShows(const QString &pdf, Qt::Key key)
-{
-    whenDialogShows<QPrintDialog>([pdf, key](QPrintDialog *dialog) {
-        auto *printers = control<QComboBox>(dialog, "printers");
-        auto *fileName = control<QLineEdit>(dialog, "filename");
-        ASSERT_TRUE(printers && fileName);
-        const int toFile = printers->findText(QStringLiteral("Print to File (PDF)"));
-        ASSERT_GE(toFile, 0);
-        printers->setCurrentIndex(toFile);
-        fileName->setText(pdf);
-        QTest::keyClick(fileName, key);
-    });
 }
 
 inline void clickOk(QDialog *dialog)
