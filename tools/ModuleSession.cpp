@@ -12,6 +12,7 @@
 #include "Host/model/Packages.h"
 #include "Host/report/HostUnits.h"
 #include "Host/report/Report.h"
+#include "Host/report/ReportTemplate.h"
 #include "Host/report/SubReport.h"
 #include "Host/template/Template.h"
 #include "Host/template/TemplateTable.h"
@@ -90,6 +91,8 @@ void ModuleSession::OpenFromTable(const TemplateTableAddress &address, const QSt
     }
     adopt(std::move(module), QStringLiteral("'%1' of %2").arg(address.name, address.table),
           QFileInfo(address.database).absolutePath(), databasePath, connectionFile);
+    // The report prints as the template it was read as: its name is what "Template Name" shows.
+    FReport->Template()->DatabaseSettings()->SetName(address.name);
 }
 
 void ModuleSession::adopt(std::unique_ptr<TComponent> module, const QString &where, const QString &folder,

@@ -77,6 +77,8 @@ TEST(SampleTemplatesPrinted, SystemPipelineInfoListsTheSystemFieldsAndPagesItsFo
     EXPECT_FALSE(page.contains(QStringLiteral("This note is not printed"))) << "the hidden note";
     EXPECT_FALSE(page.contains(QStringLiteral("{ppSystemInfo"))) << "every reference merged";
     EXPECT_TRUE(page.contains(QStringLiteral("Page 1 of 1")));
+    EXPECT_TRUE(page.simplified().contains(QStringLiteral("Template Name: System Pipeline Info")))
+        << "the name of the row the report was read from";
 }
 
 TEST(SampleTemplatesPrinted, OrderInvoicesPrintOnePagePerOrderOfThirdToSixthNovemberWithTheChequeAmount)
