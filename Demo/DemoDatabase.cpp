@@ -73,20 +73,6 @@ int orderStatus(int index)
     return 4;
 }
 
-// The same pseudo-random sequence on every machine.
-class Sequence
-{
-public:
-    int next(int bound)
-    {
-        FState = FState * 1103515245u + 12345u;
-        return static_cast<int>((FState >> 16) % static_cast<unsigned>(bound));
-    }
-
-private:
-    unsigned FState = 20261212u;
-};
-
 void exec(QSqlQuery &query, const QString &statement)
 {
     if (!query.exec(statement))
@@ -162,7 +148,7 @@ void vdFillDemoDatabase(QSqlDatabase &db)
         query.bindValue(QStringLiteral(":payMethod"), customer.payMethod);
         execPrepared(query);
     }
-    Sequence sequence;
+    TvdSequence sequence(20261212u);
     const QDate firstDate(2026, 1, 2);
     query.prepare(QStringLiteral("INSERT INTO Orders VALUES (:orderNo, :custNo, :date, :amount, :status)"));
     for (int i = 0; i < vdDemoOrderCount; ++i) {

@@ -25,6 +25,22 @@ void vdFillDemoDatabase(QSqlDatabase &db);
 // as it was. Raises Exception naming the file or with fill's reason.
 void vdWriteSqliteFile(const QString &path, const std::function<void(QSqlDatabase &)> &fill);
 
+// The same pseudo-random sequence on every machine, from a seed: sample data that is made anew each
+// build stays the same.
+class TvdSequence
+{
+public:
+    explicit TvdSequence(unsigned seed) : FState(seed) { }
+    int next(int bound)
+    {
+        FState = FState * 1103515245u + 12345u;
+        return static_cast<int>((FState >> 16) % static_cast<unsigned>(bound));
+    }
+
+private:
+    unsigned FState;
+};
+
 // What vdCreateDemoDatabase writes, for callers that describe it.
 inline constexpr int vdDemoCustomerCount = 12;
 inline constexpr int vdDemoOrderCount = 200;

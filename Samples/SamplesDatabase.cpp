@@ -95,20 +95,6 @@ const char *const schema[] = {
     "CREATE TABLE qxaDateNames (Date DATE NOT NULL PRIMARY KEY, \"Date Name\" VARCHAR(40))",
 };
 
-// The same pseudo-random sequence on every machine.
-class Sequence
-{
-public:
-    int next(int bound)
-    {
-        FState = FState * 1103515245u + 12345u;
-        return static_cast<int>((FState >> 16) % static_cast<unsigned>(bound));
-    }
-
-private:
-    unsigned FState = 20001103u;
-};
-
 void fillClients(QSqlDatabase &db)
 {
     QSqlQuery query(db);
@@ -150,7 +136,7 @@ void fillOrders(QSqlDatabase &db)
     QSqlQuery query(db);
     static const qint64 shippingCents[] = {1250, 3500, 875, 0}; // courier, air freight, ground, pick-up
     constexpr int partCount = int(std::size(qxaSampleParts));
-    Sequence sequence;
+    TvdSequence sequence(20001103u);
     QSqlQuery lines(db);
     prepare(lines, "INSERT INTO qxaOrderDetails VALUES (?, ?, ?, ?, ?, ?)");
     prepare(query, "INSERT INTO qxaOrderHeaders VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
