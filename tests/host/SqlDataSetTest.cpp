@@ -6,6 +6,7 @@
 #include "Host/model/ClassRegistry.h"
 #include "Host/template/Template.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/OutputFiles.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
@@ -33,21 +34,6 @@ using namespace testing_support;
 namespace {
 
 const QString writerConnection = QStringLiteral("SqlDataSetTest.writer");
-
-// Runs statements on a connection of the test's own.
-void execute(const QString &path, const QStringList &statements)
-{
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), writerConnection);
-        database.setDatabaseName(path);
-        ASSERT_TRUE(database.open()) << database.lastError().text().toStdString();
-        QSqlQuery query(database);
-        for (const QString &statement : statements)
-            EXPECT_TRUE(query.exec(statement))
-                << statement.toStdString() << ": " << query.lastError().text().toStdString();
-    }
-    QSqlDatabase::removeDatabase(writerConnection);
-}
 
 int countRows(const QString &path, const QString &table)
 {
@@ -87,7 +73,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(directory.isValid());
-        execute(
+        executeStatements(
             path,
             {
                 "CREATE TABLE Customers (CustNo INTEGER PRIMARY KEY, Name VARCHAR(30) NOT NULL, City TEXT, "
@@ -265,9 +251,10 @@ TEST_F(SqlData, AReadOnlyDatabaseRefusesEveryWriteAndCreatesNoFile)
 
 TEST_F(SqlData, AResultWithoutEndStopsAtTheMemoryLimit)
 {
-    execute(path,
-            {"CREATE VIEW Endless AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
-             "SELECT x, 'some text' AS Label FROM n"});
+    executeStatements(
+        path,
+        {"CREATE VIEW Endless AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+         "SELECT x, 'some text' AS Label FROM n"});
     TSqlQuery *endless = query(QStringLiteral("SELECT * FROM Endless"));
     endless->SetMaxResultMB(1);
     EXPECT_EQ(
@@ -360,9 +347,9 @@ TEST_F(SqlData, TablesReadEachColumnAsItsDeclaredType)
 
 TEST_F(SqlData, IntegerColumnsHoldingLargeValuesBecomeLargeint)
 {
-    execute(path,
-            {"CREATE TABLE Counters (Value INTEGER, Small INTEGER)",
-             "INSERT INTO Counters VALUES (1, 1), (5000000000, 2)"});
+    executeStatements(path,
+                      {"CREATE TABLE Counters (Value INTEGER, Small INTEGER)",
+                       "INSERT INTO Counters VALUES (1, 1), (5000000000, 2)"});
     TSqlTable *counters = table("Counters");
     counters->Open();
     EXPECT_EQ(counters->FieldByName(QStringLiteral("Value"))->DataType(), ftLargeint);
@@ -408,12 +395,13 @@ TEST_F(SqlData, TablesSortAndFilterInMemory)
 
 TEST_F(SqlData, TenThousandRowsOpenQuickly)
 {
-    execute(path,
-            {"CREATE TABLE Items (Id INTEGER, Label TEXT, Price MONEY, Day DATE)",
-             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-             "INSERT INTO Items SELECT i, 'Item ' || i, i * 1.25, date('2020-01-01', '+' || (i % 365) || ' "
-             "days') "
-             "FROM n"});
+    executeStatements(
+        path,
+        {"CREATE TABLE Items (Id INTEGER, Label TEXT, Price MONEY, Day DATE)",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+         "INSERT INTO Items SELECT i, 'Item ' || i, i * 1.25, date('2020-01-01', '+' || (i % 365) || ' "
+         "days') "
+         "FROM n"});
     TSqlTable *items = table("Items");
     QElapsedTimer timer;
     timer.start();
@@ -440,13 +428,14 @@ protected:
         SqlData::SetUp();
         ASSERT_TRUE(temporaryFolder.isValid());
         qputenv("TMPDIR", temporaryFolder.path().toUtf8());
-        execute(path,
-                {"CREATE TABLE Big (Id INTEGER, Huge BIGINT, Ratio REAL, Label TEXT, Raw BLOB, Day DATE)",
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
-                 "INSERT INTO Big SELECT i, i * 3000000000, i / 8.0, "
-                 "CASE WHEN i % 7 = 0 THEN NULL ELSE printf('Zeile %d ü€ %s', i, substr('αβγδεζηθ', 1, "
-                 "i % 9)) END, CAST(printf('%08d', i) AS BLOB), date('2020-01-01', '+' || (i % 365) || "
-                 "' days') FROM n"});
+        executeStatements(
+            path,
+            {"CREATE TABLE Big (Id INTEGER, Huge BIGINT, Ratio REAL, Label TEXT, Raw BLOB, Day DATE)",
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+             "INSERT INTO Big SELECT i, i * 3000000000, i / 8.0, "
+             "CASE WHEN i % 7 = 0 THEN NULL ELSE printf('Zeile %d ü€ %s', i, substr('αβγδεζηθ', 1, "
+             "i % 9)) END, CAST(printf('%08d', i) AS BLOB), date('2020-01-01', '+' || (i % 365) || "
+             "' days') FROM n"});
     }
     void TearDown() override
     {
@@ -693,9 +682,9 @@ TEST(SqliteWalDatabase, PrintsWithoutMakingOrNeedingFilesBesideIt)
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("wal.db"));
-        execute(path,
-                {"PRAGMA journal_mode = WAL", "CREATE TABLE T (Name TEXT)",
-                 "INSERT INTO T VALUES ('Ada'), ('Bob')"});
+        executeStatements(path,
+                          {"PRAGMA journal_mode = WAL", "CREATE TABLE T (Name TEXT)",
+                           "INSERT INTO T VALUES ('Ada'), ('Bob')"});
         ASSERT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList {QStringLiteral("wal.db")});
 
         const QString writerName = QStringLiteral("SqlDataSetTest.walWriter");
@@ -798,7 +787,7 @@ TEST_F(SqlData, PlaceholdersInLiteralsAndCommentsAreText)
 {
     TSqlQuery *text
         = query("SELECT ':x' AS Text, Name, \":y\" FROM Customers /* :z */ WHERE CustNo = :id -- :w\n");
-    execute(path, {"ALTER TABLE Customers ADD COLUMN \":y\" TEXT"});
+    executeStatements(path, {"ALTER TABLE Customers ADD COLUMN \":y\" TEXT"});
     ASSERT_EQ(text->ParamCount(), 1);
     EXPECT_EQ(text->Params(0).Name(), "id");
     text->ParamByName(QStringLiteral(":id")).SetValue(3);

@@ -4,6 +4,7 @@
 // record shows exactly its own details, in the table's order.
 #include "Host/data/DBPipeline.h"
 #include "Host/data/SqlDataSet.h"
+#include "tests/support/OutputFiles.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QSqlDatabase>
@@ -13,22 +14,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace testing_support;
 
-void execute(const QString &path, const QStringList &statements)
-{
-    const QString connection = QStringLiteral("SqlMasterKeysTest.writer");
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        database.setDatabaseName(path);
-        ASSERT_TRUE(database.open());
-        QSqlQuery query(database);
-        for (const QString &statement : statements)
-            ASSERT_TRUE(query.exec(statement))
-                << statement.toStdString() << ": " << query.lastError().text().toStdString();
-    }
-    QSqlDatabase::removeDatabase(connection);
-}
+namespace {
 
 // Customers in the order 2, 1, a null key, 4; orders of 1 and 2 with keys of each kind, one without a
 // customer, and a customer number stored as text that the column's affinity made a number.
@@ -43,19 +31,20 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(directory.isValid());
-        execute(path,
-                {
-                    "CREATE TABLE Customers (Id INTEGER PRIMARY KEY, CustNo INTEGER, Code TEXT, Ratio REAL)",
-                    "INSERT INTO Customers (CustNo, Code, Ratio) VALUES (2, 'b', 2.0), (1, 'a', 1.0), "
-                    "(NULL, NULL, NULL), (4, 'd', 4.0)",
-                    "CREATE TABLE Orders (OrderNo INTEGER PRIMARY KEY, CustNo INTEGER, Code VARCHAR(5), "
-                    "Ratio REAL, Big INTEGER)",
-                    "CREATE INDEX OrdersByCustomer ON Orders (CustNo)",
-                    "INSERT INTO Orders VALUES (10, 1, 'a', 1.0, 1), (11, 2, 'b', 2.0, 2), "
-                    "(12, 1, 'a', 1.0, 5000000000), (13, 2, 'B', 2.0, 3), (14, NULL, NULL, NULL, 4), "
-                    "(15, '1', 'a', 1.0, 5)",
-                    "CREATE VIEW OrderView AS SELECT * FROM Orders",
-                });
+        executeStatements(
+            path,
+            {
+                "CREATE TABLE Customers (Id INTEGER PRIMARY KEY, CustNo INTEGER, Code TEXT, Ratio REAL)",
+                "INSERT INTO Customers (CustNo, Code, Ratio) VALUES (2, 'b', 2.0), (1, 'a', 1.0), "
+                "(NULL, NULL, NULL), (4, 'd', 4.0)",
+                "CREATE TABLE Orders (OrderNo INTEGER PRIMARY KEY, CustNo INTEGER, Code VARCHAR(5), "
+                "Ratio REAL, Big INTEGER)",
+                "CREATE INDEX OrdersByCustomer ON Orders (CustNo)",
+                "INSERT INTO Orders VALUES (10, 1, 'a', 1.0, 1), (11, 2, 'b', 2.0, 2), "
+                "(12, 1, 'a', 1.0, 5000000000), (13, 2, 'B', 2.0, 3), (14, NULL, NULL, NULL, 4), "
+                "(15, '1', 'a', 1.0, 5)",
+                "CREATE VIEW OrderView AS SELECT * FROM Orders",
+            });
         database = new TSqlDatabase(&owner);
         database->SetDatabaseName(path);
     }
@@ -133,10 +122,11 @@ TEST_F(SqlMasterKeys, ADetailHoldsOnlyItsMastersRowsTypedAsTheWholeTable)
 {
     // Far more rows than the detail may hold at once, none of them any customer's: read whole, the
     // table would not fit; read a master record at a time, it never has to.
-    execute(path,
-            {QStringLiteral("INSERT INTO Orders (CustNo, Code, Big) WITH RECURSIVE s(n) AS (SELECT 1 "
-                            "UNION ALL SELECT n + 1 FROM s WHERE n < 10000) SELECT 99, "
-                            "hex(randomblob(500)), n FROM s")});
+    executeStatements(
+        path,
+        {QStringLiteral("INSERT INTO Orders (CustNo, Code, Big) WITH RECURSIVE s(n) AS (SELECT 1 "
+                        "UNION ALL SELECT n + 1 FROM s WHERE n < 10000) SELECT 99, "
+                        "hex(randomblob(500)), n FROM s")});
 
     TppDBPipeline *master = pipelineOver(&owner, QStringLiteral("Customers"), QStringLiteral("Customers"));
     TppDBPipeline *detail = pipelineOver(&owner, QStringLiteral("Orders"), QStringLiteral("Orders"));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QLocale>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -50,6 +51,23 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
+}
+
+// Runs statements against the database (made when missing) on a connection of its own, as another
+// program would write it.
+inline void executeStatements(const QString &databasePath, const QStringList &statements)
+{
+    const QString connection = QStringLiteral("testing_support.executeStatements");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(databasePath);
+        ASSERT_TRUE(db.open()) << databasePath.toStdString();
+        QSqlQuery query(db);
+        for (const QString &statement : statements)
+            EXPECT_TRUE(query.exec(statement))
+                << statement.toStdString() << ": " << query.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 // Runs one query against the database on a connection of its own.
