@@ -201,7 +201,8 @@ public:
     // pages keeps its number. Text output groups draw commands by it.
     int BandCount() const { return FBandCount; }
     void SetBandCount(int bandPrintNo) { FBandCount = bandPrintNo; }
-    bool Printing() const { return FPrinting; }
+    // A child report prints while the report it lies in prints.
+    bool Printing() const { return FPrinting || (ParentReport() && ParentReport()->Printing()); }
     void SetPrinting(bool printing) { FPrinting = printing; }
     QDateTime PrintDateTime() const { return FPrintDateTime; }
     void SetPrintDateTime(const QDateTime &dateTime) { FPrintDateTime = dateTime; }
