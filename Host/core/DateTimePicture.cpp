@@ -298,20 +298,33 @@ public:
     {
         if (picture.size() > MaxCachedPictureLength)
             return std::make_shared<const CompiledPicture>(PictureCompiler(picture, depth).compile());
+        // Most calls ask again for the picture asked for last, often the very string: no hashing then.
+        Last &last = FLast[depth];
+        if (last.compiled && (picture.isSharedWith(last.picture) || picture == last.picture))
+            return last.compiled;
         auto &entries = FEntries[depth];
-        if (const auto known = entries.constFind(picture); known != entries.constEnd())
+        if (const auto known = entries.constFind(picture); known != entries.constEnd()) {
+            last = {picture, *known};
             return *known;
+        }
         if (entries.size() >= MaxCachedPictures)
             entries.clear(); // the writers hold on to the pictures they are writing
         auto compiled = std::make_shared<const CompiledPicture>(PictureCompiler(picture, depth).compile());
         entries.insert(picture, compiled);
+        last = {picture, compiled};
         return compiled;
     }
 
 private:
+    struct Last
+    {
+        QString picture;
+        std::shared_ptr<const CompiledPicture> compiled;
+    };
     static constexpr qsizetype MaxCachedPictureLength = 256;
     static constexpr qsizetype MaxCachedPictures = 64;
     QHash<QString, std::shared_ptr<const CompiledPicture>> FEntries[MaxNestedPictures + 1];
+    Last FLast[MaxNestedPictures + 1];
 };
 
 std::shared_ptr<const CompiledPicture> compiledPicture(const QString &picture, int depth)

@@ -471,7 +471,15 @@ QString formatThroughPicture(const QString &picture, const DecimalDigits &value,
 {
     if (picture.isEmpty())
         return generalFormat(value, settings.DecimalSeparator);
-    const PictureLayout layout = readPicture(picture);
+    // A report writes every value of a column through the one picture: it is read once, until
+    // another comes. One per thread, so formatting needs no lock.
+    thread_local QString lastPicture;
+    thread_local PictureLayout lastLayout;
+    if (picture != lastPicture) {
+        lastLayout = readPicture(picture);
+        lastPicture = picture;
+    }
+    const PictureLayout &layout = lastLayout;
     const SectionLayout *section
         = value.negative && layout.negative() ? layout.negative() : &layout.positive();
     // An empty positive section (";(0)") leaves the layout to the general format.
