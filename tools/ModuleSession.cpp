@@ -91,8 +91,7 @@ void ModuleSession::OpenFromTable(const TemplateTableAddress &address, const QSt
     }
     adopt(std::move(module), QStringLiteral("'%1' of %2").arg(address.name, address.table),
           QFileInfo(address.database).absolutePath(), databasePath, connectionFile);
-    // The report prints as the template it was read as: its name is what "Template Name" shows.
-    FReport->Template()->DatabaseSettings()->SetName(address.name);
+    ppNoteTemplateName(FModule.get(), address.name);
 }
 
 void ModuleSession::adopt(std::unique_ptr<TComponent> module, const QString &where, const QString &folder,

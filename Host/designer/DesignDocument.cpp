@@ -12,6 +12,7 @@
 #include "Host/report/Band.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportComponent.h"
+#include "Host/report/ReportTemplate.h"
 #include "Host/template/Template.h"
 #include "Host/template/TemplateTable.h"
 
@@ -178,6 +179,7 @@ void TppDesignDocument::SaveToTable(const TppTemplateDatabaseSettings &settings)
 void TppDesignDocument::setTemplateTableLocation(const TppTemplateDatabaseSettings &settings)
 {
     FTemplateName = settings.Name();
+    ppNoteTemplateName(FRoot.get(), settings.Name());
     // A template kept in a database names its databases relative to that database's folder, as a
     // template file does relative to its own.
     if (settings.Database() && !settings.Database()->DatabaseName().isEmpty())

@@ -69,3 +69,16 @@ void TppTemplate::replaceReportWith(TComponent *loaded)
         throw Exception(QStringLiteral("The template holds a %1, not a report").arg(loaded->ClassName()));
     FReport->TakeOverContents(source);
 }
+
+void ppNoteTemplateName(TComponent *module, const QString &name)
+{
+    if (!module)
+        return;
+    QList<TppReport *> reports = module->findChildren<TppReport *>();
+    if (auto *report = qobject_cast<TppReport *>(module))
+        reports.prepend(report);
+    for (TppReport *report : std::as_const(reports)) {
+        if (!report->ParentReport()) // a child report prints as part of its parent
+            report->Template()->DatabaseSettings()->SetName(name);
+    }
+}

@@ -47,3 +47,9 @@ private:
     QString FFileName;
     TppTemplateDatabaseSettings *FDatabaseSettings;
 };
+
+// A module read from (or stored to) a row of a template table as a whole, not through a report's own
+// template: each of its reports takes the row's name, as a report its template loads keeps where it
+// came from. What the system pipeline's "Template Name" prints. Only the name: the table's database
+// belongs to whoever read the row.
+VANDREL_HOST_EXPORT void ppNoteTemplateName(TComponent *module, const QString &name);

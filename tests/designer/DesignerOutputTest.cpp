@@ -1,6 +1,8 @@
 // tests/designer/DesignerOutputTest.cpp — what the designer shows and hands on: the demo listing painted
 // band by band, the preview and print of the design as it is, the data tree's fields, template tables,
 // recent files, shapes, rich text and the text properties editor working on the design.
+#include "Host/report/ReportTemplate.h"
+#include "Host/template/TemplateTable.h"
 #include "tests/designer/DesignerWindowFixture.h"
 #include "tests/support/Screenshots.h"
 
@@ -168,6 +170,8 @@ TEST_F(DesignerWindowTest, SavedToATemplateTableAndOpenedFromItAgain)
     window->Action(QStringLiteral("FileOpenFromTable"))->trigger();
     ASSERT_NE(component<TppLabel>("Label1"), nullptr) << "the design came back from the table";
     EXPECT_EQ(window->Document()->Report()->Name(), QStringLiteral("Listing"));
+    // The report knows the row it came from, as the system pipeline's Template Name prints it.
+    EXPECT_EQ(window->Document()->Report()->Template()->DatabaseSettings()->Name(), QStringLiteral("Orders"));
 }
 
 TEST_F(DesignerWindowTest, ChangesMadeInAnotherWindowBecomeOneStepWhenTheDesignerIsActiveAgain)
