@@ -17,7 +17,6 @@ PackagesLoaded::PackagesLoaded(const QStringList &packages, Loading loading)
         // never names one of its classes. Asked once; a failure to load raises where the class was
         // asked for.
         ppSetMissingClassHandler([] {
-            ppSetMissingClassHandler({});
             ppLoadPackagesFrom(ppPackageFolders());
             return !ppLoadedPackages().isEmpty();
         });

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace {
 
 struct RegisteredClass
@@ -45,11 +47,15 @@ TppMissingClassHandler &missingClassHandler()
     return handler;
 }
 
-// The registry's entry for the name, after the missing-class handler had its chance.
+// The registry's entry for the name, after the missing-class handler had its chance. The handler is
+// asked once: taken out before it runs, it may register classes (or set another handler) freely.
 auto lookUp(const QString &className)
 {
     auto found = registry().constFind(className);
-    if (found == registry().constEnd() && missingClassHandler() && missingClassHandler()())
+    if (found != registry().constEnd() || !missingClassHandler())
+        return found;
+    const TppMissingClassHandler handler = std::exchange(missingClassHandler(), {});
+    if (handler())
         found = registry().constFind(className);
     return found;
 }

@@ -30,9 +30,9 @@ template<typename... Classes> struct TppClassList
     static void UnRegister() { (ppUnregisterClass(&Classes::staticMetaObject), ...); }
 };
 
-// Called when a class asked for by name is not registered: a program that loads its component packages
-// only when a template needs them loads them here, and returns whether it did (the name is then looked
-// up again). Empty: none.
+// Called once, the first time a class asked for by name is not registered: a program that loads its
+// component packages only when a template needs them loads them here, and returns whether it did (the
+// name is then looked up again). Empty: none.
 using TppMissingClassHandler = std::function<bool()>;
 VANDREL_HOST_EXPORT void ppSetMissingClassHandler(TppMissingClassHandler handler);
 
