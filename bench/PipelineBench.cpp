@@ -98,10 +98,11 @@ void WalkOpenPipeline(benchmark::State &state)
 }
 BENCHMARK(WalkOpenPipeline)->Unit(benchmark::kMillisecond);
 
-// Opening (reading the table from SQLite), walking and closing.
-void OpenWalkClose(benchmark::State &state)
+// Opens, walks and closes the orders in the table's order, as many times as the benchmark asks.
+void openWalkClose(benchmark::State &state, const QString &order)
 {
     OrdersPipeline orders;
+    orders.table->SetIndexFieldNames(order);
     qint64 records = 0;
     for (auto _ : state) {
         orders.pipeline->Open();
@@ -110,6 +111,12 @@ void OpenWalkClose(benchmark::State &state)
     }
     state.SetItemsProcessed(records);
 }
+
+// Opening (reading the table from SQLite), walking and closing.
+void OpenWalkClose(benchmark::State &state)
+{
+    openWalkClose(state, QString());
+}
 BENCHMARK(OpenWalkClose)->Unit(benchmark::kMillisecond);
 
 const QString sortOrder = QStringLiteral("City;Customer;Id");
@@ -117,15 +124,7 @@ const QString sortOrder = QStringLiteral("City;Customer;Id");
 // A table opened sorted: its rows come from the database in the view's order and are read forward.
 void OpenSortedWalkClose(benchmark::State &state)
 {
-    OrdersPipeline orders;
-    orders.table->SetIndexFieldNames(sortOrder);
-    qint64 records = 0;
-    for (auto _ : state) {
-        orders.pipeline->Open();
-        records += readAllRecords(*orders.pipeline);
-        orders.pipeline->Close();
-    }
-    state.SetItemsProcessed(records);
+    openWalkClose(state, sortOrder);
 }
 BENCHMARK(OpenSortedWalkClose)->Unit(benchmark::kMillisecond);
 
