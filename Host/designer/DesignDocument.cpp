@@ -179,7 +179,6 @@ void TppDesignDocument::SaveToTable(const TppTemplateDatabaseSettings &settings)
 void TppDesignDocument::setTemplateTableLocation(const TppTemplateDatabaseSettings &settings)
 {
     FTemplateName = settings.Name();
-    ppNoteTemplateName(FRoot.get(), settings.Name());
     // A template kept in a database names its databases relative to that database's folder, as a
     // template file does relative to its own.
     if (settings.Database() && !settings.Database()->DatabaseName().isEmpty())
@@ -281,6 +280,9 @@ std::unique_ptr<TComponent> TppDesignDocument::PrintableCopy() const
 {
     std::unique_ptr<TComponent> copy(ppReadComponent(Text()));
     ppOpenDatabasesForReading(copy.get(), Folder());
+    // What prints knows the table row the design came from; the design itself stays as stored.
+    if (!FTemplateName.isEmpty())
+        ppNoteTemplateName(copy.get(), FTemplateName);
     return copy;
 }
 

@@ -170,8 +170,13 @@ TEST_F(DesignerWindowTest, SavedToATemplateTableAndOpenedFromItAgain)
     window->Action(QStringLiteral("FileOpenFromTable"))->trigger();
     ASSERT_NE(component<TppLabel>("Label1"), nullptr) << "the design came back from the table";
     EXPECT_EQ(window->Document()->Report()->Name(), QStringLiteral("Listing"));
-    // The report knows the row it came from, as the system pipeline's Template Name prints it.
-    EXPECT_EQ(window->Document()->Report()->Template()->DatabaseSettings()->Name(), QStringLiteral("Orders"));
+    // What prints knows the row the design came from, as the system pipeline's Template Name prints it;
+    // the design itself is not changed by being opened.
+    EXPECT_FALSE(window->Document()->IsModified());
+    const std::unique_ptr<TComponent> printed = window->Document()->PrintableCopy();
+    const auto *printedReport = printed->findChild<TppReport *>();
+    ASSERT_NE(printedReport, nullptr);
+    EXPECT_EQ(printedReport->Template()->DatabaseSettings()->Name(), QStringLiteral("Orders"));
 }
 
 TEST_F(DesignerWindowTest, ChangesMadeInAnotherWindowBecomeOneStepWhenTheDesignerIsActiveAgain)
