@@ -10,6 +10,15 @@
 
 #include <QScopedValueRollback>
 
+struct TppDBPipeline::Column
+{
+    TField *field = nullptr;
+    Variant value;
+    // Where value was read: the data set's stamp (0 for not yet) and its record number then.
+    quint64 valueStamp = 0;
+    int recNo = 0;
+};
+
 // Hears of the data set on behalf of the pipeline.
 class TppDBPipeline::Link : public TDataLink
 {
@@ -27,7 +36,7 @@ private:
 
 TppDBPipeline::TppDBPipeline(TComponent *owner)
     : TppCustomDataPipeline(owner), FLink(std::make_unique<Link>(this)),
-      FColumns(std::make_unique<TppResolvedNames<TField *>>())
+      FColumns(std::make_unique<TppResolvedNames<Column>>())
 {
 }
 
@@ -265,20 +274,25 @@ void TppDBPipeline::FreeBookmark(TppBookmark bookmark)
 
 // ---- Fields -------------------------------------------------------------------------------------
 
+TppDBPipeline::Column *TppDBPipeline::resolvedColumn(const QString &fieldName) const
+{
+    // A closed data set may still change its fields without telling anyone: only an open one's are
+    // kept.
+    if (!FLink->Active())
+        return nullptr;
+    if (Column *known = FColumns->find(fieldName))
+        return known;
+    return FColumns->remember(fieldName, Column {DataSet()->FindField(fieldName), {}, 0, 0});
+}
+
 TField *TppDBPipeline::dataSetField(const QString &fieldName) const
 {
     const TDataSet *dataSet = DataSet();
     if (!dataSet)
         return nullptr;
-    // A closed data set may still change its fields without telling anyone: only an open one's are
-    // kept.
-    if (!FLink->Active())
-        return dataSet->FindField(fieldName);
-    if (TField *const *known = FColumns->find(fieldName))
-        return *known;
-    TField *field = dataSet->FindField(fieldName);
-    FColumns->remember(fieldName, field);
-    return field;
+    if (const Column *column = resolvedColumn(fieldName))
+        return column->field;
+    return dataSet->FindField(fieldName);
 }
 
 void TppDBPipeline::forgetDataSetFields() const
@@ -379,8 +393,27 @@ Variant TppDBPipeline::GetFieldValue(const QString &fieldName)
         RaiseFieldNotFound(fieldName);
     if (!HasCurrentRecord())
         return Variant::Null();
-    const TField *column = dataSetField(field->FieldName());
-    return column ? column->Value() : Variant::Null();
+    Column *kept = resolvedColumn(field->FieldName());
+    if (!kept) {
+        const TField *unkept = dataSetField(field->FieldName());
+        return unkept ? unkept->Value() : Variant::Null();
+    }
+    const TField *column = kept->field;
+    if (!column)
+        return Variant::Null();
+    const TDataSet *dataSet = column->DataSet();
+    const quint64 stamp = dataSet->ValueStamp();
+    const int recNo = dataSet->RecNo();
+    if (kept->valueStamp == stamp && kept->recNo == recNo)
+        return kept->value;
+    const Variant value = column->Value();
+    // Reading may have run an application's code that asked for other fields, moving what is kept.
+    if ((kept = FColumns->find(field->FieldName()))) {
+        kept->value = value;
+        kept->valueStamp = stamp;
+        kept->recNo = recNo;
+    }
+    return value;
 }
 
 QImage TppDBPipeline::GetFieldAsPicture(const QString &fieldName)

@@ -76,6 +76,8 @@ private:
         TppRecordState state;
     };
 
+    struct Column;
+    Column *resolvedColumn(const QString &fieldName) const;
     TField *dataSetField(const QString &fieldName) const;
     void forgetDataSetFields() const;
     const TFieldDef *dataSetFieldDef(const QString &fieldName) const;
@@ -99,7 +101,8 @@ private:
     TppBookmark FLastBookmark = 0;
     // The data set's field for each name asked for (nullptr for a name it lacks), found once while the
     // data set is open: a report reads the same few fields for every record, and finding a field by
-    // name compares it with the names of the data set's columns. Emptied whenever the data set opens,
-    // closes or is replaced, the only times its fields can change.
-    std::unique_ptr<TppResolvedNames<TField *>> FColumns;
+    // name compares it with the names of the data set's columns. Each also keeps the value it read last,
+    // so a field that a group, a text and a total all show is read from the data set once per record.
+    // Emptied whenever the data set opens, closes or is replaced, the only times its fields can change.
+    std::unique_ptr<TppResolvedNames<Column>> FColumns;
 };

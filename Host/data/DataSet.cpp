@@ -331,6 +331,18 @@ struct TDataSet::Private
 
     QList<TDataSource *> dataSources;
 
+    // See TDataSet::ValueStamp. Stamps come from one counter for every data set, so a stamp read
+    // from one set never matches one read from another. Moves keep the stamp: within one stamp, a
+    // record number always stands for the same record.
+    quint64 valueStamp = nextValueStamp();
+
+    static quint64 nextValueStamp()
+    {
+        static std::atomic<quint64> counter {0};
+        return ++counter;
+    }
+    void valuesMayDiffer() { valueStamp = nextValueStamp(); }
+
     bool editing() const { return state == dsEdit || state == dsInsert; }
 
     void requireActive() const
@@ -368,6 +380,9 @@ struct TDataSet::Private
 
     void notify(TDataSource::Event event, int distance = 0, TField *field = nullptr)
     {
+        // A move leaves each record's values as they were; every other event may change them.
+        if (event != TDataSource::Event::Scrolled)
+            valuesMayDiffer();
         const QList<TDataSource *> sources = dataSources;
         for (TDataSource *source : sources) {
             if (dataSources.contains(source))
@@ -456,8 +471,15 @@ struct TDataSet::Private
     bool acceptedByFilterEvent(int recordIndex)
     {
         const QScopedValueRollback<int> deciding(recordBeingFiltered, recordIndex);
+        valuesMayDiffer();
         bool accept = true;
-        q->OnFilterRecord(q, accept);
+        try {
+            q->OnFilterRecord(q, accept);
+        } catch (...) {
+            valuesMayDiffer();
+            throw;
+        }
+        valuesMayDiffer();
         return accept;
     }
 
@@ -592,6 +614,7 @@ struct TDataSet::Private
 
     void setView(RecordView records)
     {
+        valuesMayDiffer();
         view = std::move(records);
         positionsKnown = false;
     }
@@ -979,6 +1002,11 @@ void TDataSet::SetRecNo(int recNo)
 int TDataSet::RecordCount() const
 {
     return static_cast<int>(d->view.size());
+}
+
+quint64 TDataSet::ValueStamp() const
+{
+    return d->valueStamp;
 }
 
 TBookmark TDataSet::GetBookmark() const

@@ -225,6 +225,11 @@ public:
     int RecNo() const;
     void SetRecNo(int recNo);
     int RecordCount() const;
+    // A number that changes whenever a record's fields may read differently than they did: on every
+    // edit, refresh, reordering, open and close, and while a filter looks at other records; moving
+    // keeps it. Whoever keeps values of a record keeps them while the stamp and the RecNo they were
+    // read at stay the same; no two data sets share a stamp.
+    quint64 ValueStamp() const;
 
     TBookmark GetBookmark() const; // a null bookmark when there is no current record
     // Raises "Record not found" when the bookmark is not valid.

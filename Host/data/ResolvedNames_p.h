@@ -24,11 +24,20 @@ public:
         return &entry->value;
     }
 
-    void remember(const QString &name, const T &value)
+    T *find(const QString &name)
+    {
+        const auto entry = FEntries.find(name.constData());
+        if (entry == FEntries.end() || entry->name.size() != name.size())
+            return nullptr;
+        return &entry->value;
+    }
+
+    // The remembered value, valid until the next remember or clear.
+    T *remember(const QString &name, const T &value)
     {
         if (FEntries.size() >= MaxEntries)
             FEntries.clear();
-        FEntries.insert(name.constData(), Entry {name, value});
+        return &FEntries.insert(name.constData(), Entry {name, value})->value;
     }
 
     void clear() { FEntries.clear(); }

@@ -45,6 +45,11 @@ bool TppDrawCommand::Draw(TppDevice *)
     return false;
 }
 
+bool TppDrawCommand::ResetForReuse()
+{
+    return false;
+}
+
 void TppDrawCommand::Assign(const TPersistent *source)
 {
     if (!source || source->metaObject() != metaObject()) {
@@ -69,41 +74,54 @@ TppDrawCommand *TppDrawCommand::Clone() const
 
 TppDrawText::TppDrawText(QObject *parent) : TppDrawCommand(parent) { }
 
+bool TppDrawText::ResetForReuse()
+{
+    // A subclass's own state is not known here.
+    if (metaObject() != &staticMetaObject || !objectName().isEmpty() || !dynamicPropertyNames().isEmpty())
+        return false;
+    static const TFont newFont;
+    SetBoundsMMThou({});
+    FState = State {};
+    FFont.Assign(&newFont);
+    FFont.OnChange = nullptr;
+    return true;
+}
+
 void TppDrawText::SetDataTypeOrdinal(int ordinal)
 {
-    FDataType = ordinal >= 0 && ordinal < ppDataTypeCount ? static_cast<TppDataType>(ordinal) : dtNotKnown;
+    FState.dataType = ordinal >= 0 && ordinal < ppDataTypeCount ? static_cast<TppDataType>(ordinal) : dtNotKnown;
 }
 
 QStringList TppDrawText::TabStopPositionsText() const
 {
     QStringList positions;
-    for (const int position : FTabStopPositions)
+    for (const int position : FState.tabStopPositions)
         positions.append(QString::number(position));
     return positions;
 }
 
 void TppDrawText::SetTabStopPositionsText(const QStringList &positions)
 {
-    FTabStopPositions.clear();
+    FState.tabStopPositions.clear();
     for (const QString &text : positions) {
         bool ok = false;
         const int position = text.trimmed().toInt(&ok);
         if (ok)
-            FTabStopPositions.append(position);
+            FState.tabStopPositions.append(position);
     }
 }
 
 QStringList TppDrawText::LinesToDraw() const
 {
-    if (!FWrappedText.isEmpty())
-        return FWrappedText;
-    if (FIsMemo || FWordWrap) {
+    if (!FState.wrappedText.isEmpty())
+        return FState.wrappedText;
+    if (FState.isMemo || FState.wordWrap) {
         // Text the engine did not wrap is wrapped to the rectangle; what does not fit is not shown.
-        return TppPlainText::WordWrap(FText, 0, BoundsMMThou(), FFont, FTextAlignment, FLeading,
-                                      FTabStopPositions)
+        return TppPlainText::WordWrap(FState.text, 0, BoundsMMThou(), FFont, FState.textAlignment, FState.leading,
+                                      FState.tabStopPositions)
             .lines;
     }
-    QString line = FText;
+    QString line = FState.text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     line.replace(u'\r', u' ');
     line.replace(u'\n', u' ');

@@ -64,6 +64,12 @@ public:
     // A new command of the same class with the same properties, created by class name.
     TppDrawCommand *Clone() const;
 
+    // Makes the command what a new command of its class is and answers true, so that a printed page's
+    // commands can serve the next page rather than be freed and made again. Answers false, changing
+    // nothing, where that cannot be done: by default, and for a command given state of another kind
+    // (a name, a dynamic property) or a subclass whose own state the class does not know.
+    virtual bool ResetForReuse();
+
 private:
     int FLeft = 0;
     int FTop = 0;
@@ -97,76 +103,84 @@ class VANDREL_HOST_EXPORT TppDrawText : public TppDrawCommand
 public:
     explicit TppDrawText(QObject *parent = nullptr);
 
-    bool BandSave() const { return FBandSave; }
-    void SetBandSave(bool save) { FBandSave = save; }
-    int BandSaveNo() const { return FBandSaveNo; }
-    void SetBandSaveNo(int bandPrintNo) { FBandSaveNo = bandPrintNo; }
+    bool BandSave() const { return FState.bandSave; }
+    void SetBandSave(bool save) { FState.bandSave = save; }
+    int BandSaveNo() const { return FState.bandSaveNo; }
+    void SetBandSaveNo(int bandPrintNo) { FState.bandSaveNo = bandPrintNo; }
 
-    QString Text() const { return FText; }
+    QString Text() const { return FState.text; }
     // A new text drops lines wrapped from the old one (set WrappedText after the text).
     void SetText(const QString &text)
     {
-        if (text != FText)
-            FWrappedText.clear();
-        FText = text;
+        if (text != FState.text)
+            FState.wrappedText.clear();
+        FState.text = text;
     }
     // The lines as the engine wrapped them; when empty, memo and word-wrapped text is wrapped at drawing.
-    QStringList WrappedText() const { return FWrappedText; }
-    void SetWrappedText(const QStringList &lines) { FWrappedText = lines; }
+    QStringList WrappedText() const { return FState.wrappedText; }
+    void SetWrappedText(const QStringList &lines) { FState.wrappedText = lines; }
     TFont *Font() const { return &FFont; }
     // The background, painted unless Transparent.
-    TColor Color() const { return FColor; }
-    void SetColor(TColor color) { FColor = color; }
-    bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool transparent) { FTransparent = transparent; }
+    TColor Color() const { return FState.color; }
+    void SetColor(TColor color) { FState.color = color; }
+    bool Transparent() const { return FState.transparent; }
+    void SetTransparent(bool transparent) { FState.transparent = transparent; }
     // Alignment places single-line text (full justification reads as left); TextAlignment places
     // memo and word-wrapped lines.
-    TppTextAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TppTextAlignment alignment) { FAlignment = alignment; }
-    TppTextAlignment TextAlignment() const { return FTextAlignment; }
-    void SetTextAlignment(TppTextAlignment alignment) { FTextAlignment = alignment; }
-    bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool autoSize) { FAutoSize = autoSize; }
-    bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool wordWrap) { FWordWrap = wordWrap; }
-    bool IsMemo() const { return FIsMemo; }
-    void SetIsMemo(bool isMemo) { FIsMemo = isMemo; }
-    TppDataType DataType() const { return FDataType; }
-    void SetDataType(TppDataType dataType) { FDataType = dataType; }
-    int DataTypeOrdinal() const { return FDataType; }
+    TppTextAlignment Alignment() const { return FState.alignment; }
+    void SetAlignment(TppTextAlignment alignment) { FState.alignment = alignment; }
+    TppTextAlignment TextAlignment() const { return FState.textAlignment; }
+    void SetTextAlignment(TppTextAlignment alignment) { FState.textAlignment = alignment; }
+    bool AutoSize() const { return FState.autoSize; }
+    void SetAutoSize(bool autoSize) { FState.autoSize = autoSize; }
+    bool WordWrap() const { return FState.wordWrap; }
+    void SetWordWrap(bool wordWrap) { FState.wordWrap = wordWrap; }
+    bool IsMemo() const { return FState.isMemo; }
+    void SetIsMemo(bool isMemo) { FState.isMemo = isMemo; }
+    TppDataType DataType() const { return FState.dataType; }
+    void SetDataType(TppDataType dataType) { FState.dataType = dataType; }
+    int DataTypeOrdinal() const { return FState.dataType; }
     void SetDataTypeOrdinal(int ordinal); // an ordinal outside the types reads as dtNotKnown
-    bool ForceJustifyLastLine() const { return FForceJustifyLastLine; }
-    void SetForceJustifyLastLine(bool force) { FForceJustifyLastLine = force; }
-    int Leading() const { return FLeading; }
-    void SetLeading(int leadingMMThou) { FLeading = leadingMMThou; }
-    QList<int> TabStopPositions() const { return FTabStopPositions; }
-    void SetTabStopPositions(const QList<int> &positionsMMThou) { FTabStopPositions = positionsMMThou; }
+    bool ForceJustifyLastLine() const { return FState.forceJustifyLastLine; }
+    void SetForceJustifyLastLine(bool force) { FState.forceJustifyLastLine = force; }
+    int Leading() const { return FState.leading; }
+    void SetLeading(int leadingMMThou) { FState.leading = leadingMMThou; }
+    QList<int> TabStopPositions() const { return FState.tabStopPositions; }
+    void SetTabStopPositions(const QList<int> &positionsMMThou) { FState.tabStopPositions = positionsMMThou; }
     QStringList TabStopPositionsText() const;
     void SetTabStopPositionsText(const QStringList &positions); // items that are not numbers are dropped
 
     // The lines drawing shows: WrappedText, or the text wrapped to the command's rectangle.
     QStringList LinesToDraw() const;
 
+    bool ResetForReuse() override;
+
 private:
-    QString FText;
-    QStringList FWrappedText;
+    // Everything but the font and the rectangle, kept together so that a command is made new again
+    // in one assignment.
+    struct State
+    {
+        QString text;
+        QStringList wrappedText;
+        TColor color = clWhite;
+        bool transparent = true;
+        TppTextAlignment alignment = taLeftJustified;
+        TppTextAlignment textAlignment = taLeftJustified;
+        bool autoSize = false;
+        bool wordWrap = false;
+        bool isMemo = false;
+        TppDataType dataType = dtString;
+        bool bandSave = false;
+        int bandSaveNo = 0;
+        bool forceJustifyLastLine = false;
+        int leading = 0;
+        QList<int> tabStopPositions;
+    };
+    State FState;
     // The graphics objects are members rather than QObject children: a page holds thousands of
     // commands, and a child costs an allocation and the parent's child events on the way in and out.
     // Mutable, since a published sub-object is handed out changeable by a const getter.
     mutable TFont FFont;
-    TColor FColor = clWhite;
-    bool FTransparent = true;
-    TppTextAlignment FAlignment = taLeftJustified;
-    TppTextAlignment FTextAlignment = taLeftJustified;
-    bool FAutoSize = false;
-    bool FWordWrap = false;
-    bool FIsMemo = false;
-    TppDataType FDataType = dtString;
-    bool FBandSave = false;
-    int FBandSaveNo = 0;
-    bool FForceJustifyLastLine = false;
-    int FLeading = 0;
-    QList<int> FTabStopPositions;
 };
 
 class VANDREL_HOST_EXPORT TppDrawShape : public TppDrawCommand

@@ -5,6 +5,8 @@
 
 #include "Host/core/Exception.h"
 
+#include <utility>
+
 TppPage::TppPage() = default;
 TppPage::~TppPage() = default;
 
@@ -50,6 +52,11 @@ TppDrawCommand *TppPage::AddDrawCommand(TppDrawCommand *command)
 void TppPage::ClearDrawCommands()
 {
     FDrawCommands.clear();
+}
+
+std::vector<std::unique_ptr<TppDrawCommand>> TppPage::TakeDrawCommands()
+{
+    return std::exchange(FDrawCommands, {});
 }
 
 void TppPage::Assign(const TppPage &source)

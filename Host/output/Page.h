@@ -64,6 +64,8 @@ public:
     int DrawCommandCount() const { return static_cast<int>(FDrawCommands.size()); }
     TppDrawCommand *DrawCommands(int index) const { return FDrawCommands.at(index).get(); }
     void ClearDrawCommands();
+    // Hands over every command, leaving the page without any.
+    std::vector<std::unique_ptr<TppDrawCommand>> TakeDrawCommands();
 
     // Makes this page a copy of source, with copies of its draw commands.
     void Assign(const TppPage &source);

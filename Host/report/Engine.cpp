@@ -12,6 +12,7 @@
 #include "Host/data/DataPipeline.h"
 #include "Host/output/Device.h"
 #include "Host/output/DrawCommand.h"
+#include "Host/output/DrawCommandPool.h"
 #include "Host/output/Page.h"
 #include "Host/report/Band.h"
 #include "Host/report/Group.h"
@@ -252,6 +253,11 @@ struct TppEngine::Private
     QList<int> sectionPageCounts;
     QHash<QPair<int, int>, int> groupLastPageIndex; // (group, first page) -> last page
 
+    // Commands of pages already sent, to be used again, and which class each component's commands
+    // are, learnt when it first made one. Both start anew with each run.
+    TppDrawCommandPool spareCommands;
+    QHash<const TppComponent *, const QMetaObject *> commandClasses;
+
     // The page being laid out.
     TppPage *page = nullptr;
     int pageIndex = 0;
@@ -362,6 +368,8 @@ void TppEngine::Private::prepareRun()
     groups = report->Groups();
     components = report->AllComponents();
     pipeline = report->DataPipeline();
+    spareCommands = {};
+    commandClasses.clear();
 }
 
 void TppEngine::Private::startRunState()
@@ -434,8 +442,10 @@ void TppEngine::Private::runPass(TppDevice *device, int pageBudget)
         TppPage target;
         target.SetCountingOnly(!device); // without a device no one will ever see the page
         more = generatePage(target, index);
-        if (device)
+        if (device) {
             device->ReceivePage(target);
+            spareCommands.TakeBack(target); // the device keeps copies of what it keeps
+        }
         ++index;
     }
     pagesGenerated = index;
@@ -849,10 +859,15 @@ TppDrawCommand *TppEngine::Private::placeOnPage(TppComponent *component)
     // hears of each one.
     if (page->CountingOnly() && component->DrawCommandOnlyDraws() && !component->OnDrawCommandCreate)
         return nullptr;
-    // Owned until the page takes it: a component or handler that raises on the way frees it.
-    std::unique_ptr<TppDrawCommand> command = component->CreateDrawCommand();
-    if (!command)
-        return nullptr;
+    // Owned until the page takes it: a component or handler that raises on the way frees it. A
+    // component's commands are all of one class, so one from an earlier page serves as well as new.
+    std::unique_ptr<TppDrawCommand> command = spareCommands.Take(commandClasses.value(component));
+    if (!command) {
+        command = component->CreateDrawCommand();
+        if (!command)
+            return nullptr;
+        commandClasses.insert(component, command->metaObject());
+    }
     component->PropertiesToDrawCommand(command.get());
     component->DoDrawCommandCreate(command.get()); // the application may still change what is drawn
     return page->AddDrawCommand(command.release());
