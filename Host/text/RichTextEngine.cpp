@@ -185,7 +185,8 @@ public:
                 size_t end = i;
                 while (end < last && FLines[end + 1].table == FLines[i].table)
                     ++end;
-                RichTextTables::drawBand(painter, *FDocument, FLines[i].top, FLines[end].bottom);
+                RichTextTables::drawBand(painter, *FDocument, *FLines[i].table, FLines[i].top,
+                                         FLines[end].bottom);
                 i = end;
                 continue;
             }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace RichTextTables {
 
@@ -195,17 +196,103 @@ void scaleTables(QTextDocument &document, double scale)
     scaleFrame(document.rootFrame(), scale);
 }
 
-void drawBand(QPainter &painter, const QTextDocument &document, double top, double bottom)
+namespace {
+
+// The left edge of a cell's box: its first paragraph's left less the paragraph's indent, the cell's
+// padding and its left border.
+double cellLeft(const QTextDocument &document, const QTextTableCell &cell)
 {
-    // Wide enough for any table; the caller's clip holds the width.
-    constexpr double wide = 1e7;
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    // Lines that only touch the band's edges belong to the band next to it.
-    context.clip = QRectF(-wide, top + epsilon, 2 * wide, std::max(0.0, bottom - top - 2 * epsilon));
+    const QTextBlock block = document.findBlock(cell.firstPosition());
+    const QTextTableCellFormat format = cellFormatOf(cell);
+    const double left = document.documentLayout()->blockBoundingRect(block).left();
+    return left - block.blockFormat().leftMargin() - format.leftPadding() - format.leftBorder();
+}
+
+void drawBorder(QPainter &painter, const QRectF &line, const QBrush &brush,
+                QTextFrameFormat::BorderStyle style)
+{
+    if (line.width() <= 0 || line.height() <= 0 || style == QTextFrameFormat::BorderStyle_None)
+        return;
+    painter.fillRect(line, brush.style() == Qt::NoBrush ? QBrush(Qt::black) : brush);
+}
+
+// The cells' backgrounds and borders of table and the tables inside it.
+void drawDecorations(QPainter &painter, const QTextDocument &document, const QTextTable &table)
+{
+    const int rows = table.rows();
+    const int columns = table.columns();
+    if (rows == 0 || columns == 0)
+        return;
+    std::vector<double> rowTops(size_t(rows) + 1, std::numeric_limits<double>::max());
+    double bottom = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                rowTops[size_t(r)] = std::min(rowTops[size_t(r)], cellTop(document, cell));
+            bottom = std::max(bottom, cellBottom(document, cell));
+        }
+    rowTops[size_t(rows)] = bottom;
+    for (int r = rows; r-- > 0;)
+        rowTops[size_t(r)] = std::min(rowTops[size_t(r)], rowTops[size_t(r) + 1]);
+    std::vector<double> columnLefts {cellLeft(document, table.cellAt(0, 0))};
+    const QList<QTextLength> widths = table.format().columnWidthConstraints();
+    for (int c = 0; c < columns; ++c)
+        columnLefts.push_back(columnLefts.back() + (c < widths.size() ? widths.at(c).rawValue() : 0));
+
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const QTextTableCellFormat f = cellFormatOf(cell);
+            const QRectF box(QPointF(columnLefts[size_t(c)], rowTops[size_t(r)]),
+                             QPointF(columnLefts[size_t(std::min(columns, c + cell.columnSpan()))],
+                                     rowTops[size_t(std::min(rows, r + cell.rowSpan()))]));
+            if (f.background().style() != Qt::NoBrush)
+                painter.fillRect(box, f.background());
+            drawBorder(painter, QRectF(box.left(), box.top(), box.width(), f.topBorder()), f.topBorderBrush(),
+                       f.topBorderStyle());
+            drawBorder(painter,
+                       QRectF(box.left(), box.bottom() - f.bottomBorder(), box.width(), f.bottomBorder()),
+                       f.bottomBorderBrush(), f.bottomBorderStyle());
+            drawBorder(painter, QRectF(box.left(), box.top(), f.leftBorder(), box.height()),
+                       f.leftBorderBrush(), f.leftBorderStyle());
+            drawBorder(painter,
+                       QRectF(box.right() - f.rightBorder(), box.top(), f.rightBorder(), box.height()),
+                       f.rightBorderBrush(), f.rightBorderStyle());
+        }
+    for (QTextFrame *child : table.childFrames())
+        if (const auto *inner = qobject_cast<const QTextTable *>(child))
+            drawDecorations(painter, document, *inner);
+}
+
+} // namespace
+
+// The table is drawn here, not by Qt's layout: that draws a paragraph's lines from the last one above
+// the clip on, and hidden lines must not reach a PDF's text layer.
+void drawBand(QPainter &painter, const QTextDocument &document, const QTextTable &table, double top,
+              double bottom)
+{
+    constexpr double wide = 1e7; // the caller's clip holds the width
+    // Lines that only touch the band's edges belong to the band next to them; the layout places lines
+    // to a 64th of a pixel.
+    constexpr double touching = 0.5;
     painter.save();
     painter.setClipRect(QRectF(-wide, top, 2 * wide, bottom - top), Qt::IntersectClip);
-    document.documentLayout()->draw(&painter, context);
+    drawDecorations(painter, document, table);
+    painter.setPen(Qt::black); // text whose format names no colour
+    for (QTextBlock block = document.findBlock(table.firstPosition());
+         block.isValid() && block.position() <= table.lastPosition(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const double lineTop = origin.y() + line.y();
+            if (lineTop + touching >= top && lineTop + line.height() - touching <= bottom)
+                line.draw(&painter, origin);
+        }
+    }
     painter.restore();
 }
 

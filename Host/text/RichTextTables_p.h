@@ -37,9 +37,10 @@ std::vector<Band> bandsOf(const QTextDocument &document, const QTextTable &table
 // Lengths of every table in the document (margins, column widths, paddings, borders) multiplied by scale.
 void scaleTables(QTextDocument &document, double scale);
 
-// Draws what lies between top and bottom of the laid-out document's tables; the painter is clipped to
-// that height, and text lines outside it are not drawn.
-void drawBand(QPainter &painter, const QTextDocument &document, double top, double bottom);
+// Draws what lies between top and bottom of a laid-out table: its cells' backgrounds and borders clipped
+// to that height, and the lines of its text that lie within it.
+void drawBand(QPainter &painter, const QTextDocument &document, const QTextTable &table, double top,
+              double bottom);
 
 // The top-level table holding position, or null.
 QTextTable *topLevelTableAt(const QTextDocument &document, int position);
