@@ -6,6 +6,7 @@
 
 #include "Host/core/Cancellation.h"
 #include "Host/text/PlainText.h"
+#include "Host/text/RichTextTables_p.h"
 #include "Host/text/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -15,8 +16,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +45,12 @@ QTextCharFormat referenceCharFormat(QTextCharFormat format)
         format.setProperty(QTextFormat::FontPixelSize, int(std::lround(points * referencePixelsPerPoint)));
     }
     format.setFontHintingPreference(QFont::PreferNoHinting);
+    if (format.isImageFormat()) {
+        QTextImageFormat image = format.toImageFormat();
+        image.setWidth(image.width() * referencePixelsPerPoint);
+        image.setHeight(image.height() * referencePixelsPerPoint);
+        return image;
+    }
     return format;
 }
 
@@ -85,7 +95,8 @@ QTextBlockFormat referenceBlockFormat(QTextBlockFormat format, double widthPixel
 }
 
 // One line of the laid-out text: the characters it holds [start, end) — a paragraph's last line
-// holding the paragraph end too — and its vertical extent in reference pixels.
+// holding the paragraph end too — and its vertical extent in reference pixels. A band of a table's
+// rows stands in the flow as a line does.
 struct Line
 {
     int start;
@@ -94,6 +105,8 @@ struct Line
     double bottom;
     int blockNumber;
     int lineNumber; // within its block
+    const QTextTable *table = nullptr; // a band of this table's rows
+    int rowGroup = -1; // the band's rows, which move to a page together
 };
 
 // The document copied to reference pixels and laid out to one width.
@@ -117,6 +130,7 @@ public:
         FDocument->setDefaultTextOption(option);
         const double width = std::max(1.0, widthMMThou / mmThouPerReferencePixel);
         convertToReferencePixels(width);
+        RichTextTables::scaleTables(*FDocument, referencePixelsPerPoint);
         dropWhatCannotBeLaidOut(width);
         FDocument->setTextWidth(width);
         collectLines();
@@ -149,6 +163,16 @@ public:
         return last + 1 == FLines.size() ? height() : FLines[last].bottom;
     }
 
+    // The first line of the rows that line i belongs to, which move to a page with it; i itself for a
+    // line of text.
+    size_t rowGroupStart(size_t i) const
+    {
+        while (i > 0 && FLines[i].table && FLines[i - 1].table == FLines[i].table
+               && FLines[i - 1].rowGroup == FLines[i].rowGroup)
+            --i;
+        return i;
+    }
+
     // Draws the lines first..last, and no others: a neighbouring line that reaches into the range
     // (a tall descender, tight line spacing) is cut off by the clip, and must not add hidden text to
     // a PDF's text layer either.
@@ -156,6 +180,16 @@ public:
     {
         painter.setPen(Qt::black); // text whose format names no colour
         for (size_t i = first; i <= last; ++i) {
+            if (FLines[i].table) {
+                // A table's consecutive bands are drawn at once.
+                size_t end = i;
+                while (end < last && FLines[end + 1].table == FLines[i].table)
+                    ++end;
+                RichTextTables::drawBand(painter, *FDocument, *FLines[i].table, FLines[i].top,
+                                         FLines[end].bottom);
+                i = end;
+                continue;
+            }
             const QTextBlock block = FDocument->findBlockByNumber(FLines[i].blockNumber);
             const QTextLayout *blockLayout = block.layout();
             const QTextLine line = blockLayout->lineAt(FLines[i].lineNumber);
@@ -317,33 +351,67 @@ private:
         return position > block.position() ? position : std::max(0, block.position() - 1);
     }
 
-    // The lines in order. A text taller than the layout's coordinates can hold (thousands of pages in
-    // one component) ends at the last line that still lies within them: what follows is not printed.
+    // The lines in order, a table's bands among them. A text taller than the layout's coordinates can
+    // hold (thousands of pages in one component) ends at the last line that still lies within them: what
+    // follows is not printed.
     void collectLines()
     {
-        QAbstractTextDocumentLayout *layout = FDocument->documentLayout();
-        for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
+        QTextFrame *root = FDocument->rootFrame();
+        for (auto it = root->begin(); !it.atEnd(); ++it) {
             ppThrowIfCancelled();
-            layout->blockBoundingRect(block); // lays the block out
-            const QTextLayout *blockLayout = block.layout();
-            const double blockTop = blockLayout->position().y();
-            const int lineCount = blockLayout->lineCount();
-            for (int i = 0; i < lineCount; ++i) {
-                const QTextLine line = blockLayout->lineAt(i);
-                const int start = block.position() + line.textStart();
-                // The paragraph's last line holds its end mark as well.
-                const int end
-                    = i + 1 == lineCount ? block.position() + block.length() : start + line.textLength();
-                const double top = blockTop + line.y();
-                const double bottom = top + line.height();
-                const double previousTop = FLines.empty() ? 0.0 : FLines.back().top;
-                if (top < previousTop || bottom > maxLayoutPixels) {
-                    FTruncated = true;
-                    return;
-                }
-                FLines.push_back({start, end, top, bottom, block.blockNumber(), i});
-            }
+            const bool fits
+                = it.currentFrame() ? collectTable(it.currentFrame()) : collectBlock(it.currentBlock());
+            if (!fits)
+                return;
         }
+    }
+
+    bool accept(const Line &line)
+    {
+        const double previousTop = FLines.empty() ? 0.0 : FLines.back().top;
+        if (line.top < previousTop || line.bottom > maxLayoutPixels) {
+            FTruncated = true;
+            return false;
+        }
+        FLines.push_back(line);
+        return true;
+    }
+
+    bool collectBlock(const QTextBlock &block)
+    {
+        QAbstractTextDocumentLayout *layout = FDocument->documentLayout();
+        // The empty paragraph Qt keeps in front of a table that starts the text (or follows another)
+        // takes no room: its position goes with the table's first row.
+        if (block.length() == 1
+            && FDocument->characterAt(block.position()) == QChar(RichTextTables::BeginningOfFrame))
+            return true;
+        layout->blockBoundingRect(block); // lays the block out
+        const QTextLayout *blockLayout = block.layout();
+        const double blockTop = blockLayout->position().y();
+        const int lineCount = blockLayout->lineCount();
+        for (int i = 0; i < lineCount; ++i) {
+            const QTextLine line = blockLayout->lineAt(i);
+            const int start = block.position() + line.textStart();
+            // The paragraph's last line holds its end mark as well.
+            const int end
+                = i + 1 == lineCount ? block.position() + block.length() : start + line.textLength();
+            const double top = blockTop + line.y();
+            if (!accept({start, end, top, top + line.height(), block.blockNumber(), i}))
+                return false;
+        }
+        return true;
+    }
+
+    bool collectTable(QTextFrame *frame)
+    {
+        const auto *table = qobject_cast<const QTextTable *>(frame);
+        if (!table || table->rows() == 0 || table->columns() == 0)
+            return true;
+        FDocument->documentLayout()->frameBoundingRect(frame); // lays the table out
+        for (const RichTextTables::Band &band : RichTextTables::bandsOf(*FDocument, *table))
+            if (!accept({band.start, band.end, band.top, band.bottom, -1, -1, table, band.group}))
+                return false;
+        return true;
     }
 
     std::unique_ptr<QTextDocument> FDocument;
@@ -385,6 +453,21 @@ private:
     int FWidthMMThou = 0;
 };
 
+// The pictures the copy shows, from the source's.
+void copyPictures(const QTextDocument &source, QTextDocument &copy)
+{
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl name(format.toImageFormat().name());
+            if (!copy.resource(QTextDocument::ImageResource, name).isValid())
+                copy.addResource(QTextDocument::ImageResource, name,
+                                 source.resource(QTextDocument::ImageResource, name));
+        }
+}
+
 // The characters [from, to) of source as a document of their own, formats and lists and all; a position
 // p of source is p - from in the copy.
 std::unique_ptr<QTextDocument> copyRange(const QTextDocument &source, int from, int to)
@@ -398,6 +481,17 @@ std::unique_ptr<QTextDocument> copyRange(const QTextDocument &source, int from, 
     for (QTextBlock block = source.findBlock(from); block.isValid() && block.position() < to;
          block = block.next()) {
         ppThrowIfCancelled();
+        if (const QTextTable *table = RichTextTables::topLevelTableAt(source, block.position())) {
+            // A table goes whole, from the mark that starts it to the one that ends it; the paragraph
+            // after it is the one Qt keeps there.
+            QTextCursor whole(const_cast<QTextDocument *>(&source));
+            whole.setPosition(table->firstPosition() - 1);
+            whole.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
+            cursor.insertFragment(QTextDocumentFragment(whole));
+            block = source.findBlock(table->lastPosition());
+            firstBlock = true;
+            continue;
+        }
         // A list item's format names its list by the source's object index, which means nothing here.
         QTextBlockFormat format = block.blockFormat();
         format.clearProperty(QTextFormat::ObjectIndex);
@@ -423,6 +517,7 @@ std::unique_ptr<QTextDocument> copyRange(const QTextDocument &source, int from, 
                                   fragment.charFormat());
         }
     }
+    copyPictures(source, *copy);
     return copy;
 }
 
@@ -455,8 +550,17 @@ bool TppRTFEngine::CheckRangeFit(const QTextDocument &document, int startPos, in
     size_t last = first;
     bool any = false;
     for (size_t i = first; i <= lastWanted; ++i) {
-        if (layout.rangeBottom(i) - top > available + 1e-6)
+        if (layout.rangeBottom(i) - top > available + 1e-6) {
+            // A table's row moves to the next page whole; only a row that begins the range — at the top
+            // of a page, as its next try is — splits.
+            const size_t rowStart = layout.rowGroupStart(i);
+            if (rowStart > first && rowStart <= i) {
+                last = rowStart - 1;
+            } else if (rowStart == first && rowStart < i && !atLeastOneLine) {
+                any = false; // the row waits for a page of its own
+            }
             break;
+        }
         last = i;
         any = true;
     }
@@ -519,10 +623,15 @@ TppRTFEngine::Part TppRTFEngine::PartForDrawing(const QTextDocument &document, i
     while (last > first && lines[last].top >= bottom)
         --last;
 
-    const int from = first == 0 ? 0 : lines[first].start;
-    const bool nextLineInParagraph
-        = last + 1 < lines.size() && lines[last + 1].blockNumber == lines[last].blockNumber;
-    const int to = nextLineInParagraph ? lines[last + 1].end : lines[last].end;
+    // A table's rows are kept with the whole table, laid out in the part as in the text.
+    const int from = lines[first].table ? lines[first].table->firstPosition() - 1
+        : first == 0                    ? 0
+                                        : lines[first].start;
+    const bool nextLineInParagraph = !lines[last].table && last + 1 < lines.size()
+        && lines[last + 1].blockNumber == lines[last].blockNumber;
+    const int to = lines[last].table ? lines[last].table->lastPosition() + 1
+        : nextLineInParagraph        ? lines[last + 1].end
+                                     : lines[last].end;
     part.document = copyRange(document, from, to);
     if (from > 0) {
         // A continuation starts at a line's top, below its paragraph's space before; a line within a
@@ -551,8 +660,14 @@ int TppRTFEngine::FirstHiddenPosition(const QTextDocument &document, int heightM
     double top = 0; // the least the next paragraph's top can be, in points
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         ppThrowIfCancelled();
-        if (top > availablePoints)
-            return std::max(0, block.position() - 1);
+        // A table's cells lie side by side: what the least of its height is, is not known here, so it
+        // counts for nothing and is never cut into.
+        if (RichTextTables::topLevelTableAt(document, block.position()))
+            continue;
+        if (top > availablePoints) {
+            const int cut = std::max(0, block.position() - 1);
+            return document.characterAt(cut) == QChar(RichTextTables::EndOfFrame) ? cut + 1 : cut;
+        }
         const QTextBlockFormat format = block.blockFormat();
         const auto pointsOf = [](const QTextCharFormat &chars) {
             return chars.hasProperty(QTextFormat::FontPointSize) ? chars.fontPointSize()

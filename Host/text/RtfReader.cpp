@@ -9,6 +9,10 @@
 #include "Host/core/Cancellation.h"
 #include "Host/core/Exception.h"
 #include "Host/text/RtfCodePages_p.h"
+#include "Host/text/RtfContent_p.h"
+#include "Host/text/RtfDocumentBuilder_p.h"
+#include "Host/text/RtfPictureReader_p.h"
+#include "Host/text/RtfTableReader_p.h"
 #include "Host/text/RtfTokenizer_p.h"
 
 #include <QColor>
@@ -33,7 +37,20 @@ int paragraphLength(int twips)
 
 // Numbering is a paragraph's \pn group (how it is numbered), NumberingText the \pntext group (the number
 // or bullet as text, for readers that do not number paragraphs themselves).
-enum class Destination { Body, FontTable, ColorTable, Numbering, NumberingText, Skip };
+// Picture is a \pict group; Shape the instructions of a text box (\shpinst) or a drawing object (\do),
+// whose text (\shptxt, \dptxbxtext) is body text again; RowProperties the row definition of a nested
+// table (\nesttableprops).
+enum class Destination {
+    Body,
+    FontTable,
+    ColorTable,
+    Numbering,
+    NumberingText,
+    Picture,
+    Shape,
+    RowProperties,
+    Skip
+};
 
 struct CharState
 {
@@ -71,6 +88,14 @@ struct ParaState
     QList<QTextOption::Tab> tabs;
     QTextOption::TabType nextTabType = QTextOption::LeftTab; // \tqr, \tqc, \tqdec come before their \tx
     bool bullet = false; // \pnlvlblt in the paragraph's \pn group
+    bool inTable = false; // \intbl
+    int nesting = 1; // \itap: the table level of a paragraph in a table
+    bool positioned = false; // \posx: a paragraph placed in a frame of its own
+    int frameLeftTwips = 0;
+    bool framePageRelative = false; // \phpg: frameLeftTwips from the page's edge, not the margin
+
+    // The paragraph's table level, 0 outside tables.
+    int level() const { return inTable ? std::max(1, nesting) : 0; }
 };
 
 struct GroupState
@@ -87,17 +112,21 @@ struct FontEntry
     int codePage = RtfCodePages::Windows1252;
 };
 
-struct Run
-{
-    QString text;
-    QTextCharFormat format;
-};
+using Run = RtfRun;
+using Paragraph = RtfParagraph;
 
-struct Paragraph
+// Where paragraphs go: the body, or the text box being read. A text box's text is collected on its own
+// and placed, when the box ends, where it was anchored.
+struct Container
 {
-    QTextBlockFormat format;
-    bool bullet = false;
-    QList<Run> runs;
+    RtfFlow flow;
+    RtfTableStack tables;
+    size_t depth = 0; // the number of groups enclosing the text box's own
+    int leftTwips = 0;
+    int rightTwips = 0;
+    bool pageRelative = false;
+    Paragraph suspended; // the paragraph the text box is anchored in, as far as it had been read
+    ParaState suspendedPara;
 };
 
 // What a control word does; words not listed are ignored, as RTF asks of a reader.
@@ -164,6 +193,30 @@ enum class Word {
     TabDecimal,
     TabStop,
     BarTab,
+    // tables, text boxes, pictures
+    InTable,
+    TableLevel,
+    CellEnd,
+    NestedCellEnd,
+    RowEnd,
+    NestedRowEnd,
+    NestedRowProperties,
+    Picture,
+    ShapePicture,
+    Shape,
+    ShapeInstructions,
+    ShapeText,
+    ShapeLeft,
+    ShapeRight,
+    ShapeOnPage,
+    ShapeInMargin,
+    DrawingObject,
+    DrawingText,
+    DrawingX,
+    DrawingWidth,
+    PositionX,
+    PositionOnPage,
+    MarginLeft,
     // text
     ParagraphEnd,
     LineBreak,
@@ -246,17 +299,39 @@ const QHash<QByteArray, WordInfo> &words()
             {"tqdec", {Word::TabDecimal}},
             {"tx", {Word::TabStop}},
             {"tb", {Word::BarTab}},
-            // Section, page and table-row ends start a new paragraph; a cell end becomes a tab, so a
-            // table reads as tab-separated lines rather than losing its text.
+            {"intbl", {Word::InTable}},
+            {"itap", {Word::TableLevel}},
+            {"cell", {Word::CellEnd}},
+            {"nestcell", {Word::NestedCellEnd}},
+            {"row", {Word::RowEnd}},
+            {"nestrow", {Word::NestedRowEnd}},
+            {"nesttableprops", {Word::NestedRowProperties}},
+            {"pict", {Word::Picture}},
+            {"shppict", {Word::ShapePicture}},
+            {"shp", {Word::Shape}},
+            {"shpinst", {Word::ShapeInstructions}},
+            {"shptxt", {Word::ShapeText}},
+            {"shpleft", {Word::ShapeLeft}},
+            {"shpright", {Word::ShapeRight}},
+            {"shpbxpage", {Word::ShapeOnPage}},
+            {"shpbxmargin", {Word::ShapeInMargin}},
+            {"shpbxcolumn", {Word::ShapeInMargin}},
+            {"do", {Word::DrawingObject}},
+            {"dptxbxtext", {Word::DrawingText}},
+            {"dpx", {Word::DrawingX}},
+            {"dpxsize", {Word::DrawingWidth}},
+            {"dobxpage", {Word::ShapeOnPage}},
+            {"dobxmargin", {Word::ShapeInMargin}},
+            {"dobxcolumn", {Word::ShapeInMargin}},
+            {"posx", {Word::PositionX}},
+            {"phpg", {Word::PositionOnPage}},
+            {"margl", {Word::MarginLeft}},
+            // Section and page ends start a new paragraph.
             {"par", {Word::ParagraphEnd}},
             {"sect", {Word::ParagraphEnd}},
             {"page", {Word::ParagraphEnd}},
-            {"row", {Word::ParagraphEnd}},
-            {"nestrow", {Word::ParagraphEnd}},
             {"line", {Word::LineBreak}},
             {"tab", {Word::Tab}},
-            {"cell", {Word::Tab}},
-            {"nestcell", {Word::Tab}},
             {"lquote", {Word::Character, 0x2018}},
             {"rquote", {Word::Character, 0x2019}},
             {"ldblquote", {Word::Character, 0x201C}},
@@ -271,20 +346,22 @@ const QHash<QByteArray, WordInfo> &words()
             {"zwnj", {Word::Character, 0x200C}},
         };
         // Destinations whose content is not body text: document information, style and list
-        // definitions, pictures and objects, headers, footers, notes and field instructions. A field's
-        // result (\fldrslt) is read, so a field shows the text it had when the file was saved.
-        for (const char *skipped : {"info",         "stylesheet", "pict",       "object",
-                                    "objdata",      "header",     "headerl",    "headerr",
-                                    "headerf",      "footer",     "footerl",    "footerr",
-                                    "footerf",      "footnote",   "annotation", "atnid",
-                                    "atnauthor",    "fldinst",    "xe",         "tc",
-                                    "txe",          "rxe",        "themedata",  "colorschememapping",
-                                    "latentstyles", "datastore",  "listtable",  "listoverridetable",
-                                    "rsidtbl",      "generator",  "filetbl",    "revtbl",
-                                    "userprops",    "docvar",     "xmlnstbl",   "template",
-                                    "ftnsep",       "ftnsepc",    "ftncn",      "aftnsep",
-                                    "aftnsepc",     "aftncn",     "bkmkstart",  "bkmkend",
-                                    "nonshppict"})
+        // definitions, objects, headers, footers, notes and field instructions, the stand-ins written
+        // for readers that know no text boxes, pictures or nested tables, and a text box's drawing
+        // properties. A field's result (\fldrslt) is read, so a field shows the text it had when the
+        // file was saved.
+        for (const char *skipped : {"info",         "stylesheet",   "shprslt",    "object",
+                                    "objdata",      "header",       "headerl",    "headerr",
+                                    "headerf",      "footer",       "footerl",    "footerr",
+                                    "footerf",      "footnote",     "annotation", "atnid",
+                                    "atnauthor",    "fldinst",      "xe",         "tc",
+                                    "txe",          "rxe",          "themedata",  "colorschememapping",
+                                    "latentstyles", "datastore",    "listtable",  "listoverridetable",
+                                    "rsidtbl",      "generator",    "filetbl",    "revtbl",
+                                    "userprops",    "docvar",       "xmlnstbl",   "template",
+                                    "ftnsep",       "ftnsepc",      "ftncn",      "aftnsep",
+                                    "aftnsepc",     "aftncn",       "bkmkstart",  "bkmkend",
+                                    "nonshppict",   "nonesttables", "sp",         "picprop"})
             t.insert(skipped, {Word::SkippedDestination});
         return t;
     }();
@@ -316,7 +393,7 @@ public:
     }
 
     void parse();
-    void fill(QTextDocument *document) const;
+    void fill(QTextDocument *document) const { RtfDocumentBuilder(document).build(FContainers.front().flow); }
 
 private:
     void startGroup();
@@ -329,7 +406,16 @@ private:
     void emitText(const QString &text);
     void appendBodyText(const QString &text);
     void closeRun();
-    void endParagraph();
+    void endParagraph(int level);
+    // Places a paragraph or table in the flow being read, at a table level.
+    void place(RtfItem item, int level);
+    void endDocument();
+    void finishPicture();
+    void beginTextBox();
+    void finishTextBox();
+    // Whether the group's parent is body text, or the instructions of a text box.
+    bool parentIsBody() const;
+    bool parentIsShape() const;
     // A destination inside the body: the group's own destination when its parent group is body text,
     // otherwise skipped.
     Destination insideBody(Destination destination) const;
@@ -338,7 +424,7 @@ private:
     int codePage() const;
     QColor color(int index) const;
     QTextCharFormat charFormat(const CharState &chars) const;
-    static QTextBlockFormat blockFormat(const ParaState &para);
+    QTextBlockFormat blockFormat(const ParaState &para) const;
 
     RtfTokenizer FTokens;
     RtfCodePages::Decoder FDecoder;
@@ -372,7 +458,11 @@ private:
     // numbered.
     qsizetype FNumberedGroup = -1;
     Paragraph FParagraph;
-    QList<Paragraph> FParagraphs;
+    std::vector<Container> FContainers = std::vector<Container>(1); // the body, then open text boxes
+    RtfRowDefinitionReader FRowDefinitions {FColors};
+    RtfPictureReader FPicture;
+    int FMarginLeftTwips = 1800; // \margl; RTF's default is 1.25 inches
+    bool FParagraphKept = false;
     // Characters the document may still take, a paragraph end counting as one: text beyond is read
     // for its syntax only, so a huge file costs no more memory than what is kept of it.
     qsizetype FRoom;
@@ -417,7 +507,9 @@ void RtfParser::parse()
                 controlSymbol(token.word.at(0));
             break;
         case RtfToken::Binary:
-            skipFallback(); // picture and object data: never text
+            // Picture and object data: never text.
+            if (!skipFallback() && FState.destination == Destination::Picture)
+                FPicture.takeBinary(token.bytes);
             break;
         case RtfToken::Text:
         case RtfToken::HexByte:
@@ -440,20 +532,120 @@ bool RtfParser::endGroup()
     if (FState.destination == Destination::FontTable)
         commitFont(); // an entry may end with its group instead of a ';'
     if (FSaved.empty()) {
-        // The end of the document: its last paragraph needs no \par, and an empty one after the last
-        // \par is only that mark's end.
-        closeRun();
-        if (!FParagraph.runs.isEmpty() || FParagraphs.isEmpty()) {
-            const ParaState &para = FParagraph.runs.isEmpty() ? FState.para : FTextPara;
-            FParagraph.format = blockFormat(para);
-            FParagraph.bullet = para.bullet;
-            FParagraphs.append(FParagraph);
-        }
+        endDocument();
         return false;
     }
+    if (FState.destination == Destination::Picture && FSaved.back().destination != Destination::Picture)
+        finishPicture();
     FState = FSaved.back();
     FSaved.pop_back();
+    while (FContainers.size() > 1 && FSaved.size() < FContainers.back().depth)
+        finishTextBox();
     return true;
+}
+
+void RtfParser::endDocument()
+{
+    // The last paragraph needs no \par, and an empty one after the last \par is only that mark's end.
+    closeRun();
+    Container &body = FContainers.front();
+    if (!FParagraph.runs.isEmpty() || (body.flow.isEmpty() && body.tables.empty())) {
+        const ParaState &para = FParagraph.runs.isEmpty() ? FState.para : FTextPara;
+        FParagraph.format = blockFormat(para);
+        FParagraph.bullet = para.bullet;
+        RtfItem item;
+        item.paragraph = std::exchange(FParagraph, {});
+        place(std::move(item), para.level());
+    }
+    body.tables.closeAll(body.flow);
+}
+
+void RtfParser::place(RtfItem item, int level)
+{
+    Container &container = FContainers.back();
+    container.tables.place(container.flow, std::move(item), level);
+}
+
+void RtfParser::finishPicture()
+{
+    flushBytes();
+    Run run;
+    if (FRoom <= 0 || !FPicture.finish(charFormat(FState.chars), run))
+        return;
+    closeRun();
+    --FRoom;
+    FParagraph.runs.append(run);
+    FTextPara = FSaved.back().para;
+}
+
+bool RtfParser::parentIsBody() const
+{
+    return !FSaved.empty() && FSaved.back().destination == Destination::Body;
+}
+
+bool RtfParser::parentIsShape() const
+{
+    return !FSaved.empty() && FSaved.back().destination == Destination::Shape;
+}
+
+// The paragraph being read is put aside until the text box ends: the box's paragraphs are its own.
+void RtfParser::beginTextBox()
+{
+    if (FContainers.size() >= 16)
+        return; // text boxes in text boxes this deep are read as the text around them
+    closeRun();
+    Container box;
+    box.depth = FSaved.size();
+    box.suspended = std::exchange(FParagraph, {});
+    box.suspendedPara = FTextPara;
+    FContainers.push_back(std::move(box));
+}
+
+// A text box prints where it is anchored, as a table of one cell at the box's left edge and width: its
+// place across the page kept, and its text in the flow rather than over other text. The text of the
+// paragraph before the anchor ends there as a paragraph of its own.
+void RtfParser::finishTextBox()
+{
+    closeRun();
+    if (!FParagraph.runs.isEmpty()) {
+        FParagraph.format = blockFormat(FTextPara);
+        FParagraph.bullet = FTextPara.bullet;
+        RtfItem item;
+        item.paragraph = std::exchange(FParagraph, {});
+        place(std::move(item), 0);
+    }
+    Container box = std::move(FContainers.back());
+    FContainers.pop_back();
+    box.tables.closeAll(box.flow);
+    FParagraph = std::move(box.suspended);
+    FTextPara = box.suspendedPara;
+    if (box.flow.isEmpty())
+        return; // a line or a picture frame: nothing to print here
+    const int level = FState.para.level();
+    if (!FParagraph.runs.isEmpty()) {
+        Paragraph before = std::exchange(FParagraph, {});
+        before.format = blockFormat(FTextPara);
+        before.bullet = FTextPara.bullet;
+        RtfItem item;
+        item.paragraph = std::move(before);
+        place(std::move(item), level);
+    }
+    // Text boxes keep their text a tenth of an inch from the sides, a twentieth from top and bottom.
+    constexpr int sidePadding = 144;
+    constexpr int endPadding = 72;
+    const int offset = box.pageRelative ? FMarginLeftTwips : 0;
+    RtfRow row;
+    row.def.leftTwips = std::max(0, box.leftTwips - offset);
+    row.def.paddingTwips[0] = row.def.paddingTwips[2] = sidePadding;
+    row.def.paddingTwips[1] = row.def.paddingTwips[3] = endPadding;
+    RtfCellDef cell;
+    cell.rightTwips = std::max(row.def.leftTwips + 2 * sidePadding + 20, box.rightTwips - offset);
+    row.def.cells.append(cell);
+    row.cells.append(RtfCell {std::move(box.flow)});
+    RtfItem item;
+    item.table = std::make_shared<RtfTable>();
+    item.table->rows.append(std::move(row));
+    place(std::move(item), level);
 }
 
 // After \uN, a reader that knows Unicode skips the \ucN fallback that follows for older readers; each
@@ -476,6 +668,11 @@ void RtfParser::takeBytes(const QByteArray &bytes, bool literal)
     switch (FState.destination) {
     case Destination::Skip:
     case Destination::Numbering:
+    case Destination::Shape:
+    case Destination::RowProperties:
+        return;
+    case Destination::Picture:
+        FPicture.takeHex(bytes.mid(from));
         return;
     case Destination::ColorTable:
         for (qsizetype i = from; i < bytes.size(); ++i)
@@ -554,16 +751,17 @@ void RtfParser::closeRun()
 {
     if (FRunText.isEmpty())
         return;
-    FParagraph.runs.append({FRunText, charFormat(FRunChars)});
+    FParagraph.runs.append({FRunText, charFormat(FRunChars), {}});
     FRunText.clear();
 }
 
 // Paragraph properties in force at \par are the paragraph's.
-void RtfParser::endParagraph()
+void RtfParser::endParagraph(int level)
 {
     const QString numberingText = std::exchange(FNumberingText, QString());
-    if (FRoom <= 0 && FRunText.isEmpty() && FParagraph.runs.isEmpty() && !FParagraphs.isEmpty())
+    if (FRoom <= 0 && FRunText.isEmpty() && FParagraph.runs.isEmpty() && FParagraphKept)
         return; // past what is kept: nothing more to end
+    FParagraphKept = true;
     --FRoom;
     closeRun();
     FParagraph.format = blockFormat(FState.para);
@@ -572,10 +770,11 @@ void RtfParser::endParagraph()
     const QString kept = FParagraph.bullet ? QString() : numberingText.left(FRoom);
     if (!kept.isEmpty()) {
         FRoom -= kept.size();
-        FParagraph.runs.prepend({kept, charFormat(FNumberingChars)});
+        FParagraph.runs.prepend({kept, charFormat(FNumberingChars), {}});
     }
-    FParagraphs.append(FParagraph);
-    FParagraph = {};
+    RtfItem item;
+    item.paragraph = std::exchange(FParagraph, {});
+    place(std::move(item), level);
     if (--FParagraphRoom <= 0)
         FRoom = 0; // as many paragraphs as are kept: the rest is checked but not kept
 }
@@ -637,6 +836,12 @@ void RtfParser::controlSymbol(char symbol)
 
 void RtfParser::controlWord(const RtfToken &token)
 {
+    if (FState.destination == Destination::Picture && FPicture.controlWord(token.word, token.parameter))
+        return;
+    if ((FState.destination == Destination::Body || FState.destination == Destination::RowProperties)
+        && FRowDefinitions.controlWord(token.word, token.hasParameter, token.parameter,
+                                       FState.destination == Destination::RowProperties))
+        return;
     const auto found = words().constFind(token.word);
     if (found == words().constEnd())
         return;
@@ -842,7 +1047,102 @@ void RtfParser::controlWord(const RtfToken &token)
         break;
     case Word::ParagraphEnd:
         if (FState.destination == Destination::Body)
-            endParagraph();
+            endParagraph(para.level());
+        break;
+    case Word::InTable:
+        para.inTable = true;
+        break;
+    case Word::TableLevel:
+        para.nesting = std::clamp(n, 0, ppMaxRtfDepth);
+        para.inTable = n > 0;
+        break;
+    case Word::CellEnd:
+    case Word::NestedCellEnd:
+        if (FState.destination == Destination::Body) {
+            // \cell ends a cell of the outermost table; \nestcell one of the table the paragraph is in.
+            const int level = found->word == Word::CellEnd ? 1 : std::max(2, para.level());
+            endParagraph(level);
+            Container &container = FContainers.back();
+            container.tables.endCell(container.flow, level);
+        }
+        break;
+    case Word::RowEnd:
+    case Word::NestedRowEnd:
+        if (FState.destination == Destination::Body || FState.destination == Destination::RowProperties) {
+            const bool nested = found->word == Word::NestedRowEnd;
+            Container &container = FContainers.back();
+            container.tables.endRow(container.flow, nested ? std::max(2, para.level()) : 1,
+                                    FRowDefinitions.definition(nested));
+        }
+        break;
+    case Word::NestedRowProperties:
+        FState.destination = parentIsBody() ? Destination::RowProperties : Destination::Skip;
+        break;
+    case Word::Picture:
+        if (parentIsBody()) {
+            FState.destination = Destination::Picture;
+            FPicture.start();
+        } else {
+            FState.destination = Destination::Skip;
+        }
+        break;
+    case Word::ShapePicture:
+        // The picture a text-box-aware reader takes; its \nonshppict twin is skipped.
+        FState.destination = parentIsBody() ? Destination::Body : Destination::Skip;
+        break;
+    case Word::Shape:
+        if (FState.destination == Destination::Body || FState.destination == Destination::Shape)
+            beginTextBox();
+        break;
+    case Word::DrawingObject:
+        // "\*" made the group Skip already; a drawing object in the body is read for its text box.
+        if (parentIsBody()) {
+            FState.destination = Destination::Shape;
+            beginTextBox();
+        }
+        break;
+    case Word::ShapeInstructions:
+        FState.destination = parentIsBody() || parentIsShape() ? Destination::Shape : Destination::Skip;
+        break;
+    case Word::ShapeText:
+    case Word::DrawingText:
+        FState.destination = parentIsShape() ? Destination::Body : Destination::Skip;
+        if (FState.destination == Destination::Body)
+            para = ParaState(); // the text box's paragraphs start from the defaults
+        break;
+    case Word::ShapeLeft:
+    case Word::DrawingX:
+        if (FContainers.size() > 1 && FState.destination == Destination::Shape) {
+            Container &box = FContainers.back();
+            const int width = box.rightTwips - box.leftTwips;
+            box.leftTwips = std::clamp(n, -ppMaxRtfParagraphTwips, ppMaxRtfParagraphTwips);
+            if (found->word == Word::DrawingX)
+                box.rightTwips = box.leftTwips + std::max(0, width);
+        }
+        break;
+    case Word::ShapeRight:
+        if (FContainers.size() > 1 && FState.destination == Destination::Shape)
+            FContainers.back().rightTwips = std::clamp(n, -ppMaxRtfParagraphTwips, ppMaxRtfParagraphTwips);
+        break;
+    case Word::DrawingWidth:
+        if (FContainers.size() > 1 && FState.destination == Destination::Shape)
+            FContainers.back().rightTwips
+                = FContainers.back().leftTwips + std::clamp(n, 0, ppMaxRtfParagraphTwips);
+        break;
+    case Word::ShapeOnPage:
+    case Word::ShapeInMargin:
+        if (FContainers.size() > 1 && FState.destination == Destination::Shape)
+            FContainers.back().pageRelative = found->word == Word::ShapeOnPage;
+        break;
+    case Word::PositionX:
+        para.positioned = true;
+        para.frameLeftTwips = std::clamp(n, -ppMaxRtfParagraphTwips, ppMaxRtfParagraphTwips);
+        break;
+    case Word::PositionOnPage:
+        para.framePageRelative = true;
+        break;
+    case Word::MarginLeft:
+        FMarginLeftTwips = std::clamp(n, 0, ppMaxRtfParagraphTwips);
         break;
     case Word::LineBreak:
         emitText(QString(QChar::LineSeparator));
@@ -887,13 +1187,17 @@ QTextCharFormat RtfParser::charFormat(const CharState &chars) const
     return format;
 }
 
-QTextBlockFormat RtfParser::blockFormat(const ParaState &para)
+QTextBlockFormat RtfParser::blockFormat(const ParaState &para) const
 {
     QTextBlockFormat format;
     format.setAlignment(para.alignment);
     // A bullet's space is the list's indent, no part of the paragraph's own.
     const int bulletTwips = para.bullet ? ppRtfBulletIndentPoints * 20 : 0;
-    format.setLeftMargin(std::max(0, para.leftTwips - bulletTwips) / 20.0);
+    // A paragraph in a frame of its own keeps the frame's place across the page, in the flow.
+    const int frameTwips = !para.positioned ? 0
+        : para.framePageRelative            ? std::max(0, para.frameLeftTwips - FMarginLeftTwips)
+                                            : std::max(0, para.frameLeftTwips);
+    format.setLeftMargin(std::max(0, para.leftTwips - bulletTwips + frameTwips) / 20.0);
     format.setRightMargin(para.rightTwips / 20.0);
     format.setTextIndent((para.firstLineTwips + bulletTwips) / 20.0);
     format.setTopMargin(para.beforeTwips / 20.0);
@@ -907,34 +1211,6 @@ QTextBlockFormat RtfParser::blockFormat(const ParaState &para)
     if (!para.tabs.isEmpty())
         format.setTabPositions(para.tabs);
     return format;
-}
-
-void RtfParser::fill(QTextDocument *document) const
-{
-    const bool undo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    document->clear();
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    QTextList *bullets = nullptr; // the list that consecutive bulleted paragraphs share
-    for (qsizetype i = 0; i < FParagraphs.size(); ++i) {
-        ppThrowIfCancelled();
-        const Paragraph &paragraph = FParagraphs.at(i);
-        if (i == 0)
-            cursor.setBlockFormat(paragraph.format);
-        else
-            cursor.insertBlock(paragraph.format);
-        if (!paragraph.bullet)
-            bullets = nullptr;
-        else if (bullets)
-            bullets->add(cursor.block());
-        else
-            bullets = cursor.createList(ppRtfBulletListFormat());
-        for (const Run &run : paragraph.runs)
-            cursor.insertText(run.text, run.format);
-    }
-    cursor.endEditBlock();
-    document->setUndoRedoEnabled(undo);
 }
 
 } // namespace

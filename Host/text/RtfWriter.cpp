@@ -5,13 +5,19 @@
 // of the run before it, so a reader that stops understanding one word still places the rest correctly.
 #include "Host/text/RtfWriter.h"
 
+#include "Host/text/RichTextTables_p.h"
 #include "Host/text/RtfCodePages_p.h"
 #include "Host/text/RtfReader.h"
+#include "Host/text/RtfTableWriter_p.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
+#include <QUrl>
 
 #include <cmath>
 
@@ -87,7 +93,16 @@ public:
 
 private:
     void collectTables();
-    QByteArray paragraphProperties(const QTextBlockFormat &format, bool bullet) const;
+    void addColor(const QColor &color);
+    int colorIndex(const QColor &color) const;
+    // Writes the paragraphs and tables of [begin, end) at a table level (0 outside tables); the last
+    // paragraph ends with lastEnd.
+    void writeFlow(QByteArray &out, QTextFrame::iterator begin, const QTextFrame::iterator &end, int level,
+                   const char *lastEnd);
+    void writeTable(QByteArray &out, const QTextTable &table, int level);
+    void writeParagraph(QByteArray &out, const QTextBlock &block, int level, const char *end);
+    QByteArray picture(const QTextImageFormat &format) const;
+    QByteArray paragraphProperties(const QTextBlockFormat &format, bool bullet, int level) const;
     QByteArray characterProperties(const QTextCharFormat &format) const;
 
     const QTextDocument *FDocument;
@@ -113,13 +128,33 @@ void RtfDocumentWriter::collectTables()
             const bool hasBackground = format.hasProperty(QTextFormat::BackgroundBrush)
                 && format.background().style() != Qt::NoBrush;
             for (const QColor &color : {hasForeground ? format.foreground().color() : QColor(),
-                                        hasBackground ? format.background().color() : QColor()}) {
-                const QColor rgb = color.isValid() ? color.toRgb() : QColor();
-                if (rgb.isValid() && !FColors.contains(rgb))
-                    FColors.append(rgb);
-            }
+                                        hasBackground ? format.background().color() : QColor()})
+                addColor(color);
         }
     }
+    std::vector<const QTextFrame *> frames {FDocument->rootFrame()};
+    while (!frames.empty()) {
+        const QTextFrame *frame = frames.back();
+        frames.pop_back();
+        for (const QTextFrame *child : frame->childFrames()) {
+            frames.push_back(child);
+            if (const auto *table = qobject_cast<const QTextTable *>(child))
+                for (const QColor &color : RtfTableWriter::colorsOf(*table))
+                    addColor(color);
+        }
+    }
+}
+
+void RtfDocumentWriter::addColor(const QColor &color)
+{
+    const QColor rgb = color.isValid() ? color.toRgb() : QColor();
+    if (rgb.isValid() && !FColors.contains(rgb))
+        FColors.append(rgb);
+}
+
+int RtfDocumentWriter::colorIndex(const QColor &color) const
+{
+    return static_cast<int>(FColors.indexOf(color.toRgb())) + 1;
 }
 
 QByteArray RtfDocumentWriter::characterProperties(const QTextCharFormat &format) const
@@ -177,9 +212,12 @@ QByteArray RtfDocumentWriter::characterProperties(const QTextCharFormat &format)
 
 // A bulleted paragraph's indents include the bullet's space, as word processors state them; its bullet
 // is written for them in \pn, and as text (\pntext) for readers that do not draw bullets.
-QByteArray RtfDocumentWriter::paragraphProperties(const QTextBlockFormat &format, bool bullet) const
+QByteArray RtfDocumentWriter::paragraphProperties(const QTextBlockFormat &format, bool bullet,
+                                                  int level) const
 {
     QByteArray out = "\\pard";
+    if (level > 0)
+        out += "\\intbl" + controlWord("itap", level);
     const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
     if (alignment & Qt::AlignJustify)
         out += "\\qj";
@@ -242,15 +280,88 @@ QByteArray RtfDocumentWriter::write()
         out += controlWord("red", color.red()) + controlWord("green", color.green())
             + controlWord("blue", color.blue()) + ';';
     out += "}\r\n";
-    for (QTextBlock block = FDocument->begin(); block.isValid(); block = block.next()) {
-        out += paragraphProperties(block.blockFormat(), block.textList() != nullptr);
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            out += "{" + characterProperties(fragment.charFormat()) + escaped(fragment.text()) + "}";
-        }
-        out += "\\par\r\n";
-    }
+    writeFlow(out, FDocument->rootFrame()->begin(), FDocument->rootFrame()->end(), 0, "\\par");
     return out + "}\r\n";
+}
+
+void RtfDocumentWriter::writeFlow(QByteArray &out, QTextFrame::iterator begin,
+                                  const QTextFrame::iterator &end, int level, const char *lastEnd)
+{
+    for (auto it = begin; it != end;) {
+        const QTextFrame *frame = it.currentFrame();
+        const QTextBlock block = it.currentBlock();
+        ++it;
+        if (frame) {
+            if (const auto *table = qobject_cast<const QTextTable *>(frame))
+                writeTable(out, *table, level + 1);
+            continue;
+        }
+        // The empty paragraph Qt keeps in front of a table is no paragraph of the text: the reader
+        // makes it again for the table.
+        if (block.length() == 1
+            && FDocument->characterAt(block.position()) == QChar(RichTextTables::BeginningOfFrame))
+            continue;
+        writeParagraph(out, block, level, it == end ? lastEnd : "\\par");
+    }
+}
+
+// A table's rows, each its definition and its cells' paragraphs; a nested table's definition follows its
+// cells, in \nesttableprops, as RTF places it.
+void RtfDocumentWriter::writeTable(QByteArray &out, const QTextTable &table, int level)
+{
+    const auto index = [this](const QColor &color) { return colorIndex(color); };
+    for (int row = 0; row < table.rows(); ++row) {
+        const QByteArray definition = RtfTableWriter::rowDefinition(table, row, index);
+        if (level == 1)
+            out += definition + "\r\n";
+        for (const QTextTableCell &cell : RtfTableWriter::cellsOfRow(table, row)) {
+            const char *cellEnd = level == 1 ? "\\cell" : "\\nestcell";
+            if (cell.row() != row) // the part of a merged cell below its first row holds no text
+                out += paragraphProperties(QTextBlockFormat(), false, level) + cellEnd + "\r\n";
+            else
+                writeFlow(out, cell.begin(), cell.end(), level, cellEnd);
+        }
+        if (level == 1)
+            out += "\\row\r\n";
+        else
+            out += "{\\*\\nesttableprops" + definition + "\\nestrow}{\\nonesttables\\par}\r\n";
+    }
+}
+
+void RtfDocumentWriter::writeParagraph(QByteArray &out, const QTextBlock &block, int level, const char *end)
+{
+    out += paragraphProperties(block.blockFormat(), block.textList() != nullptr, level);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.isImageFormat()) {
+            for (qsizetype i = 0; i < fragment.length(); ++i)
+                out += "{" + characterProperties(format) + picture(format.toImageFormat()) + "}";
+            continue;
+        }
+        out += "{" + characterProperties(format) + escaped(fragment.text()) + "}";
+    }
+    out += end;
+    out += "\r\n";
+}
+
+// A picture is written as PNG, at the size it shows.
+QByteArray RtfDocumentWriter::picture(const QTextImageFormat &format) const
+{
+    const QImage image
+        = FDocument->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.isNull())
+        image.save(&buffer, "PNG");
+    QByteArray out = "{\\pict\\pngblip" + controlWord("picw", image.width())
+        + controlWord("pich", image.height()) + controlWord("picwgoal", twips(format.width()))
+        + controlWord("pichgoal", twips(format.height())) + "\r\n";
+    const QByteArray hex = png.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128)
+        out += hex.mid(i, 128) + "\r\n";
+    return out + "}";
 }
 
 } // namespace

@@ -104,7 +104,8 @@ TEST_F(Rtf, ReadsAWordProcessorLetter)
 
     EXPECT_EQ(text(document),
               QStringLiteral("Invoice\nCaf\u00e9 costs\t\u20ac12\n"
-                             "Beforeafter red marked blue \u0105\u2028next\n"
+                             // The metafile picture keeps its place, blank.
+                             "Before\ufffcafter red marked blue \u0105\u2028next\n"
                              "Locked text gone kept"));
 
     const QList<QTextBlockFormat> blocks = blockFormats(document);
@@ -176,7 +177,8 @@ TEST_F(Rtf, ReadsText)
         {"{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}", u"link"},
         {"{\\header page head}{\\footer page foot}body", u"body"},
         {"{\\v hidden}shown", u"shown"},
-        {"a\\cell b\\cell\\row c", u"a\tb\t\nc"},
+        // A table's cells are paragraphs of their own, after the empty one that anchors the table.
+        {"a\\cell b\\cell\\row c", u"\na\nb\nc"},
     };
     for (const auto &c : cases) {
         QTextDocument document;

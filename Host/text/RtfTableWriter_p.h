@@ -1,0 +1,29 @@
+// Host/text/RtfTableWriter_p.h
+//
+// The row definitions of a QTextTable as RTF writes them: \trowd with the row's left edge, then for each
+// cell its padding, borders, shading and vertical merging, closed by \cellx at its right edge. A cell that
+// spans columns is one cell as wide as they are; one that spans rows is written in each, \clvmgf in the
+// first and \clvmrg below it.
+#pragma once
+#include <QByteArray>
+#include <QColor>
+
+#include <functional>
+#include <vector>
+
+class QTextTable;
+class QTextTableCell;
+
+namespace RtfTableWriter {
+
+// The cells row writes, left to right: each cell that starts in the row or reaches into it from above.
+std::vector<QTextTableCell> cellsOfRow(const QTextTable &table, int row);
+
+// The definition of row; colorIndex gives a colour's number in the document's colour table.
+QByteArray rowDefinition(const QTextTable &table, int row,
+                         const std::function<int(const QColor &)> &colorIndex);
+
+// Every colour the table's borders and shading use.
+std::vector<QColor> colorsOf(const QTextTable &table);
+
+} // namespace RtfTableWriter
