@@ -5,7 +5,9 @@
 #include "Host/output/Device.h"
 
 #include "Host/core/Exception.h"
+#include "Host/output/DrawBarCode.h"
 #include "Host/output/DrawCommand.h"
+#include "Host/output/DrawImage.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -202,6 +204,10 @@ void TppPageRenderer::drawDefault(const TppDrawCommand &command)
         drawLine(*line);
     else if (const auto *richText = qobject_cast<const TppDrawRichText *>(&command))
         drawRichText(*richText);
+    else if (const auto *image = qobject_cast<const TppDrawImage *>(&command))
+        image->Paint(FPainter);
+    else if (const auto *barCode = qobject_cast<const TppDrawBarCode *>(&command))
+        barCode->Paint(FPainter);
     // Commands of other classes draw themselves or not at all.
 }
 
