@@ -37,7 +37,8 @@ void TppCustomImage::PropertiesToDrawCommand(TppDrawCommand *command)
     QString error;
     std::shared_ptr<const TppPicture> picture = CurrentPicture(error);
     if (picture && !picture->IsValid()) {
-        error = picture->ErrorText();
+        if (error.isEmpty())
+            error = QStringLiteral("The picture cannot be printed: %1").arg(picture->ErrorText());
         picture.reset();
     }
     image->SetSharedPicture(std::move(picture));
@@ -167,13 +168,13 @@ std::shared_ptr<const TppPicture> TppImage::CurrentPicture(QString &error)
         if (file.open(QIODevice::ReadOnly)) {
             FFilePicture = ppSharedPicture(file.readAll());
             if (!FFilePicture)
-                FFileError = QStringLiteral("the picture file '%1' is empty").arg(path);
+                FFileError = QStringLiteral("The picture file '%1' is empty").arg(path);
             else if (!FFilePicture->IsValid())
-                FFileError = QStringLiteral("the picture file '%1' cannot be printed: %2")
+                FFileError = QStringLiteral("The picture file '%1' cannot be printed: %2")
                                  .arg(path, FFilePicture->ErrorText());
         } else {
             FFileError
-                = QStringLiteral("the picture file '%1' cannot be read: %2").arg(path, file.errorString());
+                = QStringLiteral("The picture file '%1' cannot be read: %2").arg(path, file.errorString());
         }
     }
     error = FFileError;
@@ -197,7 +198,7 @@ std::shared_ptr<const TppPicture> TppDBImage::CurrentPicture(QString &error)
     const QByteArray bytes = value.toString().toLatin1();
     std::shared_ptr<const TppPicture> picture = ppSharedPicture(bytes);
     if (picture && !picture->IsValid())
-        error = QStringLiteral("the picture in field %1 cannot be printed: %2")
+        error = QStringLiteral("The picture in field %1 cannot be printed: %2")
                     .arg(DataField(), picture->ErrorText());
     return picture;
 }

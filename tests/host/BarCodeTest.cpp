@@ -261,3 +261,33 @@ TEST_F(BarCodeTest, TemplatesStreamTheSymbologyAndRotationByName)
     EXPECT_THROW(readCode->SetBarWidth(0), Exception);
     EXPECT_EQ(readCode->BarWidth(), 254);
 }
+
+TEST_F(BarCodeTest, TextAfterABarcodeKeepsItsOwnColourInThePdf)
+{
+    // The barcode draws inside a clip of its own; the PDF's colour once the clip is taken back is the
+    // one before it, so a black text after a grey one and a barcode must still be written black.
+    TppReport *report = newReport({QStringLiteral("1")});
+    auto *grey = addText<TppLabel>(FDetail, 10 * mm, 5 * mm, 60 * mm, 8 * mm);
+    grey->SetCaption(QStringLiteral("GREY"));
+    grey->Font()->SetColor(clGray);
+    auto *barCode = new TppBarCode(FDetail);
+    barCode->SetBoundsMMThou(10 * mm, 20 * mm, 60 * mm, 10 * mm);
+    barCode->SetData(QStringLiteral("1234"));
+    auto *black = addText<TppLabel>(FDetail, 10 * mm, 40 * mm, 60 * mm, 8 * mm);
+    black->SetCaption(QStringLiteral("BLACK"));
+    black->Font()->SetSize(20);
+    for (const TppPdfWriterKind writer : {pwOwn, pwQt}) {
+        TppPdfDevice device;
+        device.SetPdfWriter(writer);
+        device.SetFileName(FDir.filePath(QStringLiteral("colours.pdf")));
+        report->Print(&device);
+        // The black word, 40 mm down at 10 pixels per millimetre: its strokes are black, not grey.
+        const QImage word = PrintedPdf(device.FileName())
+                                .image(1, 254)
+                                .convertToFormat(QImage::Format_RGB32)
+                                .copy(QRect(100, 400, 600, 80));
+        ASSERT_FALSE(inkArea(word).isNull()) << writer;
+        EXPECT_FALSE(areaOf(word, Qt::black, 30).isNull()) << writer;
+        EXPECT_LT(areaOf(word, QColor(128, 128, 128), 30).width(), 20) << writer;
+    }
+}
