@@ -5,7 +5,10 @@
 // decoded picture, so decoding happens once and devices that keep images by cache key keep it once.
 #include "Host/output/Picture.h"
 
+#include "Host/core/Exception.h"
+
 #include <QBuffer>
+#include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <QMutex>
@@ -119,6 +122,20 @@ std::shared_ptr<const TppPicture> ppSharedPicture(const QByteArray &bytes)
     byBuffer.insert(picture->Bytes().constData(), picture);
     byContent.insert(key, picture);
     return picture;
+}
+
+QByteArray ppReadPictureFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(
+            QStringLiteral("The picture file '%1' cannot be read: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    const std::shared_ptr<const TppPicture> picture = ppSharedPicture(bytes);
+    if (!picture || !picture->IsValid())
+        throw Exception(QStringLiteral("The file '%1' holds no picture that prints: %2")
+                            .arg(path, picture ? picture->ErrorText() : QStringLiteral("it is empty")));
+    return bytes;
 }
 
 QRectF ppPicturePlacement(const QSizeF &naturalSize, const QRectF &bounds, bool stretch,

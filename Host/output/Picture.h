@@ -58,6 +58,10 @@ private:
 // bytes give nullptr.
 VANDREL_HOST_EXPORT std::shared_ptr<const TppPicture> ppSharedPicture(const QByteArray &bytes);
 
+// The bytes of the picture file at path; raises Exception when the file cannot be read or holds no
+// picture that prints (PNG, JPEG or SVG).
+VANDREL_HOST_EXPORT QByteArray ppReadPictureFile(const QString &path);
+
 // Where a picture of naturalSize goes in bounds: the whole of bounds when stretched (keeping the
 // picture's proportions when maintainAspectRatio), otherwise at its own size; centred in bounds when
 // center, else at its top-left corner. What lies outside bounds is clipped by the caller.

@@ -123,17 +123,32 @@ void TppImage::forgetFile()
 
 void TppImage::LoadPictureFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(
-            QStringLiteral("The picture file '%1' cannot be read: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    const std::shared_ptr<const TppPicture> picture = ppSharedPicture(bytes);
-    if (!picture || !picture->IsValid())
-        throw Exception(QStringLiteral("The file '%1' holds no picture: %2")
-                            .arg(path, picture ? picture->ErrorText() : QStringLiteral("it is empty")));
+    const QByteArray bytes = ppReadPictureFile(path);
     SetFileName(QString());
     SetPicture(bytes);
+}
+
+namespace {
+TppPictureChooser &pictureChooser()
+{
+    static TppPictureChooser chooser;
+    return chooser;
+}
+} // namespace
+
+void ppSetPictureChooser(TppPictureChooser chooser)
+{
+    pictureChooser() = std::move(chooser);
+}
+
+bool TppImage::OpenDesignEditor()
+{
+    if (!pictureChooser())
+        return false;
+    const QString path = pictureChooser()(ResolvedFileName().isEmpty() ? FFolder : ResolvedFileName());
+    if (!path.isEmpty())
+        LoadPictureFromFile(path);
+    return true;
 }
 
 QString TppImage::ResolvedFileName() const

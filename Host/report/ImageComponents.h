@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TppPicture;
@@ -59,6 +60,9 @@ private:
 class VANDREL_HOST_EXPORT TppImage : public TppCustomImage
 {
     Q_OBJECT
+    // Designers choose these from picture files.
+    Q_CLASSINFO("ppPictures", "Picture")
+    Q_CLASSINFO("ppPictureFiles", "FileName")
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
     Q_PROPERTY(QByteArray Picture READ Picture WRITE SetPicture)
 
@@ -81,6 +85,9 @@ public:
     QString ResolvedFileName() const;
 
     std::shared_ptr<const TppPicture> CurrentPicture(QString &error) override;
+    // Asks the designer's picture chooser (ppSetPictureChooser) for a file and loads it into Picture;
+    // false when no chooser is set.
+    bool OpenDesignEditor() override;
     // A new print reads the picture file again.
     void Init() override;
 
@@ -113,6 +120,11 @@ public:
 protected:
     QString DesignCaption() const override;
 };
+
+// What a designer offers for choosing a picture file: the chosen file's path, or an empty string when
+// the user chose none. start is a file or folder to begin in. Set by the designer's windows.
+using TppPictureChooser = std::function<QString(const QString &start)>;
+VANDREL_HOST_EXPORT void ppSetPictureChooser(TppPictureChooser chooser);
 
 // Gives every picture component under root the folder its relative file names are taken from: the
 // folder of the module they were read from.
