@@ -1,7 +1,7 @@
 // Host/output/Device.cpp
 //
 // The job protocol every device follows, and the one page renderer they all draw with: text, shapes,
-// lines and rich-text backgrounds painted from draw commands onto any QPainter.
+// lines, rich-text backgrounds, pictures and barcodes painted from draw commands onto any QPainter.
 #include "Host/output/Device.h"
 
 #include "Host/core/Exception.h"

@@ -6,6 +6,8 @@
 #include "Host/output/DrawImage.h"
 #include "Host/output/ImageDevice.h"
 #include "Host/output/Picture.h"
+#include "Host/output/PrinterDevice.h"
+#include "Host/output/ScreenDevice.h"
 #include "Host/report/ImageComponents.h"
 #include "Host/template/Template.h"
 #include "tests/support/OutputFiles.h"
@@ -13,6 +15,8 @@
 #include "tests/support/PrintedReport.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPrinter>
 #include <QSet>
 
 #include <memory>
@@ -351,4 +355,39 @@ TEST_F(ImageComponentTest, TemplatesKeepThePictureBytesAndSettings)
               QStringLiteral("pictures/logo.svg"));
     // What was read writes the same text again.
     EXPECT_EQ(ppWriteComponent(read.get()), text);
+}
+
+TEST_F(ImageComponentTest, TheScreenAndThePrinterShowThePictureWhereThePageDoes)
+{
+    TppReport *report = newReport(1);
+    TppImage *image = addImage(QRect(20 * mm, 10 * mm, 40 * mm, 20 * mm));
+    image->SetPicture(twoColourSvg());
+    image->SetStretch(true);
+
+    // The preview paints each page the screen device receives, here at 127 pixels per inch.
+    TppScreenDevice screen;
+    QImage canvas;
+    screen.OnPageReceived = [&screen, &canvas](const TppPage &page) {
+        canvas = QImage(screen.PageSizePixels(page, 127), QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        canvas.setDotsPerMeterX(5000); // 127 per inch
+        canvas.setDotsPerMeterY(5000);
+        QPainter painter(&canvas);
+        screen.PaintPage(painter, page);
+    };
+    report->Print(&screen);
+    ASSERT_FALSE(canvas.isNull());
+    expectNear(areaOf(canvas, red), mmToPixels(20, 10, 20, 20), "screen");
+    expectNear(areaOf(canvas, blue), mmToPixels(40, 10, 20, 20), "screen (blue)");
+
+    // A printer (printing to a PDF file here) draws it too.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(FDir.filePath(QStringLiteral("printed.pdf")));
+    TppPrinterDevice device(&printer);
+    report->Print(&device);
+    const QImage printed = PrintedPdf(FDir.filePath(QStringLiteral("printed.pdf")))
+                               .image(1, 127)
+                               .convertToFormat(QImage::Format_RGB32);
+    expectNear(areaOf(printed, red), mmToPixels(20, 10, 20, 20), "printer");
 }
