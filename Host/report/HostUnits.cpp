@@ -48,8 +48,8 @@ const StandardButton standardButtons[] = {
     {&TppLine::staticMetaObject, "Line"},
     {&TppImage::staticMetaObject, "Image"},
     {&TppDBImage::staticMetaObject, "DB Image"},
-    {&TppBarCode::staticMetaObject, "Barcode"},
-    {&TppDBBarCode::staticMetaObject, "DB Barcode"},
+    {&TppBarCode::staticMetaObject, "Bar Code"},
+    {&TppDBBarCode::staticMetaObject, "DB Bar Code"},
 };
 
 void registerStandardButtons()

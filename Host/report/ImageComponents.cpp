@@ -211,11 +211,11 @@ std::shared_ptr<const TppPicture> TppDBImage::CurrentPicture(QString &error)
     if (value.isNullOrEmpty())
         return nullptr;
     const QByteArray bytes = value.toString().toLatin1();
-    std::shared_ptr<const TppPicture> picture = ppSharedPicture(bytes);
-    if (picture && !picture->IsValid())
+    FLastPicture = ppSharedPicture(bytes);
+    if (FLastPicture && !FLastPicture->IsValid())
         error = QStringLiteral("The picture in field %1 cannot be printed: %2")
-                    .arg(DataField(), picture->ErrorText());
-    return picture;
+                    .arg(DataField(), FLastPicture->ErrorText());
+    return FLastPicture;
 }
 
 QString TppDBImage::DesignCaption() const

@@ -119,6 +119,11 @@ public:
 
 protected:
     QString DesignCaption() const override;
+
+private:
+    // The last record's picture, kept so that records with the same picture (a logo in every row)
+    // hand over one picture while they print, and a PDF keeps it once.
+    std::shared_ptr<const TppPicture> FLastPicture;
 };
 
 // What a designer offers for choosing a picture file: the chosen file's path, or an empty string when

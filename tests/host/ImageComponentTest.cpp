@@ -391,3 +391,26 @@ TEST_F(ImageComponentTest, TheScreenAndThePrinterShowThePictureWhereThePageDoes)
                                .convertToFormat(QImage::Format_RGB32);
     expectNear(areaOf(printed, red), mmToPixels(20, 10, 20, 20), "printer");
 }
+
+TEST_F(ImageComponentTest, ABlobWithTheSamePictureInEveryRecordIsOneImageObjectInThePdf)
+{
+    // A page's commands are gone once it is written; the component keeps the picture it handed over, so
+    // the next record's equal bytes find the same one.
+    constexpr int records = 6;
+    TppReport *report = newReport(records);
+    const QString blob = QString::fromLatin1(twoColourPicture("PNG"));
+    FPipeline->OnGetFieldValue = [blob](const QString &, int) { return Variant(blob); };
+    auto *image = new TppDBImage(FDetail);
+    image->SetBoundsMMThou(20 * mm, 10 * mm, 40 * mm, 20 * mm);
+    image->SetDataPipeline(FPipeline);
+    image->SetDataField(QStringLiteral("Photo"));
+    TppPdfDevice device;
+    device.SetFileName(FDir.filePath(QStringLiteral("rows.pdf")));
+    report->Print(&device);
+    const QStringList images = pdfImageList(device.FileName());
+    ASSERT_EQ(images.size(), records) << images.join('\n').toStdString();
+    QSet<QString> objects;
+    for (const QString &line : images)
+        objects.insert(line.simplified().section(QLatin1Char(' '), 10, 11));
+    EXPECT_EQ(objects.size(), 1) << images.join('\n').toStdString();
+}
