@@ -41,11 +41,16 @@ void TppCustomImage::PropertiesToDrawCommand(TppDrawCommand *command)
             error = QStringLiteral("The picture cannot be printed: %1").arg(picture->ErrorText());
         picture.reset();
     }
-    image->SetSharedPicture(std::move(picture));
     image->SetErrorText(error);
-    image->SetStretch(FStretch);
-    image->SetMaintainAspectRatio(FMaintainAspectRatio);
-    image->SetCenter(FCenter);
+    fillCommand(*image, std::move(picture));
+}
+
+void TppCustomImage::fillCommand(TppDrawImage &command, std::shared_ptr<const TppPicture> picture) const
+{
+    command.SetSharedPicture(std::move(picture));
+    command.SetStretch(FStretch);
+    command.SetMaintainAspectRatio(FMaintainAspectRatio);
+    command.SetCenter(FCenter);
 }
 
 void TppCustomImage::PaintDesignControl(QPainter &painter)
@@ -57,13 +62,12 @@ void TppCustomImage::PaintDesignControl(QPainter &painter)
         picture = CurrentPicture(error);
     if (picture && picture->IsValid()) {
         TppDrawImage command;
-        command.SetSharedPicture(picture);
-        command.SetStretch(FStretch);
-        command.SetMaintainAspectRatio(FMaintainAspectRatio);
-        command.SetCenter(FCenter);
+        fillCommand(command, std::move(picture));
         ppPaintCommandInDesign(command, *this, painter);
         return;
     }
+    if (picture && error.isEmpty())
+        error = picture->ErrorText();
     // No picture to show: a frame with a mountain in it, and what the component would print from.
     const QRect client(0, 0, spWidth(), spHeight());
     painter.save();
@@ -78,7 +82,7 @@ void TppCustomImage::PaintDesignControl(QPainter &painter)
         mountain << QPoint(centre.x() - side / 2, centre.y() + side / 3)
                  << QPoint(centre.x() - side / 8, centre.y() - side / 4)
                  << QPoint(centre.x() + side / 8, centre.y() + side / 8)
-                 << QPoint(centre.x() + side / 4, 0 + centre.y())
+                 << QPoint(centre.x() + side / 4, centre.y())
                  << QPoint(centre.x() + side / 2, centre.y() + side / 3);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0x9a, 0xb8, 0xe0));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class TppDrawImage;
 class TppPicture;
 
 // A picture printed in the component's rectangle: at its own size from the top-left corner, centred
@@ -49,6 +50,8 @@ protected:
     virtual QString DesignCaption() const { return Name(); }
 
 private:
+    void fillCommand(TppDrawImage &command, std::shared_ptr<const TppPicture> picture) const;
+
     bool FStretch = false;
     bool FMaintainAspectRatio = true;
     bool FCenter = false;
