@@ -8,7 +8,9 @@
 
 #include "Host/core/Exception.h"
 #include "Host/data/DataPipeline.h"
+#include "Host/output/DrawBarCode.h"
 #include "Host/output/DrawCommand.h"
+#include "Host/output/DrawImage.h"
 #include "Host/output/Page.h"
 #include "Host/report/Engine.h"
 #include "Host/report/Report.h"
@@ -84,6 +86,11 @@ QString errorTextOf(const TppDrawCommand *command)
     if (const auto *richText = qobject_cast<const TppDrawRichText *>(command)) {
         return errorTextOnPage(*richText);
     }
+    // A picture that cannot be read prints nothing: its command carries the reason.
+    if (const auto *image = qobject_cast<const TppDrawImage *>(command))
+        return image->ErrorText().isEmpty() ? QString() : errorMark + image->ErrorText();
+    if (const auto *barCode = qobject_cast<const TppDrawBarCode *>(command))
+        return barCode->ErrorText();
     const auto *text = qobject_cast<const TppDrawText *>(command);
     if (!text)
         return {};

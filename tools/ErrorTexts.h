@@ -14,9 +14,9 @@ class TppPage;
 class TppReport;
 
 // Finds the "ERROR: " texts a print puts on its pages (an unknown pipeline or field in a merge field, a
-// value its format option cannot take) and says where each came from: the page, the component that
-// printed it and the pipeline and field it reads. For batch jobs that must not send out a letter with
-// an error in it (print --strict).
+// value its format option cannot take, a picture that cannot be read, data a barcode cannot encode) and
+// says where each came from: the page, the component that printed it and the pipeline and field it
+// reads. For batch jobs that must not send out a letter with an error in it (print --strict).
 class ErrorTextWatch : public TppCommunicator
 {
 public:

@@ -11,6 +11,7 @@
 #include "Host/model/Component.h"
 #include "Host/model/Packages.h"
 #include "Host/report/HostUnits.h"
+#include "Host/report/ImageComponents.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportTemplate.h"
 #include "Host/report/SubReport.h"
@@ -110,6 +111,7 @@ void ModuleSession::adopt(std::unique_ptr<TComponent> module, const QString &whe
             dataSet->SetMaxResultMBBeyondTemplateCap(*FMaxResultMB);
     }
     ppOpenDatabasesForReading(module.get(), folder, databasePath, connections ? &*connections : nullptr);
+    ppSetPictureFolder(module.get(), folder);
     FModule = std::move(module);
     FReport = report;
 }

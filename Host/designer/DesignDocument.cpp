@@ -10,6 +10,7 @@
 #include "Host/data/DataModule.h"
 #include "Host/data/SqlDataSet.h"
 #include "Host/report/Band.h"
+#include "Host/report/ImageComponents.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportComponent.h"
 #include "Host/report/ReportTemplate.h"
@@ -84,6 +85,10 @@ TppDesignDocument::TppDesignDocument(QObject *parent) : QObject(parent), FUndoSt
     liveDocuments().append(this);
     connect(FUndoStack, &QUndoStack::cleanChanged, this,
             [this](bool clean) { Q_EMIT ModifiedChanged(!clean); });
+    // Pictures named by a relative file name are found beside the design, before any view repaints.
+    const auto notePictureFolder = [this] { ppSetPictureFolder(FRoot.get(), Folder()); };
+    connect(this, &TppDesignDocument::Changed, this, notePictureFolder);
+    connect(this, &TppDesignDocument::LocationChanged, this, notePictureFolder);
     New();
 }
 
@@ -280,6 +285,7 @@ std::unique_ptr<TComponent> TppDesignDocument::PrintableCopy() const
 {
     std::unique_ptr<TComponent> copy(ppReadComponent(Text()));
     ppOpenDatabasesForReading(copy.get(), Folder());
+    ppSetPictureFolder(copy.get(), Folder());
     // What prints knows the table row the design came from; the design itself stays as stored.
     if (!FTemplateName.isEmpty())
         ppNoteTemplateName(copy.get(), FTemplateName);

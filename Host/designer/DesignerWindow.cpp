@@ -4,6 +4,7 @@
 // rulers, and the status bar. Edit shortcuts belong to the surface's area, so that Delete or Ctrl+C
 // typed into another pane's text field edit that text, not the report.
 #include "Host/designer/DesignerWindow.h"
+#include "Host/designer/PictureChooser.h"
 
 #include "Host/core/Exception.h"
 #include "Host/core/Units.h"
@@ -97,6 +98,7 @@ TppDesignerWindow::TppDesignerWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("DesignerWindow"));
     resize(1280, 860);
+    ppInstallDesignerPictureChooser();
     createCentralArea();
     createActions();
     createMenus();

@@ -6,11 +6,13 @@
 #include "Host/data/DataPipeline.h"
 #include "Host/designer/DataTree.h"
 #include "Host/designer/DesignEdits.h"
+#include "Host/designer/PictureChooser.h"
 #include "Host/designer/PropertyDelegate_p.h"
 #include "Host/designer/PropertyRow_p.h"
 #include "Host/designer/StringListDialog.h"
 #include "Host/model/Component.h"
 #include "Host/model/Graphics.h"
+#include "Host/output/Picture.h"
 #include "Host/report/Report.h"
 
 #include <QColorDialog>
@@ -145,6 +147,23 @@ public:
                 dialog->SetLines(target.property.read(target.object).toStringList());
             QObject::connect(dialog, &QDialog::accepted, q, [editRow, dialog] { editRow(dialog->Lines()); });
             dialog->open();
+            break;
+        }
+        case TppPropertyRow::Picture:
+        case TppPropertyRow::PictureFile: {
+            // The file dialog runs modally, so the row's object is still the one shown when it closes.
+            const QString path = ppChoosePictureFile(q, moduleFolder);
+            if (path.isEmpty())
+                break;
+            if (row.RowKind() == TppPropertyRow::PictureFile) {
+                editRow(ppPicturePathFor(path, moduleFolder));
+                break;
+            }
+            try {
+                editRow(ppReadPictureFile(path));
+            } catch (const Exception &error) {
+                showError(error.Message());
+            }
             break;
         }
         case TppPropertyRow::Font: {

@@ -3,6 +3,7 @@
 
 #include "Host/model/Graphics.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -137,6 +139,21 @@ QWidget *TppPropertyDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         });
         return combo;
     }
+    case TppPropertyRow::PictureFile: {
+        // Typed like any text, or chosen with the button at its end.
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        QAction *choose = edit->addAction(edit->style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                          QLineEdit::TrailingPosition);
+        choose->setObjectName(QStringLiteral("choosePictureFile"));
+        choose->setToolTip(QStringLiteral("Choose a picture file"));
+        connect(choose, &QAction::triggered, self, [self, edit, editing, row] {
+            emit self->closeEditor(edit, QAbstractItemDelegate::RevertModelCache);
+            editing->OpenRowDialog(row);
+        });
+        return edit;
+    }
+    case TppPropertyRow::Picture:
     case TppPropertyRow::StringList:
     case TppPropertyRow::Font: {
         auto *editor = new EllipsisEditor(parent);

@@ -10,6 +10,7 @@
 #include "Host/model/EnumProperties.h"
 #include "Host/model/Graphics.h"
 #include "Host/model/LengthProperties.h"
+#include "Host/output/Picture.h"
 
 #include <QColor>
 #include <QFont>
@@ -107,6 +108,22 @@ void collectCandidates(TComponent *component, const QMetaObject *metaObject, QLi
         collectCandidates(component->Components(i), metaObject, found);
 }
 
+// Whether a class info named infoName of the class or an ancestor lists propertyName (names separated by
+// commas), as "ppPictures" and "ppPictureFiles" do.
+bool listedInClassInfo(const QMetaObject *metaObject, const char *infoName, const char *propertyName)
+{
+    const QByteArray name(propertyName);
+    for (int i = 0; i < metaObject->classInfoCount(); ++i) {
+        const QMetaClassInfo info = metaObject->classInfo(i);
+        if (qstrcmp(info.name(), infoName) != 0)
+            continue;
+        for (const QByteArray &listed : QByteArray(info.value()).split(','))
+            if (listed.trimmed() == name)
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TppPropertyRow::TppPropertyRow(QStringList path, Kind kind, bool writable)
@@ -169,7 +186,11 @@ TppPropertyRow::Kind TppPropertyRow::kindOf(const QMetaObject *objectClass, cons
     case QMetaType::Double:
     case QMetaType::Float:
         return Float;
+    case QMetaType::QByteArray:
+        return listedInClassInfo(objectClass, "ppPictures", property.name()) ? Picture : Other;
     case QMetaType::QString:
+        if (listedInClassInfo(objectClass, "ppPictureFiles", property.name()))
+            return PictureFile;
         // A field name beside a pipeline reference offers that pipeline's fields.
         if (qstrcmp(property.name(), "DataField") == 0 && objectClass->indexOfProperty("DataPipeline") >= 0)
             return FieldName;
@@ -367,7 +388,17 @@ QString TppPropertyRow::Text(TPersistent *inspected, TppUnitType unit) const
         return plainNumberText(value.toDouble());
     case String:
     case FieldName:
+    case PictureFile:
         return value.toString();
+    case Picture: {
+        const QByteArray bytes = value.toByteArray();
+        if (bytes.isEmpty())
+            return QStringLiteral("(none)");
+        const std::shared_ptr<const TppPicture> picture = ppSharedPicture(bytes);
+        return picture->IsValid()
+            ? QStringLiteral("(%1, %2 bytes)").arg(picture->FormatName()).arg(bytes.size())
+            : QStringLiteral("(unreadable, %1 bytes)").arg(bytes.size());
+    }
     case StringList: {
         const QStringList lines = value.toStringList();
         return lines.isEmpty()
@@ -448,7 +479,10 @@ QVariant TppPropertyRow::ValueFromInput(TPersistent *inspected, const QVariant &
     }
     case String:
     case FieldName:
+    case PictureFile:
         return text;
+    case Picture:
+        return input.toByteArray();
     case StringList:
         return input.toStringList();
     case Color: {

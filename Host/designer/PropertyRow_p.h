@@ -30,6 +30,8 @@ public:
         String,
         FieldName, // a field of the object's DataPipeline: typed, or chosen among the pipeline's fields
         StringList,
+        Picture, // a picture file's bytes (a "ppPictures" class info names it), loaded from a file
+        PictureFile, // the name of a picture file (a "ppPictureFiles" class info): typed or chosen
         Color,
         Font, // a TFont: expands, and its button opens a font dialog
         SubObject, // other published objects (pens, brushes, the printer setup): expands

@@ -1,11 +1,13 @@
 // Host/output/Device.cpp
 //
 // The job protocol every device follows, and the one page renderer they all draw with: text, shapes,
-// lines and rich-text backgrounds painted from draw commands onto any QPainter.
+// lines, rich-text backgrounds, pictures and barcodes painted from draw commands onto any QPainter.
 #include "Host/output/Device.h"
 
 #include "Host/core/Exception.h"
+#include "Host/output/DrawBarCode.h"
 #include "Host/output/DrawCommand.h"
+#include "Host/output/DrawImage.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -202,6 +204,10 @@ void TppPageRenderer::drawDefault(const TppDrawCommand &command)
         drawLine(*line);
     else if (const auto *richText = qobject_cast<const TppDrawRichText *>(&command))
         drawRichText(*richText);
+    else if (const auto *image = qobject_cast<const TppDrawImage *>(&command))
+        image->Paint(FPainter);
+    else if (const auto *barCode = qobject_cast<const TppDrawBarCode *>(&command))
+        barCode->Paint(FPainter);
     // Commands of other classes draw themselves or not at all.
 }
 

@@ -6,6 +6,8 @@
 
 #include "Host/core/Exception.h"
 #include "Host/model/ClassRegistry.h"
+#include "Host/output/DrawBarCode.h"
+#include "Host/output/DrawImage.h"
 #include "Host/text/RichEdit.h"
 #include "Host/text/RichTextEngine.h"
 
@@ -160,7 +162,8 @@ void TppDrawRichText::Paint(QPainter &painter) const
 // ---- Registration -------------------------------------------------------------------------------
 
 namespace {
-using DrawCommandClasses = TppClassList<TppDrawText, TppDrawShape, TppDrawLine, TppDrawRichText>;
+using DrawCommandClasses
+    = TppClassList<TppDrawText, TppDrawShape, TppDrawLine, TppDrawRichText, TppDrawImage, TppDrawBarCode>;
 } // namespace
 
 void ppRegisterDrawCommandClasses()

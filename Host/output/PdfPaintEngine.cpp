@@ -166,8 +166,12 @@ void TppPdfPaintEngine::applyClip()
     FClipDirty = false;
     // A clip can only be taken back by restoring the state saved before it.
     if (FClipOpen) {
+        // Q brings back the colours and line settings of the q, not the initial ones.
         FContent += "Q\n";
-        resetGraphicsState();
+        FFillColour = FFillColourBeforeClip;
+        FStrokeColour = FStrokeColourBeforeClip;
+        FLineWidth = FLineWidthBeforeClip;
+        FLineStyle = FLineStyleBeforeClip;
         FClipOpen = false;
     }
     QPainter *p = painter();
@@ -176,6 +180,10 @@ void TppPdfPaintEngine::applyClip()
     const QPainterPath clip = p->clipPath();
     FContent += "q\n";
     FClipOpen = true;
+    FFillColourBeforeClip = FFillColour;
+    FStrokeColourBeforeClip = FStrokeColour;
+    FLineWidthBeforeClip = FLineWidth;
+    FLineStyleBeforeClip = FLineStyle;
     const QTransform saved = FMatrix;
     FMatrix = p->combinedTransform() * FToPoints;
     if (clip.isEmpty())
@@ -333,8 +341,8 @@ void TppPdfPaintEngine::fillWithPattern(const QPainterPath &path)
         if (backward)
             line(box.left() + offset - box.height(), box.bottom(), box.left() + offset, box.top());
     }
+    // The colour and width set here end with the Q: what the stream had before is in force again.
     FContent += "S\nQ\n";
-    resetGraphicsState();
 }
 
 void TppPdfPaintEngine::drawPath(const QPainterPath &path)

@@ -97,6 +97,11 @@ private:
     QColor FStrokeColour;
     double FLineWidth = -1;
     QByteArray FLineStyle;
+    // The same as they were when the open clip's q saved them.
+    QColor FFillColourBeforeClip;
+    QColor FStrokeColourBeforeClip;
+    double FLineWidthBeforeClip = -1;
+    QByteArray FLineStyleBeforeClip;
     QGlyphRun FNextRun;
     // The font the last text was written in, and its resource name.
     QRawFont FLastRawFont;

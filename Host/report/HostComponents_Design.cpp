@@ -11,6 +11,7 @@
 #include "Host/output/Device.h"
 #include "Host/output/DrawCommand.h"
 #include "Host/report/CalcComponents.h"
+#include "Host/report/DesignPainting_p.h"
 
 #include <QMetaEnum>
 #include <QPainter>
@@ -44,20 +45,24 @@ const bool calcTypeCaptionsRegistered = [] {
     return true;
 }();
 
-// Paints component as its draw command prints, at its own size with its origin at the top-left: what a
-// shape or line looks like in the designer is then what every device draws.
-void paintAsPrinted(TppComponent &component, QPainter &painter)
+} // namespace
+
+void ppPaintCommandInDesign(TppDrawCommand &command, const TppComponent &component, QPainter &painter)
+{
+    command.SetBoundsMMThou(QRect(0, 0, component.Width(), component.Height()));
+    TppPageRenderer renderer(painter, ppScreenPixelsPerInch);
+    renderer.DrawCommand(command);
+}
+
+// A shape or line looks in the designer as every device draws it.
+void ppPaintAsPrinted(TppComponent &component, QPainter &painter)
 {
     const std::unique_ptr<TppDrawCommand> command = component.CreateDrawCommand();
     if (!command)
         return;
     component.PropertiesToDrawCommand(command.get());
-    command->SetBoundsMMThou(QRect(0, 0, component.Width(), component.Height()));
-    TppPageRenderer renderer(painter, ppScreenPixelsPerInch);
-    renderer.DrawCommand(*command);
+    ppPaintCommandInDesign(*command, component, painter);
 }
-
-} // namespace
 
 void TppCustomText::PaintDesignControl(QPainter &painter)
 {
@@ -107,10 +112,10 @@ QString TppDBCalc::DesignText()
 
 void TppShape::PaintDesignControl(QPainter &painter)
 {
-    paintAsPrinted(*this, painter);
+    ppPaintAsPrinted(*this, painter);
 }
 
 void TppLine::PaintDesignControl(QPainter &painter)
 {
-    paintAsPrinted(*this, painter);
+    ppPaintAsPrinted(*this, painter);
 }

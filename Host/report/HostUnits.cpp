@@ -11,21 +11,23 @@
 #include "Host/model/ComponentToolbars.h"
 #include "Host/output/DrawCommand.h"
 #include "Host/report/Band.h"
+#include "Host/report/BarCodeComponents.h"
 #include "Host/report/CalcComponents.h"
 #include "Host/report/CustomReport.h"
 #include "Host/report/Group.h"
 #include "Host/report/HostComponents.h"
+#include "Host/report/ImageComponents.h"
 #include "Host/report/Region.h"
 #include "Host/report/Report.h"
 #include "Host/report/SubReport.h"
 
 namespace {
 
-using ReportClasses
-    = TppClassList<TppReportDataModule, TppCustomReport, TppReport, TppTitleBand, TppHeaderBand,
-                   TppDetailBand, TppFooterBand, TppSummaryBand, TppGroupHeaderBand, TppGroupFooterBand,
-                   TppGroup, TppRegion, TppSubReport, TppChildReport, TppLabel, TppDBText, TppMemo,
-                   TppSystemVariable, TppShape, TppLine, TppDBCalc>;
+using ReportClasses = TppClassList<TppReportDataModule, TppCustomReport, TppReport, TppTitleBand,
+                                   TppHeaderBand, TppDetailBand, TppFooterBand, TppSummaryBand,
+                                   TppGroupHeaderBand, TppGroupFooterBand, TppGroup, TppRegion, TppSubReport,
+                                   TppChildReport, TppLabel, TppDBText, TppMemo, TppSystemVariable, TppShape,
+                                   TppLine, TppDBCalc, TppImage, TppDBImage, TppBarCode, TppDBBarCode>;
 
 int startCount = 0;
 
@@ -37,10 +39,17 @@ struct StandardButton
     const char *hint;
 };
 const StandardButton standardButtons[] = {
-    {&TppLabel::staticMetaObject, "Label"},    {&TppDBText::staticMetaObject, "DB Text"},
-    {&TppMemo::staticMetaObject, "Memo"},      {&TppSystemVariable::staticMetaObject, "System Variable"},
-    {&TppDBCalc::staticMetaObject, "DB Calc"}, {&TppShape::staticMetaObject, "Shape"},
+    {&TppLabel::staticMetaObject, "Label"},
+    {&TppDBText::staticMetaObject, "DB Text"},
+    {&TppMemo::staticMetaObject, "Memo"},
+    {&TppSystemVariable::staticMetaObject, "System Variable"},
+    {&TppDBCalc::staticMetaObject, "DB Calc"},
+    {&TppShape::staticMetaObject, "Shape"},
     {&TppLine::staticMetaObject, "Line"},
+    {&TppImage::staticMetaObject, "Image"},
+    {&TppDBImage::staticMetaObject, "DB Image"},
+    {&TppBarCode::staticMetaObject, "Bar Code"},
+    {&TppDBBarCode::staticMetaObject, "DB Bar Code"},
 };
 
 void registerStandardButtons()

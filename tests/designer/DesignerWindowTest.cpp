@@ -300,7 +300,7 @@ TEST_F(DesignerWindowTest, StandardToolbarShowsTheHostsComponentsInOrder)
         hints.append(action->toolTip());
     EXPECT_EQ(hints,
               (QStringList {"Select, move and resize", "Label", "DB Text", "Memo", "System Variable",
-                            "DB Calc", "Shape", "Line"}));
+                            "DB Calc", "Shape", "Line", "Image", "DB Image", "Bar Code", "DB Bar Code"}));
     for (QAction *action : toolbar->actions())
         EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
 }
