@@ -91,7 +91,8 @@ bool TppDrawText::ResetForReuse()
 
 void TppDrawText::SetDataTypeOrdinal(int ordinal)
 {
-    FState.dataType = ordinal >= 0 && ordinal < ppDataTypeCount ? static_cast<TppDataType>(ordinal) : dtNotKnown;
+    FState.dataType
+        = ordinal >= 0 && ordinal < ppDataTypeCount ? static_cast<TppDataType>(ordinal) : dtNotKnown;
 }
 
 QStringList TppDrawText::TabStopPositionsText() const
@@ -119,8 +120,8 @@ QStringList TppDrawText::LinesToDraw() const
         return FState.wrappedText;
     if (FState.isMemo || FState.wordWrap) {
         // Text the engine did not wrap is wrapped to the rectangle; what does not fit is not shown.
-        return TppPlainText::WordWrap(FState.text, 0, BoundsMMThou(), FFont, FState.textAlignment, FState.leading,
-                                      FState.tabStopPositions)
+        return TppPlainText::WordWrap(FState.text, 0, BoundsMMThou(), FFont, FState.textAlignment,
+                                      FState.leading, FState.tabStopPositions)
             .lines;
     }
     QString line = FState.text;

@@ -14,8 +14,9 @@ void TppDrawCommandPool::TakeBack(TppPage &page)
         if (!command->ResetForReuse())
             continue; // freed as the list goes
         const QMetaObject *commandClass = command->metaObject();
-        auto shelf = std::find_if(FShelves.begin(), FShelves.end(),
-                                  [commandClass](const auto &candidate) { return candidate.first == commandClass; });
+        auto shelf = std::find_if(FShelves.begin(), FShelves.end(), [commandClass](const auto &candidate) {
+            return candidate.first == commandClass;
+        });
         if (shelf == FShelves.end()) {
             FShelves.emplace_back(commandClass, std::vector<std::unique_ptr<TppDrawCommand>> {});
             shelf = std::prev(FShelves.end());

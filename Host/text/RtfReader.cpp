@@ -35,11 +35,10 @@ int paragraphLength(int twips)
     return qBound(-ppMaxRtfParagraphTwips, twips, ppMaxRtfParagraphTwips);
 }
 
-// Numbering is a paragraph's \pn group (how it is numbered), NumberingText the \pntext group (the number
-// or bullet as text, for readers that do not number paragraphs themselves).
-// Picture is a \pict group; Shape the instructions of a text box (\shpinst) or a drawing object (\do),
-// whose text (\shptxt, \dptxbxtext) is body text again; RowProperties the row definition of a nested
-// table (\nesttableprops).
+// Numbering is a paragraph's \pn group (how it is numbered), NumberingText the \pntext or \listtext group
+// (the number or bullet as text, for readers that do not number paragraphs themselves). Picture is a \pict
+// group; Shape the instructions of a text box (\shpinst) or a drawing object (\do), whose text (\shptxt,
+// \dptxbxtext) is body text again; RowProperties the row definition of a nested table (\nesttableprops).
 enum class Destination {
     Body,
     FontTable,
@@ -246,6 +245,7 @@ const QHash<QByteArray, WordInfo> &words()
             {"colortbl", {Word::ColorTable}},
             {"pn", {Word::ParagraphNumbering}},
             {"pntext", {Word::NumberingText}},
+            {"listtext", {Word::NumberingText}},
             {"pnlvlblt", {Word::NumberingBullet}},
             {"f", {Word::Font}},
             {"fcharset", {Word::FontCharset}},
@@ -767,7 +767,10 @@ void RtfParser::endParagraph(int level)
     FParagraph.format = blockFormat(FState.para);
     FParagraph.bullet = FState.para.bullet;
     // A number this reader does not follow keeps the text the writer gave it; a bullet it draws itself.
-    const QString kept = FParagraph.bullet ? QString() : numberingText.left(FRoom);
+    // A text of only blanks is no number: writers put a lone tab there for a level that shows none,
+    // and printing it would indent a heading that the word processor does not.
+    const bool noNumber = FParagraph.bullet || numberingText.trimmed().isEmpty();
+    const QString kept = noNumber ? QString() : numberingText.left(FRoom);
     if (!kept.isEmpty()) {
         FRoom -= kept.size();
         FParagraph.runs.prepend({kept, charFormat(FNumberingChars), {}});

@@ -297,8 +297,9 @@ void RtfDocumentWriter::writeFlow(QByteArray &out, QTextFrame::iterator begin,
             continue;
         }
         // The empty paragraph Qt keeps in front of a table is no paragraph of the text: the reader
-        // makes it again for the table.
-        if (block.length() == 1
+        // makes it again for the table. An empty cell's paragraph, which ends at the next cell's mark,
+        // is one: without it the cell and its end would be lost, and the next cell's text moves in.
+        if (it != end && it.currentFrame() && block.length() == 1
             && FDocument->characterAt(block.position()) == QChar(RichTextTables::BeginningOfFrame))
             continue;
         writeParagraph(out, block, level, it == end ? lastEnd : "\\par");

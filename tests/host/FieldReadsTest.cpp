@@ -100,7 +100,7 @@ TEST_F(FieldReadsTest, AFieldShownThreeTimesIsReadAsOftenAsOneShownOnce)
     const QString text = pdf.allText();
     ASSERT_TRUE(text.contains("Celle")) << text.toStdString();
     EXPECT_TRUE(text.contains("100")) << "Aachen's total"; // 10 + 20 + 30 + 40
-    EXPECT_TRUE(text.contains("330")) << "Celle's total";  // 100 + 110 + 120
+    EXPECT_TRUE(text.contains("330")) << "Celle's total"; // 100 + 110 + 120
     for (int record = 0; record < rows; ++record) {
         const int idReads = table->readsOf(record, "Id");
         EXPECT_GE(idReads, 2) << "record " << record << ": each pass prints it";
@@ -173,9 +173,7 @@ const RecordChange recordChanges[] = {
     {"FilterReadsOtherRecordsThroughThePipeline",
      [](TMemDataSet &t, TppDBPipeline &p, TDataSource &) {
          // The filter sees each record in turn; afterwards the current record is Aachen's again.
-         t.OnFilterRecord = [&p](TDataSet *, bool &accept) {
-             accept = p.GetFieldAsString("City") != "Bonn";
-         };
+         t.OnFilterRecord = [&p](TDataSet *, bool &accept) { accept = p.GetFieldAsString("City") != "Bonn"; };
          t.SetFiltered(true);
      },
      "Aachen"},

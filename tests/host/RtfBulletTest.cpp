@@ -115,6 +115,12 @@ TEST_F(RtfBullets, NumberingThisReaderDoesNotFollowKeepsItsText)
         &document);
     EXPECT_EQ(paragraphTexts(document), QStringLiteral("1.\tNumbered"));
     EXPECT_EQ(document.begin().textList(), nullptr);
+
+    // A heading level that shows no number: LibreOffice still writes a lone tab as its text.
+    QTextDocument heading;
+    TppRtfReader::Read(
+        "{\\rtf1\\ansi\\pard\\plain{\\listtext\\pard\\plain \\tab}\\ls1 Curriculum Vitae\\par}", &heading);
+    EXPECT_EQ(paragraphTexts(heading), QStringLiteral("Curriculum Vitae"));
 }
 
 TEST_F(RtfBullets, WrittenBulletsReadBackAsTheyWere)

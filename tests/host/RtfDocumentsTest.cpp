@@ -179,6 +179,11 @@ TEST(RtfDocumentsLayout, TheCvsCellsSitSideBySide)
         EXPECT_NEAR(v->y, l->y, 1.5) << label;
         EXPECT_NEAR(v->x - l->x, 2735 / 20.0, 3) << label;
     }
+    // An address's second line sits in a row whose first cell is empty: it stays in the value column.
+    const PdfWord *street = pdfWord(words, QStringLiteral("42"));
+    const PdfWord *town = pdfWord(words, QStringLiteral("258348"));
+    ASSERT_TRUE(street && town);
+    EXPECT_NEAR(town->x, street->x, 1.5);
     // The LOGO text box of the letter is covered by the word test; here the CV's rows stay in order.
     EXPECT_LT(pdfWord(words, QStringLiteral("Name"))->y, pdfWord(words, QStringLiteral("Nationality"))->y);
 }

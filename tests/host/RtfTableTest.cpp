@@ -389,3 +389,29 @@ TEST_F(RtfTable, FieldsPrintTheirResultNotTheirInstructions)
         texts.append(word.text);
     EXPECT_EQ(texts.join(u' '), QStringLiteral("See the site on page 3."));
 }
+
+TEST_F(RtfTable, AnEmptyCellKeepsItsColumn)
+{
+    // As LibreOffice writes an address's second line: a row whose first cell holds no text.
+    const QByteArray rtf = R"({\rtf1\ansi
+\trowd\cellx2735\cellx9638\pard\plain\intbl{Address}\cell\pard\plain\intbl{42 Main Street}\cell\row
+\pard\trowd\cellx2735\cellx9638\pard\plain \s19\intbl\ql\ltrpar\loch
+\cell\pard\plain \s19\intbl\ql\ltrpar{\loch
+258348 Anytown}\cell\row\pard\plain After\par})";
+    QTextDocument document;
+    TppRtfReader::Read(rtf, &document);
+    QTextTable *table = firstTable(document);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 2);
+    ASSERT_EQ(table->columns(), 2);
+    EXPECT_EQ(cellText(table->cellAt(1, 0)), QString());
+    EXPECT_EQ(cellText(table->cellAt(1, 1)), QStringLiteral("258348 Anytown"));
+
+    // Printing goes through the text written again, which must keep the empty cell too.
+    QTextDocument again;
+    TppRtfReader::Read(TppRtfWriter::Write(&document), &again);
+    table = firstTable(again);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->columns(), 2);
+    EXPECT_EQ(cellText(table->cellAt(1, 1)), QStringLiteral("258348 Anytown"));
+}
