@@ -2,6 +2,11 @@
 //
 // PostgreSQL's client library has a call made for this: PQcancel sends the server a cancel request on
 // a connection of its own, and may be called from any thread while the statement's thread waits.
+//
+// The library is not linked: Qt's PostgreSQL driver brings it into the process with every PostgreSQL
+// connection, and only then is there anything to cancel. Linking it would load it, and the Kerberos,
+// LDAP and TLS libraries it needs (megabytes of memory, and time at start), into every program that
+// prints, whatever database it reads.
 #include "Host/data/StatementCancelWatch_p.h"
 
 #include <QSqlDatabase>
@@ -12,7 +17,43 @@
 
 #include <chrono>
 
+#include <dlfcn.h>
+
 namespace {
+
+// The client library's cancel calls, from the copy the driver loaded; null members where none is
+// loaded.
+struct CancelCalls
+{
+    decltype(&PQgetCancel) getCancel = nullptr;
+    decltype(&PQcancel) cancel = nullptr;
+    decltype(&PQfreeCancel) freeCancel = nullptr;
+};
+
+CancelCalls loadedCancelCalls()
+{
+    // RTLD_NOLOAD finds the library only where it is loaded already; it stays loaded as long as the
+    // driver, which outlives every statement, so the handle is not closed.
+    void *library = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return {};
+    CancelCalls calls;
+    calls.getCancel = reinterpret_cast<decltype(&PQgetCancel)>(dlsym(library, "PQgetCancel"));
+    calls.cancel = reinterpret_cast<decltype(&PQcancel)>(dlsym(library, "PQcancel"));
+    calls.freeCancel = reinterpret_cast<decltype(&PQfreeCancel)>(dlsym(library, "PQfreeCancel"));
+    if (!calls.getCancel || !calls.cancel || !calls.freeCancel)
+        return {};
+    return calls;
+}
+
+const CancelCalls &cancelCalls()
+{
+    // Looked up again until found: the first PostgreSQL connection may come after other databases.
+    static CancelCalls found;
+    if (!found.getCancel)
+        found = loadedCancelCalls();
+    return found;
+}
 
 PGconn *postgresConnection(const QSqlDatabase &database)
 {
@@ -29,8 +70,9 @@ PGconn *postgresConnection(const QSqlDatabase &database)
 TStatementCancelWatch::TStatementCancelWatch(const QSqlDatabase &database)
 {
     // The cancel object is made here, on the thread that owns the connection; using it later is safe.
-    if (PGconn *connection = postgresConnection(database))
-        FCancel = PQgetCancel(connection);
+    PGconn *connection = postgresConnection(database);
+    if (connection && cancelCalls().getCancel)
+        FCancel = cancelCalls().getCancel(connection);
     if (!FCancel)
         return;
     FWait.emplace();
@@ -47,7 +89,7 @@ TStatementCancelWatch::~TStatementCancelWatch()
     if (FThread.joinable())
         FThread.join();
     if (FCancel)
-        PQfreeCancel(FCancel);
+        cancelCalls().freeCancel(FCancel);
 }
 
 void TStatementCancelWatch::watch()
@@ -57,7 +99,7 @@ void TStatementCancelWatch::watch()
         if (ppCancelRequested()) {
             char error[256] = {};
             // A failed request leaves the statement to the server's statement timeout.
-            PQcancel(FCancel, error, int(sizeof error));
+            cancelCalls().cancel(FCancel, error, int(sizeof error));
             return;
         }
         FWake.wait_for(lock, std::chrono::milliseconds(100));
