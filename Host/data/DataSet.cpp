@@ -439,6 +439,26 @@ struct TDataSet::Private
         QList<Variant> masterValues;
     };
 
+    // The link's detail field names and the master's current values (nulls while it has no record);
+    // false when no master link applies. Needs none of this set's fields.
+    bool masterKeys(QStringList &detailNames, QList<Variant> &masterValues) const
+    {
+        TDataSet *master = masterSource ? masterSource->DataSet() : nullptr;
+        const QStringList masterNames = ppSplitFieldNames(masterFields);
+        if (!master || masterNames.isEmpty())
+            return false;
+        detailNames = ppSplitFieldNames(detailFields);
+        if (detailNames.isEmpty())
+            detailNames = ppSplitFieldNames(indexFieldNames).mid(0, masterNames.size());
+        if (detailNames.size() != masterNames.size())
+            return false; // the view raises for it
+        const bool hasRecord = master->Active() && !master->IsEmpty();
+        masterValues.clear();
+        for (const QString &name : masterNames)
+            masterValues.append(hasRecord ? master->FieldByName(name)->Value() : Variant::Null());
+        return true;
+    }
+
     MasterRestriction masterRestriction() const
     {
         MasterRestriction restriction;
@@ -649,6 +669,8 @@ struct TDataSet::Private
     }
 
     // Changes a setting the view depends on; on failure the setting and the view stay as they were.
+    // A setting that decides the master link (or the order, whose leading fields may be the link)
+    // may change the restricting keys, which the subclass then reads again.
     void changeViewSetting(QString &setting, const QString &value, Landing landing)
     {
         if (setting == value)
@@ -662,9 +684,17 @@ struct TDataSet::Private
         const qint64 recordId = currentRecordId();
         setting = value;
         try {
+            if (&setting != &filter)
+                q->InternalRestrictToKeys();
             refresh(landing, recordId);
         } catch (...) {
             setting = previous;
+            if (&setting != &filter) {
+                try {
+                    q->InternalRestrictToKeys(); // the records of the keys as they were, for the view
+                } catch (...) {
+                }
+            }
             throw;
         }
     }
@@ -694,6 +724,7 @@ struct TDataSet::Private
         followingMaster = true;
         try {
             postPendingEdit();
+            q->InternalRestrictToKeys();
             refresh(Landing::First);
         } catch (...) {
             followingMaster = false;
@@ -1119,6 +1150,18 @@ void TDataSet::SetKeyRestriction(const QStringList &fieldNames, const QList<Vari
     d->postPendingEdit();
     InternalRestrictToKeys();
     d->refresh(Private::Landing::First);
+}
+
+void TDataSet::RestrictingKeys(QStringList &fieldNames, QList<Variant> &values) const
+{
+    fieldNames = d->keyFields;
+    values = d->keyValues;
+    QStringList detailNames;
+    QList<Variant> masterValues;
+    if (d->masterKeys(detailNames, masterValues)) {
+        fieldNames += detailNames;
+        values += masterValues;
+    }
 }
 
 QStringList TDataSet::KeyRestrictionFields() const

@@ -323,10 +323,15 @@ protected:
     // Stores a new record before beforeRecordIndex, or at the end when it is -1; returns its index.
     virtual int InternalAddRecord(const QList<Variant> &values, int beforeRecordIndex);
     virtual void InternalDelete(int recordIndex);
-    // The key restriction changed while the set is open: a set that holds only the records of the
-    // keys (a query asking its database for them) fetches the new ones here; the view is then built
-    // again.
+    // The restricting keys changed while the set is open (the key restriction, or the master's record
+    // for a set linked to a master): a set that holds only the records of the keys (a query asking its
+    // database for them) fetches the new ones here; the view is then built again.
     virtual void InternalRestrictToKeys() { }
+    // The keys that every record the view can show holds: the key restriction's, then those of the
+    // link to a master (the detail fields and the master's current values; nulls, which match nothing,
+    // while the master has no record). Empty when nothing restricts the set. A set may read only the
+    // records that match, where its database compares the values as the view does.
+    void RestrictingKeys(QStringList &fieldNames, QList<Variant> &values) const;
 
     // What a set that cannot modify was asked to do. RaiseCannotModify explains the refusal; the
     // default is RaiseReadOnly, a set with a reason of its own says that instead.

@@ -1361,7 +1361,9 @@ bool TSqlTable::openByKeys(const QSqlDatabase &database, const QList<TSqlColumn>
 {
     FKeyedMode = false;
     FKeyedRead.reset();
-    const QStringList keyFields = KeyRestrictionFields();
+    QStringList keyFields;
+    QList<Variant> keyValues;
+    RestrictingKeys(keyFields, keyValues);
     if (keyFields.isEmpty())
         return false;
     QStringList keyColumns;
@@ -1375,7 +1377,7 @@ bool TSqlTable::openByKeys(const QSqlDatabase &database, const QList<TSqlColumn>
         keyColumns.append(quotedIdentifier(found->name));
         keyTypes.append(FieldTypeFromSqlType(found->declaredType));
     }
-    if (!TSqlKeyedRead::KeysFit(keyTypes, KeyRestrictionValues()))
+    if (!TSqlKeyedRead::KeysFit(keyTypes, keyValues))
         return false;
     const QString orderBy = orderByClause(columns);
     try {
@@ -1390,6 +1392,7 @@ bool TSqlTable::openByKeys(const QSqlDatabase &database, const QList<TSqlColumn>
                                          }));
     FKeyedDefinitions.last().DataType = ftLargeint; // the rowid only orders
     FKeyedFields = keyFields;
+    FKeyedOrder = IndexFieldNames();
     FKeyTypes = keyTypes;
     FKeyedMode = true;
     // A statement prepared on the connection must go before the connection does.
@@ -1402,9 +1405,11 @@ bool TSqlTable::openByKeys(const QSqlDatabase &database, const QList<TSqlColumn>
 
 void TSqlTable::loadKeyedRows()
 {
-    LoadSqliteResult(
-        RaisingAsDataSet([&]() -> TSqliteStatement & { return FKeyedRead->Bind(KeyRestrictionValues()); }),
-        FKeyedColumns, &FKeyedDefinitions);
+    QStringList keyFields;
+    QList<Variant> keyValues;
+    RestrictingKeys(keyFields, keyValues);
+    LoadSqliteResult(RaisingAsDataSet([&]() -> TSqliteStatement & { return FKeyedRead->Bind(keyValues); }),
+                     FKeyedColumns, &FKeyedDefinitions);
     SortRows(true);
 }
 
@@ -1412,13 +1417,16 @@ void TSqlTable::InternalRestrictToKeys()
 {
     if (!FKeyedMode)
         return; // the whole table is held: the view picks the records
-    if (FKeyedRead && KeyRestrictionFields() == FKeyedFields
-        && TSqlKeyedRead::KeysFit(FKeyTypes, KeyRestrictionValues())) {
+    QStringList keyFields;
+    QList<Variant> keyValues;
+    RestrictingKeys(keyFields, keyValues);
+    if (FKeyedRead && keyFields == FKeyedFields && IndexFieldNames() == FKeyedOrder
+        && TSqlKeyedRead::KeysFit(FKeyTypes, keyValues)) {
         loadKeyedRows();
         return;
     }
-    // Other keys, keys the database would compare otherwise, or a connection closed meanwhile: opened
-    // again, which reconnects and decides anew.
+    // Other keys, another order, keys the database would compare otherwise, or a connection closed
+    // meanwhile: opened again, which reconnects and decides anew.
     InternalClose();
     InternalOpen();
 }

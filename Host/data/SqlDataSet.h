@@ -265,7 +265,8 @@ protected:
 private:
     // " ORDER BY" the columns IndexFieldNames names, empty for none; raises for a name the table lacks.
     QString orderByClause(const QList<TSqlColumn> &columns) const;
-    // Opens with only the rows of the key restriction, asked of SQLite; false where it cannot be asked
+    // Opens with only the rows of the restricting keys (the key restriction's and the master link's),
+    // asked of SQLite; false where it cannot be asked
     // (no restriction, keys the database compares otherwise, a view), and the whole table is read.
     bool openByKeys(const QSqlDatabase &database, const QList<TSqlColumn> &columns, const QString &selectList,
                     const QString &table);
@@ -277,6 +278,7 @@ private:
     bool FKeyedMode = false;
     std::unique_ptr<TSqlKeyedRead> FKeyedRead;
     QStringList FKeyedFields;
+    QString FKeyedOrder; // the IndexFieldNames the statement orders by
     QList<TSqlColumnType> FKeyTypes;
     QList<TSqlColumn> FKeyedColumns;
     QList<TFieldDef> FKeyedDefinitions;

@@ -155,3 +155,58 @@ TEST_F(SqlMasterKeys, ADetailHoldsOnlyItsMastersRowsTypedAsTheWholeTable)
     master->Close();
     EXPECT_THROW(orders->Open(), Exception);
 }
+
+TEST_F(SqlMasterKeys, ADataSetsOwnMasterLinkIsAskedOfTheDatabaseToo)
+{
+    // As above: read whole, the table would not fit; read by its master's keys, it never has to.
+    executeStatements(
+        path,
+        {QStringLiteral("INSERT INTO Orders (CustNo, Code, Big) WITH RECURSIVE s(n) AS (SELECT 1 "
+                        "UNION ALL SELECT n + 1 FROM s WHERE n < 10000) SELECT 99, "
+                        "hex(randomblob(500)), n FROM s")});
+    auto *customers = new TSqlTable(&owner);
+    customers->SetDatabase(database);
+    customers->SetTableName(QStringLiteral("Customers"));
+    auto *customerSource = new TDataSource(&owner);
+    customerSource->SetDataSet(customers);
+    auto *orders = new TSqlTable(&owner);
+    orders->SetDatabase(database);
+    orders->SetTableName(QStringLiteral("Orders"));
+    orders->SetMaxResultMB(1);
+    orders->SetMasterSource(customerSource);
+    orders->SetMasterFields(QStringLiteral("CustNo"));
+    orders->SetDetailFields(QStringLiteral("CustNo"));
+    customers->Open();
+    orders->Open();
+
+    const auto ordersOfEachCustomer = [&] {
+        QStringList seen;
+        for (customers->First(); !customers->Eof(); customers->Next()) {
+            QStringList numbers;
+            for (orders->First(); !orders->Eof(); orders->Next())
+                numbers.append(orders->FieldByName(QStringLiteral("OrderNo"))->AsString());
+            seen.append(numbers.join(QLatin1Char(' ')));
+        }
+        return seen;
+    };
+    EXPECT_EQ(ordersOfEachCustomer(), (QStringList {"11 13", "10 12 15", "", ""}));
+
+    // Linked by text: the database is asked by text.
+    orders->Close();
+    orders->SetMasterFields(QStringLiteral("Code"));
+    orders->SetDetailFields(QStringLiteral("Code"));
+    orders->Open();
+    EXPECT_EQ(ordersOfEachCustomer(), (QStringList {"11", "10 12 15", "", ""}));
+
+    // Another order while open: the same rows, in the new order.
+    orders->SetIndexFieldNames(QStringLiteral("OrderNo"));
+    customers->First();
+    customers->Next();
+    QStringList numbers;
+    for (orders->Last(); !orders->Bof(); orders->Prior())
+        numbers.append(orders->FieldByName(QStringLiteral("OrderNo"))->AsString());
+    EXPECT_EQ(numbers.join(QLatin1Char(' ')), QStringLiteral("15 12 10"));
+
+    // Without its master the set would show the whole table, which is more than it may hold.
+    EXPECT_THROW(orders->SetMasterSource(nullptr), Exception);
+}
