@@ -10,13 +10,22 @@
 
 #include <QScopedValueRollback>
 
+#include <memory>
+
+// A field of the data set as asked for by name, and the value it read last. The value is held apart
+// from the entry, which the name memo copies about.
 struct TppDBPipeline::Column
 {
+    struct Reading
+    {
+        Variant value;
+        // Where value was read: the data set's stamp (0 for not yet) and its record number then.
+        quint64 valueStamp = 0;
+        int recNo = 0;
+    };
+
     TField *field = nullptr;
-    Variant value;
-    // Where value was read: the data set's stamp (0 for not yet) and its record number then.
-    quint64 valueStamp = 0;
-    int recNo = 0;
+    std::shared_ptr<Reading> reading = std::make_shared<Reading>();
 };
 
 // Hears of the data set on behalf of the pipeline.
@@ -282,7 +291,7 @@ TppDBPipeline::Column *TppDBPipeline::resolvedColumn(const QString &fieldName) c
         return nullptr;
     if (Column *known = FColumns->find(fieldName))
         return known;
-    return FColumns->remember(fieldName, Column {DataSet()->FindField(fieldName), {}, 0, 0});
+    return FColumns->remember(fieldName, Column {DataSet()->FindField(fieldName)});
 }
 
 TField *TppDBPipeline::dataSetField(const QString &fieldName) const
@@ -404,16 +413,15 @@ Variant TppDBPipeline::GetFieldValue(const QString &fieldName)
     const TDataSet *dataSet = column->DataSet();
     const quint64 stamp = dataSet->ValueStamp();
     const int recNo = dataSet->RecNo();
-    if (kept->valueStamp == stamp && kept->recNo == recNo)
-        return kept->value;
-    const Variant value = column->Value();
-    // Reading may have run an application's code that asked for other fields, moving what is kept.
-    if ((kept = FColumns->find(field->FieldName()))) {
-        kept->value = value;
-        kept->valueStamp = stamp;
-        kept->recNo = recNo;
-    }
-    return value;
+    if (kept->reading->valueStamp == stamp && kept->reading->recNo == recNo)
+        return kept->reading->value;
+    // Held here: reading may run an application's code that asks for other fields, and the memo may
+    // let go of this entry meanwhile.
+    const std::shared_ptr<Column::Reading> reading = kept->reading;
+    reading->value = column->Value();
+    reading->valueStamp = stamp;
+    reading->recNo = recNo;
+    return reading->value;
 }
 
 QImage TppDBPipeline::GetFieldAsPicture(const QString &fieldName)

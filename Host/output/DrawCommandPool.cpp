@@ -10,28 +10,48 @@
 
 void TppDrawCommandPool::TakeBack(TppPage &page)
 {
+    std::vector<std::pair<Shelf *, size_t>> takenBack; // per shelf, how many this page gave
     for (std::unique_ptr<TppDrawCommand> &command : page.TakeDrawCommands()) {
         if (!command->ResetForReuse())
             continue; // freed as the list goes
-        const QMetaObject *commandClass = command->metaObject();
-        auto shelf = std::find_if(FShelves.begin(), FShelves.end(), [commandClass](const auto &candidate) {
-            return candidate.first == commandClass;
-        });
-        if (shelf == FShelves.end()) {
-            FShelves.emplace_back(commandClass, std::vector<std::unique_ptr<TppDrawCommand>> {});
-            shelf = std::prev(FShelves.end());
-        }
-        shelf->second.push_back(std::move(command));
+        Shelf &shelf = shelfFor(command->metaObject());
+        shelf.commands.push_back(std::move(command));
+        auto counted = std::find_if(takenBack.begin(), takenBack.end(),
+                                    [&shelf](const auto &entry) { return entry.first == &shelf; });
+        if (counted == takenBack.end())
+            takenBack.emplace_back(&shelf, 1);
+        else
+            ++counted->second;
     }
+    // What the pages did not take again is not kept for ever: commands that someone else made for this
+    // report's pages (a subreport's) would pile up page after page. A shelf keeps a page's worth.
+    for (Shelf &shelf : FShelves) {
+        const auto counted = std::find_if(takenBack.begin(), takenBack.end(),
+                                          [&shelf](const auto &entry) { return entry.first == &shelf; });
+        const size_t keep = counted == takenBack.end() ? 0 : counted->second;
+        if (shelf.commands.size() > keep)
+            shelf.commands.erase(shelf.commands.begin(),
+                                 shelf.commands.begin()
+                                     + static_cast<std::ptrdiff_t>(shelf.commands.size() - keep));
+    }
+}
+
+TppDrawCommandPool::Shelf &TppDrawCommandPool::shelfFor(const QMetaObject *commandClass)
+{
+    for (Shelf &shelf : FShelves) {
+        if (shelf.commandClass == commandClass)
+            return shelf;
+    }
+    return FShelves.emplace_back(Shelf {commandClass, {}});
 }
 
 std::unique_ptr<TppDrawCommand> TppDrawCommandPool::Take(const QMetaObject *commandClass)
 {
-    for (auto &[shelfClass, commands] : FShelves) {
-        if (shelfClass != commandClass || commands.empty())
+    for (Shelf &shelf : FShelves) {
+        if (shelf.commandClass != commandClass || shelf.commands.empty())
             continue;
-        std::unique_ptr<TppDrawCommand> command = std::move(commands.back());
-        commands.pop_back();
+        std::unique_ptr<TppDrawCommand> command = std::move(shelf.commands.back());
+        shelf.commands.pop_back();
         return command;
     }
     return nullptr;

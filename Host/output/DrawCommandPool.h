@@ -3,6 +3,7 @@
 #include "Host/core/HostExport.h"
 #include "Host/output/DrawCommand.h"
 
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,12 +16,21 @@ struct QMetaObject;
 class VANDREL_HOST_EXPORT TppDrawCommandPool
 {
 public:
-    // Takes the page's commands, keeping those that could be made new again; the page is left empty.
+    // Takes the page's commands, keeping those that could be made new again, at most as many of a
+    // class as this page held; the page is left empty.
     void TakeBack(TppPage &page);
     // A command of exactly this class, as a new one is; nullptr when none is kept.
     std::unique_ptr<TppDrawCommand> Take(const QMetaObject *commandClass);
 
 private:
-    // One shelf per class; a report prints few classes, so they are searched in turn.
-    std::vector<std::pair<const QMetaObject *, std::vector<std::unique_ptr<TppDrawCommand>>>> FShelves;
+    // One shelf per class; a report prints few classes, so they are searched in turn. A deque keeps
+    // each shelf where it is as others are added.
+    struct Shelf
+    {
+        const QMetaObject *commandClass;
+        std::vector<std::unique_ptr<TppDrawCommand>> commands;
+    };
+    Shelf &shelfFor(const QMetaObject *commandClass);
+
+    std::deque<Shelf> FShelves;
 };

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -254,8 +255,9 @@ struct TppEngine::Private
     QHash<QPair<int, int>, int> groupLastPageIndex; // (group, first page) -> last page
 
     // Commands of pages already sent, to be used again, and which class each component's commands
-    // are, learnt when it first made one. Both start anew with each run.
-    TppDrawCommandPool spareCommands;
+    // are, learnt when it first made one. Both start anew with each run. A child of a subreport takes
+    // from its parent's commands while it prints on the parent's pages.
+    std::shared_ptr<TppDrawCommandPool> spareCommands = std::make_shared<TppDrawCommandPool>();
     QHash<const TppComponent *, const QMetaObject *> commandClasses;
 
     // The page being laid out.
@@ -368,7 +370,7 @@ void TppEngine::Private::prepareRun()
     groups = report->Groups();
     components = report->AllComponents();
     pipeline = report->DataPipeline();
-    spareCommands = {};
+    spareCommands = std::make_shared<TppDrawCommandPool>();
     commandClasses.clear();
 }
 
@@ -444,7 +446,7 @@ void TppEngine::Private::runPass(TppDevice *device, int pageBudget)
         more = generatePage(target, index);
         if (device) {
             device->ReceivePage(target);
-            spareCommands.TakeBack(target); // the device keeps copies of what it keeps
+            spareCommands->TakeBack(target); // the device keeps copies of what it keeps
         }
         ++index;
     }
@@ -861,7 +863,7 @@ TppDrawCommand *TppEngine::Private::placeOnPage(TppComponent *component)
         return nullptr;
     // Owned until the page takes it: a component or handler that raises on the way frees it. A
     // component's commands are all of one class, so one from an earlier page serves as well as new.
-    std::unique_ptr<TppDrawCommand> command = spareCommands.Take(commandClasses.value(component));
+    std::unique_ptr<TppDrawCommand> command = spareCommands->Take(commandClasses.value(component));
     if (!command) {
         command = component->CreateDrawCommand();
         if (!command)
@@ -1364,8 +1366,10 @@ void TppEngine::NestedPageStart()
 }
 
 TppEngine::NestedResult TppEngine::PrintNested(TppPage &page, const QRect &areaMMThou, bool continuing,
-                                               bool atPageTop)
+                                               bool atPageTop, const TppEngine *pageEngine)
 {
+    if (pageEngine && pageEngine != this)
+        d->spareCommands = pageEngine->d->spareCommands;
     d->page = &page;
     d->cursor = areaMMThou.top();
     d->bodyBottom = areaMMThou.top() + areaMMThou.height();

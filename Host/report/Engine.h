@@ -85,7 +85,9 @@ public:
     void NestedPageStart();
     // Lays out into areaMMThou of page as much as fits; continuing: this print began on an earlier
     // page; atPageTop: nothing is above the area on the page, so whatever does not fit is split here.
-    NestedResult PrintNested(TppPage &page, const QRect &areaMMThou, bool continuing, bool atPageTop);
+    // pageEngine, the engine laying out the page, lends the commands of its printed pages.
+    NestedResult PrintNested(TppPage &page, const QRect &areaMMThou, bool continuing, bool atPageTop,
+                             const TppEngine *pageEngine = nullptr);
     // The child's part of the parent's page cache.
     void SaveNestedState(int pageIndex);
     void RestoreNestedState(int pageIndex);

@@ -98,7 +98,8 @@ void TppSubReport::CalcSpaceUsed()
     if (!continuing)
         childEngine->StartNestedPrint();
     const QRect area = PrintRectMMThou();
-    const TppEngine::NestedResult result = childEngine->PrintNested(*page, area, continuing, AtTopOfPage());
+    const TppEngine::NestedResult result
+        = childEngine->PrintNested(*page, area, continuing, AtTopOfPage(), parentEngine);
     SetSpaceUsed(result.heightUsedMMThou);
     SetOverflow(!result.finished);
 }
