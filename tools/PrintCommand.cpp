@@ -19,6 +19,7 @@
 #include "tools/ErrorTexts.h"
 #include "tools/GuiApplication.h"
 #include "tools/Interruption.h"
+#include "tools/MissingGlyphs.h"
 #include "tools/ModuleSession.h"
 #include "tools/PageRanges.h"
 #include "tools/PrintProgress.h"
@@ -364,7 +365,8 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
         QStringLiteral("fail (exit 1, nothing written) when a page holds an \"ERROR: \"\n"
                        "text, and list each with its page, component, pipeline and field;\n"
                        "also when the report check warns (a page count in a one-pass\n"
-                       "report, a component outside the printable area)"));
+                       "report, a component outside the printable area) or a text has\n"
+                       "characters no installed font has"));
     const QCommandLineOption timeout(
         QStringLiteral("timeout"),
         QStringLiteral("the longest a database server may run one statement, in seconds, for\n"
@@ -458,14 +460,21 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
             .arg(count)
             .arg(count == 1 ? QString() : QStringLiteral("s"));
     };
-    selection.OnPagePassedOn = [&](const TppPage &page) { errors.CheckPage(page); };
+    // So are characters no installed font has: they print as boxes.
+    MissingGlyphWatch glyphs(session.Module(), report);
+    selection.OnPagePassedOn = [&](const TppPage &page) {
+        errors.CheckPage(page);
+        glyphs.CheckPage(page);
+    };
     if (request.strict) {
         selection.BeforeJobEnds = [&] {
-            const QStringList findings = errors.Findings();
-            if (findings.isEmpty())
-                return;
-            fail(QStringLiteral("%1, so nothing was written:\n  %2")
-                     .arg(errorList(), findings.join(QStringLiteral("\n  "))));
+            if (const QStringList findings = errors.Findings(); !findings.isEmpty())
+                fail(QStringLiteral("%1, so nothing was written:\n  %2")
+                         .arg(errorList(), findings.join(QStringLiteral("\n  "))));
+            if (const QStringList &missing = glyphs.Findings(); !missing.isEmpty())
+                fail(QStringLiteral("The report prints characters no installed font has, so nothing was "
+                                    "written:\n  %1")
+                         .arg(missing.join(QStringLiteral("\n  "))));
         };
     }
     {
@@ -477,6 +486,8 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
     writeSummary(out, request.output, *output, selection.PagesPassedOn(), clock);
     if (const QStringList findings = errors.Findings(); !findings.isEmpty())
         err << "WARNING: " << errorList() << ":\n  " << findings.join(QStringLiteral("\n  ")) << Qt::endl;
+    for (const QString &missing : glyphs.Findings())
+        err << "WARNING: " << missing << "; it prints as a box" << Qt::endl;
 }
 
 } // namespace

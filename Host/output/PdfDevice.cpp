@@ -44,7 +44,8 @@ void TppPdfDevice::startJob(const QString &documentName)
     }
     FJob->writer = std::make_unique<QPdfWriter>(&FJob->file);
     FJob->writer->setResolution(FPixelsPerInch > 0 ? FPixelsPerInch : 1200);
-    // Qt's writer has a title and a creator only: author, subject and keywords are not written.
+    // Qt's writer has a title and a creator only: author, subject and keywords are not written. Nor has
+    // it a way to write an outline, so pages' bookmarks are left out of its files.
     const TppPdfDocumentInfo info = documentInfo(documentName);
     FJob->writer->setTitle(info.Title);
     FJob->writer->setCreator(info.Creator);
