@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int pageRole = Qt::UserRole;
+constexpr int topRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -19,7 +20,7 @@ TppPreviewOutline::TppPreviewOutline(QWidget *parent) : QTreeWidget(parent)
     setUniformRowHeights(true); // a report of many groups fills the tree as fast as it prints
     const auto choose = [this](QTreeWidgetItem *item) {
         if (item)
-            emit PageChosen(item->data(0, pageRole).toInt());
+            emit PageChosen(item->data(0, pageRole).toInt(), item->data(0, topRole).toInt());
     };
     connect(this, &QTreeWidget::itemClicked, this, choose);
     connect(this, &QTreeWidget::itemActivated, this, choose);
@@ -46,6 +47,7 @@ void TppPreviewOutline::add(const TppPreviewPages::Bookmark &bookmark)
     item->setText(0, bookmark.Entry.Title);
     item->setToolTip(0, tr("%1 (page %2)").arg(bookmark.Entry.Title).arg(bookmark.PageNo));
     item->setData(0, pageRole, bookmark.PageNo);
+    item->setData(0, topRole, bookmark.Entry.TopMMThou);
     FLastAtLevel.resize(level);
     FLastAtLevel.append(item);
 }

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 // The bookmarks of the pages a preview generated, as a tree beside the page: a group's values with the
-// values of the groups inside them below. Choosing one (a click, or Enter) asks for its page.
+// values of the groups inside them below. Choosing one (a click, or Enter) asks for its page and place.
 class TppPreviewOutline : public QTreeWidget
 {
     Q_OBJECT
@@ -20,7 +20,8 @@ public:
     int BookmarkCount() const { return FShown; }
 
 signals:
-    void PageChosen(int absolutePageNo);
+    // The bookmark's page, and how far below the page's top its place is.
+    void PageChosen(int absolutePageNo, int topMMThou);
 
 private:
     void add(const TppPreviewPages::Bookmark &bookmark);

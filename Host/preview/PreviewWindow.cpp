@@ -130,7 +130,10 @@ void TppPreviewWindow::setUpOutline()
     addDockWidget(Qt::LeftDockWidgetArea, FOutlineDock);
     resizeDocks({FOutlineDock}, {fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28}, Qt::Horizontal);
     FOutlineDock->hide();
-    connect(FOutline, &TppPreviewOutline::PageChosen, this, &TppPreviewWindow::GoToPage);
+    connect(FOutline, &TppPreviewOutline::PageChosen, this, [this](int pageNo, int topMMThou) {
+        GoToPage(pageNo);
+        ui->pageView->ScrollToTop(topMMThou);
+    });
 }
 
 void TppPreviewWindow::updateOutline()

@@ -13,6 +13,7 @@
 #include "tests/support/Screenshots.h"
 
 #include <QDockWidget>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
