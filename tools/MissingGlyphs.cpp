@@ -37,7 +37,7 @@ void MissingGlyphWatch::EventNotify(TppCommunicator *, int eventId, void *)
 void MissingGlyphWatch::noteCommand(TppComponent *maker, TppDrawCommand *command)
 {
     const auto *text = qobject_cast<const TppDrawText *>(command);
-    if (!text || !maker || FReported.contains(maker))
+    if (!text || !maker)
         return;
     // The lines as wrapped are what prints; a text that was not wrapped prints whole.
     const QStringList &lines = text->WrappedText();
@@ -45,7 +45,7 @@ void MissingGlyphWatch::noteCommand(TppComponent *maker, TppDrawCommand *command
     char32_t missing = lines.isEmpty() ? TppGlyphCoverage::FirstMissing(text->Text(), font) : 0;
     for (qsizetype i = 0; i < lines.size() && !missing; ++i)
         missing = TppGlyphCoverage::FirstMissing(lines[i], font);
-    if (missing)
+    if (missing && !FReported.contains(maker))
         FMissing.insert(command, {maker, missing});
 }
 

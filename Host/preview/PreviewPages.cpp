@@ -41,8 +41,10 @@ public:
 protected:
     void startJob(const QString &documentName) override
     {
-        if (FTarget)
-            FTarget->StartJob(documentName);
+        if (!FTarget)
+            return;
+        FTarget->SetDocumentInfo(DocumentInfo()); // the report's, for the document the target writes
+        FTarget->StartJob(documentName);
     }
     void receivePage(const TppPage &page) override
     {

@@ -11,6 +11,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
+#include <QStringView>
 #include <QTextLayout>
 
 #include <memory>
@@ -101,10 +102,9 @@ char32_t TppGlyphCoverage::FirstMissing(const QString &text, const TFont &font)
 {
     if (text.isEmpty())
         return 0;
-    const bool latin1Only
-        = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
     FontCoverage &coverage = coverageOf(font);
-    if (latin1Only && coverage.latin1Covered)
+    // Qt's own scan, vectorised: most of a print's texts end here.
+    if (coverage.latin1Covered && QtPrivate::isLatin1(QStringView(text)))
         return 0;
     for (const char32_t character : QStringView(text).toUcs4()) {
         if (character < 0x20 || drawsNothing(character) || QChar::isSpace(character))

@@ -15,9 +15,13 @@
 #include <QDockWidget>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <poppler-qt6.h>
+
+#include <memory>
 
 using namespace testing_support;
 
@@ -178,6 +182,29 @@ TEST_F(PreviewOutlineTest, ReportWithoutBookmarksHasNoPane)
     fixture.regionGroup->SetOutlineEnabled(false);
     ASSERT_EQ(window.GeneratePages(), TppPreviewPages::Finished);
     EXPECT_FALSE(window.OutlineDock()->isVisible());
+}
+
+TEST_F(PreviewOutlineTest, ExportedPdfKeepsBookmarksAndDocumentInformation)
+{
+    RegionReport fixture(true);
+    fixture.report->PDFSettings()->SetAuthor(QStringLiteral("Regional office"));
+    TppPreviewWindow window(fixture.report);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.GeneratePages(), TppPreviewPages::Finished);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exported.pdf"));
+    ASSERT_TRUE(window.ExportPdfTo(path));
+
+    const std::unique_ptr<Poppler::Document> document(Poppler::Document::load(path));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->info(QStringLiteral("Author")), QStringLiteral("Regional office"));
+    EXPECT_EQ(document->info(QStringLiteral("Title")), QStringLiteral("Orders by region"));
+    const QList<Poppler::OutlineItem> outline = document->outline();
+    ASSERT_EQ(outline.size(), 3);
+    EXPECT_EQ(outline[1].name(), QStringLiteral("North"));
+    ASSERT_EQ(outline[1].children().size(), 3);
+    EXPECT_EQ(outline[1].children()[2].name(), RegionReport::cityOf(47));
 }
 
 } // namespace
