@@ -161,6 +161,24 @@ TEST_F(PreviewOutlineTest, TreeNestsCitiesUnderRegionsAndAClickShowsThePage)
     QTest::keyClick(&tree, Qt::Key_Return);
     EXPECT_TRUE(textsShown(window).contains(before))
         << textsShown(window).join(QLatin1Char('|')).toStdString();
+
+    // Across the window's width the page is taller than the window: the bookmark's place is scrolled to
+    // the top, where the header's text then shows.
+    TppPreviewPageView &view = *window.PageView();
+    view.SetZoomMode(TppPreviewZoomMode::PageWidth);
+    QTest::keyClick(&tree, Qt::Key_Return);
+    const double pixelsPerMMThou = view.ZoomPercent() / 100.0 * view.viewport()->logicalDpiY() / 25400.0;
+    int headerTop = -1; // the header text's top on its page, as its command places it
+    for (int i = 0; i < view.Page()->DrawCommandCount(); ++i) {
+        const auto *text = qobject_cast<const TppDrawText *>(view.Page()->DrawCommands(i));
+        if (text && text->Text() == before)
+            headerTop = text->BoundsMMThou().top();
+    }
+    ASSERT_GT(headerTop, 50 * mm); // well down the page
+    const double shownAt = view.PageRect().top() + headerTop * pixelsPerMMThou;
+    EXPECT_GT(shownAt, 0);
+    EXPECT_LT(shownAt, 60) << "the header shows " << shownAt << " pixels below the window's top";
+    saveScreenshot(&window, "preview-outline-page-width");
 }
 
 TEST_F(PreviewOutlineTest, ReportWithoutBookmarksHasNoPane)
