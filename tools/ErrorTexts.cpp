@@ -138,59 +138,36 @@ QString nameOf(const QObject *object)
 
 } // namespace
 
-ErrorTextWatch::ErrorTextWatch(TComponent *module, TppReport *report) : FModule(module), FReport(report)
+ErrorTextWatch::ErrorTextWatch(TComponent *module, TppReport *report)
+    : FModule(module), FReport(report),
+      FHook([this](TppComponent *maker, TppDrawCommand *command) { noteCommand(maker, command); })
 {
     // A pass starts with pages of its own: commands noted before are gone.
     AddEventToNotify(ciReportPrintStart);
     report->Engine()->AddEventNotify(this);
 }
 
-ErrorTextWatch::~ErrorTextWatch()
-{
-    unhookComponents();
-}
-
-void ErrorTextWatch::hookComponents()
-{
-    if (!FHooked.isEmpty())
-        return;
-    for (TppComponent *component : FModule->findChildren<TppComponent *>()) {
-        FHooked.append({component, component->OnDrawCommandCreate});
-        auto previous = component->OnDrawCommandCreate;
-        component->OnDrawCommandCreate = [this, previous](QObject *sender, TppDrawCommand *command) {
-            if (previous)
-                previous(sender, command);
-            noteCommand(sender, command);
-        };
-    }
-}
-
-void ErrorTextWatch::unhookComponents()
-{
-    for (const Hooked &hooked : std::as_const(FHooked)) {
-        if (hooked.component)
-            hooked.component->OnDrawCommandCreate = hooked.previous;
-    }
-    FHooked.clear();
-}
+ErrorTextWatch::~ErrorTextWatch() = default;
 
 void ErrorTextWatch::EventNotify(TppCommunicator *, int eventId, void *)
 {
     if (eventId != ciReportPrintStart)
         return;
     FMadeBy.clear();
+    // Each component tells of the commands it makes only while a pass sends pages to the output: a
+    // component that is heard makes its commands in a counting pass too, which would cost that pass.
     if (FReport->SecondPass())
-        hookComponents();
+        FHook.Hook(FModule);
     else
-        unhookComponents();
+        FHook.Unhook();
 }
 
-void ErrorTextWatch::noteCommand(QObject *sender, TppDrawCommand *command)
+void ErrorTextWatch::noteCommand(TppComponent *maker, TppDrawCommand *command)
 {
     // A rich text's stream may be filled in after its command is made: its maker is noted whatever it
     // holds yet, and its text read when the page is checked.
     if (qobject_cast<TppDrawRichText *>(command) || !errorTextOf(command).isEmpty())
-        FMadeBy.insert(command, qobject_cast<TppComponent *>(sender));
+        FMadeBy.insert(command, maker);
 }
 
 void ErrorTextWatch::CheckPage(const TppPage &page)

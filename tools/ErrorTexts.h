@@ -1,12 +1,11 @@
 // tools/ErrorTexts.h
 #pragma once
 #include "Host/events/Communicator.h"
+#include "tools/ComponentCommandHook.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
-
-#include <functional>
 
 class TppComponent;
 class TppDrawCommand;
@@ -35,21 +34,12 @@ public:
     void EventNotify(TppCommunicator *sender, int eventId, void *params) override;
 
 private:
-    // Each component tells of the commands it makes only while a pass sends pages to the output: a
-    // component that is heard makes its commands in a counting pass too, which would cost that pass.
-    void hookComponents();
-    void unhookComponents();
-    void noteCommand(QObject *sender, TppDrawCommand *command);
+    void noteCommand(TppComponent *maker, TppDrawCommand *command);
     QString describeSource(const TppComponent *component) const;
 
     TComponent *FModule;
     TppReport *FReport;
-    struct Hooked
-    {
-        QPointer<TppComponent> component;
-        std::function<void(QObject *, TppDrawCommand *)> previous;
-    };
-    QList<Hooked> FHooked;
+    ComponentCommandHook FHook;
     // The component that made each error text of the page being laid out.
     QHash<const TppDrawCommand *, QPointer<TppComponent>> FMadeBy;
     QStringList FFindings;

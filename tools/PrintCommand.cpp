@@ -19,6 +19,7 @@
 #include "tools/ErrorTexts.h"
 #include "tools/GuiApplication.h"
 #include "tools/Interruption.h"
+#include "tools/MissingGlyphs.h"
 #include "tools/ModuleSession.h"
 #include "tools/PageRanges.h"
 #include "tools/PrintProgress.h"
@@ -232,6 +233,7 @@ protected:
     {
         FPagesPassedOn = 0;
         InterruptionGuard::SetWriting(true);
+        FTarget.SetDocumentInfo(DocumentInfo());
         FTarget.StartJob(documentName);
     }
     void receivePage(const TppPage &page) override
@@ -282,6 +284,61 @@ struct PrintRequest
     bool strict = false;
     std::optional<int> statementTimeout; // none: each database keeps its own StatementTimeout
     std::optional<int> maxResultMB;
+    // Over the report's PDFSettings, each when given.
+    std::optional<QString> title;
+    std::optional<QString> author;
+    std::optional<QString> subject;
+    std::optional<QString> keywords;
+};
+
+// --title, --author, --subject and --keywords: what the document says about itself.
+struct DocumentInfoOptions
+{
+    QCommandLineOption title {QStringLiteral("title"),
+                              QStringLiteral("the PDF's or archive's document title (over the report's)"),
+                              QStringLiteral("TEXT")};
+    QCommandLineOption author {QStringLiteral("author"), QStringLiteral("its author"),
+                               QStringLiteral("TEXT")};
+    QCommandLineOption subject {QStringLiteral("subject"), QStringLiteral("its subject"),
+                                QStringLiteral("TEXT")};
+    QCommandLineOption keywords {QStringLiteral("keywords"), QStringLiteral("its keywords"),
+                                 QStringLiteral("TEXT")};
+
+    void addTo(CommandLine &line)
+    {
+        for (const QCommandLineOption &option : {title, author, subject, keywords})
+            line.addOption(option);
+    }
+
+    void read(const CommandLine &line, PrintRequest &request) const
+    {
+        const std::pair<const QCommandLineOption *, std::optional<QString> *> fields[] = {
+            {&title, &request.title},
+            {&author, &request.author},
+            {&subject, &request.subject},
+            {&keywords, &request.keywords},
+        };
+        for (const auto &[option, value] : fields) {
+            if (!line.isSet(*option))
+                continue;
+            if (request.output.kind != OutputKind::Pdf && request.output.kind != OutputKind::Archive)
+                line.fail(QStringLiteral("--%1 is for PDF and archive output only")
+                              .arg(option->names().constFirst()));
+            *value = line.value(*option);
+        }
+    }
+
+    static void apply(const PrintRequest &request, TppPDFSettings &settings)
+    {
+        if (request.title)
+            settings.SetTitle(*request.title);
+        if (request.author)
+            settings.SetAuthor(*request.author);
+        if (request.subject)
+            settings.SetSubject(*request.subject);
+        if (request.keywords)
+            settings.SetKeywords(*request.keywords);
+    }
 };
 
 enum class Parsed { Print, Done };
@@ -308,7 +365,8 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
         QStringLiteral("fail (exit 1, nothing written) when a page holds an \"ERROR: \"\n"
                        "text, and list each with its page, component, pipeline and field;\n"
                        "also when the report check warns (a page count in a one-pass\n"
-                       "report, a component outside the printable area)"));
+                       "report, a component outside the printable area) or a text has\n"
+                       "characters no installed font has"));
     const QCommandLineOption timeout(
         QStringLiteral("timeout"),
         QStringLiteral("the longest a database server may run one statement, in seconds, for\n"
@@ -317,6 +375,7 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
         QStringLiteral("SECONDS"));
     const QCommandLineOption templateTable = ppTemplateTableOption();
     const QCommandLineOption templateFilter = ppTemplateFilterOption();
+    DocumentInfoOptions documentInfo;
     const QCommandLineOption maxResult(
         QStringLiteral("max-result-mb"),
         QStringLiteral("the most memory a query's rows may take, for every data set of the\n"
@@ -326,6 +385,7 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
     for (const QCommandLineOption &option : {database, connection, templateTable, templateFilter, copies,
                                              param, localeFile, strict, timeout, maxResult})
         line.addOption(option);
+    documentInfo.addTo(line);
     line.addPositional(QStringLiteral("MODULE"),
                        QStringLiteral("the module template to print (with --template-table, its name)"));
     if (!line.parse(arguments, out, 0, 1))
@@ -352,6 +412,7 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
         request.statementTimeout = line.positiveValue(timeout);
     if (line.isSet(maxResult))
         request.maxResultMB = line.positiveValue(maxResult);
+    documentInfo.read(line, request);
     return Parsed::Print;
 }
 
@@ -377,6 +438,7 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
     TppReport *report = session.Report();
     if (request.copies > 0)
         report->PrinterSetup()->SetCopies(request.copies);
+    DocumentInfoOptions::apply(request, *report->PDFSettings());
     ppBindQueryParameters(session.Module(), request.parameters);
     // What would print wrong (a page count of 0, a component off the page) stops a strict job before
     // anything is written, and is said on the error stream otherwise.
@@ -398,14 +460,21 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
             .arg(count)
             .arg(count == 1 ? QString() : QStringLiteral("s"));
     };
-    selection.OnPagePassedOn = [&](const TppPage &page) { errors.CheckPage(page); };
+    // So are characters no installed font has: they print as boxes.
+    MissingGlyphWatch glyphs(session.Module(), report);
+    selection.OnPagePassedOn = [&](const TppPage &page) {
+        errors.CheckPage(page);
+        glyphs.CheckPage(page);
+    };
     if (request.strict) {
         selection.BeforeJobEnds = [&] {
-            const QStringList findings = errors.Findings();
-            if (findings.isEmpty())
-                return;
-            fail(QStringLiteral("%1, so nothing was written:\n  %2")
-                     .arg(errorList(), findings.join(QStringLiteral("\n  "))));
+            if (const QStringList findings = errors.Findings(); !findings.isEmpty())
+                fail(QStringLiteral("%1, so nothing was written:\n  %2")
+                         .arg(errorList(), findings.join(QStringLiteral("\n  "))));
+            if (const QStringList &missing = glyphs.Findings(); !missing.isEmpty())
+                fail(QStringLiteral("The report prints characters no installed font has, so nothing was "
+                                    "written:\n  %1")
+                         .arg(missing.join(QStringLiteral("\n  "))));
         };
     }
     {
@@ -417,6 +486,8 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
     writeSummary(out, request.output, *output, selection.PagesPassedOn(), clock);
     if (const QStringList findings = errors.Findings(); !findings.isEmpty())
         err << "WARNING: " << errorList() << ":\n  " << findings.join(QStringLiteral("\n  ")) << Qt::endl;
+    for (const QString &missing : glyphs.Findings())
+        err << "WARNING: " << missing << "; it prints as a box" << Qt::endl;
 }
 
 } // namespace

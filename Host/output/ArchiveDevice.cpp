@@ -30,7 +30,9 @@ namespace {
 constexpr char archiveMagic[8] = {'V', 'N', 'D', 'L', 'A', 'R', 'C', 'H'};
 constexpr quint32 archiveVersion = 1;
 
-enum RecordKind : quint8 { recordPage = 1, recordEnd = 2 };
+// An outline record follows the page whose bookmarks it holds, and only a page that has any; a
+// document record, when the report describes its document, comes before the first page.
+enum RecordKind : quint8 { recordPage = 1, recordEnd = 2, recordOutline = 3, recordDocument = 4 };
 
 enum ValueTag : quint8 {
     tagBool = 1,
@@ -51,6 +53,10 @@ constexpr int maxCoordinateMMThou = 100'000'000;
 // The fewest bytes a command can take: an empty class name and no properties.
 constexpr qsizetype minCommandBytes = 4 + 4;
 constexpr qsizetype pageFixedBytes = 4 * 8 + 1 + 4;
+// A bookmark's title length, level, left and top.
+constexpr qsizetype minBookmarkBytes = 4 + 3 * 4;
+// Deeper than any report's groups nest.
+constexpr int maxBookmarkLevel = 1000;
 
 bool isObjectProperty(const QMetaProperty &property)
 {
@@ -216,6 +222,27 @@ std::string pageRecordBody(const TppPage &page, StoredPropertyCache &cache)
         out.bytes(QByteArray(command->metaObject()->className()));
         out.properties(*command, 0, cache);
     }
+    return out.data();
+}
+
+std::string outlineRecordBody(const TppPage &page)
+{
+    ArchiveWriter out;
+    out.u32(static_cast<quint32>(page.OutlineEntries().size()));
+    for (const TppOutlineEntry &entry : page.OutlineEntries()) {
+        out.string(entry.Title);
+        out.i32(entry.Level);
+        out.i32(entry.LeftMMThou);
+        out.i32(entry.TopMMThou);
+    }
+    return out.data();
+}
+
+std::string documentRecordBody(const TppDocumentInfo &info)
+{
+    ArchiveWriter out;
+    for (const QString *text : {&info.Title, &info.Author, &info.Subject, &info.Keywords})
+        out.string(*text);
     return out.data();
 }
 
@@ -516,24 +543,36 @@ void TppArchiveDevice::startJob(const QString &documentName)
         throw Exception(
             QStringLiteral("Cannot write the archive %1: %2").arg(FFileName, job->file.errorString()));
     job->bytesWritten = qint64(sizeof archiveMagic) + headerSize;
+    const TppDocumentInfo &info = DocumentInfo();
+    if (!(info.Title + info.Author + info.Subject + info.Keywords).isEmpty()) {
+        const std::string body = documentRecordBody(info);
+        if (!writeRecord(job->file, recordDocument, body))
+            throw Exception(
+                QStringLiteral("Cannot write the archive %1: %2").arg(FFileName, job->file.errorString()));
+        job->bytesWritten += recordHeadBytes + qint64(body.size());
+    }
     FJob = std::move(job);
 }
 
 void TppArchiveDevice::receivePage(const TppPage &page)
 {
     const std::string body = pageRecordBody(page, FJob->storedProperties);
+    const std::string outline = page.OutlineEntries().isEmpty() ? std::string() : outlineRecordBody(page);
+    const qint64 outlineBytes = outline.empty() ? 0 : recordHeadBytes + qint64(outline.size());
     // The whole file must stay readable, the end record included.
-    const qint64 bytesAfter = FJob->bytesWritten + 2 * recordHeadBytes + qint64(body.size()) + 4;
+    const qint64 bytesAfter
+        = FJob->bytesWritten + 2 * recordHeadBytes + qint64(body.size()) + outlineBytes + 4;
     if (bytesAfter > FMaxFileBytes)
         throw Exception(QStringLiteral("The archive %1 would grow past %2 bytes at page %3, more than an "
                                        "archive may hold")
                             .arg(FFileName)
                             .arg(FMaxFileBytes)
                             .arg(page.AbsolutePageNo()));
-    if (!writeRecord(FJob->file, recordPage, body))
+    if (!writeRecord(FJob->file, recordPage, body)
+        || (!outline.empty() && !writeRecord(FJob->file, recordOutline, outline)))
         throw Exception(
             QStringLiteral("Cannot write the archive %1: %2").arg(FFileName, FJob->file.errorString()));
-    FJob->bytesWritten += recordHeadBytes + qint64(body.size());
+    FJob->bytesWritten += recordHeadBytes + qint64(body.size()) + outlineBytes;
     ++FJob->pageCount;
 }
 
@@ -597,6 +636,8 @@ void TppArchiveReader::OpenData(const QByteArray &data, const QString &sourceNam
 
     // Only the framing is read here; each page's commands are read when the page is.
     QList<Record> pages;
+    TppDocumentInfo info;
+    bool documentRead = false;
     bool ended = false;
     while (!in.atEnd()) {
         if (ended)
@@ -607,6 +648,22 @@ void TppArchiveReader::OpenData(const QByteArray &data, const QString &sourceNam
         const qsizetype bodyStart = in.position();
         if (kind == recordPage) {
             pages.append({bodyStart, qsizetype(length)});
+        } else if (kind == recordOutline) {
+            if (pages.isEmpty() || pages.constLast().outlineOffset >= 0)
+                in.fail(QStringLiteral("bookmarks follow no page of their own"));
+            pages.last().outlineOffset = bodyStart;
+            pages.last().outlineLength = length;
+        } else if (kind == recordDocument) {
+            if (!pages.isEmpty() || documentRead)
+                in.fail(QStringLiteral("the document's description is out of place"));
+            ArchiveCursor body(data, bodyStart, bodyStart + length, sourceName);
+            info.Title = body.string("the document title", maxDocumentNameBytes);
+            info.Author = body.string("the document author", maxDocumentNameBytes);
+            info.Subject = body.string("the document subject", maxDocumentNameBytes);
+            info.Keywords = body.string("the document keywords", maxDocumentNameBytes);
+            if (!body.atEnd())
+                body.fail(QStringLiteral("the document's description has data after its end"));
+            documentRead = true;
         } else if (kind == recordEnd) {
             ArchiveCursor body(data, bodyStart, bodyStart + length, sourceName);
             const quint32 pageCount = body.u32("the page count");
@@ -626,6 +683,7 @@ void TppArchiveReader::OpenData(const QByteArray &data, const QString &sourceNam
     FData = data;
     FSourceName = sourceName;
     FDocumentName = documentName;
+    FDocumentInfo = info;
     FPageRecords = pages;
     FOpen = true;
 }
@@ -635,6 +693,7 @@ void TppArchiveReader::Close()
     FData.clear();
     FSourceName.clear();
     FDocumentName.clear();
+    FDocumentInfo = {};
     FPageRecords.clear();
     FOpen = false;
 }
@@ -672,7 +731,32 @@ std::unique_ptr<TppPage> TppArchiveReader::ReadPage(int index) const
         page->AddDrawCommand(readCommand(in).release());
     if (!in.atEnd())
         in.fail(QStringLiteral("page %1 has data after its last command").arg(index + 1));
+    if (record.outlineOffset >= 0)
+        readOutline(index, *page);
     return page;
+}
+
+void TppArchiveReader::readOutline(int index, TppPage &page) const
+{
+    const Record &record = FPageRecords[index];
+    ArchiveCursor in(FData, record.outlineOffset, record.outlineOffset + record.outlineLength, FSourceName);
+    const quint32 count = in.count("the bookmark count", minBookmarkBytes, UINT32_MAX);
+    for (quint32 i = 0; i < count; ++i) {
+        TppOutlineEntry entry;
+        entry.Title = in.string("a bookmark's title", maxDocumentNameBytes);
+        entry.Level = in.i32("a bookmark's level");
+        entry.LeftMMThou = in.i32("a bookmark's left");
+        entry.TopMMThou = in.i32("a bookmark's top");
+        if (entry.Level < 0 || entry.Level > maxBookmarkLevel)
+            in.fail(
+                QStringLiteral("a bookmark of page %1 lies %2 levels deep").arg(index + 1).arg(entry.Level));
+        if (std::abs(entry.LeftMMThou) > maxCoordinateMMThou
+            || std::abs(entry.TopMMThou) > maxCoordinateMMThou)
+            in.fail(QStringLiteral("a bookmark of page %1 lies off its page").arg(index + 1));
+        page.AddOutlineEntry(entry);
+    }
+    if (!in.atEnd())
+        in.fail(QStringLiteral("the bookmarks of page %1 have data after their end").arg(index + 1));
 }
 
 void TppArchiveReader::PrintToDevice(TppDevice &device) const
@@ -682,6 +766,7 @@ void TppArchiveReader::PrintToDevice(TppDevice &device) const
     // A job without pages would print one blank page as though it were the archive's.
     if (PageCount() == 0)
         throw Exception(QStringLiteral("The archive %1 holds no pages").arg(FSourceName));
+    device.SetDocumentInfo(FDocumentInfo);
     device.StartJob(FDocumentName);
     auto cancel = qScopeGuard([&device] { device.Cancel(); }); // a damaged page cancels the job
     for (int i = 0; i < PageCount(); ++i)

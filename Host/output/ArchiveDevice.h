@@ -13,8 +13,10 @@
 //
 //   header   "VNDLARCH", version (uint32), document name (string)
 //   records  kind (uint8), body length (uint32), body
+//            document: title, author, subject, keywords; before the first page, when any is given
 //            page: numbers, paper, orientation, margins, command count, then each command as its class
 //                  name and its published properties (name, type tag, value; sub-objects nested)
+//            outline: the bookmarks of the page before it (count, then title, level, left, top each)
 //            end:  page count; the last record, so a file cut short is known to be cut short
 //
 // Integers are little-endian; strings are a byte count and UTF-8.
@@ -65,6 +67,8 @@ public:
     bool IsOpen() const { return FOpen; }
 
     QString DocumentName() const { return FDocumentName; }
+    // What the printed report said about its document; PrintToDevice gives it to the device.
+    const TppDocumentInfo &DocumentInfo() const { return FDocumentInfo; }
     int PageCount() const { return static_cast<int>(FPageRecords.size()); }
     // Page index (from 0), with commands it owns.
     std::unique_ptr<TppPage> ReadPage(int index) const;
@@ -81,10 +85,14 @@ private:
     {
         qsizetype offset;
         qsizetype length;
+        qsizetype outlineOffset = -1; // the page's bookmarks, when it has any
+        qsizetype outlineLength = 0;
     };
+    void readOutline(int index, TppPage &page) const;
     QByteArray FData;
     QString FSourceName;
     QString FDocumentName;
+    TppDocumentInfo FDocumentInfo;
     QList<Record> FPageRecords;
     bool FOpen = false;
 };

@@ -3,6 +3,7 @@
 #include "Host/core/FileOutput.h"
 #include "Host/core/HostExport.h"
 #include "Host/model/Component.h"
+#include "Host/output/PDFSettings.h"
 #include "Host/output/Page.h"
 #include "Host/text/PlainText.h"
 
@@ -40,6 +41,10 @@ public:
 
     bool JobActive() const { return FJobActive; }
     QString DocumentName() const { return FDocumentName; }
+    // What the report says about the document, given before StartJob (a report's print gives its
+    // PDFSettings); devices that write documents describe them with it.
+    const TppDocumentInfo &DocumentInfo() const { return FDocumentInfo; }
+    void SetDocumentInfo(const TppDocumentInfo &info) { FDocumentInfo = info; }
     // Pages received by the current job, or by the last one once it ended.
     int PagesReceived() const { return FPagesReceived; }
 
@@ -67,6 +72,7 @@ protected:
 private:
     bool FJobActive = false;
     QString FDocumentName;
+    TppDocumentInfo FDocumentInfo;
     int FPagesReceived = 0;
     TppPageRenderer *FRenderer = nullptr;
     const TppPage *FCurrentPage = nullptr;

@@ -79,5 +79,6 @@ void TppPage::Assign(const TppPage &source)
     FMarginRight = source.FMarginRight;
     FMarginBottom = source.FMarginBottom;
     FCountingOnly = source.FCountingOnly;
+    FOutlineEntries = source.FOutlineEntries;
     FDrawCommands = std::move(copies);
 }

@@ -3,6 +3,7 @@
 #include "Host/core/HostExport.h"
 #include "Host/output/DrawCommand.h"
 
+#include <QList>
 #include <QObject>
 #include <QPageLayout>
 
@@ -15,6 +16,18 @@ enum TppPrinterOrientation { poPortrait, poLandscape };
 Q_ENUM_NS(TppPrinterOrientation)
 } // namespace ppPageEnums
 using namespace ppPageEnums;
+
+// A bookmark a page carries: where on the page something the reader may want to jump to begins (a
+// group's header), its title, and how deep it lies among the bookmarks before it (0 outermost).
+struct TppOutlineEntry
+{
+    QString Title;
+    int Level = 0;
+    int LeftMMThou = 0;
+    int TopMMThou = 0;
+
+    friend bool operator==(const TppOutlineEntry &, const TppOutlineEntry &) = default;
+};
 
 // One printed page: its paper, its numbers and the draw commands on it, which it owns. Devices receive
 // pages one at a time; whoever keeps a page (a preview, the page cache) keeps a copy made by Assign.
@@ -67,6 +80,11 @@ public:
     // Hands over every command, leaving the page without any.
     std::vector<std::unique_ptr<TppDrawCommand>> TakeDrawCommands();
 
+    // Bookmarks in the order they begin on the page; a document's outline is every page's in turn.
+    const QList<TppOutlineEntry> &OutlineEntries() const { return FOutlineEntries; }
+    void AddOutlineEntry(const TppOutlineEntry &entry) { FOutlineEntries.append(entry); }
+    void ClearOutlineEntries() { FOutlineEntries.clear(); }
+
     // Makes this page a copy of source, with copies of its draw commands.
     void Assign(const TppPage &source);
 
@@ -82,4 +100,5 @@ private:
     int FMarginBottom = 6350;
     bool FCountingOnly = false;
     std::vector<std::unique_ptr<TppDrawCommand>> FDrawCommands;
+    QList<TppOutlineEntry> FOutlineEntries;
 };

@@ -44,19 +44,31 @@ void TppPdfDevice::startJob(const QString &documentName)
     }
     FJob->writer = std::make_unique<QPdfWriter>(&FJob->file);
     FJob->writer->setResolution(FPixelsPerInch > 0 ? FPixelsPerInch : 1200);
-    FJob->writer->setTitle(FTitle.isEmpty() ? documentName : FTitle);
-    FJob->writer->setCreator(FCreator.isEmpty() ? QStringLiteral("Vandrel") : FCreator);
+    // Qt's writer has a title and a creator only: author, subject and keywords are not written. Nor has
+    // it a way to write an outline, so pages' bookmarks are left out of its files.
+    const TppPdfDocumentInfo info = documentInfo(documentName);
+    FJob->writer->setTitle(info.Title);
+    FJob->writer->setCreator(info.Creator);
+}
+
+TppPdfDocumentInfo TppPdfDevice::documentInfo(const QString &documentName) const
+{
+    // The device's own settings (a command line's) before the report's, the document name last.
+    const TppDocumentInfo &report = DocumentInfo();
+    const auto first
+        = [](const QString &own, const QString &fallback) { return own.isEmpty() ? fallback : own; };
+    TppPdfDocumentInfo info;
+    info.Title = first(FTitle, first(report.Title, documentName));
+    info.Author = first(FAuthor, report.Author);
+    info.Subject = first(FSubject, report.Subject);
+    info.Keywords = first(FKeywords, report.Keywords);
+    info.Creator = first(FCreator, QStringLiteral("Vandrel"));
+    return info;
 }
 
 void TppPdfDevice::startOwnJob(const QString &documentName)
 {
-    TppPdfDocumentInfo info;
-    info.Title = FTitle.isEmpty() ? documentName : FTitle;
-    info.Author = FAuthor;
-    info.Subject = FSubject;
-    info.Keywords = FKeywords;
-    info.Creator = FCreator.isEmpty() ? QStringLiteral("Vandrel") : FCreator;
-    FJob->document = std::make_unique<TppPdfDocument>(FJob->file, info, FPdfA);
+    FJob->document = std::make_unique<TppPdfDocument>(FJob->file, documentInfo(documentName), FPdfA);
 }
 
 void TppPdfDevice::receiveOwnPage(const TppPage &page)
@@ -72,6 +84,11 @@ void TppPdfDevice::receiveOwnPage(const TppPage &page)
         DrawPage(painter, page, pixelsPerInch);
     }
     FJob->document->AddPage(sizePoints, pageDevice.TakeContent());
+    constexpr double pointsPerMMThou = 72.0 / 25400.0;
+    for (const TppOutlineEntry &entry : page.OutlineEntries())
+        FJob->document->AddBookmark(
+            entry.Title, entry.Level,
+            {entry.LeftMMThou * pointsPerMMThou, sizePoints.height() - entry.TopMMThou * pointsPerMMThou});
 }
 
 void TppPdfDevice::endOwnJob()

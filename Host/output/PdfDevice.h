@@ -5,6 +5,8 @@
 
 #include <QString>
 
+struct TppPdfDocumentInfo;
+
 #include <memory>
 
 namespace ppPdfEnums {
@@ -41,8 +43,8 @@ public:
     void SetPixelsPerInch(int pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
     TppPdfWriterKind PdfWriter() const { return FPdfWriter; }
     void SetPdfWriter(TppPdfWriterKind writer) { FPdfWriter = writer; }
-    // Document information; an empty title reads as the job's document name, an empty creator as
-    // "Vandrel".
+    // Document information, over what the report gives (DocumentInfo): an empty one reads as the
+    // report's, an empty title then as the job's document name, an empty creator as "Vandrel".
     QString Title() const { return FTitle; }
     void SetTitle(const QString &title) { FTitle = title; }
     QString Author() const { return FAuthor; }
@@ -65,6 +67,7 @@ protected:
 
 private:
     struct Job;
+    TppPdfDocumentInfo documentInfo(const QString &documentName) const;
     void startOwnJob(const QString &documentName);
     void receiveOwnPage(const TppPage &page);
     void endOwnJob();

@@ -130,6 +130,12 @@ void TppPdfDocument::AddPage(const QSizeF &sizePoints, const QByteArray &content
     FPageIds.append(pageId);
 }
 
+void TppPdfDocument::AddBookmark(const QString &title, int level, const QPointF &placePoints)
+{
+    Q_ASSERT(!FPageIds.isEmpty());
+    FOutline.Add({title, level, FPageIds.constLast(), placePoints.x(), placePoints.y()});
+}
+
 int TppPdfDocument::writeInfo()
 {
     const int id = FFile.ReserveObject();
@@ -234,6 +240,7 @@ void TppPdfDocument::Finish()
     FFile << "]>>";
     FFile.EndObject();
 
+    const int outline = FOutline.IsEmpty() ? 0 : FOutline.Write(FFile);
     const int info = writeInfo();
     const int metadata = FArchival ? writeMetadata() : 0;
     const int outputIntent = FArchival ? writeOutputIntent() : 0;
@@ -242,6 +249,8 @@ void TppPdfDocument::Finish()
     FFile << "<</Type/Catalog/Pages " << FPagesId << " 0 R";
     if (metadata)
         FFile << "/Metadata " << metadata << " 0 R/OutputIntents[" << outputIntent << " 0 R]";
+    if (outline)
+        FFile << "/Outlines " << outline << " 0 R/PageMode/UseOutlines";
     FFile << ">>";
     FFile.EndObject();
 

@@ -2,12 +2,14 @@
 #pragma once
 #include "Host/core/HostExport.h"
 #include "Host/output/PdfFile.h"
+#include "Host/output/PdfOutline.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
@@ -47,6 +49,9 @@ public:
     // The image as an XObject, written on first use (images are told apart by their cache keys).
     QByteArray ImageResource(const QImage &image);
     void AddPage(const QSizeF &sizePoints, const QByteArray &content);
+    // A bookmark to a place on the page added last, in points from its bottom-left corner. A document
+    // with bookmarks opens with its outline shown.
+    void AddBookmark(const QString &title, int level, const QPointF &placePoints);
     int PageCount() const { return int(FPageIds.size()); }
     bool Archival() const { return FArchival; }
     // Writes everything still owed and the trailer, then hands the last bytes to the device.
@@ -64,6 +69,7 @@ private:
     int FPagesId;
     int FResourcesId;
     QList<int> FPageIds;
+    TppPdfOutline FOutline;
     struct FontEntry
     {
         QByteArray name;

@@ -103,6 +103,11 @@ QByteArray ppPdfLiteralString(const QByteArray &bytes)
 
 QByteArray ppPdfTextString(const QString &text)
 {
+    // Printable ASCII reads the same in PDFDocEncoding; anything else goes as UTF-16BE.
+    const bool plain = std::all_of(text.cbegin(), text.cend(),
+                                   [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    if (plain)
+        return ppPdfLiteralString(text.toLatin1());
     QByteArray result("<FEFF");
     for (const QChar c : text)
         result.append(QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper());

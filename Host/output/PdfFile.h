@@ -60,5 +60,6 @@ VANDREL_HOST_EXPORT void ppPdfAppendNumber(QByteArray &out, double number, int d
 VANDREL_HOST_EXPORT double ppPdfRounded(double number, int decimals);
 // A PDF string literal: ( ) and \ escaped.
 QByteArray ppPdfLiteralString(const QByteArray &bytes);
-// Text in a PDF text string: UTF-16BE with its byte-order mark as a hex string.
+// Text in a PDF text string: printable ASCII as a literal string, anything else UTF-16BE with its
+// byte-order mark as a hex string.
 QByteArray ppPdfTextString(const QString &text);

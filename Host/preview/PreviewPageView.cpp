@@ -137,6 +137,13 @@ QRect TppPreviewPageView::PageRect() const
     return QRect(QPoint(left, top), size);
 }
 
+void TppPreviewPageView::ScrollToTop(int topMMThou)
+{
+    // A scroll value of v shows the page's pixel row v where the desk's margin ends, as 0 shows its top.
+    const double pixelsPerMMThou = viewport()->logicalDpiY() / 25400.0 * zoomFactor();
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(topMMThou * pixelsPerMMThou)));
+}
+
 void TppPreviewPageView::updateScrollBars()
 {
     const QSize size = pageSizeAt(zoomFactor());

@@ -42,6 +42,10 @@ public:
     void ZoomIn();
     void ZoomOut();
 
+    // Scrolls the page, where it is taller than the window, so that the point topMMThou below its top
+    // edge shows at the top of the window (a bookmark's place), as far as the page scrolls.
+    void ScrollToTop(int topMMThou);
+
     // Where the page is painted in the viewport's coordinates; empty without a page.
     QRect PageRect() const;
 

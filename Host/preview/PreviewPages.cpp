@@ -41,8 +41,10 @@ public:
 protected:
     void startJob(const QString &documentName) override
     {
-        if (FTarget)
-            FTarget->StartJob(documentName);
+        if (!FTarget)
+            return;
+        FTarget->SetDocumentInfo(DocumentInfo()); // the report's, for the document the target writes
+        FTarget->StartJob(documentName);
     }
     void receivePage(const TppPage &page) override
     {
@@ -164,6 +166,7 @@ TppPreviewPages::RunResult TppPreviewPages::run(TppDevice *target)
     FExpectedPageCount = 0;
     if (run->forPreview) {
         FKept.clear();
+        FBookmarks.clear();
         FPageCount = 0;
         FComplete = false;
     }
@@ -228,6 +231,7 @@ TppPreviewPages::RunResult TppPreviewPages::run(TppDevice *target)
         FPageCount = reachable;
         FComplete = false;
         FKept.erase(FKept.upper_bound(FPageCount), FKept.end());
+        FBookmarks.removeIf([this](const Bookmark &bookmark) { return bookmark.PageNo > FPageCount; });
     }
     emit RunEnded(result);
     return result;
@@ -247,6 +251,8 @@ void TppPreviewPages::pageReceived(const TppPage &page)
         auto kept = std::make_unique<TppPage>();
         kept->Assign(page);
         FKept[pageNo] = std::move(kept);
+        for (const TppOutlineEntry &entry : page.OutlineEntries())
+            FBookmarks.append({entry, pageNo});
         emit Progress(FRun->pagesReceived, FExpectedPageCount, false);
         emit PageGenerated(pageNo);
         return;

@@ -1,5 +1,8 @@
 // Host/preview/PreviewPages.h
 #pragma once
+#include "Host/output/Page.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -25,6 +28,13 @@ class TppPreviewPages : public QObject
 public:
     enum RunResult { Finished, Cancelled, Failed };
     Q_ENUM(RunResult)
+
+    // A bookmark of a generated page, and the page it is on.
+    struct Bookmark
+    {
+        TppOutlineEntry Entry;
+        int PageNo = 0;
+    };
 
     // The pages kept on either side of the current one.
     static constexpr int KeptAroundCurrent = 2;
@@ -62,6 +72,8 @@ public:
     // pages generated, or not kept while a run is under way). Raises Exception when laying it out fails.
     // The page lives until the current page moves away from it or another run starts.
     const TppPage *Page(int absolutePageNo);
+    // The bookmarks of the pages that can be shown, in page order; they grow as a run generates pages.
+    const QList<Bookmark> &Bookmarks() const { return FBookmarks; }
     // How many pages are held in memory now.
     int KeptPageCount() const { return static_cast<int>(FKept.size()); }
 
@@ -89,4 +101,5 @@ private:
     int FCurrentPage = 1;
     QString FErrorMessage;
     std::map<int, std::unique_ptr<TppPage>> FKept;
+    QList<Bookmark> FBookmarks;
 };

@@ -12,12 +12,14 @@
 #include "Host/output/ImageDevice.h"
 #include "Host/output/PdfDevice.h"
 #include "Host/output/PrinterDevice.h"
+#include "Host/preview/PreviewOutline.h"
 #include "Host/preview/PreviewPageView.h"
 #include "Host/report/Report.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +57,7 @@ TppPreviewWindow::TppPreviewWindow(TppReport *report, QWidget *parent)
     setWindowTitle(tr("Print Preview - %1").arg(report->PrinterSetup()->DocumentName()));
     setUpToolBar();
     setUpStatusBar();
+    setUpOutline();
     connectActions();
     ui->pageView->SetMessage(tr("No pages yet"));
     ui->pageView->setFocus();
@@ -114,6 +117,35 @@ void TppPreviewWindow::setUpStatusBar()
     statusBar()->addPermanentWidget(FCancelButton);
     FProgressBar->hide();
     FCancelButton->hide();
+}
+
+void TppPreviewWindow::setUpOutline()
+{
+    FOutlineDock = new QDockWidget(tr("Outline"), this);
+    FOutlineDock->setObjectName(QStringLiteral("outlineDock"));
+    FOutlineDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    FOutlineDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    FOutline = new TppPreviewOutline(FOutlineDock);
+    FOutlineDock->setWidget(FOutline);
+    addDockWidget(Qt::LeftDockWidgetArea, FOutlineDock);
+    resizeDocks({FOutlineDock}, {fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28}, Qt::Horizontal);
+    FOutlineDock->hide();
+    connect(FOutline, &TppPreviewOutline::PageChosen, this, [this](int pageNo, int topMMThou) {
+        GoToPage(pageNo);
+        ui->pageView->ScrollToTop(topMMThou);
+    });
+}
+
+void TppPreviewWindow::updateOutline()
+{
+    // The pane appears with the first bookmark and goes with a new run's; closed by the user, it
+    // stays closed while the same bookmarks grow.
+    const bool hadNone = FOutline->BookmarkCount() == 0;
+    FOutline->Show(FPages->Bookmarks());
+    if (FOutline->BookmarkCount() == 0)
+        FOutlineDock->hide();
+    else if (hadNone)
+        FOutlineDock->show();
 }
 
 void TppPreviewWindow::connectActions()
@@ -249,6 +281,7 @@ void TppPreviewWindow::runStarted()
         FCurrentPage = 0;
     statusBar()->showMessage(tr("Generating pages..."));
     updateNavigation();
+    updateOutline();
 }
 
 void TppPreviewWindow::progress(int pagesDone, int pagesExpected, bool counting)
@@ -268,6 +301,7 @@ void TppPreviewWindow::pageGenerated(int pageNo)
     // The first page shows as soon as it is there; a page asked for before it came shows when it does.
     if (FCurrentPage == 0)
         FCurrentPage = 1;
+    updateOutline();
     if (pageNo == FCurrentPage || !ui->pageView->Page())
         showCurrentPage();
     else
@@ -283,6 +317,7 @@ void TppPreviewWindow::runEnded(TppPreviewPages::RunResult result)
     for (QAction *action : {ui->actionPrint, ui->actionExportPdf, ui->actionExportPng})
         action->setEnabled(pageCount > 0);
     FCurrentPage = pageCount == 0 ? 0 : std::clamp(FCurrentPage, 1, pageCount);
+    updateOutline();
     if (result == TppPreviewPages::Finished)
         statusBar()->showMessage(tr("%n page(s)", nullptr, pageCount));
     else if (result == TppPreviewPages::Cancelled)

@@ -7,12 +7,14 @@
 #include <memory>
 
 class QComboBox;
+class QDockWidget;
 class QLabel;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class TppDevice;
+class TppPreviewOutline;
 class TppPreviewPageView;
 class TppReport;
 
@@ -22,8 +24,8 @@ class TppPreviewWindow;
 
 // The preview window: a report's pages as they will print, one at a time, with the usual ways to move
 // between them (buttons, Home, End, Page Up, Page Down, a page number box) and to zoom (whole page,
-// page width, 100 %, a percentage, Ctrl+wheel, Ctrl+plus and minus), and commands that print the
-// report through the print dialog and export it to PDF or PNG files.
+// page width, 100 %, a percentage, Ctrl+wheel, Ctrl+plus and minus, the outline of bookmarks), and
+// commands that print the report through the print dialog and export it to PDF or PNG files.
 //
 // GeneratePages lays the report out with progress and a Cancel button in the status bar, showing the
 // first page at once; only the pages near the one shown are kept, any other is laid out again when
@@ -39,6 +41,10 @@ public:
 
     TppPreviewPages *Pages() const { return FPages; }
     TppPreviewPageView *PageView() const;
+    // The bookmarks of the report's groups (TppGroup::OutlineEnabled) beside the page; its dock is
+    // hidden while there are none.
+    TppPreviewOutline *Outline() const { return FOutline; }
+    QDockWidget *OutlineDock() const { return FOutlineDock; }
 
     // Lays the report out and shows its pages as they come; returns when the run has ended.
     TppPreviewPages::RunResult GeneratePages();
@@ -63,6 +69,8 @@ protected:
 private:
     void setUpToolBar();
     void setUpStatusBar();
+    void setUpOutline();
+    void updateOutline();
     void connectActions();
 
     void printWithDialog();
@@ -89,6 +97,8 @@ private:
     QComboBox *FZoomBox = nullptr;
     QProgressBar *FProgressBar = nullptr;
     QPushButton *FCancelButton = nullptr;
+    QDockWidget *FOutlineDock = nullptr;
+    TppPreviewOutline *FOutline = nullptr;
     int FCurrentPage = 0;
     bool FCloseWhenStopped = false;
 };

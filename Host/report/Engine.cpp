@@ -284,6 +284,8 @@ struct TppEngine::Private
     bool takeTitleStep();
     void takeSteps();
     bool takeBandStep(TppBand *band);
+    void bookmarkGroupHeader(TppBand *band, int topMMThou);
+    void bookmarkGroup(int groupIndex, int topMMThou);
     bool complete() const { return state.steps.isEmpty() && state.phase == Phase::Finished; }
     void startPageNumbers(int index);
     bool pageStartsResettingGroup() const;
@@ -493,6 +495,7 @@ bool TppEngine::Private::generatePage(TppPage &target, int index)
     startPageNumbers(index);
     target.SetPageNo(state.pageNo);
     target.SetAbsolutePageNo(index + 1);
+    target.ClearOutlineEntries();
 
     TppFooterBand *footer = report->FooterBand();
     cursor = setup->MarginTop();
@@ -541,7 +544,11 @@ bool TppEngine::Private::takeTitleStep()
 bool TppEngine::Private::takeBandStep(TppBand *band)
 {
     report->SetBandCount(state.completedBandPrints + 1);
-    const BandResult result = printBandStep(band, state.bandContinuing);
+    const bool continuing = state.bandContinuing;
+    const int bandTop = cursor;
+    const BandResult result = printBandStep(band, continuing);
+    if (result != BandResult::NoRoom && !continuing)
+        bookmarkGroupHeader(band, bandTop);
     if (result == BandResult::NoRoom || result == BandResult::Overflow) {
         state.bandContinuing = result == BandResult::Overflow;
         return true;
@@ -556,6 +563,30 @@ bool TppEngine::Private::takeBandStep(TppBand *band)
     if (result == BandResult::FitThenNewPage)
         state.newPageBeforeNextPrint = true;
     return false;
+}
+
+// A group's bookmark points at its header where it begins; a header that finds no room begins, and is
+// bookmarked, on the next page.
+void TppEngine::Private::bookmarkGroupHeader(TppBand *band, int topMMThou)
+{
+    const auto *header = qobject_cast<TppGroupHeaderBand *>(band);
+    if (!header)
+        return;
+    const int groupIndex = static_cast<int>(groups.indexOf(header->Group()));
+    if (groupIndex >= 0)
+        bookmarkGroup(groupIndex, topMMThou);
+}
+
+void TppEngine::Private::bookmarkGroup(int groupIndex, int topMMThou)
+{
+    // A child report's groups are no part of the parent's document outline.
+    if (nested || !groups[groupIndex]->OutlineEnabled())
+        return;
+    // Nested under the bookmarks of the groups around it, however many of those have none.
+    int level = 0;
+    for (int i = 0; i < groupIndex; ++i)
+        level += groups[i]->OutlineEnabled() ? 1 : 0;
+    page->AddOutlineEntry({state.groupValues[groupIndex].toString(), level, bodyLeft, topMMThou});
 }
 
 namespace {
@@ -604,6 +635,8 @@ void TppEngine::Private::takeSteps()
             }
             state.groupOpen[step.groupIndex] = true;
             state.groupFirstPageIndex[step.groupIndex] = pageIndex;
+            if (!groups[step.groupIndex]->HeaderBand())
+                bookmarkGroup(step.groupIndex, cursor); // else where the header prints
             state.steps.removeFirst();
             updateGroupPages();
             break;

@@ -29,6 +29,7 @@ class VANDREL_HOST_EXPORT TppGroup : public TppCommunicator
     Q_PROPERTY(bool ResetPageNo READ ResetPageNo WRITE SetResetPageNo)
     Q_PROPERTY(bool KeepTogether READ KeepTogether WRITE SetKeepTogether)
     Q_PROPERTY(bool ReprintOnSubsequentPage READ ReprintOnSubsequentPage WRITE SetReprintOnSubsequentPage)
+    Q_PROPERTY(bool OutlineEnabled READ OutlineEnabled WRITE SetOutlineEnabled)
 
 public:
     explicit TppGroup(TComponent *owner = nullptr);
@@ -51,6 +52,11 @@ public:
     // The header prints again at the top of each page the group continues on.
     bool ReprintOnSubsequentPage() const { return FReprintOnSubsequentPage; }
     void SetReprintOnSubsequentPage(bool reprint) { FReprintOnSubsequentPage = reprint; }
+
+    // Each new value of the group is a bookmark of the printed document, titled with the value, at
+    // the place its header prints; the bookmarks of groups inside it nest below it.
+    bool OutlineEnabled() const { return FOutlineEnabled; }
+    void SetOutlineEnabled(bool enabled) { FOutlineEnabled = enabled; }
 
     TppReport *Report() const;
     TppGroupHeaderBand *HeaderBand() const;
@@ -78,6 +84,7 @@ private:
     bool FResetPageNo = false;
     bool FKeepTogether = false;
     bool FReprintOnSubsequentPage = false;
+    bool FOutlineEnabled = false;
     int FGroupPageNo = 0;
     int FGroupPageCount = 0;
 };

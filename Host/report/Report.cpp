@@ -6,6 +6,7 @@
 
 #include "Host/core/Exception.h"
 #include "Host/model/EnumProperties.h"
+#include "Host/output/Device.h"
 #include "Host/report/Band.h"
 #include "Host/report/Engine.h"
 #include "Host/report/Group.h"
@@ -59,7 +60,8 @@ void TppPrinterSetup::Assign(const TPersistent *source)
 }
 
 TppReport::TppReport(TComponent *owner)
-    : TppCustomReport(owner), FPrinterSetup(new TppPrinterSetup(this)), FTemplate(new TppTemplate(this)),
+    : TppCustomReport(owner), FPrinterSetup(new TppPrinterSetup(this)),
+      FPDFSettings(new TppPDFSettings(this)), FTemplate(new TppTemplate(this)),
       FEngine(std::make_unique<TppEngine>(this))
 {
 }
@@ -194,6 +196,8 @@ void TppReport::Print(TppDevice *device)
     if (FPrinting)
         throw Exception(QStringLiteral("Report '%1' is already printing").arg(Name()));
     FPrintDateTime = QDateTime::currentDateTime();
+    if (device)
+        device->SetDocumentInfo(FPDFSettings->DocumentInfo());
     FEngine->Print(device);
 }
 

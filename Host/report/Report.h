@@ -1,6 +1,7 @@
 // Host/report/Report.h
 #pragma once
 #include "Host/core/HostExport.h"
+#include "Host/output/PDFSettings.h"
 #include "Host/output/Page.h"
 #include "Host/report/CustomReport.h"
 
@@ -102,6 +103,7 @@ class VANDREL_HOST_EXPORT TppReport : public TppCustomReport
     // Units stays an ordinal in templates; designers show it by name.
     Q_CLASSINFO("ppEnums", "Units=TppUnitType")
     Q_PROPERTY(TppPrinterSetup *PrinterSetup READ PrinterSetup)
+    Q_PROPERTY(TppPDFSettings *PDFSettings READ PDFSettings)
     Q_PROPERTY(ppReportEnums::TppPassSettingType PassSetting READ PassSetting WRITE SetPassSetting)
     // The unit designers show lengths in, as a TppUnitType ordinal; lengths are stored in mm-thou.
     Q_PROPERTY(int Units READ Units WRITE SetUnits)
@@ -163,6 +165,8 @@ public:
     bool IsPropertyStored(const char *propertyName) const override;
 
     TppPrinterSetup *PrinterSetup() const { return FPrinterSetup; }
+    // What documents printed from the report say about themselves; every print gives it to its device.
+    TppPDFSettings *PDFSettings() const { return FPDFSettings; }
     TppPassSettingType PassSetting() const { return FPassSetting; }
     void SetPassSetting(TppPassSettingType passSetting) { FPassSetting = passSetting; }
     int Units() const { return FUnits; }
@@ -218,6 +222,7 @@ private:
     template<typename BandClass> BandClass *findBand() const;
 
     TppPrinterSetup *FPrinterSetup;
+    TppPDFSettings *FPDFSettings;
     TppTemplate *FTemplate;
     TppPassSettingType FPassSetting = psOnePass;
     int FUnits = 0;
