@@ -14,6 +14,7 @@
 #include "Host/text/RtfDocumentBuilder_p.h"
 #include "Host/text/RtfPictureReader_p.h"
 #include "Host/text/RtfReaderState_p.h"
+#include "Host/text/RtfShapeReader_p.h"
 #include "Host/text/RtfTableReader_p.h"
 #include "Host/text/RtfTokenizer_p.h"
 
@@ -46,9 +47,7 @@ struct Container
     RtfFlow flow;
     RtfTableStack tables;
     size_t depth = 0; // the number of groups enclosing the text box's own
-    int leftTwips = 0;
-    int rightTwips = 0;
-    bool pageRelative = false;
+    RtfShape shape;
     Paragraph suspended; // the paragraph the text box is anchored in, as far as it had been read
     ParaState suspendedPara;
 };
@@ -96,8 +95,12 @@ private:
     void place(RtfItem item, int level);
     void endDocument();
     void finishPicture();
-    void beginTextBox();
+    void beginTextBox(bool drawingObject);
     void finishTextBox();
+    // Ends a {\sp} group: the property goes to the text box being read.
+    void finishShapeProperty();
+    // Ends a style's group in the style sheet.
+    void finishStyle();
     // Whether the group's parent is body text, or the instructions of a text box.
     bool parentIsBody() const;
     bool parentIsShape() const;
@@ -141,6 +144,10 @@ private:
     qsizetype FNumberedGroup = -1;
     Paragraph FParagraph;
     std::vector<Container> FContainers = std::vector<Container>(1); // the body, then open text boxes
+    QString FShapePropertyName; // the {\sp} pair being read
+    QString FShapePropertyValue;
+    int FStyleNumber = 0; // the style being defined; a style sheet's entry without \s is style 0
+    size_t FStyleSheetDepth = 0; // the groups enclosing the style sheet's own
     RtfRowDefinitionReader FRowDefinitions {FFormats.colors};
     RtfPictureReader FPicture;
     bool FParagraphKept = false;
@@ -218,6 +225,10 @@ bool RtfParser::endGroup()
     }
     if (FState.destination == Destination::Picture && FSaved.back().destination != Destination::Picture)
         finishPicture();
+    if (FState.destination == Destination::ShapeProperty && FSaved.back().destination == Destination::Shape)
+        finishShapeProperty();
+    if (FState.destination == Destination::StyleSheet && FSaved.size() == FStyleSheetDepth + 1)
+        finishStyle();
     FState = FSaved.back();
     FSaved.pop_back();
     while (FContainers.size() > 1 && FSaved.size() < FContainers.back().depth)
@@ -270,21 +281,22 @@ bool RtfParser::parentIsShape() const
 }
 
 // The paragraph being read is put aside until the text box ends: the box's paragraphs are its own.
-void RtfParser::beginTextBox()
+void RtfParser::beginTextBox(bool drawingObject)
 {
     if (FContainers.size() >= 16)
         return; // text boxes in text boxes this deep are read as the text around them
     closeRun();
     Container box;
     box.depth = FSaved.size();
+    box.shape = RtfShape(drawingObject);
     box.suspended = std::exchange(FParagraph, {});
     box.suspendedPara = FTextPara;
     FContainers.push_back(std::move(box));
 }
 
-// A text box prints where it is anchored, as a table of one cell at the box's left edge and width: its
-// place across the page kept, and its text in the flow rather than over other text. The text of the
-// paragraph before the anchor ends there as a paragraph of its own.
+// A text box prints as a table of one cell at the box's left edge and width. A box in the flow takes
+// room where it is anchored: the text of the paragraph before the anchor ends there as a paragraph of its
+// own. A floating box is placed before its anchor paragraph and prints over the text.
 void RtfParser::finishTextBox()
 {
     closeRun();
@@ -303,30 +315,31 @@ void RtfParser::finishTextBox()
     if (box.flow.isEmpty())
         return; // a line or a picture frame: nothing to print here
     const int level = FState.para.level();
-    if (!FParagraph.runs.isEmpty()) {
+    RtfItem item = box.shape.item(std::move(box.flow), {FFormats.marginLeftTwips, FFormats.marginTopTwips});
+    // A floating box goes in front of its anchor paragraph, which stays whole.
+    if (!FParagraph.runs.isEmpty() && !item.table->box->floating) {
         Paragraph before = std::exchange(FParagraph, {});
         before.format = blockFormat(FTextPara);
         before.bullet = FTextPara.bullet;
-        RtfItem item;
-        item.paragraph = std::move(before);
-        place(std::move(item), level);
+        RtfItem beforeItem;
+        beforeItem.paragraph = std::move(before);
+        place(std::move(beforeItem), level);
     }
-    // Text boxes keep their text a tenth of an inch from the sides, a twentieth from top and bottom.
-    constexpr int sidePadding = 144;
-    constexpr int endPadding = 72;
-    const int offset = box.pageRelative ? FFormats.marginLeftTwips : 0;
-    RtfRow row;
-    row.def.leftTwips = std::max(0, box.leftTwips - offset);
-    row.def.paddingTwips[0] = row.def.paddingTwips[2] = sidePadding;
-    row.def.paddingTwips[1] = row.def.paddingTwips[3] = endPadding;
-    RtfCellDef cell;
-    cell.rightTwips = std::max(row.def.leftTwips + 2 * sidePadding + 20, box.rightTwips - offset);
-    row.def.cells.append(cell);
-    row.cells.append(RtfCell {std::move(box.flow)});
-    RtfItem item;
-    item.table = std::make_shared<RtfTable>();
-    item.table->rows.append(std::move(row));
     place(std::move(item), level);
+}
+
+void RtfParser::finishShapeProperty()
+{
+    if (FContainers.size() > 1)
+        FContainers.back().shape.setProperty(FShapePropertyName.trimmed(), FShapePropertyValue.trimmed());
+    FShapePropertyName.clear();
+    FShapePropertyValue.clear();
+}
+
+void RtfParser::finishStyle()
+{
+    FFormats.styles.insert(FStyleNumber, {FState.chars, FState.para});
+    FStyleNumber = 0;
 }
 
 // After \uN, a reader that knows Unicode skips the \ucN fallback that follows for older readers; each
@@ -350,7 +363,9 @@ void RtfParser::takeBytes(const QByteArray &bytes, bool literal)
     case Destination::Skip:
     case Destination::Numbering:
     case Destination::Shape:
+    case Destination::ShapeProperty:
     case Destination::RowProperties:
+    case Destination::StyleSheet:
         return;
     case Destination::Picture:
         FPicture.takeHex(bytes.mid(from));
@@ -372,6 +387,8 @@ void RtfParser::takeBytes(const QByteArray &bytes, bool literal)
         return;
     case Destination::Body:
     case Destination::NumberingText:
+    case Destination::ShapePropertyName:
+    case Destination::ShapePropertyValue:
         FBytes.append(bytes.constData() + from, bytes.size() - from);
         return;
     }
@@ -403,6 +420,10 @@ void RtfParser::emitText(const QString &text)
         appendBodyText(text);
     } else if (FState.destination == Destination::FontTable) {
         FFontName += text;
+    } else if (FState.destination == Destination::ShapePropertyName) {
+        FShapePropertyName += text;
+    } else if (FState.destination == Destination::ShapePropertyValue) {
+        FShapePropertyValue += text;
     } else if (FState.destination == Destination::NumberingText && !FState.chars.hidden) {
         FNumberingText += sanitized(text);
         FNumberingChars = FState.chars;
@@ -519,6 +540,9 @@ void RtfParser::controlWord(const RtfToken &token)
     if ((FState.destination == Destination::Body || FState.destination == Destination::RowProperties)
         && FRowDefinitions.controlWord(token.word, token.hasParameter, token.parameter,
                                        FState.destination == Destination::RowProperties))
+        return;
+    if (FState.destination == Destination::Shape && FContainers.size() > 1
+        && FContainers.back().shape.controlWord(token.word, token.hasParameter, token.parameter))
         return;
     const auto found = rtfControlWords().constFind(token.word);
     if (found == rtfControlWords().constEnd())
@@ -770,13 +794,13 @@ void RtfParser::controlWord(const RtfToken &token)
         break;
     case Word::Shape:
         if (FState.destination == Destination::Body || FState.destination == Destination::Shape)
-            beginTextBox();
+            beginTextBox(false);
         break;
     case Word::DrawingObject:
         // "\*" made the group Skip already; a drawing object in the body is read for its text box.
         if (parentIsBody()) {
             FState.destination = Destination::Shape;
-            beginTextBox();
+            beginTextBox(true);
         }
         break;
     case Word::ShapeInstructions:
@@ -788,29 +812,18 @@ void RtfParser::controlWord(const RtfToken &token)
         if (FState.destination == Destination::Body)
             para = ParaState(); // the text box's paragraphs start from the defaults
         break;
-    case Word::ShapeLeft:
-    case Word::DrawingX:
-        if (FContainers.size() > 1 && FState.destination == Destination::Shape) {
-            Container &box = FContainers.back();
-            const int width = box.rightTwips - box.leftTwips;
-            box.leftTwips = std::clamp(n, -ppMaxRtfParagraphTwips, ppMaxRtfParagraphTwips);
-            if (found->word == Word::DrawingX)
-                box.rightTwips = box.leftTwips + std::max(0, width);
-        }
+    case Word::ShapeProperty:
+        FState.destination = parentIsShape() ? Destination::ShapeProperty : Destination::Skip;
+        FShapePropertyName.clear();
+        FShapePropertyValue.clear();
         break;
-    case Word::ShapeRight:
-        if (FContainers.size() > 1 && FState.destination == Destination::Shape)
-            FContainers.back().rightTwips = std::clamp(n, -ppMaxRtfParagraphTwips, ppMaxRtfParagraphTwips);
-        break;
-    case Word::DrawingWidth:
-        if (FContainers.size() > 1 && FState.destination == Destination::Shape)
-            FContainers.back().rightTwips
-                = FContainers.back().leftTwips + std::clamp(n, 0, ppMaxRtfParagraphTwips);
-        break;
-    case Word::ShapeOnPage:
-    case Word::ShapeInMargin:
-        if (FContainers.size() > 1 && FState.destination == Destination::Shape)
-            FContainers.back().pageRelative = found->word == Word::ShapeOnPage;
+    case Word::ShapePropertyName:
+    case Word::ShapePropertyValue:
+        if (!FSaved.empty() && FSaved.back().destination == Destination::ShapeProperty)
+            FState.destination = found->word == Word::ShapePropertyName ? Destination::ShapePropertyName
+                                                                        : Destination::ShapePropertyValue;
+        else
+            FState.destination = Destination::Skip;
         break;
     case Word::PositionX:
         para.positioned = true;
@@ -821,6 +834,24 @@ void RtfParser::controlWord(const RtfToken &token)
         break;
     case Word::MarginLeft:
         FFormats.marginLeftTwips = std::clamp(n, 0, ppMaxRtfParagraphTwips);
+        break;
+    case Word::MarginTop:
+        FFormats.marginTopTwips = std::clamp(n, 0, ppMaxRtfParagraphTwips);
+        break;
+    case Word::StyleSheet:
+        FState.destination = Destination::StyleSheet;
+        FStyleNumber = 0;
+        FStyleSheetDepth = FSaved.size();
+        break;
+    case Word::Style:
+        if (FState.destination == Destination::StyleSheet)
+            FStyleNumber = n;
+        else if (FState.destination == Destination::Body)
+            FFormats.applyStyle(n, chars, para);
+        break;
+    case Word::StyleBasedOn:
+        if (FState.destination == Destination::StyleSheet)
+            FFormats.applyStyle(n, chars, para);
         break;
     case Word::LineBreak:
         emitText(QString(QChar::LineSeparator));

@@ -11,6 +11,18 @@ QColor RtfFormats::color(int index) const
     return index >= 0 && index < colors.size() ? colors.at(index) : QColor();
 }
 
+void RtfFormats::applyStyle(int number, RtfCharState &chars, RtfParaState &para) const
+{
+    const auto style = styles.constFind(number);
+    if (style == styles.constEnd())
+        return;
+    const RtfParaState table = para;
+    chars = style->chars;
+    para = style->para;
+    para.inTable = table.inTable;
+    para.nesting = table.nesting;
+}
+
 int RtfFormats::codePage(const RtfCharState &chars, int documentCodePage) const
 {
     const auto font = fonts.constFind(chars.font >= 0 ? chars.font : defaultFont);

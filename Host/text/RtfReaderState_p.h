@@ -26,7 +26,9 @@ inline int rtfParagraphLength(int twips)
 // Numbering is a paragraph's \pn group (how it is numbered), NumberingText the \pntext or \listtext group
 // (the number or bullet as text, for readers that do not number paragraphs themselves). Picture is a \pict
 // group; Shape the instructions of a text box (\shpinst) or a drawing object (\do), whose text (\shptxt,
-// \dptxbxtext) is body text again; RowProperties the row definition of a nested table (\nesttableprops).
+// \dptxbxtext) is body text again, and ShapeProperty one of its {\sp{\sn name}{\sv value}} pairs;
+// RowProperties the row definition of a nested table (\nesttableprops); StyleSheet the style definitions,
+// each group one style.
 enum class RtfDestination {
     Body,
     FontTable,
@@ -35,7 +37,11 @@ enum class RtfDestination {
     NumberingText,
     Picture,
     Shape,
+    ShapeProperty,
+    ShapePropertyName,
+    ShapePropertyValue,
     RowProperties,
+    StyleSheet,
     Skip
 };
 
@@ -99,18 +105,29 @@ struct RtfFontEntry
     int codePage = RtfCodePages::Windows1252;
 };
 
+// A paragraph style (\sN): the character and paragraph properties a paragraph that names it starts from.
+struct RtfStyle
+{
+    RtfCharState chars;
+    RtfParaState para;
+};
+
 // The tables character and paragraph state refer to, and the formats they make.
 class RtfFormats
 {
 public:
     QHash<int, RtfFontEntry> fonts;
+    QHash<int, RtfStyle> styles;
     QList<QColor> colors; // invalid for the automatic colour
     int defaultFont = -1; // \deff; without it, text with no \f names no font
     int marginLeftTwips = 1800; // \margl; RTF's default is 1.25 inches
+    int marginTopTwips = 1440; // \margt; RTF's default is an inch
 
     QColor color(int index) const;
     // The code page text in chars's font is written in.
     int codePage(const RtfCharState &chars, int documentCodePage) const;
     QTextCharFormat charFormat(const RtfCharState &chars) const;
     QTextBlockFormat blockFormat(const RtfParaState &para) const;
+    // Starts chars and para from style number's properties; a paragraph keeps its place in tables.
+    void applyStyle(int number, RtfCharState &chars, RtfParaState &para) const;
 };
