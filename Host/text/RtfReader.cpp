@@ -423,7 +423,9 @@ void RtfParser::emitText(const QString &text)
     } else if (FState.destination == Destination::ShapePropertyName) {
         FShapePropertyName += text;
     } else if (FState.destination == Destination::ShapePropertyValue) {
-        FShapePropertyValue += text;
+        // Values this reader uses are numbers; a long one (a picture's data) is not kept.
+        if (FShapePropertyValue.size() < 64)
+            FShapePropertyValue += text;
     } else if (FState.destination == Destination::NumberingText && !FState.chars.hidden) {
         FNumberingText += sanitized(text);
         FNumberingChars = FState.chars;
@@ -542,7 +544,7 @@ void RtfParser::controlWord(const RtfToken &token)
                                        FState.destination == Destination::RowProperties))
         return;
     if (FState.destination == Destination::Shape && FContainers.size() > 1
-        && FContainers.back().shape.controlWord(token.word, token.hasParameter, token.parameter))
+        && FContainers.back().shape.controlWord(token.word, token.parameter))
         return;
     const auto found = rtfControlWords().constFind(token.word);
     if (found == rtfControlWords().constEnd())

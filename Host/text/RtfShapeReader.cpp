@@ -35,7 +35,7 @@ RtfShape::RtfShape(bool drawingObject)
     }
 }
 
-bool RtfShape::controlWord(const QByteArray &word, bool hasParameter, int parameter)
+bool RtfShape::controlWord(const QByteArray &word, int parameter)
 {
     const int n = parameter;
     const auto component = [&](int *rgb, int index) { rgb[index] = std::clamp(n, 0, 255); };
@@ -93,7 +93,6 @@ bool RtfShape::controlWord(const QByteArray &word, bool hasParameter, int parame
     } else {
         return false;
     }
-    Q_UNUSED(hasParameter);
     return true;
 }
 

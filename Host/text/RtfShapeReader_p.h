@@ -27,7 +27,7 @@ public:
     explicit RtfShape(bool drawingObject = false);
 
     // Takes a word of the shape's instructions or the drawing object's group; false when it is none.
-    bool controlWord(const QByteArray &word, bool hasParameter, int parameter);
+    bool controlWord(const QByteArray &word, int parameter);
     // Takes one {\sp{\sn name}{\sv value}} property.
     void setProperty(const QString &name, const QString &value);
 

@@ -4,6 +4,7 @@
 #include "Host/text/RichEdit.h"
 #include "Host/text/RichTextEngine.h"
 #include "Host/text/RtfReader.h"
+#include "Host/text/RtfWriter.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/RichTextPrinting.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -243,5 +245,37 @@ TEST_F(RtfShape, AParagraphTakesItsStylesCharacterAndParagraphProperties)
         EXPECT_EQ(chars.fontWeight() == QFont::Bold, c.bold) << c.block;
         EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, c.alignment) << c.block;
         EXPECT_DOUBLE_EQ(block.blockFormat().bottomMargin(), c.after) << c.block;
+    }
+}
+
+TEST_F(RtfShape, ABoxWrittenAndReadAgainKeepsItsPlaceFillAndLine)
+{
+    const QByteArray rtf
+        = "{\\rtf1\\ansi\\margl1134\\margt1134\\pard {\\shp{\\*\\shpinst\\shpleft3000\\shptop2000"
+          "\\shpright6000\\shpbottom3440\\shpbxmargin\\shpbymargin{\\sp{\\sn fillColor}{\\sv 65280}}"
+          "{\\sp{\\sn lineColor}{\\sv 16711680}}{\\sp{\\sn lineWidth}{\\sv 25400}}"
+          "{\\shptxt\\pard Boxed\\par}}}Anchor\\par}";
+    QTextDocument first;
+    TppRtfReader::Read(rtf, &first);
+    QTextDocument second;
+    TppRtfReader::Read(TppRtfWriter::Write(&first), &second);
+    for (const QTextDocument *document : {&first, &second}) {
+        const QList<QTextFrame *> frames = document->rootFrame()->childFrames();
+        ASSERT_EQ(frames.size(), 1);
+        const auto *table = qobject_cast<const QTextTable *>(frames.front());
+        ASSERT_TRUE(table);
+        const QTextTableFormat format = table->format();
+        EXPECT_TRUE(format.boolProperty(ppRtfTextBoxFloatingProperty));
+        EXPECT_FALSE(format.boolProperty(ppRtfTextBoxFromParagraphProperty));
+        EXPECT_DOUBLE_EQ(format.doubleProperty(ppRtfTextBoxTopProperty), 100);
+        EXPECT_DOUBLE_EQ(format.doubleProperty(ppRtfTextBoxHeightProperty), 72);
+        EXPECT_DOUBLE_EQ(format.leftMargin(), 150);
+        const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
+        EXPECT_EQ(cell.background().color(), QColor(0, 255, 0));
+        EXPECT_EQ(cell.leftBorderBrush().color(), QColor(0, 0, 255));
+        EXPECT_DOUBLE_EQ(cell.leftBorder(), 2);
+        // The text inset a tenth of an inch, less the line's inner half.
+        EXPECT_DOUBLE_EQ(cell.leftPadding(), 7.2 - 1);
+        EXPECT_EQ(document->toPlainText().simplified(), QStringLiteral("Boxed Anchor"));
     }
 }
