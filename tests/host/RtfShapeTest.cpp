@@ -141,13 +141,13 @@ TEST_F(RtfShape, AFloatingBoxPrintsAtItsPlaceWithoutMovingTheText)
     const QByteArray plain
         = "{\\rtf1\\ansi\\margl1134\\margt1134\\pard First\\par\\pard Anchor paragraph\\par"
           "\\pard After\\par}";
-    const auto withBox = [&](const QByteArray &instructions) {
+    const auto shape = [](const QByteArray &instructions) {
+        return "{\\shp{\\*\\shpinst" + instructions
+            + "{\\sp{\\sn fillColor}{\\sv 65535}}{\\shptxt\\pard Boxed text\\par}}}";
+    };
+    const auto withBox = [&](const QByteArray &box) {
         QByteArray rtf = plain;
-        rtf.replace("\\pard Anchor",
-                    "\\pard {\\shp{\\*\\shpinst" + instructions
-                        + "{\\sp{\\sn fillColor}{\\sv 65535}}{\\shptxt\\pard Boxed text\\par}}}"
-                          "Anchor");
-        return rtf;
+        return rtf.replace("\\pard Anchor", "\\pard " + box + "Anchor");
     };
     const std::vector<PdfWord> without = printed(plain, "plain.pdf");
     const PdfWord *anchor = pdfWord(without, QStringLiteral("Anchor"));
@@ -159,26 +159,33 @@ TEST_F(RtfShape, AFloatingBoxPrintsAtItsPlaceWithoutMovingTheText)
     const struct
     {
         const char *name;
-        QByteArray instructions;
+        QByteArray box;
         double boxLeft; // where the box's text starts, in points from the page's top left
         double boxTop;
     } cases[] = {
         // From the page's edges: the margins (1134 twips) come off.
-        {"page", "\\shpleft5000\\shptop4000\\shpright8000\\shpbottom5000\\shpbxpage\\shpbypage\\shpwr3",
+        {"page",
+         shape("\\shpleft5000\\shptop4000\\shpright8000\\shpbottom5000\\shpbxpage\\shpbypage\\shpwr3"),
          frameLeft + (5000 - 1134) / 20.0, frameTop + (4000 - 1134) / 20.0},
-        {"margin", "\\shpleft3000\\shptop2000\\shpright6000\\shpbottom3000\\shpbxmargin\\shpbymargin",
+        {"margin", shape("\\shpleft3000\\shptop2000\\shpright6000\\shpbottom3000\\shpbxmargin\\shpbymargin"),
          frameLeft + 3000 / 20.0, frameTop + 2000 / 20.0},
         // From the anchor paragraph's top, the text flowing around it.
-        {"paragraph", "\\shpleft3000\\shptop600\\shpright6000\\shpbottom1600\\shpbxcolumn\\shpbypara\\shpwr2",
+        {"paragraph",
+         shape("\\shpleft3000\\shptop600\\shpright6000\\shpbottom1600\\shpbxcolumn\\shpbypara\\shpwr2"),
          frameLeft + 3000 / 20.0, anchor->y + 600 / 20.0},
         // Placed by its properties, as LibreOffice writes a box anchored to a character.
         {"properties",
-         "\\shpleft3000\\shptop0\\shpright6000\\shpbottom1000\\shpbxignore\\shpbyignore"
-         "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 0}}",
+         shape("\\shpleft3000\\shptop0\\shpright6000\\shpbottom1000\\shpbxignore\\shpbyignore"
+               "{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 0}}"),
          frameLeft + 3000 / 20.0, frameTop},
+        // An older drawing object, placed from the margins.
+        {"drawing object",
+         "{\\*\\do\\dobxmargin\\dobymargin\\dpx3000\\dpy2000\\dpxsize3000\\dpysize1000\\dptxbx"
+         "{\\dptxbxtext\\pard Boxed text\\par}}",
+         frameLeft + 3000 / 20.0, frameTop + 2000 / 20.0},
     };
     for (const auto &c : cases) {
-        const std::vector<PdfWord> words = printed(withBox(c.instructions), "box.pdf");
+        const std::vector<PdfWord> words = printed(withBox(c.box), "box.pdf");
         const PdfWord *boxed = pdfWord(words, QStringLiteral("Boxed"));
         const PdfWord *anchorNow = pdfWord(words, QStringLiteral("Anchor"));
         const PdfWord *afterNow = pdfWord(words, QStringLiteral("After"));
@@ -193,7 +200,7 @@ TEST_F(RtfShape, AFloatingBoxPrintsAtItsPlaceWithoutMovingTheText)
 
     // A box the text stays above and below takes its room in the flow, as tall as it is.
     const std::vector<PdfWord> pushed = printed(
-        withBox("\\shpleft3000\\shptop0\\shpright6000\\shpbottom1440\\shpbxcolumn\\shpbypara\\shpwr1"),
+        withBox(shape("\\shpleft3000\\shptop0\\shpright6000\\shpbottom1440\\shpbxcolumn\\shpbypara\\shpwr1")),
         "pushed.pdf");
     const PdfWord *afterPushed = pdfWord(pushed, QStringLiteral("After"));
     ASSERT_TRUE(afterPushed);
