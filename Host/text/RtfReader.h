@@ -43,10 +43,12 @@ VANDREL_HOST_EXPORT QTextListFormat ppRtfBulletListFormat();
 // points. What it reads: the font and colour tables; code pages (\ansicpg, a font's \fcharset, \'hh)
 // and Unicode (\uN with \ucN); bold, italic, underline, strike, super- and subscript, font, size, colour,
 // highlight and \protect; paragraphs with alignment, indents, spacing, line spacing, tab stops and
-// bullets (\pn with \pnlvlblt); tabs, line breaks and the common special characters. The text a writer
-// puts before a numbered paragraph for older readers (\pntext) is kept for numbering this reader does not
-// follow, and dropped for a bullet, which it draws itself. Hidden text (\v), pictures, headers, footers, the
-// document information and every destination marked \* are skipped without losing the text around them.
+// bullets (\pn with \pnlvlblt); paragraph styles from the style sheet (\sN); tables, pictures, text
+// boxes (\shp, \do) with their fill and line, and field results; tabs, line breaks and the common special
+// characters. The text a writer puts before a numbered paragraph for older readers (\pntext) is kept for
+// numbering this reader does not follow, and dropped for a bullet, which it draws itself. Hidden text
+// (\v), headers, footers, the document information and every destination marked \* that it does not know
+// are skipped without losing the text around them.
 class VANDREL_HOST_EXPORT TppRtfReader
 {
 public:
