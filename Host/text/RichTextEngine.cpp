@@ -107,6 +107,11 @@ struct Line
     int lineNumber; // within its block
     const QTextTable *table = nullptr; // a band of this table's rows
     int rowGroup = -1; // the band's rows, which move to a page together
+    // How far the line lies above where Qt's layout put it: the height of the floating text boxes before
+    // it, which take no room in the flow.
+    double shift = 0;
+    bool floatingBox = false; // the whole of a floating text box, as a line of no height at its anchor
+    double boxHeight = 0; // the floating box's
 };
 
 // The document copied to reference pixels and laid out to one width.
@@ -133,13 +138,15 @@ public:
         RichTextTables::scaleTables(*FDocument, referencePixelsPerPoint);
         dropWhatCannotBeLaidOut(width);
         FDocument->setTextWidth(width);
+        growTextBoxes();
         collectLines();
     }
 
     const std::vector<Line> &lines() const { return FLines; }
     double height() const
     {
-        return FTruncated ? FLines.back().bottom : FDocument->documentLayout()->documentSize().height();
+        return FTruncated ? FLines.back().bottom
+                          : FDocument->documentLayout()->documentSize().height() - FShift;
     }
     // The first character after the lines laid out: the text's length unless it was too tall for them.
     int laidOutEnd() const { return FLines.empty() ? 0 : FLines.back().end; }
@@ -180,13 +187,19 @@ public:
     {
         painter.setPen(Qt::black); // text whose format names no colour
         for (size_t i = first; i <= last; ++i) {
+            if (FLines[i].floatingBox)
+                continue;
+            painter.save();
+            painter.translate(0, -FLines[i].shift);
             if (FLines[i].table) {
                 // A table's consecutive bands are drawn at once.
                 size_t end = i;
                 while (end < last && FLines[end + 1].table == FLines[i].table)
                     ++end;
-                RichTextTables::drawBand(painter, *FDocument, *FLines[i].table, FLines[i].top,
-                                         FLines[end].bottom);
+                RichTextTables::drawBand(painter, *FDocument, *FLines[i].table,
+                                         FLines[i].top + FLines[i].shift,
+                                         FLines[end].bottom + FLines[i].shift);
+                painter.restore();
                 i = end;
                 continue;
             }
@@ -196,6 +209,31 @@ public:
             if (FLines[i].lineNumber == 0 && block.textList())
                 drawBullet(painter, block, line);
             line.draw(&painter, blockLayout->position());
+            painter.restore();
+        }
+    }
+
+    // Draws the floating text boxes anchored in the lines first..last, on a page whose text area runs
+    // from top to bottom: a box measured from the margin lies that far below the page's top, one measured
+    // from its paragraph that far below the anchor; either is moved up as far as it must to end on the
+    // page, but never above its top.
+    void drawFloatingBoxes(QPainter &painter, size_t first, size_t last, double top, double bottom) const
+    {
+        for (size_t i = first; i <= last; ++i) {
+            if (!FLines[i].floatingBox)
+                continue;
+            const QTextTable &table = *FLines[i].table;
+            const QTextTableFormat format = table.format();
+            const double laidOutTop = FLines[i].top + FLines[i].shift;
+            const double height = FLines[i].boxHeight;
+            const double offset = format.doubleProperty(ppRtfTextBoxTopProperty) * referencePixelsPerPoint;
+            const double wanted
+                = (format.boolProperty(ppRtfTextBoxFromParagraphProperty) ? FLines[i].top : top) + offset;
+            const double y = std::max(top, std::min(wanted, bottom - height));
+            painter.save();
+            painter.translate(0, y - laidOutTop);
+            RichTextTables::drawBand(painter, *FDocument, table, laidOutTop, laidOutTop + height);
+            painter.restore();
         }
     }
 
@@ -351,6 +389,32 @@ private:
         return position > block.position() ? position : std::max(0, block.position() - 1);
     }
 
+    // A text box is as tall as the word processor drew it, however little text it holds: its one cell
+    // grows at the bottom.
+    void growTextBoxes()
+    {
+        bool grown = false;
+        for (QTextFrame *frame : FDocument->rootFrame()->childFrames()) {
+            auto *table = qobject_cast<QTextTable *>(frame);
+            if (!table || table->rows() != 1 || table->columns() != 1
+                || !table->format().hasProperty(ppRtfTextBoxHeightProperty))
+                continue;
+            const double wanted
+                = table->format().doubleProperty(ppRtfTextBoxHeightProperty) * referencePixelsPerPoint;
+            const double laidOut = FDocument->documentLayout()->frameBoundingRect(table).height();
+            if (wanted <= laidOut + 0.5)
+                continue;
+            QTextTableCell cell = table->cellAt(0, 0);
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setBottomPadding(format.bottomPadding() + wanted - laidOut);
+            cell.setFormat(format);
+            grown = true;
+        }
+        // Qt lays out again only the cell whose format changed; what follows the box must move down too.
+        if (grown)
+            FDocument->markContentsDirty(0, FDocument->characterCount());
+    }
+
     // The lines in order, a table's bands among them. A text taller than the layout's coordinates can
     // hold (thousands of pages in one component) ends at the last line that still lies within them: what
     // follows is not printed.
@@ -366,8 +430,11 @@ private:
         }
     }
 
-    bool accept(const Line &line)
+    bool accept(Line line)
     {
+        line.top -= FShift;
+        line.bottom -= FShift;
+        line.shift = FShift;
         const double previousTop = FLines.empty() ? 0.0 : FLines.back().top;
         if (line.top < previousTop || line.bottom > maxLayoutPixels) {
             FTruncated = true;
@@ -408,6 +475,20 @@ private:
         if (!table || table->rows() == 0 || table->columns() == 0)
             return true;
         FDocument->documentLayout()->frameBoundingRect(frame); // lays the table out
+        if (table->format().boolProperty(ppRtfTextBoxFloatingProperty)) {
+            // A floating box takes no room: the text after it moves up by its height.
+            const std::vector<RichTextTables::Band> bands = RichTextTables::bandsOf(*FDocument, *table);
+            if (bands.empty())
+                return true;
+            const double top = bands.front().top;
+            Line line {bands.front().start, bands.back().end, top, top, -1, -1, table};
+            line.floatingBox = true;
+            line.boxHeight = bands.back().bottom - top;
+            if (!accept(line))
+                return false;
+            FShift += line.boxHeight;
+            return true;
+        }
         for (const RichTextTables::Band &band : RichTextTables::bandsOf(*FDocument, *table))
             if (!accept({band.start, band.end, band.top, band.bottom, -1, -1, table, band.group}))
                 return false;
@@ -418,6 +499,7 @@ private:
     std::vector<Line> FLines;
     QHash<QString, Extent> FExtents; // by font key
     bool FTruncated = false;
+    double FShift = 0; // the height of the floating boxes laid out so far
 };
 
 // The layout of a document at one width, kept with the document until it changes: a text printed over
@@ -598,9 +680,15 @@ void TppRTFEngine::DrawRichText(QPainter &painter, const QTextDocument &document
     painter.translate(rectMMThou.topLeft());
     painter.scale(mmThouPerReferencePixel, mmThouPerReferencePixel);
     painter.translate(0, -top);
-    const QRectF clip(0, top, rectMMThou.width() / mmThouPerReferencePixel, bottom - top);
-    painter.setClipRect(clip, Qt::IntersectClip);
+    const double width = rectMMThou.width() / mmThouPerReferencePixel;
+    painter.save();
+    painter.setClipRect(QRectF(0, top, width, bottom - top), Qt::IntersectClip);
     layout.draw(painter, first, last);
+    painter.restore();
+    // Floating boxes lie over the text, anywhere in the rectangle.
+    const double rectBottom = top + rectMMThou.height() / mmThouPerReferencePixel;
+    painter.setClipRect(QRectF(0, top, width, rectBottom - top), Qt::IntersectClip);
+    layout.drawFloatingBoxes(painter, first, last, top, rectBottom);
     painter.restore();
 }
 

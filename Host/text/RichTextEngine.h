@@ -15,6 +15,10 @@ class QTextDocument;
 //
 // Positions are those of TppRichEdit (0-based, a paragraph end counting as one character); ranges are
 // inclusive. A range that continues on a later page starts with a whole line.
+//
+// A floating text box takes no room in the flow: it is drawn over the text, the rectangle standing for
+// the page's text area — a box placed from the margin lies that far below the rectangle's top on the
+// page its anchor paragraph prints on — and is kept within the rectangle.
 class VANDREL_HOST_EXPORT TppRTFEngine
 {
 public:

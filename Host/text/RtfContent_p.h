@@ -11,6 +11,7 @@
 #include <QTextFormat>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One side of a cell's border.
@@ -83,7 +84,19 @@ struct RtfRow
     QList<RtfCell> cells;
 };
 
+// Where a text box prints. A box in the flow takes room there like a table; a floating one takes none
+// and lies over the text, its top measured from the top margin of the page its anchor prints on, or from
+// its anchor paragraph's top.
+struct RtfBoxPlacement
+{
+    bool floating = false;
+    bool fromParagraph = true;
+    int topTwips = 0;
+    int heightTwips = 0; // the box's own height; text that needs more makes it taller
+};
+
 struct RtfTable
 {
     QList<RtfRow> rows;
+    std::optional<RtfBoxPlacement> box; // a text box, one cell holding its text
 };

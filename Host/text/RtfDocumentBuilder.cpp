@@ -296,6 +296,12 @@ void RtfDocumentBuilder::addTable(QTextCursor &cursor, const RtfTable &table)
     for (size_t i = 1; i < edges.size(); ++i)
         widths.append(QTextLength(QTextLength::FixedLength, points(edges[i] - edges[i - 1])));
     format.setColumnWidthConstraints(widths);
+    if (table.box) {
+        format.setProperty(ppRtfTextBoxHeightProperty, points(table.box->heightTwips));
+        format.setProperty(ppRtfTextBoxFloatingProperty, table.box->floating);
+        format.setProperty(ppRtfTextBoxTopProperty, points(table.box->topTwips));
+        format.setProperty(ppRtfTextBoxFromParagraphProperty, table.box->fromParagraph);
+    }
 
     QTextTable *qtable = cursor.insertTable(int(rows.size()), int(edges.size()) - 1, format);
     for (const PlacedCell &cell : placed)

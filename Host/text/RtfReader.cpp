@@ -10,8 +10,11 @@
 #include "Host/core/Exception.h"
 #include "Host/text/RtfCodePages_p.h"
 #include "Host/text/RtfContent_p.h"
+#include "Host/text/RtfControlWords_p.h"
 #include "Host/text/RtfDocumentBuilder_p.h"
 #include "Host/text/RtfPictureReader_p.h"
+#include "Host/text/RtfReaderState_p.h"
+#include "Host/text/RtfShapeReader_p.h"
 #include "Host/text/RtfTableReader_p.h"
 #include "Host/text/RtfTokenizer_p.h"
 
@@ -28,88 +31,11 @@
 
 namespace {
 
-// An indent or a line spacing held to what a page can show: larger values (a damaged file) would overflow
-// the layout's coordinates.
-int paragraphLength(int twips)
-{
-    return qBound(-ppMaxRtfParagraphTwips, twips, ppMaxRtfParagraphTwips);
-}
-
-// Numbering is a paragraph's \pn group (how it is numbered), NumberingText the \pntext or \listtext group
-// (the number or bullet as text, for readers that do not number paragraphs themselves). Picture is a \pict
-// group; Shape the instructions of a text box (\shpinst) or a drawing object (\do), whose text (\shptxt,
-// \dptxbxtext) is body text again; RowProperties the row definition of a nested table (\nesttableprops).
-enum class Destination {
-    Body,
-    FontTable,
-    ColorTable,
-    Numbering,
-    NumberingText,
-    Picture,
-    Shape,
-    RowProperties,
-    Skip
-};
-
-struct CharState
-{
-    bool bold = false;
-    bool italic = false;
-    bool strike = false;
-    bool protect = false;
-    bool hidden = false;
-    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
-    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
-    int font = -1; // -1: the document's default font
-    int halfPoints = 24; // RTF's default size is 12 points
-    int foreground = 0; // colour table indexes; 0 is the automatic colour
-    int background = 0;
-
-    auto tied() const
-    {
-        return std::tie(bold, italic, strike, protect, hidden, underline, vertical, font, halfPoints,
-                        foreground, background);
-    }
-    bool operator==(const CharState &other) const { return tied() == other.tied(); }
-    bool operator!=(const CharState &other) const { return !(*this == other); }
-};
-
-struct ParaState
-{
-    Qt::Alignment alignment = Qt::AlignLeft;
-    int leftTwips = 0;
-    int rightTwips = 0;
-    int firstLineTwips = 0;
-    int beforeTwips = 0;
-    int afterTwips = 0;
-    int lineTwips = 0; // \sl: 0 single, > 0 at least (or a multiple with \slmult1), < 0 exactly
-    bool lineMultiple = false;
-    QList<QTextOption::Tab> tabs;
-    QTextOption::TabType nextTabType = QTextOption::LeftTab; // \tqr, \tqc, \tqdec come before their \tx
-    bool bullet = false; // \pnlvlblt in the paragraph's \pn group
-    bool inTable = false; // \intbl
-    int nesting = 1; // \itap: the table level of a paragraph in a table
-    bool positioned = false; // \posx: a paragraph placed in a frame of its own
-    int frameLeftTwips = 0;
-    bool framePageRelative = false; // \phpg: frameLeftTwips from the page's edge, not the margin
-
-    // The paragraph's table level, 0 outside tables.
-    int level() const { return inTable ? std::max(1, nesting) : 0; }
-};
-
-struct GroupState
-{
-    Destination destination = Destination::Body;
-    CharState chars;
-    ParaState para;
-    int unicodeSkip = 1; // \uc: bytes of fallback that follow each \uN
-};
-
-struct FontEntry
-{
-    QString name;
-    int codePage = RtfCodePages::Windows1252;
-};
+using Destination = RtfDestination;
+using CharState = RtfCharState;
+using ParaState = RtfParaState;
+using GroupState = RtfGroupState;
+using Word = RtfWord;
 
 using Run = RtfRun;
 using Paragraph = RtfParagraph;
@@ -121,252 +47,10 @@ struct Container
     RtfFlow flow;
     RtfTableStack tables;
     size_t depth = 0; // the number of groups enclosing the text box's own
-    int leftTwips = 0;
-    int rightTwips = 0;
-    bool pageRelative = false;
+    RtfShape shape;
     Paragraph suspended; // the paragraph the text box is anchored in, as far as it had been read
     ParaState suspendedPara;
 };
-
-// What a control word does; words not listed are ignored, as RTF asks of a reader.
-enum class Word {
-    // document
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCodePage,
-    DefaultFont,
-    UnicodeSkip,
-    Unicode,
-    // destinations
-    FontTable,
-    ColorTable,
-    SkippedDestination,
-    ParagraphNumbering,
-    NumberingText,
-    NumberingBullet,
-    // font table
-    Font,
-    FontCharset,
-    FontCodePage,
-    // colour table
-    Red,
-    Green,
-    Blue,
-    // characters
-    Plain,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineDotted,
-    UnderlineDash,
-    UnderlineDashDot,
-    UnderlineDashDotDot,
-    UnderlineWave,
-    UnderlineNone,
-    Strike,
-    Protect,
-    Hidden,
-    Super,
-    Sub,
-    NoSuperSub,
-    FontSize,
-    Foreground,
-    Background,
-    // paragraphs
-    ParagraphDefault,
-    AlignLeft,
-    AlignRight,
-    AlignCenter,
-    AlignJustify,
-    LeftIndent,
-    RightIndent,
-    FirstLineIndent,
-    SpaceBefore,
-    SpaceAfter,
-    LineSpacing,
-    LineMultiple,
-    TabRight,
-    TabCenter,
-    TabDecimal,
-    TabStop,
-    BarTab,
-    // tables, text boxes, pictures
-    InTable,
-    TableLevel,
-    CellEnd,
-    NestedCellEnd,
-    RowEnd,
-    NestedRowEnd,
-    NestedRowProperties,
-    Picture,
-    ShapePicture,
-    Shape,
-    ShapeInstructions,
-    ShapeText,
-    ShapeLeft,
-    ShapeRight,
-    ShapeOnPage,
-    ShapeInMargin,
-    DrawingObject,
-    DrawingText,
-    DrawingX,
-    DrawingWidth,
-    PositionX,
-    PositionOnPage,
-    MarginLeft,
-    // text
-    ParagraphEnd,
-    LineBreak,
-    Tab,
-    Character
-};
-
-struct WordInfo
-{
-    Word word;
-    char16_t character = 0; // Word::Character: the character it stands for
-};
-
-const QHash<QByteArray, WordInfo> &words()
-{
-    static const QHash<QByteArray, WordInfo> table = [] {
-        QHash<QByteArray, WordInfo> t {
-            {"ansi", {Word::Ansi}},
-            {"mac", {Word::Mac}},
-            {"pc", {Word::Pc}},
-            {"pca", {Word::Pca}},
-            {"ansicpg", {Word::AnsiCodePage}},
-            {"deff", {Word::DefaultFont}},
-            {"uc", {Word::UnicodeSkip}},
-            {"u", {Word::Unicode}},
-            {"fonttbl", {Word::FontTable}},
-            {"colortbl", {Word::ColorTable}},
-            {"pn", {Word::ParagraphNumbering}},
-            {"pntext", {Word::NumberingText}},
-            {"listtext", {Word::NumberingText}},
-            {"pnlvlblt", {Word::NumberingBullet}},
-            {"f", {Word::Font}},
-            {"fcharset", {Word::FontCharset}},
-            {"cpg", {Word::FontCodePage}},
-            {"red", {Word::Red}},
-            {"green", {Word::Green}},
-            {"blue", {Word::Blue}},
-            {"plain", {Word::Plain}},
-            {"b", {Word::Bold}},
-            {"i", {Word::Italic}},
-            {"ul", {Word::Underline}},
-            {"ulw", {Word::Underline}},
-            {"uldb", {Word::Underline}},
-            {"ulth", {Word::Underline}},
-            {"uld", {Word::UnderlineDotted}},
-            {"uldash", {Word::UnderlineDash}},
-            {"uldashd", {Word::UnderlineDashDot}},
-            {"uldashdd", {Word::UnderlineDashDotDot}},
-            {"ulwave", {Word::UnderlineWave}},
-            {"ulnone", {Word::UnderlineNone}},
-            {"strike", {Word::Strike}},
-            {"striked", {Word::Strike}},
-            {"protect", {Word::Protect}},
-            {"v", {Word::Hidden}},
-            {"super", {Word::Super}},
-            {"sub", {Word::Sub}},
-            {"nosupersub", {Word::NoSuperSub}},
-            {"fs", {Word::FontSize}},
-            {"cf", {Word::Foreground}},
-            {"cb", {Word::Background}},
-            {"highlight", {Word::Background}},
-            // LibreOffice writes a highlight as character shading in a colour.
-            {"chcbpat", {Word::Background}},
-            {"pard", {Word::ParagraphDefault}},
-            {"ql", {Word::AlignLeft}},
-            {"qr", {Word::AlignRight}},
-            {"qc", {Word::AlignCenter}},
-            {"qj", {Word::AlignJustify}},
-            {"qd", {Word::AlignJustify}},
-            {"li", {Word::LeftIndent}},
-            {"lin", {Word::LeftIndent}},
-            {"ri", {Word::RightIndent}},
-            {"rin", {Word::RightIndent}},
-            {"fi", {Word::FirstLineIndent}},
-            {"sb", {Word::SpaceBefore}},
-            {"sa", {Word::SpaceAfter}},
-            {"sl", {Word::LineSpacing}},
-            {"slmult", {Word::LineMultiple}},
-            {"tqr", {Word::TabRight}},
-            {"tqc", {Word::TabCenter}},
-            {"tqdec", {Word::TabDecimal}},
-            {"tx", {Word::TabStop}},
-            {"tb", {Word::BarTab}},
-            {"intbl", {Word::InTable}},
-            {"itap", {Word::TableLevel}},
-            {"cell", {Word::CellEnd}},
-            {"nestcell", {Word::NestedCellEnd}},
-            {"row", {Word::RowEnd}},
-            {"nestrow", {Word::NestedRowEnd}},
-            {"nesttableprops", {Word::NestedRowProperties}},
-            {"pict", {Word::Picture}},
-            {"shppict", {Word::ShapePicture}},
-            {"shp", {Word::Shape}},
-            {"shpinst", {Word::ShapeInstructions}},
-            {"shptxt", {Word::ShapeText}},
-            {"shpleft", {Word::ShapeLeft}},
-            {"shpright", {Word::ShapeRight}},
-            {"shpbxpage", {Word::ShapeOnPage}},
-            {"shpbxmargin", {Word::ShapeInMargin}},
-            {"shpbxcolumn", {Word::ShapeInMargin}},
-            {"do", {Word::DrawingObject}},
-            {"dptxbxtext", {Word::DrawingText}},
-            {"dpx", {Word::DrawingX}},
-            {"dpxsize", {Word::DrawingWidth}},
-            {"dobxpage", {Word::ShapeOnPage}},
-            {"dobxmargin", {Word::ShapeInMargin}},
-            {"dobxcolumn", {Word::ShapeInMargin}},
-            {"posx", {Word::PositionX}},
-            {"phpg", {Word::PositionOnPage}},
-            {"margl", {Word::MarginLeft}},
-            // Section and page ends start a new paragraph.
-            {"par", {Word::ParagraphEnd}},
-            {"sect", {Word::ParagraphEnd}},
-            {"page", {Word::ParagraphEnd}},
-            {"line", {Word::LineBreak}},
-            {"tab", {Word::Tab}},
-            {"lquote", {Word::Character, 0x2018}},
-            {"rquote", {Word::Character, 0x2019}},
-            {"ldblquote", {Word::Character, 0x201C}},
-            {"rdblquote", {Word::Character, 0x201D}},
-            {"bullet", {Word::Character, 0x2022}},
-            {"endash", {Word::Character, 0x2013}},
-            {"emdash", {Word::Character, 0x2014}},
-            {"enspace", {Word::Character, 0x2002}},
-            {"emspace", {Word::Character, 0x2003}},
-            {"qmspace", {Word::Character, 0x2005}},
-            {"zwj", {Word::Character, 0x200D}},
-            {"zwnj", {Word::Character, 0x200C}},
-        };
-        // Destinations whose content is not body text: document information, style and list
-        // definitions, objects, headers, footers, notes and field instructions, the stand-ins written
-        // for readers that know no text boxes, pictures or nested tables, and a text box's drawing
-        // properties. A field's result (\fldrslt) is read, so a field shows the text it had when the
-        // file was saved.
-        for (const char *skipped : {"info",         "stylesheet",   "shprslt",    "object",
-                                    "objdata",      "header",       "headerl",    "headerr",
-                                    "headerf",      "footer",       "footerl",    "footerr",
-                                    "footerf",      "footnote",     "annotation", "atnid",
-                                    "atnauthor",    "fldinst",      "xe",         "tc",
-                                    "txe",          "rxe",          "themedata",  "colorschememapping",
-                                    "latentstyles", "datastore",    "listtable",  "listoverridetable",
-                                    "rsidtbl",      "generator",    "filetbl",    "revtbl",
-                                    "userprops",    "docvar",       "xmlnstbl",   "template",
-                                    "ftnsep",       "ftnsepc",      "ftncn",      "aftnsep",
-                                    "aftnsepc",     "aftncn",       "bkmkstart",  "bkmkend",
-                                    "nonshppict",   "nonesttables", "sp",         "picprop"})
-            t.insert(skipped, {Word::SkippedDestination});
-        return t;
-    }();
-    return table;
-}
 
 // Characters the document must not take as structure: line ends and paragraph separators inside a
 // paragraph's text become line breaks; other control characters, and object marks that have no object,
@@ -411,8 +95,12 @@ private:
     void place(RtfItem item, int level);
     void endDocument();
     void finishPicture();
-    void beginTextBox();
+    void beginTextBox(bool drawingObject);
     void finishTextBox();
+    // Ends a {\sp} group: the property goes to the text box being read.
+    void finishShapeProperty();
+    // Ends a style's group in the style sheet.
+    void finishStyle();
     // Whether the group's parent is body text, or the instructions of a text box.
     bool parentIsBody() const;
     bool parentIsShape() const;
@@ -422,9 +110,8 @@ private:
     void commitFont();
     void commitColor();
     int codePage() const;
-    QColor color(int index) const;
-    QTextCharFormat charFormat(const CharState &chars) const;
-    QTextBlockFormat blockFormat(const ParaState &para) const;
+    QTextCharFormat charFormat(const CharState &chars) const { return FFormats.charFormat(chars); }
+    QTextBlockFormat blockFormat(const ParaState &para) const { return FFormats.blockFormat(para); }
 
     RtfTokenizer FTokens;
     RtfCodePages::Decoder FDecoder;
@@ -433,9 +120,7 @@ private:
     int FSkip = 0; // fallback bytes still to skip after a \uN
 
     int FDocumentCodePage = RtfCodePages::Windows1252;
-    int FDefaultFont = -1; // \deff; without it, text with no \f names no font
-    QHash<int, FontEntry> FFonts;
-    QList<QColor> FColors; // invalid for the automatic colour
+    RtfFormats FFormats;
 
     // The font table entry being read.
     int FFontNumber = -1;
@@ -459,9 +144,12 @@ private:
     qsizetype FNumberedGroup = -1;
     Paragraph FParagraph;
     std::vector<Container> FContainers = std::vector<Container>(1); // the body, then open text boxes
-    RtfRowDefinitionReader FRowDefinitions {FColors};
+    QString FShapePropertyName; // the {\sp} pair being read
+    QString FShapePropertyValue;
+    int FStyleNumber = 0; // the style being defined; a style sheet's entry without \s is style 0
+    size_t FStyleSheetDepth = 0; // the groups enclosing the style sheet's own
+    RtfRowDefinitionReader FRowDefinitions {FFormats.colors};
     RtfPictureReader FPicture;
-    int FMarginLeftTwips = 1800; // \margl; RTF's default is 1.25 inches
     bool FParagraphKept = false;
     // Characters the document may still take, a paragraph end counting as one: text beyond is read
     // for its syntax only, so a huge file costs no more memory than what is kept of it.
@@ -537,6 +225,10 @@ bool RtfParser::endGroup()
     }
     if (FState.destination == Destination::Picture && FSaved.back().destination != Destination::Picture)
         finishPicture();
+    if (FState.destination == Destination::ShapeProperty && FSaved.back().destination == Destination::Shape)
+        finishShapeProperty();
+    if (FState.destination == Destination::StyleSheet && FSaved.size() == FStyleSheetDepth + 1)
+        finishStyle();
     FState = FSaved.back();
     FSaved.pop_back();
     while (FContainers.size() > 1 && FSaved.size() < FContainers.back().depth)
@@ -589,21 +281,22 @@ bool RtfParser::parentIsShape() const
 }
 
 // The paragraph being read is put aside until the text box ends: the box's paragraphs are its own.
-void RtfParser::beginTextBox()
+void RtfParser::beginTextBox(bool drawingObject)
 {
     if (FContainers.size() >= 16)
         return; // text boxes in text boxes this deep are read as the text around them
     closeRun();
     Container box;
     box.depth = FSaved.size();
+    box.shape = RtfShape(drawingObject);
     box.suspended = std::exchange(FParagraph, {});
     box.suspendedPara = FTextPara;
     FContainers.push_back(std::move(box));
 }
 
-// A text box prints where it is anchored, as a table of one cell at the box's left edge and width: its
-// place across the page kept, and its text in the flow rather than over other text. The text of the
-// paragraph before the anchor ends there as a paragraph of its own.
+// A text box prints as a table of one cell at the box's left edge and width. A box in the flow takes
+// room where it is anchored: the text of the paragraph before the anchor ends there as a paragraph of its
+// own. A floating box is placed before its anchor paragraph and prints over the text.
 void RtfParser::finishTextBox()
 {
     closeRun();
@@ -622,30 +315,31 @@ void RtfParser::finishTextBox()
     if (box.flow.isEmpty())
         return; // a line or a picture frame: nothing to print here
     const int level = FState.para.level();
-    if (!FParagraph.runs.isEmpty()) {
+    RtfItem item = box.shape.item(std::move(box.flow), {FFormats.marginLeftTwips, FFormats.marginTopTwips});
+    // A floating box goes in front of its anchor paragraph, which stays whole.
+    if (!FParagraph.runs.isEmpty() && !item.table->box->floating) {
         Paragraph before = std::exchange(FParagraph, {});
         before.format = blockFormat(FTextPara);
         before.bullet = FTextPara.bullet;
-        RtfItem item;
-        item.paragraph = std::move(before);
-        place(std::move(item), level);
+        RtfItem beforeItem;
+        beforeItem.paragraph = std::move(before);
+        place(std::move(beforeItem), level);
     }
-    // Text boxes keep their text a tenth of an inch from the sides, a twentieth from top and bottom.
-    constexpr int sidePadding = 144;
-    constexpr int endPadding = 72;
-    const int offset = box.pageRelative ? FMarginLeftTwips : 0;
-    RtfRow row;
-    row.def.leftTwips = std::max(0, box.leftTwips - offset);
-    row.def.paddingTwips[0] = row.def.paddingTwips[2] = sidePadding;
-    row.def.paddingTwips[1] = row.def.paddingTwips[3] = endPadding;
-    RtfCellDef cell;
-    cell.rightTwips = std::max(row.def.leftTwips + 2 * sidePadding + 20, box.rightTwips - offset);
-    row.def.cells.append(cell);
-    row.cells.append(RtfCell {std::move(box.flow)});
-    RtfItem item;
-    item.table = std::make_shared<RtfTable>();
-    item.table->rows.append(std::move(row));
     place(std::move(item), level);
+}
+
+void RtfParser::finishShapeProperty()
+{
+    if (FContainers.size() > 1)
+        FContainers.back().shape.setProperty(FShapePropertyName.trimmed(), FShapePropertyValue.trimmed());
+    FShapePropertyName.clear();
+    FShapePropertyValue.clear();
+}
+
+void RtfParser::finishStyle()
+{
+    FFormats.styles.insert(FStyleNumber, {FState.chars, FState.para});
+    FStyleNumber = 0;
 }
 
 // After \uN, a reader that knows Unicode skips the \ucN fallback that follows for older readers; each
@@ -669,7 +363,9 @@ void RtfParser::takeBytes(const QByteArray &bytes, bool literal)
     case Destination::Skip:
     case Destination::Numbering:
     case Destination::Shape:
+    case Destination::ShapeProperty:
     case Destination::RowProperties:
+    case Destination::StyleSheet:
         return;
     case Destination::Picture:
         FPicture.takeHex(bytes.mid(from));
@@ -691,6 +387,8 @@ void RtfParser::takeBytes(const QByteArray &bytes, bool literal)
         return;
     case Destination::Body:
     case Destination::NumberingText:
+    case Destination::ShapePropertyName:
+    case Destination::ShapePropertyValue:
         FBytes.append(bytes.constData() + from, bytes.size() - from);
         return;
     }
@@ -713,8 +411,7 @@ int RtfParser::codePage() const
             return FFontCodePage;
         return RtfCodePages::codePageOfCharset(FFontCharset, FDocumentCodePage);
     }
-    const auto font = FFonts.constFind(FState.chars.font >= 0 ? FState.chars.font : FDefaultFont);
-    return font == FFonts.constEnd() ? FDocumentCodePage : font->codePage;
+    return FFormats.codePage(FState.chars, FDocumentCodePage);
 }
 
 void RtfParser::emitText(const QString &text)
@@ -723,6 +420,12 @@ void RtfParser::emitText(const QString &text)
         appendBodyText(text);
     } else if (FState.destination == Destination::FontTable) {
         FFontName += text;
+    } else if (FState.destination == Destination::ShapePropertyName) {
+        FShapePropertyName += text;
+    } else if (FState.destination == Destination::ShapePropertyValue) {
+        // Values this reader uses are numbers; a long one (a picture's data) is not kept.
+        if (FShapePropertyValue.size() < 64)
+            FShapePropertyValue += text;
     } else if (FState.destination == Destination::NumberingText && !FState.chars.hidden) {
         FNumberingText += sanitized(text);
         FNumberingChars = FState.chars;
@@ -788,7 +491,7 @@ void RtfParser::commitFont()
     if (FFontNumber >= 0) {
         const int page = FFontCodePage > 0 ? FFontCodePage
                                            : RtfCodePages::codePageOfCharset(FFontCharset, FDocumentCodePage);
-        FFonts.insert(FFontNumber, {FFontName.trimmed(), page});
+        FFormats.fonts.insert(FFontNumber, {FFontName.trimmed(), page});
     }
     FFontNumber = -1;
     FFontCharset = -1;
@@ -798,14 +501,9 @@ void RtfParser::commitFont()
 
 void RtfParser::commitColor()
 {
-    FColors.append(FColorGiven ? QColor(FRed, FGreen, FBlue) : QColor());
+    FFormats.colors.append(FColorGiven ? QColor(FRed, FGreen, FBlue) : QColor());
     FRed = FGreen = FBlue = 0;
     FColorGiven = false;
-}
-
-QColor RtfParser::color(int index) const
-{
-    return index >= 0 && index < FColors.size() ? FColors.at(index) : QColor();
 }
 
 void RtfParser::controlSymbol(char symbol)
@@ -845,8 +543,11 @@ void RtfParser::controlWord(const RtfToken &token)
         && FRowDefinitions.controlWord(token.word, token.hasParameter, token.parameter,
                                        FState.destination == Destination::RowProperties))
         return;
-    const auto found = words().constFind(token.word);
-    if (found == words().constEnd())
+    if (FState.destination == Destination::Shape && FContainers.size() > 1
+        && FContainers.back().shape.controlWord(token.word, token.parameter))
+        return;
+    const auto found = rtfControlWords().constFind(token.word);
+    if (found == rtfControlWords().constEnd())
         return;
     const int n = token.parameter;
     const bool on = !token.hasParameter || n != 0; // toggles: \b on, \b0 off
@@ -871,7 +572,7 @@ void RtfParser::controlWord(const RtfToken &token)
             FDocumentCodePage = n;
         break;
     case Word::DefaultFont:
-        FDefaultFont = n;
+        FFormats.defaultFont = n;
         break;
     case Word::UnicodeSkip:
         FState.unicodeSkip = qMax(0, n);
@@ -1008,13 +709,13 @@ void RtfParser::controlWord(const RtfToken &token)
         para.alignment = Qt::AlignJustify;
         break;
     case Word::LeftIndent:
-        para.leftTwips = paragraphLength(n);
+        para.leftTwips = rtfParagraphLength(n);
         break;
     case Word::RightIndent:
-        para.rightTwips = paragraphLength(n);
+        para.rightTwips = rtfParagraphLength(n);
         break;
     case Word::FirstLineIndent:
-        para.firstLineTwips = paragraphLength(n);
+        para.firstLineTwips = rtfParagraphLength(n);
         break;
     case Word::SpaceBefore:
         para.beforeTwips = qBound(0, n, ppMaxRtfParagraphTwips);
@@ -1023,7 +724,7 @@ void RtfParser::controlWord(const RtfToken &token)
         para.afterTwips = qBound(0, n, ppMaxRtfParagraphTwips);
         break;
     case Word::LineSpacing:
-        para.lineTwips = paragraphLength(n);
+        para.lineTwips = rtfParagraphLength(n);
         break;
     case Word::LineMultiple:
         para.lineMultiple = on;
@@ -1095,13 +796,13 @@ void RtfParser::controlWord(const RtfToken &token)
         break;
     case Word::Shape:
         if (FState.destination == Destination::Body || FState.destination == Destination::Shape)
-            beginTextBox();
+            beginTextBox(false);
         break;
     case Word::DrawingObject:
         // "\*" made the group Skip already; a drawing object in the body is read for its text box.
         if (parentIsBody()) {
             FState.destination = Destination::Shape;
-            beginTextBox();
+            beginTextBox(true);
         }
         break;
     case Word::ShapeInstructions:
@@ -1113,29 +814,18 @@ void RtfParser::controlWord(const RtfToken &token)
         if (FState.destination == Destination::Body)
             para = ParaState(); // the text box's paragraphs start from the defaults
         break;
-    case Word::ShapeLeft:
-    case Word::DrawingX:
-        if (FContainers.size() > 1 && FState.destination == Destination::Shape) {
-            Container &box = FContainers.back();
-            const int width = box.rightTwips - box.leftTwips;
-            box.leftTwips = std::clamp(n, -ppMaxRtfParagraphTwips, ppMaxRtfParagraphTwips);
-            if (found->word == Word::DrawingX)
-                box.rightTwips = box.leftTwips + std::max(0, width);
-        }
+    case Word::ShapeProperty:
+        FState.destination = parentIsShape() ? Destination::ShapeProperty : Destination::Skip;
+        FShapePropertyName.clear();
+        FShapePropertyValue.clear();
         break;
-    case Word::ShapeRight:
-        if (FContainers.size() > 1 && FState.destination == Destination::Shape)
-            FContainers.back().rightTwips = std::clamp(n, -ppMaxRtfParagraphTwips, ppMaxRtfParagraphTwips);
-        break;
-    case Word::DrawingWidth:
-        if (FContainers.size() > 1 && FState.destination == Destination::Shape)
-            FContainers.back().rightTwips
-                = FContainers.back().leftTwips + std::clamp(n, 0, ppMaxRtfParagraphTwips);
-        break;
-    case Word::ShapeOnPage:
-    case Word::ShapeInMargin:
-        if (FContainers.size() > 1 && FState.destination == Destination::Shape)
-            FContainers.back().pageRelative = found->word == Word::ShapeOnPage;
+    case Word::ShapePropertyName:
+    case Word::ShapePropertyValue:
+        if (!FSaved.empty() && FSaved.back().destination == Destination::ShapeProperty)
+            FState.destination = found->word == Word::ShapePropertyName ? Destination::ShapePropertyName
+                                                                        : Destination::ShapePropertyValue;
+        else
+            FState.destination = Destination::Skip;
         break;
     case Word::PositionX:
         para.positioned = true;
@@ -1145,7 +835,25 @@ void RtfParser::controlWord(const RtfToken &token)
         para.framePageRelative = true;
         break;
     case Word::MarginLeft:
-        FMarginLeftTwips = std::clamp(n, 0, ppMaxRtfParagraphTwips);
+        FFormats.marginLeftTwips = std::clamp(n, 0, ppMaxRtfParagraphTwips);
+        break;
+    case Word::MarginTop:
+        FFormats.marginTopTwips = std::clamp(n, 0, ppMaxRtfParagraphTwips);
+        break;
+    case Word::StyleSheet:
+        FState.destination = Destination::StyleSheet;
+        FStyleNumber = 0;
+        FStyleSheetDepth = FSaved.size();
+        break;
+    case Word::Style:
+        if (FState.destination == Destination::StyleSheet)
+            FStyleNumber = n;
+        else if (FState.destination == Destination::Body)
+            FFormats.applyStyle(n, chars, para);
+        break;
+    case Word::StyleBasedOn:
+        if (FState.destination == Destination::StyleSheet)
+            FFormats.applyStyle(n, chars, para);
         break;
     case Word::LineBreak:
         emitText(QString(QChar::LineSeparator));
@@ -1164,56 +872,6 @@ Destination RtfParser::insideBody(Destination destination) const
     // "\*" has made the group Skip already; its parent tells whether this is the body's.
     const bool inBody = !FSaved.empty() && FSaved.back().destination == Destination::Body;
     return inBody ? destination : Destination::Skip;
-}
-
-QTextCharFormat RtfParser::charFormat(const CharState &chars) const
-{
-    QTextCharFormat format;
-    format.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(chars.italic);
-    format.setUnderlineStyle(chars.underline);
-    format.setFontStrikeOut(chars.strike);
-    format.setVerticalAlignment(chars.vertical);
-    format.setFontPointSize(chars.halfPoints / 2.0);
-    const auto font = FFonts.constFind(chars.font >= 0 ? chars.font : FDefaultFont);
-    if (font != FFonts.constEnd() && !font->name.isEmpty())
-        format.setFontFamilies(QStringList {font->name});
-    const QColor foreground = color(chars.foreground);
-    if (foreground.isValid())
-        format.setForeground(foreground);
-    // Index 0 is "no highlight", whatever the colour table's first entry is.
-    const QColor background = chars.background > 0 ? color(chars.background) : QColor();
-    if (background.isValid())
-        format.setBackground(background);
-    if (chars.protect)
-        format.setProperty(ppRtfProtectedProperty, true);
-    return format;
-}
-
-QTextBlockFormat RtfParser::blockFormat(const ParaState &para) const
-{
-    QTextBlockFormat format;
-    format.setAlignment(para.alignment);
-    // A bullet's space is the list's indent, no part of the paragraph's own.
-    const int bulletTwips = para.bullet ? ppRtfBulletIndentPoints * 20 : 0;
-    // A paragraph in a frame of its own keeps the frame's place across the page, in the flow.
-    const int frameTwips = !para.positioned ? 0
-        : para.framePageRelative            ? std::max(0, para.frameLeftTwips - FMarginLeftTwips)
-                                            : std::max(0, para.frameLeftTwips);
-    format.setLeftMargin(std::max(0, para.leftTwips - bulletTwips + frameTwips) / 20.0);
-    format.setRightMargin(para.rightTwips / 20.0);
-    format.setTextIndent((para.firstLineTwips + bulletTwips) / 20.0);
-    format.setTopMargin(para.beforeTwips / 20.0);
-    format.setBottomMargin(para.afterTwips / 20.0);
-    if (para.lineTwips < 0)
-        format.setLineHeight(-para.lineTwips / 20.0, QTextBlockFormat::FixedHeight);
-    else if (para.lineTwips > 0 && para.lineMultiple)
-        format.setLineHeight(para.lineTwips * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-    else if (para.lineTwips > 0)
-        format.setLineHeight(para.lineTwips / 20.0, QTextBlockFormat::MinimumHeight);
-    if (!para.tabs.isEmpty())
-        format.setTabPositions(para.tabs);
-    return format;
 }
 
 } // namespace

@@ -22,6 +22,14 @@ inline constexpr int ppMaxRtfParagraphTwips = 31680;
 // text unless its owner allows it.
 inline constexpr int ppRtfProtectedProperty = QTextFormat::UserProperty + 0x52; // 'R'
 
+// Table format properties of a table that is a text box: its height in points (text that needs more
+// makes it taller); whether it floats — takes no room in the flow and prints over the text —; and for a
+// floating box its top in points, from its anchor paragraph's top or from the top margin.
+inline constexpr int ppRtfTextBoxHeightProperty = QTextFormat::UserProperty + 0x53;
+inline constexpr int ppRtfTextBoxFloatingProperty = QTextFormat::UserProperty + 0x54;
+inline constexpr int ppRtfTextBoxTopProperty = QTextFormat::UserProperty + 0x55;
+inline constexpr int ppRtfTextBoxFromParagraphProperty = QTextFormat::UserProperty + 0x56;
+
 // A bulleted paragraph is a list item (QTextList, disc style, one level) indented by this much more than
 // its own left indent; its bullet hangs in that space, in front of the first line. RTF states the
 // paragraph's indents with the bullet's space included, as word processors lay it out.
@@ -35,10 +43,12 @@ VANDREL_HOST_EXPORT QTextListFormat ppRtfBulletListFormat();
 // points. What it reads: the font and colour tables; code pages (\ansicpg, a font's \fcharset, \'hh)
 // and Unicode (\uN with \ucN); bold, italic, underline, strike, super- and subscript, font, size, colour,
 // highlight and \protect; paragraphs with alignment, indents, spacing, line spacing, tab stops and
-// bullets (\pn with \pnlvlblt); tabs, line breaks and the common special characters. The text a writer
-// puts before a numbered paragraph for older readers (\pntext) is kept for numbering this reader does not
-// follow, and dropped for a bullet, which it draws itself. Hidden text (\v), pictures, headers, footers, the
-// document information and every destination marked \* are skipped without losing the text around them.
+// bullets (\pn with \pnlvlblt); paragraph styles from the style sheet (\sN); tables, pictures, text
+// boxes (\shp, \do) with their fill and line, and field results; tabs, line breaks and the common special
+// characters. The text a writer puts before a numbered paragraph for older readers (\pntext) is kept for
+// numbering this reader does not follow, and dropped for a bullet, which it draws itself. Hidden text
+// (\v), headers, footers, the document information and every destination marked \* that it does not know
+// are skipped without losing the text around them.
 class VANDREL_HOST_EXPORT TppRtfReader
 {
 public:

@@ -1,6 +1,8 @@
 // Host/text/RtfTableWriter.cpp
 #include "Host/text/RtfTableWriter_p.h"
 
+#include "Host/text/RtfReader.h"
+
 #include <QTextTable>
 
 #include <cmath>
@@ -108,6 +110,57 @@ QByteArray rowDefinition(const QTextTable &table, int row,
         const int lastColumn = cell.column() + std::max(1, cell.columnSpan()) - 1;
         out += word("cellx", left + twips(edges[size_t(lastColumn)]));
     }
+    return out;
+}
+
+bool isTextBox(const QTextTable &table)
+{
+    return table.rows() == 1 && table.columns() == 1
+        && table.format().hasProperty(ppRtfTextBoxHeightProperty);
+}
+
+QByteArray textBoxInstructions(const QTextTable &table)
+{
+    constexpr int emuPerTwip = 635;
+    const QTextTableFormat format = table.format();
+    const QTextTableCellFormat cell = table.cellAt(0, 0).format().toTableCellFormat();
+    const int left = twips(format.leftMargin());
+    const int top = twips(format.doubleProperty(ppRtfTextBoxTopProperty));
+    const bool floating = format.boolProperty(ppRtfTextBoxFloatingProperty);
+    const bool fromParagraph = !floating || format.boolProperty(ppRtfTextBoxFromParagraphProperty);
+    QByteArray out = "{\\*\\shpinst" + word("shpleft", left) + word("shptop", top)
+        + word("shpright", left + twips(columnEdges(table).back()))
+        + word("shpbottom", top + twips(format.doubleProperty(ppRtfTextBoxHeightProperty))) + "\\shpbxmargin"
+        + (fromParagraph ? "\\shpbypara" : "\\shpbymargin") + word("shpwr", floating ? 3 : 1);
+    const auto property = [&out](const char *name, qint64 value) {
+        out += QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + QByteArray::number(value) + "}}";
+    };
+    const auto shapeColor = [](const QColor &color) {
+        const QColor rgb = color.toRgb();
+        return qint64(rgb.red()) | qint64(rgb.green()) << 8 | qint64(rgb.blue()) << 16;
+    };
+    const bool filled = cell.background().style() != Qt::NoBrush;
+    property("fFilled", filled);
+    if (filled)
+        property("fillColor", shapeColor(cell.background().color()));
+    const bool lined = cell.topBorder() > 0 && cell.topBorderStyle() != QTextFrameFormat::BorderStyle_None;
+    property("fLine", lined);
+    const int lineTwips = lined ? twips(cell.topBorder()) : 0;
+    if (lined) {
+        property("lineColor", shapeColor(cell.topBorderBrush().color()));
+        property("lineWidth", qint64(lineTwips) * emuPerTwip);
+    }
+    // The reader keeps the inner half of the line out of the insets.
+    const struct
+    {
+        const char *name;
+        double points;
+    } insets[] = {{"dxTextLeft", cell.leftPadding()},
+                  {"dyTextTop", cell.topPadding()},
+                  {"dxTextRight", cell.rightPadding()},
+                  {"dyTextBottom", cell.bottomPadding()}};
+    for (const auto &inset : insets)
+        property(inset.name, qint64(twips(inset.points) + lineTwips / 2) * emuPerTwip);
     return out;
 }
 

@@ -310,6 +310,14 @@ void RtfDocumentWriter::writeFlow(QByteArray &out, QTextFrame::iterator begin,
 // cells, in \nesttableprops, as RTF places it.
 void RtfDocumentWriter::writeTable(QByteArray &out, const QTextTable &table, int level)
 {
+    if (RtfTableWriter::isTextBox(table)) {
+        // The box's text is a flow of its own, outside any table.
+        const QTextTableCell cell = table.cellAt(0, 0);
+        out += "{\\shp" + RtfTableWriter::textBoxInstructions(table) + "{\\shptxt ";
+        writeFlow(out, cell.begin(), cell.end(), 0, "\\par");
+        out += "}}}\r\n";
+        return;
+    }
     const auto index = [this](const QColor &color) { return colorIndex(color); };
     for (int row = 0; row < table.rows(); ++row) {
         const QByteArray definition = RtfTableWriter::rowDefinition(table, row, index);

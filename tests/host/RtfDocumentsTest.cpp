@@ -7,6 +7,7 @@
 #include "tests/support/RichTextPrinting.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,8 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
+#include <poppler-qt6.h>
 
 using namespace testing_support;
 
@@ -186,4 +189,70 @@ TEST(RtfDocumentsLayout, TheCvsCellsSitSideBySide)
     EXPECT_NEAR(town->x, street->x, 1.5);
     // The LOGO text box of the letter is covered by the word test; here the CV's rows stay in order.
     EXPECT_LT(pdfWord(words, QStringLiteral("Name"))->y, pdfWord(words, QStringLiteral("Nationality"))->y);
+}
+
+namespace {
+
+// Page 1 of a PDF rendered at 144 dpi.
+QImage renderedFirstPage(const QString &path)
+{
+    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(path));
+    if (!document || document->numPages() == 0)
+        return {};
+    return document->page(0)->renderToImage(144, 144);
+}
+
+QColor pixelAtMm(const QImage &image, double xMm, double yMm)
+{
+    constexpr double pixelsPerMm = 144 / 25.4;
+    return image.pixelColor(int(xMm * pixelsPerMm), int(yMm * pixelsPerMm));
+}
+
+} // namespace
+
+TEST(RtfDocumentsLayout, TheLettersLogoBoxAndDateSitWhereLibreOfficePutsThem)
+{
+    ensureGuiTestApplication();
+    if (!Conversions::instance().available())
+        GTEST_SKIP() << Conversions::instance().why().toStdString();
+    const Conversions &conversions = Conversions::instance();
+    QTemporaryDir dir;
+    const QString printed = dir.filePath(QStringLiteral("letter.pdf"));
+    printRichTextPages(fileBytes(conversions.path(QStringLiteral("letter"), ".rtf")),
+                       QRect(20000, 20000, 170000, 257000), printed);
+    const QString theirs = conversions.path(QStringLiteral("letter"), ".pdf");
+
+    // The box lies at the top of the text area, 8176 twips (144.2 mm) from the left margin, 25 mm wide
+    // and 29 mm high, filled light blue: its corners, clear of its centred text, show the fill in both.
+    const QImage ours = renderedFirstPage(printed);
+    const QImage office = renderedFirstPage(theirs);
+    ASSERT_FALSE(ours.isNull());
+    ASSERT_FALSE(office.isNull());
+    const QColor fill(131, 201, 255);
+    const auto near = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) <= 16 && std::abs(a.green() - b.green()) <= 16
+            && std::abs(a.blue() - b.blue()) <= 16;
+    };
+    for (const auto &[x, y] : {std::pair {166.0, 47.5}, std::pair {187.5, 21.5}}) {
+        EXPECT_TRUE(near(pixelAtMm(office, x, y), fill)) << "LibreOffice at " << x << ", " << y;
+        EXPECT_TRUE(near(pixelAtMm(ours, x, y), fill)) << x << ", " << y;
+    }
+    // Just outside the box: the page.
+    EXPECT_TRUE(near(pixelAtMm(ours, 162, 35), Qt::white));
+    EXPECT_TRUE(near(pixelAtMm(ours, 176, 52), Qt::white));
+
+    // The box lies over the text rather than pushing it down: the date and the body begin where
+    // LibreOffice's do, and the body's first line breaks after the same word.
+    const std::vector<PdfWord> ourWords = pdfWords(printed);
+    const std::vector<PdfWord> theirWords = pdfWords(theirs);
+    for (const char *word : {"December", "Dear", "Lorem"}) {
+        const PdfWord *mine = pdfWord(ourWords, QLatin1String(word));
+        const PdfWord *expected = pdfWord(theirWords, QLatin1String(word));
+        ASSERT_TRUE(mine && expected) << word;
+        EXPECT_NEAR(mine->y, expected->y, 4) << word;
+    }
+    const PdfWord *ut = pdfWord(ourWords, QStringLiteral("incididunt"));
+    ASSERT_TRUE(ut);
+    EXPECT_NEAR(ut->y, pdfWord(ourWords, QStringLiteral("Lorem"))->y, 1)
+        << "the first line holds 'incididunt'";
 }
