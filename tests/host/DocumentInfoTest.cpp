@@ -9,6 +9,7 @@
 #include "Host/template/Template.h"
 
 #include "tests/support/GuiTestApplication.h"
+#include "tests/support/PdfInfo.h"
 #include "tests/support/PrintedReport.h"
 
 #include <QFile>
@@ -23,24 +24,6 @@
 namespace {
 
 using namespace testing_support;
-
-// What pdfinfo says, field by field ("Title", "Author", ...), as UTF-8.
-QHash<QString, QString> pdfinfoFields(const QString &path)
-{
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
-    if (!info.waitForFinished(60000) || info.exitCode() != 0) {
-        ADD_FAILURE() << "pdfinfo failed on " << path.toStdString();
-        return {};
-    }
-    QHash<QString, QString> fields;
-    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        if (colon > 0)
-            fields.insert(line.left(colon), line.mid(colon + 1).trimmed());
-    }
-    return fields;
-}
 
 const QString author = QStringLiteral("M\u00fcller \u00a9");
 const QString subject = QStringLiteral("Sales (North) \\ South");

@@ -39,11 +39,7 @@ protected:
         // The report is the root, so that templates of it hold everything the tests make.
         FOwner = std::make_unique<TppReport>();
         auto *report = static_cast<TppReport *>(FOwner.get());
-        report->PrinterSetup()->SetPaperWidth(160 * mm);
-        report->PrinterSetup()->SetPaperHeight(110 * mm);
-        for (auto setMargin : {&TppPrinterSetup::SetMarginLeft, &TppPrinterSetup::SetMarginTop,
-                               &TppPrinterSetup::SetMarginRight, &TppPrinterSetup::SetMarginBottom})
-            (report->PrinterSetup()->*setMargin)(0);
+        setPaperWithoutMargins(report, 160 * mm, 110 * mm);
         FPipeline = new TppJITPipeline(FOwner.get());
         FPipeline->SetName(QStringLiteral("Records"));
         FPipeline->DefineField(QStringLiteral("Photo"), dtBLOB);

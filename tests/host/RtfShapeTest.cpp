@@ -25,27 +25,6 @@ namespace {
 constexpr double pointsPerMm = 72 / 25.4;
 constexpr double pixelsPerMm = 4;
 
-// The text drawn into an image at pixelsPerMm, white behind it.
-QImage drawn(const QByteArray &rtf, const QRect &frameMMThou)
-{
-    TppRichEdit edit;
-    edit.LoadFromStream(rtf);
-    QImage image(int(frameMMThou.width() / 1000.0 * pixelsPerMm),
-                 int(frameMMThou.height() / 1000.0 * pixelsPerMm), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.scale(pixelsPerMm / 1000, pixelsPerMm / 1000);
-    TppRTFEngine::DrawRichText(painter, *edit.Document(), 0, edit.TextLength() - 1,
-                               QRect(QPoint(0, 0), frameMMThou.size()));
-    return image;
-}
-
-bool near(const QColor &a, const QColor &b, int tolerance = 24)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 QColor pixelAtMm(const QImage &image, double xMm, double yMm)
 {
     return image.pixelColor(int(xMm * pixelsPerMm), int(yMm * pixelsPerMm));
@@ -55,7 +34,7 @@ QColor pixelAtMm(const QImage &image, double xMm, double yMm)
 bool colourNear(const QImage &image, double xMm, double yMm, const QColor &colour)
 {
     for (double x = xMm - 1; x <= xMm + 1; x += 1 / pixelsPerMm)
-        if (near(pixelAtMm(image, x, yMm), colour))
+        if (coloursNear(pixelAtMm(image, x, yMm), colour))
             return true;
     return false;
 }
@@ -125,10 +104,10 @@ TEST_F(RtfShape, ABoxDrawsItsFillInsideAndItsLineOnItsEdge)
         {"drawing object, clear and hollow", boxInFlow("\\dplinehollow", true), white, white},
     };
     for (const auto &c : cases) {
-        const QImage image = drawn(c.rtf, QRect(0, 0, 170000, 60000));
+        const QImage image = drawnRichText(c.rtf, QRect(0, 0, 170000, 60000), pixelsPerMm);
         const double left = twipsToMm(1440);
-        EXPECT_TRUE(near(pixelAtMm(image, left + twipsToMm(2200), twipsToMm(1100)), c.fill)) << c.name;
-        EXPECT_TRUE(near(pixelAtMm(image, left + twipsToMm(1400), twipsToMm(1300)), c.fill)) << c.name;
+        EXPECT_TRUE(coloursNear(pixelAtMm(image, left + twipsToMm(2200), twipsToMm(1100)), c.fill)) << c.name;
+        EXPECT_TRUE(coloursNear(pixelAtMm(image, left + twipsToMm(1400), twipsToMm(1300)), c.fill)) << c.name;
         if (c.line != white)
             EXPECT_TRUE(colourNear(image, left, twipsToMm(720), c.line)) << c.name;
         else

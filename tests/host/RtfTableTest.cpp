@@ -77,27 +77,6 @@ QByteArray pngHex(const QColor &color, int width, int height, const char *format
     return bytes.toHex();
 }
 
-// The text drawn into an image at pixelsPerMm, white behind it.
-QImage drawn(const QByteArray &rtf, const QRect &frameMMThou, double pixelsPerMm)
-{
-    TppRichEdit edit;
-    edit.LoadFromStream(rtf);
-    QImage image(int(frameMMThou.width() / 1000.0 * pixelsPerMm),
-                 int(frameMMThou.height() / 1000.0 * pixelsPerMm), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.scale(pixelsPerMm / 1000, pixelsPerMm / 1000);
-    TppRTFEngine::DrawRichText(painter, *edit.Document(), 0, edit.TextLength() - 1,
-                               QRect(QPoint(0, 0), frameMMThou.size()));
-    return image;
-}
-
-bool near(const QColor &a, const QColor &b, int tolerance = 24)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 class RtfTable : public ::testing::Test
 {
 protected:
@@ -143,7 +122,7 @@ TEST_F(RtfTable, RowsBecomeOneTableWithMergedCellsBordersAndShading)
     EXPECT_EQ(wide.columnSpan(), 2);
     const QTextTableCell half = table->cellAt(1, 1);
     EXPECT_EQ(cellText(half), QStringLiteral("Half"));
-    EXPECT_TRUE(near(half.format().background().color(), QColor(128, 128, 128), 2));
+    EXPECT_TRUE(coloursNear(half.format().background().color(), QColor(128, 128, 128), 2));
     EXPECT_EQ(cellText(table->cellAt(1, 2)), QStringLiteral("Right"));
 
     // The paragraphs around the table stay before and after it.
@@ -248,7 +227,7 @@ TEST_F(RtfTable, ARowTallerThanAPageSplitsBetweenLines)
 TEST_F(RtfTable, BordersAndShadingAreDrawn)
 {
     const double pxPerMm = 4;
-    const QImage image = drawn(MergedTable, QRect(0, 0, 170000, 60000), pxPerMm);
+    const QImage image = drawnRichText(MergedTable, QRect(0, 0, 170000, 60000), pxPerMm);
     image.save(FDir.filePath(QStringLiteral("merged.png")));
     const double pxPerPoint = pxPerMm * mmPerPoint;
     // Inside the tall cell, right of its word: its background.
@@ -256,9 +235,9 @@ TEST_F(RtfTable, BordersAndShadingAreDrawn)
     int redRows = 0;
     int grayRows = 0;
     for (int y = 0; y < image.height(); ++y) {
-        backgroundRows += near(image.pixelColor(int(80 * pxPerPoint), y), QColor(200, 220, 255));
-        redRows += near(image.pixelColor(int(50 * pxPerPoint), y), QColor(255, 0, 0), 60);
-        grayRows += near(image.pixelColor(int(180 * pxPerPoint), y), QColor(128, 128, 128), 12);
+        backgroundRows += coloursNear(image.pixelColor(int(80 * pxPerPoint), y), QColor(200, 220, 255));
+        redRows += coloursNear(image.pixelColor(int(50 * pxPerPoint), y), QColor(255, 0, 0), 60);
+        grayRows += coloursNear(image.pixelColor(int(180 * pxPerPoint), y), QColor(128, 128, 128), 12);
     }
     EXPECT_GT(backgroundRows, int(20 * pxPerPoint)) << "the tall cell spans two rows of text";
     EXPECT_GE(redRows, 1) << "the tall cell's top border";
@@ -356,24 +335,24 @@ TEST_F(RtfTable, PicturesPrintAtTheirSizeAndOtherKindsKeepTheirSpace)
     EXPECT_EQ(pictures, 4) << "the \\shppict picture, not its \\nonshppict twin; the JPEG, the EMF, the PNG";
 
     const double pxPerMm = 4;
-    const QImage image = drawn(rtf, QRect(0, 0, 170000, 40000), pxPerMm);
+    const QImage image = drawnRichText(rtf, QRect(0, 0, 170000, 40000), pxPerMm);
     image.save(FDir.filePath(QStringLiteral("pictures.png")));
     const double px = pxPerMm * mmPerPoint;
     // Along the pictures' middle: red for 72 points, blue for 72 (144 at half scale), 72 blank for the
     // EMF, then green for 72.
     int y = -1;
     for (int row = 0; row < image.height() && y < 0; ++row)
-        if (near(image.pixelColor(int(36 * px), row), QColor(255, 0, 0)))
+        if (coloursNear(image.pixelColor(int(36 * px), row), QColor(255, 0, 0)))
             y = row + int(18 * px);
     ASSERT_GE(y, 0) << "no red picture";
-    EXPECT_TRUE(near(image.pixelColor(int(36 * px), y), QColor(255, 0, 0)));
-    EXPECT_TRUE(near(image.pixelColor(int(108 * px), y), QColor(0, 0, 255), 40));
+    EXPECT_TRUE(coloursNear(image.pixelColor(int(36 * px), y), QColor(255, 0, 0)));
+    EXPECT_TRUE(coloursNear(image.pixelColor(int(108 * px), y), QColor(0, 0, 255), 40));
     EXPECT_EQ(image.pixelColor(int(180 * px), y), QColor(Qt::white));
-    EXPECT_TRUE(near(image.pixelColor(int(252 * px), y), QColor(0, 160, 0), 40));
+    EXPECT_TRUE(coloursNear(image.pixelColor(int(252 * px), y), QColor(0, 160, 0), 40));
     EXPECT_EQ(image.pixelColor(int(300 * px), y), QColor(Qt::white));
     // 36 points tall.
-    EXPECT_TRUE(near(image.pixelColor(int(36 * px), y - int(16 * px)), QColor(255, 0, 0)));
-    EXPECT_FALSE(near(image.pixelColor(int(36 * px), y - int(20 * px)), QColor(255, 0, 0)));
+    EXPECT_TRUE(coloursNear(image.pixelColor(int(36 * px), y - int(16 * px)), QColor(255, 0, 0)));
+    EXPECT_FALSE(coloursNear(image.pixelColor(int(36 * px), y - int(20 * px)), QColor(255, 0, 0)));
 }
 
 TEST_F(RtfTable, FieldsPrintTheirResultNotTheirInstructions)

@@ -132,6 +132,16 @@ inline PrintedPdf regeneratePageToPdf(TppReport *report, int absolutePageNo, con
     return PrintedPdf(device.FileName());
 }
 
+// Paper of the given size without margins, so that components are placed from the paper's corner.
+inline void setPaperWithoutMargins(TppReport *report, int widthMMThou, int heightMMThou)
+{
+    report->PrinterSetup()->SetPaperWidth(widthMMThou);
+    report->PrinterSetup()->SetPaperHeight(heightMMThou);
+    for (auto setMargin : {&TppPrinterSetup::SetMarginLeft, &TppPrinterSetup::SetMarginTop,
+                           &TppPrinterSetup::SetMarginRight, &TppPrinterSetup::SetMarginBottom})
+        (report->PrinterSetup()->*setMargin)(0);
+}
+
 template<typename BandClass>
 BandClass *addBand(TppReport *report, int heightMMThou, TppPrintHeightType printHeight = phStatic)
 {

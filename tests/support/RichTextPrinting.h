@@ -9,14 +9,39 @@
 #include "Host/text/RichTextEngine.h"
 #include "Host/text/RtfWriter.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace testing_support {
+
+// The text drawn into an image of the frame's size at pixelsPerMm, white behind it.
+inline QImage drawnRichText(const QByteArray &rtf, const QRect &frameMMThou, double pixelsPerMm)
+{
+    TppRichEdit edit;
+    edit.LoadFromStream(rtf);
+    QImage image(int(frameMMThou.width() / 1000.0 * pixelsPerMm),
+                 int(frameMMThou.height() / 1000.0 * pixelsPerMm), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(pixelsPerMm / 1000, pixelsPerMm / 1000);
+    TppRTFEngine::DrawRichText(painter, *edit.Document(), 0, edit.TextLength() - 1,
+                               QRect(QPoint(0, 0), frameMMThou.size()));
+    return image;
+}
+
+// Whether two colours differ by at most tolerance in each channel (anti-aliasing, shading).
+inline bool coloursNear(const QColor &a, const QColor &b, int tolerance = 24)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
 
 // Prints text (RTF) into frame on A4 pages of a PDF at path; the number of pages.
 inline int printRichTextPages(const QByteArray &rtf, const QRect &frame, const QString &path,

@@ -3,6 +3,7 @@
 // with pdfinfo, a group's bookmarks read back with poppler, and texts with characters no installed font
 // has, a warning once per component or, under --strict, a failure that writes nothing.
 #include "tests/support/DemoDatabaseTest.h"
+#include "tests/support/PdfInfo.h"
 #include "tests/support/ProgramRun.h"
 
 #include <QFile>
@@ -19,23 +20,6 @@
 namespace {
 
 using namespace testing_support;
-
-QHash<QString, QString> pdfinfoFields(const QString &path)
-{
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
-    if (!info.waitForFinished(60000) || info.exitCode() != 0) {
-        ADD_FAILURE() << "pdfinfo failed on " << path.toStdString();
-        return {};
-    }
-    QHash<QString, QString> fields;
-    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        if (colon > 0)
-            fields.insert(line.left(colon), line.mid(colon + 1).trimmed());
-    }
-    return fields;
-}
 
 class DocumentOptionsTest : public DemoDatabaseTest
 {
