@@ -264,11 +264,12 @@ void RtfTableStack::closeDeeperThan(RtfFlow &flow, int level)
     while (int(FOpen.size()) > level) {
         OpenTable open = std::move(FOpen.back());
         FOpen.pop_back();
-        // A cell or row the file left unfinished keeps its text: it ends with the table.
+        // A cell or row the file left unfinished keeps its text: it ends with the table, laid out as
+        // the table's rows before it (not as another table's, whose cells it does not share).
         if (open.cellStarted)
             open.row.cells.append(std::move(open.cell));
         if (!open.row.cells.isEmpty()) {
-            open.row.def = FLastDefinition;
+            open.row.def = open.lastDefinition;
             open.table.rows.append(std::move(open.row));
         }
         if (open.table.rows.isEmpty())
@@ -311,7 +312,7 @@ void RtfTableStack::endRow(RtfFlow &flow, int level, const RtfRowDef &definition
         open.cellStarted = false;
     }
     open.row.def = definition;
-    FLastDefinition = definition;
+    open.lastDefinition = definition;
     open.table.rows.append(std::move(open.row));
     open.row = RtfRow();
 }

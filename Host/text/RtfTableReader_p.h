@@ -71,6 +71,7 @@ private:
         RtfRow row;
         RtfCell cell;
         bool cellStarted = false;
+        RtfRowDef lastDefinition; // that of the table's last row: a row left unfinished takes it
     };
 
     void closeDeeperThan(RtfFlow &flow, int level);
@@ -78,5 +79,4 @@ private:
     RtfFlow &flowAt(RtfFlow &flow, int level);
 
     std::vector<OpenTable> FOpen; // FOpen[i] is the table at level i + 1
-    RtfRowDef FLastDefinition;
 };

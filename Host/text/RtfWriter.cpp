@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -287,6 +288,7 @@ QByteArray RtfDocumentWriter::write()
 void RtfDocumentWriter::writeFlow(QByteArray &out, QTextFrame::iterator begin,
                                   const QTextFrame::iterator &end, int level, const char *lastEnd)
 {
+    bool afterTable = false;
     for (auto it = begin; it != end;) {
         const QTextFrame *frame = it.currentFrame();
         const QTextBlock block = it.currentBlock();
@@ -294,13 +296,18 @@ void RtfDocumentWriter::writeFlow(QByteArray &out, QTextFrame::iterator begin,
         if (frame) {
             if (const auto *table = qobject_cast<const QTextTable *>(frame))
                 writeTable(out, *table, level + 1);
+            afterTable = true;
             continue;
         }
         // The empty paragraph Qt keeps in front of a table is no paragraph of the text: the reader
-        // makes it again for the table. An empty cell's paragraph, which ends at the next cell's mark,
-        // is one: without it the cell and its end would be lost, and the next cell's text moves in.
-        if (it != end && it.currentFrame() && block.length() == 1
-            && FDocument->characterAt(block.position()) == QChar(RichTextTables::BeginningOfFrame))
+        // makes it again for the table. Between two tables it is one: RTF rows with nothing between
+        // them are one table, and the second table's rows would join the first's. An empty cell's
+        // paragraph, which ends at the next cell's mark, is one too: without it the cell and its end
+        // would be lost, and the next cell's text moves in.
+        const bool beforeTable = it != end && it.currentFrame() && block.length() == 1
+            && FDocument->characterAt(block.position()) == QChar(RichTextTables::BeginningOfFrame);
+        const bool betweenTables = std::exchange(afterTable, false);
+        if (beforeTable && !betweenTables)
             continue;
         writeParagraph(out, block, level, it == end ? lastEnd : "\\par");
     }
