@@ -20,7 +20,6 @@
 #include <QUrl>
 
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -288,26 +287,24 @@ QByteArray RtfDocumentWriter::write()
 void RtfDocumentWriter::writeFlow(QByteArray &out, QTextFrame::iterator begin,
                                   const QTextFrame::iterator &end, int level, const char *lastEnd)
 {
-    bool afterTable = false;
     for (auto it = begin; it != end;) {
+        const bool first = it == begin;
         const QTextFrame *frame = it.currentFrame();
         const QTextBlock block = it.currentBlock();
         ++it;
         if (frame) {
             if (const auto *table = qobject_cast<const QTextTable *>(frame))
                 writeTable(out, *table, level + 1);
-            afterTable = true;
             continue;
         }
-        // The empty paragraph Qt keeps in front of a table is no paragraph of the text: the reader
-        // makes it again for the table. Between two tables it is one: RTF rows with nothing between
-        // them are one table, and the second table's rows would join the first's. An empty cell's
-        // paragraph, which ends at the next cell's mark, is one too: without it the cell and its end
-        // would be lost, and the next cell's text moves in.
-        const bool beforeTable = it != end && it.currentFrame() && block.length() == 1
-            && FDocument->characterAt(block.position()) == QChar(RichTextTables::BeginningOfFrame);
-        const bool betweenTables = std::exchange(afterTable, false);
-        if (beforeTable && !betweenTables)
+        // A table goes at the end of the paragraph before it, so a flow that starts with a table starts
+        // with an empty paragraph no text has: the reader makes it again for the table. Any other empty
+        // paragraph in front of a table is the text's own. Between two tables it is all that keeps them
+        // apart: RTF rows with nothing between them are one table. An empty cell's paragraph, which ends
+        // at the next cell's mark, is written too: without it the cell and its end would be lost, and the
+        // next cell's text moves in.
+        if (first && it != end && it.currentFrame() && block.length() == 1
+            && FDocument->characterAt(block.position()) == QChar(RichTextTables::BeginningOfFrame))
             continue;
         writeParagraph(out, block, level, it == end ? lastEnd : "\\par");
     }

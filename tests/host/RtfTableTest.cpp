@@ -475,6 +475,10 @@ TEST_F(RtfTable, WrittenAndReadAgainTablesKeepTheirCells)
          "\\pard\\intbl Half\\cell Right\\cell\\cell\\row\r\n",
          "table 1x2 { [0,0 1x1 A] [0,1 1x1 Wide] } "
          "table 1x3 { [0,0 1x1 Half] [0,1 1x1 Right] [0,2 1x1 ] } "},
+        // A table goes at the end of the paragraph before it: an empty paragraph there is the text's own.
+        {"an empty paragraph before a table",
+         "\\pard Invoice\\par\\pard\\par\\trowd\\cellx2000\\pard\\intbl A\\cell\\row\r\n",
+         "table 1x1 { [0,0 1x1 A] } "},
         {"two nested tables in one cell",
          "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap2 "
          "One\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000"
