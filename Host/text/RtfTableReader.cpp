@@ -103,8 +103,7 @@ const QHash<QByteArray, DefInfo> &definitionWords()
 
 // Word processors offer borders up to 6 points wide (120 twips); a larger width is a damaged file's.
 constexpr int maxBorderTwips = 120;
-// Cell edges beyond 22 inches lie past any page.
-constexpr int maxEdgeTwips = 31680;
+constexpr int maxEdgeTwips = ppMaxRtfEdgeTwips;
 
 QColor mixed(const QColor &background, const QColor &foreground, double share)
 {

@@ -475,6 +475,12 @@ TEST_F(RtfTable, WrittenAndReadAgainTablesKeepTheirCells)
          "\\pard\\intbl Half\\cell Right\\cell\\cell\\row\r\n",
          "table 1x2 { [0,0 1x1 A] [0,1 1x1 Wide] } "
          "table 1x3 { [0,0 1x1 Half] [0,1 1x1 Right] [0,2 1x1 ] } "},
+        // A table reaching left of the margin starts at it; a cell past the furthest edge the reader takes
+        // joins the cell before. The edges written must read back the same.
+        {"edges left of the margin and past the page",
+         "\\trowd\\trleft-100\\cellx2000\\cellx200000\\pard\\intbl A\\cell B\\cell C\\cell\\row\r\n"
+         "\\trowd\\cellx1000\\pard\\intbl D\\cell\\row\r\n",
+         "table 2x4 { [0,0 1x3 A] [0,3 1x1 B|C] [1,0 1x1 ] [1,1 1x1 D] [1,2 1x2 ] } "},
         // A table goes at the end of the paragraph before it: an empty paragraph there is the text's own.
         {"an empty paragraph before a table",
          "\\pard Invoice\\par\\pard\\par\\trowd\\cellx2000\\pard\\intbl A\\cell\\row\r\n",
@@ -508,5 +514,10 @@ TEST_F(RtfTable, WrittenAndReadAgainTablesKeepTheirCells)
         EXPECT_EQ(tableCells(second).toStdString(), c.cells.toStdString()) << written.constData();
         EXPECT_EQ(paragraphTexts(second).toStdString(), paragraphTexts(first).toStdString())
             << written.constData();
+        const QTextTable *a = firstTable(first);
+        const QTextTable *b = firstTable(second);
+        ASSERT_TRUE(a && b);
+        EXPECT_DOUBLE_EQ(b->format().leftMargin(), a->format().leftMargin());
+        EXPECT_EQ(b->format().columnWidthConstraints(), a->format().columnWidthConstraints());
     }
 }
