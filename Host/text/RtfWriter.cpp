@@ -315,9 +315,11 @@ void RtfDocumentWriter::writeFlow(QByteArray &out, QTextFrame::iterator begin,
 void RtfDocumentWriter::writeTable(QByteArray &out, const QTextTable &table, int level)
 {
     if (RtfTableWriter::isTextBox(table)) {
-        // The box's text is a flow of its own, outside any table.
+        // The box lies in the table cell its anchor paragraph is in, which the paragraph properties in
+        // front of it say; its text is a flow of its own, outside any table.
         const QTextTableCell cell = table.cellAt(0, 0);
-        out += "{\\shp" + RtfTableWriter::textBoxInstructions(table) + "{\\shptxt ";
+        out += paragraphProperties(QTextBlockFormat(), false, level - 1) + "{\\shp"
+            + RtfTableWriter::textBoxInstructions(table) + "{\\shptxt ";
         writeFlow(out, cell.begin(), cell.end(), 0, "\\par");
         out += "}}}\r\n";
         return;

@@ -494,6 +494,14 @@ TEST_F(RtfTable, WrittenAndReadAgainTablesKeepTheirCells)
          "\\pard\\intbl Left\\cell Right\\cell\\row\r\n",
          "table 1x2 { [0,0 1x1 ||Left table 1x1 { [0,0 1x1 One] } table 1x1 { [0,0 1x1 Two] } ] "
          "[0,1 1x1 Right] } "},
+        // A text box anchored in a nested table's cell stays in that cell.
+        {"a text box in a nested table",
+         "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Left\\cell\\pard\\intbl\\itap2 {\\shp{\\*\\shpinst"
+         "\\shpleft0\\shptop0\\shpright2000\\shpbottom500\\shpwr1{\\shptxt Box\\par}}}\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\cellx2500\\nestrow}{\\nonesttables\\par}\\pard\\intbl "
+         "Right\\cell\\row\r\n",
+         "table 1x2 { [0,0 1x1 Left] [0,1 1x1 |Right table 1x1 { [0,0 1x1 | table 1x1 { [0,0 1x1 Box] } ] } "
+         "] } "},
         // A nested row the file leaves without \nestrow is laid out as a row of its own table, not as
         // the outer table's last row.
         {"a nested row left unfinished",
