@@ -225,6 +225,23 @@ bool RtfRowDefinitionReader::controlWord(const QByteArray &word, bool hasParamet
     return true;
 }
 
+RtfRowDefinitionReader::Saved RtfRowDefinitionReader::saved() const
+{
+    Saved out {FBuildingRow, FBuildingNested, FRow, FNested};
+    // The border being described points into the definition it belongs to, not into the copy.
+    out.row.border = nullptr;
+    out.nested.border = nullptr;
+    return out;
+}
+
+void RtfRowDefinitionReader::restore(const Saved &saved)
+{
+    FBuildingRow = saved.row;
+    FBuildingNested = saved.nested;
+    FRow = saved.rowDefinition;
+    FNested = saved.nestedDefinition;
+}
+
 // The row's own borders stand for the cells that name none on that side: its top and bottom for every
 // cell (between rows as \trbrdrh says), its left and right for the outer cells, \trbrdrv between them.
 RtfRowDef RtfRowDefinitionReader::withRowBorders(const Building &building)

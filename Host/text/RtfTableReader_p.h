@@ -38,6 +38,20 @@ private:
         QColor patternBackground; // \clcbpat
     };
 
+public:
+    // The definitions read so far. A text box's tables are its own: the rows around the box go on with
+    // theirs once it ends.
+    struct Saved
+    {
+        Building row;
+        Building nested;
+        RtfRowDef rowDefinition;
+        RtfRowDef nestedDefinition;
+    };
+    Saved saved() const;
+    void restore(const Saved &saved);
+
+private:
     QColor color(int index) const;
     static void finishCell(Building &building);
     static RtfRowDef withRowBorders(const Building &building);

@@ -502,6 +502,14 @@ TEST_F(RtfTable, WrittenAndReadAgainTablesKeepTheirCells)
          "Right\\cell\\row\r\n",
          "table 1x2 { [0,0 1x1 Left] [0,1 1x1 |Right table 1x1 { [0,0 1x1 | table 1x1 { [0,0 1x1 Box] } ] } "
          "] } "},
+        // A table in a text box has its own row definition; the row the box is in keeps its own.
+        {"a table in a text box in a table",
+         "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl A\\cell\\pard\\intbl {\\shp{\\*\\shpinst"
+         "\\shpleft0\\shptop0\\shpright2000\\shpbottom500\\shpwr1{\\shptxt \\trowd\\cellx500\\pard\\intbl "
+         "In\\cell"
+         "\\row\\pard\\par}}}B\\cell C\\cell\\row\r\n",
+         "table 1x3 { [0,0 1x1 A] [0,1 1x1 |B table 1x1 { [0,0 1x1 | table 1x1 { [0,0 1x1 In] } ] } ] [0,2 "
+         "1x1 C] } "},
         // A nested row the file leaves without \nestrow is laid out as a row of its own table, not as
         // the outer table's last row.
         {"a nested row left unfinished",
