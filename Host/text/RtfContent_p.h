@@ -14,6 +14,10 @@
 #include <optional>
 #include <vector>
 
+// Cell edges beyond 22 inches lie past any page: the reader takes none further out, and a table's grid
+// stays within them, so that what is written reads back the same.
+inline constexpr int ppMaxRtfEdgeTwips = 31680;
+
 // One side of a cell's border.
 struct RtfBorder
 {

@@ -221,10 +221,22 @@ void RtfDocumentBuilder::addTable(QTextCursor &cursor, const RtfTable &table)
 {
     // The rows' cells with their edges; the grid's edges.
     std::vector<std::vector<Span>> rows;
-    std::vector<int> edges;
-    for (const RtfRow &row : table.rows) {
+    for (const RtfRow &row : table.rows)
         rows.push_back(spansOf(row));
-        for (const Span &span : rows.back()) {
+    // A table reaching left of the margin (word processors put the first cell's gap there) starts at it;
+    // no edge lies past the furthest one the reader takes, or the table written would read back narrower.
+    int shift = 0;
+    for (const std::vector<Span> &spans : rows)
+        if (!spans.empty())
+            shift = std::max(shift, -spans.front().left);
+    for (std::vector<Span> &spans : rows)
+        for (Span &span : spans) {
+            span.left = std::min(span.left + shift, ppMaxRtfEdgeTwips);
+            span.right = std::min(span.right + shift, ppMaxRtfEdgeTwips);
+        }
+    std::vector<int> edges;
+    for (const std::vector<Span> &spans : rows) {
+        for (const Span &span : spans) {
             for (const int edge : {span.left, span.right}) {
                 const bool known = std::any_of(edges.begin(), edges.end(), [edge](int e) {
                     return std::abs(e - edge) < edgeToleranceTwips;
@@ -238,6 +250,8 @@ void RtfDocumentBuilder::addTable(QTextCursor &cursor, const RtfTable &table)
     if (edges.size() < 2)
         edges = {0, defaultCellTwips};
 
+    const int columns = int(edges.size()) - 1;
+
     // Each row's cells on the grid, gaps filled.
     std::vector<PlacedCell> placed;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -250,11 +264,13 @@ void RtfDocumentBuilder::addTable(QTextCursor &cursor, const RtfTable &table)
         };
         for (Span &span : rows[r]) {
             const int first = edgeIndex(edges, span.left);
-            const int last = std::max(first + 1, edgeIndex(edges, span.right));
-            if (first < column) {
-                // An edge the grid had to merge: the text joins the cell before rather than overlap it.
-                if (!placed.empty() && placed.back().row == int(r))
-                    placed.back().content.append(span.content);
+            const int last = std::min(std::max(first + 1, edgeIndex(edges, span.right)), columns);
+            // An edge the grid had to merge, or a cell past the grid's last edge: the text joins the cell
+            // before rather than overlap it.
+            if (first == columns)
+                fillTo(columns);
+            if (first < column || first == columns) {
+                placed.back().content.append(span.content);
                 continue;
             }
             fillTo(first);
@@ -262,7 +278,7 @@ void RtfDocumentBuilder::addTable(QTextCursor &cursor, const RtfTable &table)
             placed.push_back({int(r), first, last - first, 1, span.def, rowDef, span.content, continues});
             column = last;
         }
-        fillTo(int(edges.size()) - 1);
+        fillTo(columns);
     }
     // A cell that continues the one above makes that one a row taller; its text, if any, follows.
     for (size_t i = 0; i < placed.size(); ++i) {
@@ -290,8 +306,7 @@ void RtfDocumentBuilder::addTable(QTextCursor &cursor, const RtfTable &table)
     format.setBorderCollapse(true);
     format.setMargin(0);
     format.setAlignment(Qt::AlignLeft);
-    // A table reaching left of the margin (word processors put the first cell's gap there) starts at it.
-    format.setLeftMargin(points(std::max(0, edges.front())));
+    format.setLeftMargin(points(edges.front()));
     QList<QTextLength> widths;
     for (size_t i = 1; i < edges.size(); ++i)
         widths.append(QTextLength(QTextLength::FixedLength, points(edges[i] - edges[i - 1])));
@@ -303,7 +318,7 @@ void RtfDocumentBuilder::addTable(QTextCursor &cursor, const RtfTable &table)
         format.setProperty(ppRtfTextBoxFromParagraphProperty, table.box->fromParagraph);
     }
 
-    QTextTable *qtable = cursor.insertTable(int(rows.size()), int(edges.size()) - 1, format);
+    QTextTable *qtable = cursor.insertTable(int(rows.size()), columns, format);
     for (const PlacedCell &cell : placed)
         if (cell.columnSpan > 0 && (cell.rowSpan > 1 || cell.columnSpan > 1))
             qtable->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);

@@ -50,6 +50,7 @@ struct Container
     RtfShape shape;
     Paragraph suspended; // the paragraph the text box is anchored in, as far as it had been read
     ParaState suspendedPara;
+    RtfRowDefinitionReader::Saved definitionsAround; // those of the rows the text box is in
 };
 
 // Characters the document must not take as structure: line ends and paragraph separators inside a
@@ -291,6 +292,7 @@ void RtfParser::beginTextBox(bool drawingObject)
     box.shape = RtfShape(drawingObject);
     box.suspended = std::exchange(FParagraph, {});
     box.suspendedPara = FTextPara;
+    box.definitionsAround = FRowDefinitions.saved();
     FContainers.push_back(std::move(box));
 }
 
@@ -312,6 +314,7 @@ void RtfParser::finishTextBox()
     box.tables.closeAll(box.flow);
     FParagraph = std::move(box.suspended);
     FTextPara = box.suspendedPara;
+    FRowDefinitions.restore(box.definitionsAround);
     if (box.flow.isEmpty())
         return; // a line or a picture frame: nothing to print here
     const int level = FState.para.level();

@@ -103,8 +103,7 @@ const QHash<QByteArray, DefInfo> &definitionWords()
 
 // Word processors offer borders up to 6 points wide (120 twips); a larger width is a damaged file's.
 constexpr int maxBorderTwips = 120;
-// Cell edges beyond 22 inches lie past any page.
-constexpr int maxEdgeTwips = 31680;
+constexpr int maxEdgeTwips = ppMaxRtfEdgeTwips;
 
 QColor mixed(const QColor &background, const QColor &foreground, double share)
 {
@@ -226,6 +225,23 @@ bool RtfRowDefinitionReader::controlWord(const QByteArray &word, bool hasParamet
     return true;
 }
 
+RtfRowDefinitionReader::Saved RtfRowDefinitionReader::saved() const
+{
+    Saved out {FBuildingRow, FBuildingNested, FRow, FNested};
+    // The border being described points into the definition it belongs to, not into the copy.
+    out.row.border = nullptr;
+    out.nested.border = nullptr;
+    return out;
+}
+
+void RtfRowDefinitionReader::restore(const Saved &saved)
+{
+    FBuildingRow = saved.row;
+    FBuildingNested = saved.nested;
+    FRow = saved.rowDefinition;
+    FNested = saved.nestedDefinition;
+}
+
 // The row's own borders stand for the cells that name none on that side: its top and bottom for every
 // cell (between rows as \trbrdrh says), its left and right for the outer cells, \trbrdrv between them.
 RtfRowDef RtfRowDefinitionReader::withRowBorders(const Building &building)
@@ -264,11 +280,12 @@ void RtfTableStack::closeDeeperThan(RtfFlow &flow, int level)
     while (int(FOpen.size()) > level) {
         OpenTable open = std::move(FOpen.back());
         FOpen.pop_back();
-        // A cell or row the file left unfinished keeps its text: it ends with the table.
+        // A cell or row the file left unfinished keeps its text: it ends with the table, laid out as
+        // the table's rows before it (not as another table's, whose cells it does not share).
         if (open.cellStarted)
             open.row.cells.append(std::move(open.cell));
         if (!open.row.cells.isEmpty()) {
-            open.row.def = FLastDefinition;
+            open.row.def = open.lastDefinition;
             open.table.rows.append(std::move(open.row));
         }
         if (open.table.rows.isEmpty())
@@ -311,7 +328,7 @@ void RtfTableStack::endRow(RtfFlow &flow, int level, const RtfRowDef &definition
         open.cellStarted = false;
     }
     open.row.def = definition;
-    FLastDefinition = definition;
+    open.lastDefinition = definition;
     open.table.rows.append(std::move(open.row));
     open.row = RtfRow();
 }

@@ -38,6 +38,20 @@ private:
         QColor patternBackground; // \clcbpat
     };
 
+public:
+    // The definitions read so far. A text box's tables are its own: the rows around the box go on with
+    // theirs once it ends.
+    struct Saved
+    {
+        Building row;
+        Building nested;
+        RtfRowDef rowDefinition;
+        RtfRowDef nestedDefinition;
+    };
+    Saved saved() const;
+    void restore(const Saved &saved);
+
+private:
     QColor color(int index) const;
     static void finishCell(Building &building);
     static RtfRowDef withRowBorders(const Building &building);
@@ -71,6 +85,7 @@ private:
         RtfRow row;
         RtfCell cell;
         bool cellStarted = false;
+        RtfRowDef lastDefinition; // that of the table's last row: a row left unfinished takes it
     };
 
     void closeDeeperThan(RtfFlow &flow, int level);
@@ -78,5 +93,4 @@ private:
     RtfFlow &flowAt(RtfFlow &flow, int level);
 
     std::vector<OpenTable> FOpen; // FOpen[i] is the table at level i + 1
-    RtfRowDef FLastDefinition;
 };

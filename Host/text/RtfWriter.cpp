@@ -288,6 +288,7 @@ void RtfDocumentWriter::writeFlow(QByteArray &out, QTextFrame::iterator begin,
                                   const QTextFrame::iterator &end, int level, const char *lastEnd)
 {
     for (auto it = begin; it != end;) {
+        const bool first = it == begin;
         const QTextFrame *frame = it.currentFrame();
         const QTextBlock block = it.currentBlock();
         ++it;
@@ -296,10 +297,13 @@ void RtfDocumentWriter::writeFlow(QByteArray &out, QTextFrame::iterator begin,
                 writeTable(out, *table, level + 1);
             continue;
         }
-        // The empty paragraph Qt keeps in front of a table is no paragraph of the text: the reader
-        // makes it again for the table. An empty cell's paragraph, which ends at the next cell's mark,
-        // is one: without it the cell and its end would be lost, and the next cell's text moves in.
-        if (it != end && it.currentFrame() && block.length() == 1
+        // A table goes at the end of the paragraph before it, so a flow that starts with a table starts
+        // with an empty paragraph no text has: the reader makes it again for the table. Any other empty
+        // paragraph in front of a table is the text's own. Between two tables it is all that keeps them
+        // apart: RTF rows with nothing between them are one table. An empty cell's paragraph, which ends
+        // at the next cell's mark, is written too: without it the cell and its end would be lost, and the
+        // next cell's text moves in.
+        if (first && it != end && it.currentFrame() && block.length() == 1
             && FDocument->characterAt(block.position()) == QChar(RichTextTables::BeginningOfFrame))
             continue;
         writeParagraph(out, block, level, it == end ? lastEnd : "\\par");
@@ -311,9 +315,11 @@ void RtfDocumentWriter::writeFlow(QByteArray &out, QTextFrame::iterator begin,
 void RtfDocumentWriter::writeTable(QByteArray &out, const QTextTable &table, int level)
 {
     if (RtfTableWriter::isTextBox(table)) {
-        // The box's text is a flow of its own, outside any table.
+        // The box lies in the table cell its anchor paragraph is in, which the paragraph properties in
+        // front of it say; its text is a flow of its own, outside any table.
         const QTextTableCell cell = table.cellAt(0, 0);
-        out += "{\\shp" + RtfTableWriter::textBoxInstructions(table) + "{\\shptxt ";
+        out += paragraphProperties(QTextBlockFormat(), false, level - 1) + "{\\shp"
+            + RtfTableWriter::textBoxInstructions(table) + "{\\shptxt ";
         writeFlow(out, cell.begin(), cell.end(), 0, "\\par");
         out += "}}}\r\n";
         return;

@@ -394,3 +394,125 @@ TEST_F(RtfTable, AnEmptyCellKeepsItsColumn)
     ASSERT_EQ(table->columns(), 2);
     EXPECT_EQ(cellText(table->cellAt(1, 1)), QStringLiteral("258348 Anytown"));
 }
+
+namespace {
+
+// The tables of a flow as rows of cells, each cell its place, its spans and its paragraphs; a table in
+// a cell is described inside it.
+QString tableCells(QTextFrame::iterator it, const QTextFrame::iterator &end)
+{
+    QString out;
+    for (; it != end; ++it) {
+        const auto *table = qobject_cast<const QTextTable *>(it.currentFrame());
+        if (!table)
+            continue;
+        out += QStringLiteral("table %1x%2 {").arg(table->rows()).arg(table->columns());
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                QStringList paragraphs;
+                for (auto inCell = cell.begin(); inCell != cell.end(); ++inCell)
+                    if (!inCell.currentFrame())
+                        paragraphs.append(inCell.currentBlock().text());
+                const QString nested = tableCells(cell.begin(), cell.end());
+                out += QStringLiteral(" [%1,%2 %3x%4 %5%6]")
+                           .arg(r)
+                           .arg(c)
+                           .arg(cell.rowSpan())
+                           .arg(cell.columnSpan())
+                           .arg(paragraphs.join(u'|'), nested.isEmpty() ? QString() : u' ' + nested);
+            }
+        out += QStringLiteral(" } ");
+    }
+    return out;
+}
+
+QString tableCells(const QTextDocument &document)
+{
+    return tableCells(document.rootFrame()->begin(), document.rootFrame()->end());
+}
+
+} // namespace
+
+// Printing reads each page's text written again: the tables must come back cell for cell.
+TEST_F(RtfTable, WrittenAndReadAgainTablesKeepTheirCells)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        QString cells;
+    } cases[] = {
+        // RTF rows with nothing between them are one table: the empty paragraph between two tables
+        // must be written, or the second table's rows join the first.
+        {"two tables an empty paragraph apart",
+         "\\trowd\\trleft-100\\clvmgf\\cellx20\\clmgf\\cellx4000\\clmrg\\cellx6000\r\n"
+         "\\pard\\intbl A\\cell Wide\\cell\\cell\\row\r\n"
+         "\\trowd\\clvmrg\\cellx2000\\cellx4000\\cellx6000\\pard\\par\r\n"
+         "\\pard\\intbl Half\\cell Right\\cell\\cell\\row\r\n",
+         "table 1x2 { [0,0 1x1 A] [0,1 1x1 Wide] } "
+         "table 1x3 { [0,0 1x1 Half] [0,1 1x1 Right] [0,2 1x1 ] } "},
+        // A table reaching left of the margin starts at it; a cell past the furthest edge the reader takes
+        // joins the cell before. The edges written must read back the same.
+        {"edges left of the margin and past the page",
+         "\\trowd\\trleft-100\\cellx2000\\cellx200000\\pard\\intbl A\\cell B\\cell C\\cell\\row\r\n"
+         "\\trowd\\cellx1000\\pard\\intbl D\\cell\\row\r\n",
+         "table 2x4 { [0,0 1x3 A] [0,3 1x1 B|C] [1,0 1x1 ] [1,1 1x1 D] [1,2 1x2 ] } "},
+        // A table goes at the end of the paragraph before it: an empty paragraph there is the text's own.
+        {"an empty paragraph before a table",
+         "\\pard Invoice\\par\\pard\\par\\trowd\\cellx2000\\pard\\intbl A\\cell\\row\r\n",
+         "table 1x1 { [0,0 1x1 A] } "},
+        {"two nested tables in one cell",
+         "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\itap2 "
+         "One\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000"
+         "\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\par"
+         "\\pard\\intbl\\itap2 "
+         "Two\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}{\\nonesttables\\par}"
+         "\\pard\\intbl Left\\cell Right\\cell\\row\r\n",
+         "table 1x2 { [0,0 1x1 ||Left table 1x1 { [0,0 1x1 One] } table 1x1 { [0,0 1x1 Two] } ] "
+         "[0,1 1x1 Right] } "},
+        // A text box anchored in a nested table's cell stays in that cell.
+        {"a text box in a nested table",
+         "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Left\\cell\\pard\\intbl\\itap2 {\\shp{\\*\\shpinst"
+         "\\shpleft0\\shptop0\\shpright2000\\shpbottom500\\shpwr1{\\shptxt Box\\par}}}\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\cellx2500\\nestrow}{\\nonesttables\\par}\\pard\\intbl "
+         "Right\\cell\\row\r\n",
+         "table 1x2 { [0,0 1x1 Left] [0,1 1x1 |Right table 1x1 { [0,0 1x1 | table 1x1 { [0,0 1x1 Box] } ] } "
+         "] } "},
+        // A table in a text box has its own row definition; the row the box is in keeps its own.
+        {"a table in a text box in a table",
+         "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl A\\cell\\pard\\intbl {\\shp{\\*\\shpinst"
+         "\\shpleft0\\shptop0\\shpright2000\\shpbottom500\\shpwr1{\\shptxt \\trowd\\cellx500\\pard\\intbl "
+         "In\\cell"
+         "\\row\\pard\\par}}}B\\cell C\\cell\\row\r\n",
+         "table 1x3 { [0,0 1x1 A] [0,1 1x1 |B table 1x1 { [0,0 1x1 | table 1x1 { [0,0 1x1 In] } ] } ] [0,2 "
+         "1x1 C] } "},
+        // A nested row the file leaves without \nestrow is laid out as a row of its own table, not as
+        // the outer table's last row.
+        {"a nested row left unfinished",
+         "\\trowd\\cellx1000\\cellx3000\\cellx5000\\pard\\intbl A\\cell B\\cell C\\cell\\row\r\n"
+         "\\trowd\\cellx5000\\pard\\intbl\\itap2 Nested\\nestcell\\pard\\intbl\\itap1 Right\\cell\\row\r\n",
+         "table 2x3 { [0,0 1x1 A] [0,1 1x1 B] [0,2 1x1 C] [1,0 1x3 |Right table 1x1 { [0,0 1x1 Nested] } ] "
+         "} "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray rtf = "{\\rtf1\\ansi\r\n" + c.body + "\\pard After\\par}";
+        QTextDocument first;
+        TppRtfReader::Read(rtf, &first);
+        EXPECT_EQ(tableCells(first).toStdString(), c.cells.toStdString());
+        const QByteArray written = TppRtfWriter::Write(&first);
+        QTextDocument second;
+        TppRtfReader::Read(written, &second);
+        EXPECT_EQ(tableCells(second).toStdString(), c.cells.toStdString()) << written.constData();
+        EXPECT_EQ(paragraphTexts(second).toStdString(), paragraphTexts(first).toStdString())
+            << written.constData();
+        const QTextTable *a = firstTable(first);
+        const QTextTable *b = firstTable(second);
+        ASSERT_TRUE(a && b);
+        EXPECT_DOUBLE_EQ(b->format().leftMargin(), a->format().leftMargin());
+        EXPECT_EQ(b->format().columnWidthConstraints(), a->format().columnWidthConstraints());
+    }
+}
