@@ -9,6 +9,7 @@
 #include "Host/data/RecordOrder_p.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -491,15 +492,11 @@ struct TDataSet::Private
     bool acceptedByFilterEvent(int recordIndex)
     {
         const QScopedValueRollback<int> deciding(recordBeingFiltered, recordIndex);
+        // Values read of the record being filtered are not the current record's, however this ends.
         valuesMayDiffer();
+        const auto afterwards = qScopeGuard([this] { valuesMayDiffer(); });
         bool accept = true;
-        try {
-            q->OnFilterRecord(q, accept);
-        } catch (...) {
-            valuesMayDiffer();
-            throw;
-        }
-        valuesMayDiffer();
+        q->OnFilterRecord(q, accept);
         return accept;
     }
 

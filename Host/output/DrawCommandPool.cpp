@@ -6,33 +6,26 @@
 
 #include "Host/output/Page.h"
 
-#include <algorithm>
+#include <iterator>
 
 void TppDrawCommandPool::TakeBack(TppPage &page)
 {
-    std::vector<std::pair<Shelf *, size_t>> takenBack; // per shelf, how many this page gave
+    for (Shelf &shelf : FShelves)
+        shelf.takenBack = 0;
     for (std::unique_ptr<TppDrawCommand> &command : page.TakeDrawCommands()) {
         if (!command->ResetForReuse())
             continue; // freed as the list goes
         Shelf &shelf = shelfFor(command->metaObject());
         shelf.commands.push_back(std::move(command));
-        auto counted = std::find_if(takenBack.begin(), takenBack.end(),
-                                    [&shelf](const auto &entry) { return entry.first == &shelf; });
-        if (counted == takenBack.end())
-            takenBack.emplace_back(&shelf, 1);
-        else
-            ++counted->second;
+        ++shelf.takenBack;
     }
     // What the pages did not take again is not kept for ever: commands that someone else made for this
-    // report's pages (a subreport's) would pile up page after page. A shelf keeps a page's worth.
+    // report's pages (a subreport's) would pile up page after page. A shelf keeps a page's worth, the
+    // newest.
     for (Shelf &shelf : FShelves) {
-        const auto counted = std::find_if(takenBack.begin(), takenBack.end(),
-                                          [&shelf](const auto &entry) { return entry.first == &shelf; });
-        const size_t keep = counted == takenBack.end() ? 0 : counted->second;
-        if (shelf.commands.size() > keep)
+        if (shelf.commands.size() > shelf.takenBack)
             shelf.commands.erase(shelf.commands.begin(),
-                                 shelf.commands.begin()
-                                     + static_cast<std::ptrdiff_t>(shelf.commands.size() - keep));
+                                 shelf.commands.end() - static_cast<std::ptrdiff_t>(shelf.takenBack));
     }
 }
 
@@ -42,7 +35,7 @@ TppDrawCommandPool::Shelf &TppDrawCommandPool::shelfFor(const QMetaObject *comma
         if (shelf.commandClass == commandClass)
             return shelf;
     }
-    return FShelves.emplace_back(Shelf {commandClass, {}});
+    return FShelves.emplace_back(Shelf {commandClass, {}, 0});
 }
 
 std::unique_ptr<TppDrawCommand> TppDrawCommandPool::Take(const QMetaObject *commandClass)

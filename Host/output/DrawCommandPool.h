@@ -29,6 +29,7 @@ private:
     {
         const QMetaObject *commandClass;
         std::vector<std::unique_ptr<TppDrawCommand>> commands;
+        size_t takenBack; // how many the page being taken back gave
     };
     Shelf &shelfFor(const QMetaObject *commandClass);
 
