@@ -7,6 +7,7 @@
 #include "Host/core/Exception.h"
 #include "Host/core/FormatSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -448,6 +449,11 @@ Variant::Variant(const QDateTime &value)
 {
 }
 
+Variant Variant::fromBytes(const QByteArray &bytes)
+{
+    return Variant(QString::fromLatin1(bytes));
+}
+
 Variant Variant::fromQVariant(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -480,7 +486,7 @@ Variant Variant::fromQVariant(const QVariant &value)
     case QMetaType::QChar:
         return Variant(value.toString());
     case QMetaType::QByteArray:
-        return Variant(QString::fromUtf8(value.toByteArray()));
+        return fromBytes(value.toByteArray());
     case QMetaType::QDate:
         return Variant(value.toDate());
     case QMetaType::QTime:
@@ -530,4 +536,12 @@ QTime Variant::toQTime() const
 QDateTime Variant::toQDateTime() const
 {
     return isNullOrEmpty() ? QDateTime() : QDateTimeFromDateTime(toDateTime());
+}
+
+QByteArray Variant::toBytes() const
+{
+    const QString text = toString();
+    const bool oneBytePerCharacter
+        = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    return oneBytePerCharacter ? text.toLatin1() : text.toUtf8();
 }

@@ -35,12 +35,21 @@ public:
 
     static Variant Null();
 
-    // An application's value: a QVariant holding a bool, a whole or floating number, text (a QString,
-    // QChar or QByteArray as UTF-8), a QDate, QTime or QDateTime. A null or invalid QVariant is Null;
-    // any other type raises Exception naming it, since a report could not print it.
+    // Binary data (a BLOB, an image's file bytes) as the engine carries it: a string of one character
+    // per byte, as data sets hand out their blob fields. toBytes gives the bytes back.
+    static Variant fromBytes(const QByteArray &bytes);
+
+    // An application's value: a QVariant holding a bool, a whole or floating number, text (a QString or
+    // QChar), bytes (a QByteArray, as fromBytes), a QDate, QTime or QDateTime. A null or invalid
+    // QVariant is Null; any other type raises Exception naming it, since a report could not print it.
+    //
+    // A QDateTime is read as the clock in its own zone shows it (its date() and time()): UTC 14:05 is
+    // 14:05 on any machine, as a date-time stored in a database prints as stored. The engine's
+    // date-times keep no zone; an application that wants local time converts first (toLocalTime()).
     static Variant fromQVariant(const QVariant &value);
-    // The value for Qt: bool, int, qlonglong, double (a currency too), QDateTime, QString; Empty and
-    // Null give an invalid QVariant.
+    // The value for Qt: bool, int, qlonglong, double (a currency too), QDateTime in local time with
+    // the same clock reading, QString (bytes too: the engine cannot tell them from text, toBytes can
+    // read them back); Empty and Null give an invalid QVariant.
     QVariant toQVariant() const;
 
     TVarType type() const { return static_cast<TVarType>(FValue.index()); }
@@ -62,6 +71,9 @@ public:
     QDate toQDate() const;
     QTime toQTime() const;
     QDateTime toQDateTime() const;
+    // The bytes a string of one character per byte holds (fromBytes); text with characters beyond one
+    // byte comes back as UTF-8. Null and Empty give no bytes; other values their text (toString).
+    QByteArray toBytes() const;
 
     friend VANDREL_HOST_EXPORT Variant operator+(const Variant &a, const Variant &b);
     friend VANDREL_HOST_EXPORT Variant operator/(const Variant &a, const Variant &b);
