@@ -118,7 +118,7 @@ void TppDBPipeline::OpenDataSet()
         dataSet->Open();
         FOpenedDataSet = true;
     }
-    followDataSetFields();
+    RefreshDefaultFields();
     FBeforeStart = FPastEnd = false;
     TppCustomDataPipeline::OpenDataSet();
 }
@@ -240,7 +240,7 @@ void TppDBPipeline::dataSetActiveChanged()
         return;
     const TDataSet *dataSet = DataSet();
     if (dataSet && dataSet->Active()) {
-        followDataSetFields();
+        RefreshDefaultFields();
     } else {
         // Closed by someone else: no longer ours to close, and its bookmarks are void.
         FOpenedDataSet = false;
@@ -307,25 +307,6 @@ TField *TppDBPipeline::dataSetField(const QString &fieldName) const
 void TppDBPipeline::forgetDataSetFields() const
 {
     FColumns->clear();
-}
-
-void TppDBPipeline::followDataSetFields()
-{
-    if (!AutoCreateFields())
-        return;
-    // Field objects that still describe the data set's columns are kept, so that whatever refers to
-    // them stays valid across openings.
-    QStringList columns;
-    GetFieldNames(columns);
-    bool same = FieldCount() == columns.size();
-    for (int i = 0; same && i < columns.size(); ++i) {
-        const TppField *field = Fields(i);
-        same = field->FieldName() == columns[i] && field->DataType() == GetFieldDataType(columns[i]);
-    }
-    if (!same) {
-        FreeFields();
-        CreateDefaultFields();
-    }
 }
 
 bool TppDBPipeline::GetFieldNames(QStringList &fieldNames)

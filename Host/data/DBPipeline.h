@@ -81,7 +81,6 @@ private:
     TField *dataSetField(const QString &fieldName) const;
     void forgetDataSetFields() const;
     const TFieldDef *dataSetFieldDef(const QString &fieldName) const;
-    void followDataSetFields();
     void dataSetMovedElsewhere();
     void dataSetActiveChanged();
     void restrictDataSet(TDataSet &dataSet, const QStringList &detailFieldNames,

@@ -321,6 +321,23 @@ void TppDataPipeline::FreeFields()
     SendEventNotify(ciPipelineFieldsChanged);
 }
 
+void TppDataPipeline::RefreshDefaultFields()
+{
+    if (!FAutoCreateFields)
+        return;
+    QStringList names;
+    GetFieldNames(names);
+    bool same = FieldCount() == names.size();
+    for (int i = 0; same && i < names.size(); ++i) {
+        const TppField *field = Fields(i);
+        same = field->FieldName() == names[i] && field->DataType() == GetFieldDataType(names[i]);
+    }
+    if (!same) {
+        FreeFields();
+        CreateDefaultFields();
+    }
+}
+
 int TppDataPipeline::FieldCount()
 {
     ensureFields();

@@ -93,6 +93,10 @@ public:
     TppField *FieldObjectForFieldName(const QString &fieldName);
     void CreateDefaultFields();
     void FreeFields();
+    // With AutoCreateFields, makes the fields again when their names or types no longer match
+    // GetFieldNames and GetFieldDataType; field objects that still describe the fields are kept, so
+    // that whatever refers to them stays valid.
+    void RefreshDefaultFields();
     bool AutoCreateFields() const { return FAutoCreateFields; }
     void SetAutoCreateFields(bool autoCreateFields) { FAutoCreateFields = autoCreateFields; }
 
