@@ -53,8 +53,11 @@ VANDREL_HOST_EXPORT TComponent *ppLoadComponentFromFile(const QString &path, TCo
 inline constexpr int ppMaxTemplateDepth = 64;
 inline constexpr qsizetype ppMaxTemplateSize = 64 * 1024 * 1024;
 
-// Resolves "Module.Name" references to components outside the template being read (data modules of the
-// application); installed by whoever keeps such components.
+// Resolves references to components outside the template being read, once the template itself has no
+// component of that name: first through the resolver installed by whoever keeps such components, then
+// among the application's data modules (ppDataModules), where "Module.Name" is the component Name of
+// the data module Module and a plain "Name" the first component so named. So a report template that
+// names a pipeline "Orders" prints from the application's pipeline "Orders" in a data module.
 using TppGlobalComponentResolver = std::function<TComponent *(const QString &name)>;
 VANDREL_HOST_EXPORT void ppSetGlobalComponentResolver(TppGlobalComponentResolver resolver);
 VANDREL_HOST_EXPORT TComponent *ppResolveGlobalComponent(const QString &name);

@@ -6,6 +6,7 @@
 #include "Host/template/Template.h"
 
 #include "Host/core/Exception.h"
+#include "Host/data/DataModule.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/Collection.h"
 #include "Host/model/Graphics.h"
@@ -857,7 +858,32 @@ void ppSetGlobalComponentResolver(TppGlobalComponentResolver resolver)
     globalResolver() = std::move(resolver);
 }
 
+namespace {
+
+// "Module.Name" is the component Name of the application's data module Module; a plain name is the
+// first component of that name among the data modules, in their creation order.
+TComponent *findInDataModules(const QString &name)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString moduleName = dot > 0 ? name.left(dot) : QString();
+    const QString componentName = dot > 0 ? name.mid(dot + 1) : name;
+    const QList<TDataModule *> modules = ppDataModules();
+    for (TDataModule *module : modules) {
+        if (!moduleName.isEmpty() && module->Name().compare(moduleName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (TComponent *found = module->FindComponent(componentName))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 TComponent *ppResolveGlobalComponent(const QString &name)
 {
-    return globalResolver() ? globalResolver()(name) : nullptr;
+    if (globalResolver()) {
+        if (TComponent *found = globalResolver()(name))
+            return found;
+    }
+    return findInDataModules(name);
 }
