@@ -9,6 +9,7 @@
 #include "Host/data/DBPipeline.h"
 #include "Host/data/DataModule.h"
 #include "Host/data/DataSet.h"
+#include "Host/data/ItemModelPipeline.h"
 #include "Host/data/JITPipeline.h"
 #include "Host/data/ResolvedNames_p.h"
 #include "Host/model/ClassRegistry.h"
@@ -458,8 +459,8 @@ Variant TppCustomDataPipeline::GetFieldValue(const QString &fieldName)
 // ---- Registration -------------------------------------------------------------------------------
 
 namespace {
-using PipelineClasses
-    = TppClassList<TppField, TppCustomDataPipeline, TppDBPipeline, TppJITPipeline, TDataModule>;
+using PipelineClasses = TppClassList<TppField, TppCustomDataPipeline, TppDBPipeline, TppJITPipeline,
+                                     TppItemModelPipeline, TDataModule>;
 } // namespace
 
 void ppRegisterPipelineClasses()
