@@ -1,6 +1,7 @@
 // tests/tools/GuideExampleTest.cpp — the template guide's example is real: docs/templates.md shows the
 // example module and C++ program as they are in docs/examples, the module prints what its data says,
-// and the C++ entry points the guide names print the same pages.
+// the C++ entry points the guide names print the same pages, and the example printing from a Qt model
+// prints its rows.
 #include "Host/core/Currency.h"
 #include "Host/core/DataType.h"
 #include "Source/VandrelUtility.h"
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,27 @@ TEST_F(GuideExampleTest, TheGuidesCppEntryPointsPrintTheSameReport)
     const QStringList pages = pdfPages(path("program.pdf"));
     EXPECT_GT(pages.size(), 1);
     EXPECT_EQ(pages, pdfPages(path("command.pdf")));
+}
+
+TEST(ModelExample, PrintsTheRowsOfItsModel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("model.pdf"));
+    QProcess process;
+    process.setProcessEnvironment(vandrelEnvironment());
+    process.start(QStringLiteral(VANDREL_MODEL_EXAMPLE),
+                  {docs + QStringLiteral("examples/model-orders.rtm"), pdf});
+    const ProgramRun run = finishRun(process, 180000);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString text = pdfPages(pdf).join(QLatin1Char('\n'));
+    // Each order by its merge fields and amount, in the model's order, and their total.
+    const QRegularExpression lines(QStringLiteral("Orders from the application\\s+"
+                                                  "March 1, 2026\\s+Ann Archer\\s+1,250.00\\s+"
+                                                  "March 4, 2026\\s+Bob Baker\\s+89.90\\s+"
+                                                  "March 9, 2026\\s+Cy Carter\\s+420.50\\s+"
+                                                  "Total\\s+1,760.40"));
+    EXPECT_TRUE(text.contains(lines)) << text.toStdString();
 }
 
 } // namespace
