@@ -3,13 +3,12 @@
 #include "Host/core/HostExport.h"
 #include "Host/data/DataPipeline.h"
 
+#include <QAbstractItemModel>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 
 #include <memory>
-
-class QAbstractItemModel;
 
 // A pipeline over any Qt item model, so that an application prints the data it already shows: the
 // model's columns are the fields, its top-level rows the records (the children of a tree's rows are not
