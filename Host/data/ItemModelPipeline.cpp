@@ -4,8 +4,6 @@
 // pipeline opens and walked by row number, so the print never reads a model that changes under it.
 #include "Host/data/ItemModelPipeline.h"
 
-#include "Host/core/Exception.h"
-
 #include <QAbstractItemModel>
 #include <QDate>
 #include <QDateTime>
@@ -297,7 +295,7 @@ void TppItemModelPipeline::OpenDataSet()
     FSnapshot = std::move(snapshot);
     FColumnsKnown = false;
     followModelColumns();
-    FPosition = 0;
+    FCursor.setRow(0);
     TppCustomDataPipeline::OpenDataSet();
 }
 
@@ -305,31 +303,29 @@ void TppItemModelPipeline::CloseDataSet()
 {
     TppCustomDataPipeline::CloseDataSet();
     FSnapshot.reset();
-    FPosition = -1;
-    FBookmarks.clear(); // a bookmark is a row of one copy
+    FCursor.setRow(-1);
+    FCursor.freeBookmarks(); // a bookmark is a row of one copy
     followModelColumns(); // the model may have changed meanwhile
 }
 
 bool TppItemModelPipeline::CheckBOF()
 {
-    return !FSnapshot || FSnapshot->rowCount == 0 || FPosition < 0;
+    return !FSnapshot || FSnapshot->rowCount == 0 || FCursor.row() < 0;
 }
 
 bool TppItemModelPipeline::CheckEOF()
 {
-    return !FSnapshot || FSnapshot->rowCount == 0 || FPosition >= FSnapshot->rowCount;
+    return !FSnapshot || FSnapshot->rowCount == 0 || FCursor.row() >= FSnapshot->rowCount;
 }
 
 void TppItemModelPipeline::GotoLastRecord()
 {
-    FPosition = GetRecordCount() - 1;
+    FCursor.setRow(GetRecordCount() - 1);
 }
 
 void TppItemModelPipeline::TraverseBy(int count)
 {
-    // One step beyond either end is as far as the cursor goes.
-    const qint64 target = qint64(FPosition) + count;
-    FPosition = static_cast<int>(qBound(qint64(-1), target, qint64(GetRecordCount())));
+    FCursor.moveBy(count, GetRecordCount());
 }
 
 int TppItemModelPipeline::GetRecordCount()
@@ -341,24 +337,21 @@ int TppItemModelPipeline::GetRecordCount()
 
 TppBookmark TppItemModelPipeline::GetBookmark()
 {
-    FBookmarks.insert(++FLastBookmark, Mark {FPosition, RecordState()});
-    return FLastBookmark;
+    return FCursor.bookmark(RecordState());
 }
 
 void TppItemModelPipeline::GotoBookmark(TppBookmark bookmark)
 {
-    const auto mark = FBookmarks.constFind(bookmark);
-    if (mark == FBookmarks.constEnd())
-        throw Exception(QStringLiteral("Bookmark not found in pipeline '%1'").arg(UserName()));
+    const auto mark = FCursor.mark(bookmark, UserName());
     if (!GetActive())
         return;
-    FPosition = qBound(-1, mark->position, GetRecordCount());
-    RestoreRecordState(mark->state);
+    FCursor.moveTo(mark, GetRecordCount());
+    RestoreRecordState(mark.state);
 }
 
 void TppItemModelPipeline::FreeBookmark(TppBookmark bookmark)
 {
-    FBookmarks.remove(bookmark);
+    FCursor.freeBookmark(bookmark);
 }
 
 // ---- Values and fields --------------------------------------------------------------------------
@@ -371,7 +364,7 @@ Variant TppItemModelPipeline::GetFieldValue(const QString &fieldName)
     if (!HasCurrentRecord())
         return Variant::Null();
     const int column = columnIndex(field->FieldName());
-    return column < 0 ? Variant::Null() : FSnapshot->value(FPosition, column);
+    return column < 0 ? Variant::Null() : FSnapshot->value(FCursor.row(), column);
 }
 
 QImage TppItemModelPipeline::GetFieldAsPicture(const QString &fieldName)

@@ -2,6 +2,7 @@
 #pragma once
 #include "Host/core/HostExport.h"
 #include "Host/data/DataPipeline.h"
+#include "Host/data/RowCursor.h"
 
 #include <QAbstractItemModel>
 #include <QList>
@@ -62,7 +63,7 @@ protected:
     bool CheckEOF() override;
     void OpenDataSet() override;
     void CloseDataSet() override;
-    void GotoFirstRecord() override { FPosition = 0; }
+    void GotoFirstRecord() override { FCursor.setRow(0); }
     void GotoLastRecord() override;
     void TraverseBy(int count) override;
     int GetRecordCount() override;
@@ -74,11 +75,6 @@ private:
         TppDataType dataType = dtString;
     };
     struct Snapshot;
-    struct Mark
-    {
-        int position;
-        TppRecordState state;
-    };
 
     const QList<Column> &columns();
     int columnIndex(const QString &fieldName);
@@ -94,7 +90,5 @@ private:
     bool FColumnsKnown = false;
     // The rows read when the pipeline opened; nullptr while closed.
     std::unique_ptr<Snapshot> FSnapshot;
-    int FPosition = -1;
-    QHash<TppBookmark, Mark> FBookmarks;
-    TppBookmark FLastBookmark = 0;
+    TppRowCursor<TppRecordState> FCursor;
 };

@@ -4,14 +4,13 @@
 // moving costs nothing and a value read is one hash lookup and one call.
 #include "Host/data/JITPipeline.h"
 
-#include "Host/core/Exception.h"
 
 TppJITPipeline::TppJITPipeline(TComponent *owner) : TppCustomDataPipeline(owner) { }
 
 void TppJITPipeline::SetRecordCount(int recordCount)
 {
     FRecordCount = qMax(recordCount, 0);
-    FPosition = qMin(FPosition, FRecordCount);
+    FCursor.setRow(qMin(FCursor.row(), FRecordCount));
 }
 
 TppField *TppJITPipeline::DefineField(const QString &fieldName, TppDataType dataType, int size)
@@ -31,43 +30,33 @@ void TppJITPipeline::OpenDataSet()
 {
     if (OnGetRecordCount)
         SetRecordCount(OnGetRecordCount());
-    FPosition = 0;
+    FCursor.setRow(0);
     TppCustomDataPipeline::OpenDataSet();
 }
 
 void TppJITPipeline::CloseDataSet()
 {
-    FPosition = -1;
+    FCursor.setRow(-1);
     TppCustomDataPipeline::CloseDataSet();
-}
-
-void TppJITPipeline::TraverseBy(int count)
-{
-    // One step beyond either end is as far as the cursor goes.
-    const qint64 target = qint64(FPosition) + count;
-    FPosition = static_cast<int>(qBound(qint64(-1), target, qint64(FRecordCount)));
 }
 
 TppBookmark TppJITPipeline::GetBookmark()
 {
-    FBookmarks.insert(++FLastBookmark, Mark {FPosition, RecordState()});
-    return FLastBookmark;
+    return FCursor.bookmark(RecordState());
 }
 
 void TppJITPipeline::GotoBookmark(TppBookmark bookmark)
 {
-    const auto mark = FBookmarks.constFind(bookmark);
-    if (mark == FBookmarks.constEnd())
-        throw Exception(QStringLiteral("Bookmark not found in pipeline '%1'").arg(UserName()));
+    const auto mark = FCursor.mark(bookmark, UserName());
     if (!GetActive())
         return;
-    FPosition = qBound(-1, mark->position, FRecordCount);
-    RestoreRecordState(mark->state);
+    FCursor.moveTo(mark, FRecordCount);
+    RestoreRecordState(mark.state);
 }
 
 void TppJITPipeline::FreeBookmark(TppBookmark bookmark)
 {
-    FBookmarks.remove(bookmark);
+    FCursor.freeBookmark(bookmark);
 }
 
 Variant TppJITPipeline::GetFieldValue(const QString &fieldName)
@@ -75,7 +64,7 @@ Variant TppJITPipeline::GetFieldValue(const QString &fieldName)
     const TppField *field = FieldObjectForFieldName(fieldName);
     if (!field)
         RaiseFieldNotFound(fieldName);
-    if (!GetActive() || FPosition < 0 || FPosition >= FRecordCount || !OnGetFieldValue)
+    if (!GetActive() || CheckBOF() || CheckEOF() || !OnGetFieldValue)
         return Variant::Null();
-    return OnGetFieldValue(field->FieldName(), FPosition);
+    return OnGetFieldValue(field->FieldName(), FCursor.row());
 }

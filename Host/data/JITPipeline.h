@@ -2,6 +2,7 @@
 #pragma once
 #include "Host/core/HostExport.h"
 #include "Host/data/DataPipeline.h"
+#include "Host/data/RowCursor.h"
 
 #include <functional>
 
@@ -34,27 +35,19 @@ public:
     Variant GetFieldValue(const QString &fieldName) override;
 
     // The record under the cursor, counted from 0 over all records; -1 before the first.
-    int CurrentRecord() const { return FPosition; }
+    int CurrentRecord() const { return FCursor.row(); }
 
 protected:
-    bool CheckBOF() override { return FRecordCount == 0 || FPosition < 0; }
-    bool CheckEOF() override { return FRecordCount == 0 || FPosition >= FRecordCount; }
+    bool CheckBOF() override { return FRecordCount == 0 || FCursor.row() < 0; }
+    bool CheckEOF() override { return FRecordCount == 0 || FCursor.row() >= FRecordCount; }
     void OpenDataSet() override;
     void CloseDataSet() override;
-    void GotoFirstRecord() override { FPosition = 0; }
-    void GotoLastRecord() override { FPosition = FRecordCount - 1; }
-    void TraverseBy(int count) override;
+    void GotoFirstRecord() override { FCursor.setRow(0); }
+    void GotoLastRecord() override { FCursor.setRow(FRecordCount - 1); }
+    void TraverseBy(int count) override { FCursor.moveBy(count, FRecordCount); }
     int GetRecordCount() override { return FRecordCount; }
 
 private:
-    struct Mark
-    {
-        int position;
-        TppRecordState state;
-    };
-
     int FRecordCount = 0;
-    int FPosition = -1;
-    QHash<TppBookmark, Mark> FBookmarks;
-    TppBookmark FLastBookmark = 0;
+    TppRowCursor<TppRecordState> FCursor;
 };
