@@ -23,6 +23,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -105,6 +106,9 @@ void TppEngine::Private::prepareRun()
     groups = report->Groups();
     components = report->AllComponents();
     pipeline = report->DataPipeline();
+    // A child report prints inside its parent's documents and is never split itself.
+    burstGroupIndex = nested ? -1 : static_cast<int>(groups.indexOf(report->BurstGroup()));
+    filterGroupIndex = nested ? -1 : static_cast<int>(groups.indexOf(report->FilterGroup()));
     spareCommands = std::make_shared<TppDrawCommandPool>();
     commandClasses.clear();
 }
@@ -227,7 +231,9 @@ bool TppEngine::Private::generatePage(TppPage &target, int index)
     target.SetMargins(setup->MarginLeft(), setup->MarginTop(), setup->MarginRight(), setup->MarginBottom());
     startPageNumbers(index);
     target.SetPageNo(state.pageNo);
-    target.SetAbsolutePageNo(index + 1);
+    target.SetAbsolutePageNo(index - state.documentFirstPageIndex + 1);
+    target.SetDocumentNo(burstGroupIndex >= 0 ? state.documentNo : 0);
+    target.SetDocumentName(QString());
     target.ClearOutlineEntries();
 
     TppFooterBand *footer = report->FooterBand();
@@ -353,10 +359,13 @@ void TppEngine::Private::takeSteps()
         case StepKind::Move:
             state.steps.removeFirst();
             nextRecord();
+            passOverFilteredValues();
             enqueueRecordStart();
             break;
         case StepKind::GroupStart:
-            if (step.newPageBefore && bodyHasContent) {
+            // A burst document begins on a page of its own, even one that would start below nothing.
+            if ((step.newPageBefore && bodyHasContent)
+                || (step.startsDocument && state.documentFirstPageIndex != pageIndex)) {
                 step.newPageBefore = false;
                 pageEnded = true;
                 break;
@@ -366,6 +375,8 @@ void TppEngine::Private::takeSteps()
                 pageEnded = true;
                 break;
             }
+            if (step.namesDocument)
+                nameDocument();
             state.groupOpen[step.groupIndex] = true;
             state.groupFirstPageIndex[step.groupIndex] = pageIndex;
             if (!groups[step.groupIndex]->HeaderBand())
@@ -393,7 +404,14 @@ void TppEngine::Private::startPageNumbers(int index)
     if (index == 0) {
         state.pageNo = 1;
         state.sectionIndex = 0;
-    } else if (pageStartsResettingGroup()) {
+        state.documentNo = 1;
+        state.documentFirstPageIndex = 0;
+    } else if (pageStartsWith(&Step::startsDocument)) {
+        state.pageNo = 1;
+        ++state.sectionIndex;
+        ++state.documentNo;
+        state.documentFirstPageIndex = index;
+    } else if (pageStartsWith(&Step::resetsPageNo)) {
         state.pageNo = 1;
         ++state.sectionIndex;
     } else {
@@ -403,19 +421,22 @@ void TppEngine::Private::startPageNumbers(int index)
         if (sectionPageCounts.size() <= state.sectionIndex)
             sectionPageCounts.resize(state.sectionIndex + 1);
         sectionPageCounts[state.sectionIndex] = state.pageNo;
+        if (documentPageCounts.size() < state.documentNo)
+            documentPageCounts.resize(state.documentNo);
+        documentPageCounts[state.documentNo - 1] = index - state.documentFirstPageIndex + 1;
     }
     updateGroupPages();
 }
 
-bool TppEngine::Private::pageStartsResettingGroup() const
+bool TppEngine::Private::pageStartsWith(bool Step::*groupStartFlag) const
 {
     // Whatever broke the previous page — this group's new value, an outer group's, or a band that
-    // found no room — a value that resets page numbers and begins before anything else prints on the
-    // page makes this page its first.
+    // found no room — a value that resets page numbers (or begins a document) and begins before
+    // anything else prints on the page makes this page its first.
     for (const Step &step : state.steps) {
         switch (step.kind) {
         case StepKind::GroupStart:
-            if (step.resetsPageNo)
+            if (step.*groupStartFlag)
                 return true;
             continue;
         case StepKind::GroupEnd:
@@ -460,6 +481,7 @@ void TppEngine::Private::refill()
     if (TppTitleBand *title = report->TitleBand())
         state.steps.append({StepKind::Band, title});
     firstRecord();
+    passOverFilteredValues();
     if (atEnd() && nested) {
         // A master record without detail records prints nothing of the child, not even its title.
         state.steps.clear();
@@ -481,15 +503,23 @@ void TppEngine::Private::enqueueRecordStart()
     ++state.recordCount;
     engine->SendEventNotify(ciEngineTraverse);
     // A group that starts again restarts every group inside it.
-    bool restart = false;
+    int firstRestarted = -1;
     for (int i = 0; i < groups.size(); ++i) {
         const Variant value = groups[i]->BreakValue();
-        if (!restart && state.groupOpen[i] && value == state.groupValues[i])
+        if (firstRestarted < 0 && state.groupOpen[i] && value == state.groupValues[i])
             continue;
-        restart = true;
+        if (firstRestarted < 0)
+            firstRestarted = i;
         state.groupValues[i] = value;
-        const bool newPage = groups[i]->NewPage() && state.recordCount > 1;
-        state.steps.append({StepKind::GroupStart, nullptr, i, newPage, newPage && groups[i]->ResetPageNo()});
+        // A burst document begins with the outermost group that starts again, so that the headers
+        // of the groups around the burst group print in the document they begin.
+        const bool namesDocument = i == firstRestarted && burstGroupIndex >= firstRestarted;
+        const bool startsDocument = namesDocument && state.recordCount > 1;
+        const bool newPage = (groups[i]->NewPage() && state.recordCount > 1) || startsDocument;
+        Step start {StepKind::GroupStart, nullptr, i, newPage, newPage && groups[i]->ResetPageNo()};
+        start.namesDocument = namesDocument;
+        start.startsDocument = startsDocument;
+        state.steps.append(start);
         if (TppGroupHeaderBand *header = groups[i]->HeaderBand())
             state.steps.append({StepKind::Band, header});
     }
@@ -502,8 +532,11 @@ void TppEngine::Private::lookahead()
 {
     state.steps.removeFirst();
     nextRecord();
+    const int passedOver = passOverFilteredValues();
     const bool ended = atEnd();
     int outermostBroken = ended ? 0 : static_cast<int>(groups.size());
+    if (passedOver > 0)
+        outermostBroken = std::min(outermostBroken, filterGroupIndex); // a value between them ends it
     for (int i = 0; i < outermostBroken; ++i) {
         if (!(groups[i]->BreakValue() == state.groupValues[i])) {
             outermostBroken = i;
@@ -515,8 +548,10 @@ void TppEngine::Private::lookahead()
         return;
     }
     // Footers print while the group's last record is current, innermost first.
-    if (outermostBroken < groups.size())
-        priorRecord();
+    if (outermostBroken < groups.size()) {
+        for (int i = 0; i <= passedOver; ++i)
+            priorRecord();
+    }
     for (int i = static_cast<int>(groups.size()) - 1; i >= outermostBroken; --i) {
         if (TppGroupFooterBand *footer = groups[i]->FooterBand())
             state.steps.append({StepKind::Band, footer});
@@ -529,6 +564,32 @@ void TppEngine::Private::lookahead()
     if (TppSummaryBand *summary = report->SummaryBand())
         state.steps.append({StepKind::Band, summary});
     state.phase = Phase::Finished;
+}
+
+// Passes over the records of every value of the filter group that does not print, from the current
+// record on; returns how many records it passed.
+int TppEngine::Private::passOverFilteredValues()
+{
+    if (filterGroupIndex < 0)
+        return 0;
+    TppGroup *group = groups[filterGroupIndex];
+    int passedOver = 0;
+    while (!atEnd()) {
+        const Variant value = group->BreakValue();
+        if (report->GroupValuePrints(value))
+            break;
+        do {
+            nextRecord();
+            ++passedOver;
+        } while (!atEnd() && group->BreakValue() == value);
+    }
+    return passedOver;
+}
+
+void TppEngine::Private::nameDocument()
+{
+    if (report->OnGetDocumentName)
+        page->SetDocumentName(report->OnGetDocumentName());
 }
 
 // ---- TppEngine ----------------------------------------------------------------------------------
@@ -545,11 +606,11 @@ TppEngine::~TppEngine() = default;
 void TppEngine::Print(TppDevice *device)
 {
     ppCheckReportCanPrint(*FReport);
-    d->prepareRun();
     d->nested = false;
+    d->prepareRun();
     const PrintingScope printing(FReport, d->openPipelines());
     d->totalsKnown = false;
-    d->absolutePageCount = 0;
+    d->documentPageCounts.clear();
     d->sectionPageCounts.clear();
     d->groupLastPageIndex.clear();
     // A job that does not end is cancelled, whatever raised; Cancel does nothing after EndJob.
@@ -562,7 +623,6 @@ void TppEngine::Print(TppDevice *device)
     d->copyNo = 0;
     if (FReport->PassSetting() == psTwoPass) {
         d->runPass(nullptr, ppMaxPagesPerJob);
-        d->absolutePageCount = d->pagesGenerated;
         d->totalsKnown = true;
         // Known now, so refused before a page is sent.
         if (qint64(d->pagesGenerated) * FReport->PrinterSetup()->Copies() > ppMaxPagesPerJob)
@@ -609,8 +669,8 @@ void TppEngine::ForgetLastRun()
 
 void TppEngine::StartNestedRun()
 {
-    d->prepareRun();
     d->nested = true;
+    d->prepareRun();
     d->pageStates.clear();
     d->pageStatesKept = d->report->KeepPageStates();
     d->startRunState();
@@ -684,12 +744,12 @@ int TppEngine::CopyNo() const
 
 int TppEngine::AbsolutePageNo() const
 {
-    return d->pageIndex + 1;
+    return d->pageIndex - d->state.documentFirstPageIndex + 1;
 }
 
 int TppEngine::AbsolutePageCount() const
 {
-    return d->totalsKnown ? d->absolutePageCount : 0;
+    return d->totalsKnown ? d->documentPageCounts.value(d->state.documentNo - 1) : 0;
 }
 
 int TppEngine::PageNo() const

@@ -35,6 +35,10 @@ struct Step
     int groupIndex = -1;
     bool newPageBefore = false; // a group start that must begin on a fresh page
     bool resetsPageNo = false; // a group start whose page numbers count from 1 again
+    // Bursting: a group start where a document's first record is current (the document is named
+    // here), and one that begins a document after the first (its pages are numbered anew).
+    bool namesDocument = false;
+    bool startsDocument = false;
 };
 
 enum class Phase { NotStarted, Records, Finished };
@@ -65,6 +69,10 @@ struct RunState
     int completedBandPrints = 0; // in the whole run, every band
     int pageNo = 0;
     int sectionIndex = 0;
+    // The burst document the page belongs to (from 1; the one document of a run without bursting)
+    // and the index of its first page.
+    int documentNo = 1;
+    int documentFirstPageIndex = 0;
 };
 
 enum class BandResult {
@@ -144,9 +152,14 @@ struct TppEngine::Private
     bool secondPass = false;
     int copyNo = 0;
 
+    // How the report splits the run: the group whose values begin documents, and the group whose
+    // values not printed are passed over; -1 for none.
+    int burstGroupIndex = -1;
+    int filterGroupIndex = -1;
+
     // Totals learnt by the first pass of a two-pass run.
     bool totalsKnown = false;
-    int absolutePageCount = 0;
+    QList<int> documentPageCounts;
     QList<int> sectionPageCounts;
     QHash<QPair<int, int>, int> groupLastPageIndex; // (group, first page) -> last page
 
@@ -184,13 +197,15 @@ struct TppEngine::Private
     void bookmarkGroup(int groupIndex, int topMMThou);
     bool complete() const { return state.steps.isEmpty() && state.phase == Phase::Finished; }
     void startPageNumbers(int index);
-    bool pageStartsResettingGroup() const;
+    bool pageStartsWith(bool Step::*groupStartFlag) const;
     void updateGroupPages();
     void finishPage();
 
     void refill();
     void enqueueRecordStart();
     void lookahead();
+    int passOverFilteredValues();
+    void nameDocument();
 
     bool groupStartFits(int groupIndex) const;
     BandResult printBandStep(TppBand *band, bool continuing);
