@@ -47,11 +47,11 @@ BurstFilePattern BurstFilePattern::Parse(const QString &pattern)
         if (stray >= 0 && (open < 0 || stray < open))
             fail(QStringLiteral("--out %1: a '}' without its '{'").arg(pattern));
         if (open < 0) {
-            result.FParts.append({name.mid(at)});
+            result.FParts.append(Part {name.mid(at), {}, {}});
             break;
         }
         if (open > at)
-            result.FParts.append({name.mid(at, open - at)});
+            result.FParts.append(Part {name.mid(at, open - at), {}, {}});
         const qsizetype close = name.indexOf(QLatin1Char('}'), open);
         if (close < 0)
             fail(QStringLiteral("--out %1: a '{' without its '}'").arg(pattern));

@@ -118,12 +118,12 @@ TEST_F(RunSplitTest, BurstDocumentsBeginWithTheirValueAndNumberTheirOwnPages)
     // Region B comes twice, in two countries: a group around it starting again begins a document too.
     QList<Record> records;
     for (int i = 0; i < 3; ++i)
-        records.append({"X", "A"});
+        records.append(Record {"X", "A"});
     for (int i = 0; i < 8; ++i)
-        records.append({"X", "B"});
+        records.append(Record {"X", "B"});
     for (int i = 0; i < 2; ++i)
-        records.append({"Y", "B"});
-    records.append({"Y", "C"});
+        records.append(Record {"Y", "B"});
+    records.append(Record {"Y", "C"});
     TppReport *report = newReport(records);
     report->SetBurstGroup(FRegion);
     report->OnGetDocumentName = [this] { return FPipeline->GetFieldAsString(QStringLiteral("Name")); };
@@ -182,10 +182,9 @@ TEST_F(RunSplitTest, AFilteredRunPassesOverOtherValuesAsIfTheyWereNotThere)
     const PrintedPdf pdf = print(report);
     const QString text = pdf.allText();
     // Details and footers: A 1-2 (last 2), A 6 (last 6), C 7 (last 7), C 9-10 (last 10).
-    EXPECT_EQ(recordsOn(text),
-              QStringList({"Rec-001", "Rec-002", "Rec-002", "Rec-006", "Rec-006", "Rec-007", "Rec-007",
-                           "Rec-009", "Rec-010", "Rec-010"}))
-        << text.toStdString();
+    EXPECT_EQ(
+        recordsOn(text).join(QLatin1Char(' ')),
+        QStringLiteral("Rec-001 Rec-002 Rec-002 Rec-006 Rec-006 Rec-007 Rec-007 Rec-009 Rec-010 Rec-010"));
     EXPECT_EQ(text.count(QStringLiteral("Region")), 4) << text.toStdString(); // A, A again, C, C in Y
     EXPECT_EQ(text.count(QStringLiteral("End of run")), 1);
 

@@ -223,10 +223,9 @@ TEST_F(BurstPrintTest, NamesFromTheDataStayOneSafeFileInTheFolder)
 
 TEST_F(BurstPrintTest, AFailureWritesNoFileAndSaysWhy)
 {
-    // An error text in every invoice's footer: a strict print fails once every file is written.
-    const QString failing
-        = invoiceModule({{QStringLiteral("Caption = 'Orders invoiced'"),
-                          QStringLiteral("Caption = 'Orders invoiced {Invoices.NoSuchField}'")}});
+    // An error text in every invoice's header: a strict print fails once every file is written.
+    const QString failing = invoiceModule({{QStringLiteral("Caption = '2026-{Invoices.CustNo}'"),
+                                            QStringLiteral("Caption = '2026-{Invoices.NoSuchField}'")}});
     const QString out = folder("failed");
     writeFile(out + QStringLiteral("/1001.pdf"), "an earlier file");
     const struct
@@ -249,7 +248,7 @@ TEST_F(BurstPrintTest, AFailureWritesNoFileAndSaysWhy)
             failing, QStringList {QStringLiteral("--burst"), QStringLiteral("CustomerGroup")} + c.options);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
-        EXPECT_EQ(entries(out), QStringList {QStringLiteral("1001.pdf")});
+        EXPECT_EQ(entries(out).join(QLatin1Char(' ')), QStringLiteral("1001.pdf")) << c.message;
         EXPECT_EQ(fileBytes(out + QStringLiteral("/1001.pdf")), QByteArray("an earlier file"));
     }
     const ProgramRun group = print(failing,
@@ -289,8 +288,18 @@ TEST_F(BurstPrintTest, AFailureWritesNoFileAndSaysWhy)
         EXPECT_EQ(run.exitCode, 2) << options.join(' ').toStdString() << run.err.toStdString();
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("ERROR: "))) << run.err.toStdString();
     }
-    EXPECT_EQ(entries(out), QStringList {QStringLiteral("1001.pdf")});
+    EXPECT_EQ(entries(out).join(QLatin1Char(' ')), QStringLiteral("1001.pdf"));
     EXPECT_FALSE(QFile::exists(path("one.pdf")));
+
+    // A run that succeeds replaces the earlier file with its own, and leaves nothing else behind.
+    const ProgramRun replacing = print(
+        invoiceModule(),
+        {QStringLiteral("--burst"), QStringLiteral("CustomerGroup"), QStringLiteral("--out"), pattern});
+    ASSERT_EQ(replacing.exitCode, 0) << replacing.err.toStdString();
+    EXPECT_EQ(entries(out).size(), invoicedCustomers().size())
+        << entries(out).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(
+        pdfPages(out + QStringLiteral("/1001.pdf")).value(0).contains(QStringLiteral("Invoice 2026-1001")));
 }
 
 } // namespace
