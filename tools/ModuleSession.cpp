@@ -144,10 +144,10 @@ QCommandLineOption ppParamOption()
     return QCommandLineOption(
         QStringLiteral("param"),
         QStringLiteral("bind the queries' :NAME parameter (repeatable); a TYPE such as\n"
-                       "dtInteger or dtDate reads VALUE as that type, else it is text.\n"
-                       "Text compares as a number only with a numeric column: where the\n"
-                       "parameter meets a number or an expression (:Cust = 0), give its\n"
-                       "type (--param Cust:dtInteger=0)"),
+                       "dtInteger or dtDate reads VALUE as that type. Without one a\n"
+                       "number written plainly (0, 42, -7, 2.5) binds as a number, so\n"
+                       ":Cust = 0 holds for Cust=0, and anything else as text; force\n"
+                       "text with NAME:dtString=VALUE (--param Code:dtString=42)"),
         QStringLiteral("NAME[:TYPE]=VALUE"));
 }
 

@@ -15,6 +15,9 @@
 #include "Host/output/PdfDevice.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportCheck.h"
+#include "tools/BurstDevice.h"
+#include "tools/BurstFileNames.h"
+#include "tools/BurstOptions.h"
 #include "tools/CommandLine.h"
 #include "tools/ErrorTexts.h"
 #include "tools/GuiApplication.h"
@@ -193,11 +196,41 @@ std::unique_ptr<TppDevice> createOutputDevice(const OutputRequest &request)
     return {}; // printers are made above
 }
 
-// "to out/demo.pdf", "to out/page-2.png ... out/page-5.png", "to the printer Office".
+// One document file of a burst print: a PDF or an archive written as the print's output would be.
+std::unique_ptr<TppDevice> createBurstDevice(const OutputRequest &request)
+{
+    const BurstFilePattern pattern = BurstFilePattern::Parse(request.path);
+    // Checked before anything is printed, as for a single file.
+    const QFileInfo folder(pattern.Folder());
+    if (!folder.isDir())
+        fail(QStringLiteral("Cannot write '%1': the folder %2 does not exist")
+                 .arg(request.path, pattern.Folder()));
+    if (!folder.isWritable())
+        fail(QStringLiteral("Cannot write '%1': the folder %2 may not be written")
+                 .arg(request.path, pattern.Folder()));
+    return std::make_unique<BurstDevice>(pattern.Folder(), pattern.Suffix(), [request](const QString &path) {
+        OutputRequest document = request;
+        document.path = path;
+        return createOutputDevice(document);
+    });
+}
+
+// "to out/demo.pdf", "to out/page-2.png ... out/page-5.png", "to the printer Office", "to 3 files:
+// invoices/Alice.pdf ... invoices/Carol.pdf".
 QString destinationText(const OutputRequest &request, const TppDevice &device)
 {
     if (request.kind == OutputKind::Printer)
         return QStringLiteral("to the printer %1").arg(request.path);
+    if (const auto *burst = qobject_cast<const BurstDevice *>(&device)) {
+        const QStringList files = burst->FileNames();
+        if (files.isEmpty())
+            return QStringLiteral("to no file (no value of the group printed)");
+        if (files.size() == 1)
+            return QStringLiteral("to 1 file: %1").arg(files.constFirst());
+        return QStringLiteral("to %1 files: %2 ... %3")
+            .arg(files.size())
+            .arg(files.constFirst(), files.constLast());
+    }
     if (const auto *images = qobject_cast<const TppImageDevice *>(&device)) {
         const QStringList files = images->FileNames();
         if (files.size() > 1)
@@ -280,6 +313,7 @@ struct PrintRequest
     OutputRequest output;
     int copies = 0; // 0: as the report says
     QList<QueryParameterValue> parameters;
+    BurstRequest split;
     QString localeFile;
     bool strict = false;
     std::optional<int> statementTimeout; // none: each database keeps its own StatementTimeout
@@ -341,6 +375,24 @@ struct DocumentInfoOptions
     }
 };
 
+// A burst print writes .pdf or .vra files named from a pattern, every page of every document once.
+void checkBurstOutput(const CommandLine &line, const OutputOptions &output, const PrintRequest &request)
+{
+    if (request.output.kind != OutputKind::Pdf && request.output.kind != OutputKind::Archive)
+        line.fail(request.output.kind == OutputKind::Printer
+                      ? QStringLiteral("--burst writes files: give --out instead of --printer")
+                      : QStringLiteral("--burst writes .pdf or .vra files, not page images"));
+    if (line.isSet(output.pages))
+        line.fail(QStringLiteral("--pages cannot be combined with --burst: each file holds all its pages"));
+    if (request.copies > 1)
+        line.fail(QStringLiteral("--copies cannot be combined with --burst: each file is written once"));
+    try {
+        BurstFilePattern::Parse(request.output.path);
+    } catch (const Exception &error) {
+        line.fail(error.Message());
+    }
+}
+
 enum class Parsed { Print, Done };
 
 Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err,
@@ -376,6 +428,7 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
     const QCommandLineOption templateTable = ppTemplateTableOption();
     const QCommandLineOption templateFilter = ppTemplateFilterOption();
     DocumentInfoOptions documentInfo;
+    const BurstOptions burst;
     const QCommandLineOption maxResult(
         QStringLiteral("max-result-mb"),
         QStringLiteral("the most memory a query's rows may take, for every data set of the\n"
@@ -386,6 +439,7 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
                                              param, localeFile, strict, timeout, maxResult})
         line.addOption(option);
     documentInfo.addTo(line);
+    burst.addTo(line);
     line.addPositional(QStringLiteral("MODULE"),
                        QStringLiteral("the module template to print (with --template-table, its name)"));
     if (!line.parse(arguments, out, 0, 1))
@@ -413,6 +467,9 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
     if (line.isSet(maxResult))
         request.maxResultMB = line.positiveValue(maxResult);
     documentInfo.read(line, request);
+    request.split = burst.read(line);
+    if (request.split.bursting())
+        checkBurstOutput(line, output, request);
     return Parsed::Print;
 }
 
@@ -426,7 +483,8 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
 
     // A module of the host's own components prints without the component set loaded.
     ModuleSession session(request.packages, PackagesLoaded::Loading::WhenAClassIsMissing);
-    const std::unique_ptr<TppDevice> output = createOutputDevice(request.output);
+    const std::unique_ptr<TppDevice> output
+        = request.split.bursting() ? createBurstDevice(request.output) : createOutputDevice(request.output);
     if (request.statementTimeout)
         session.SetStatementTimeout(*request.statementTimeout);
     if (request.maxResultMB)
@@ -440,6 +498,17 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
         report->PrinterSetup()->SetCopies(request.copies);
     DocumentInfoOptions::apply(request, *report->PDFSettings());
     ppBindQueryParameters(session.Module(), request.parameters);
+    ppApplyBurstRequest(request.split, report);
+    std::optional<BurstFilePattern> burstNames;
+    if (request.split.bursting()) {
+        if (report->PrinterSetup()->Copies() > 1)
+            fail(QStringLiteral("The report prints %1 copies, but a burst print writes each file once: "
+                                "give --copies 1")
+                     .arg(report->PrinterSetup()->Copies()));
+        burstNames = BurstFilePattern::Parse(request.output.path);
+        burstNames->Bind(session.Module(), report->DataPipeline());
+        report->OnGetDocumentName = [&burstNames] { return burstNames->StemForCurrentRecord(); };
+    }
     // What would print wrong (a page count of 0, a component off the page) stops a strict job before
     // anything is written, and is said on the error stream otherwise.
     ppCheckReportCanPrint(*report); // what cannot print at all is said first, and alone
@@ -483,7 +552,9 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
             progress = std::make_unique<PrintProgress>(report, err);
         report->Print(&selection);
     }
-    writeSummary(out, request.output, *output, selection.PagesPassedOn(), clock);
+    const auto *burst = qobject_cast<const BurstDevice *>(output.get());
+    writeSummary(out, request.output, *output, burst ? burst->PagesWritten() : selection.PagesPassedOn(),
+                 clock);
     if (const QStringList findings = errors.Findings(); !findings.isEmpty())
         err << "WARNING: " << errorList() << ":\n  " << findings.join(QStringLiteral("\n  ")) << Qt::endl;
     for (const QString &missing : glyphs.Findings())

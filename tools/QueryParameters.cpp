@@ -26,12 +26,34 @@ QueryParameterValue QueryParameterValue::Parse(const QString &text)
         throw Exception(QStringLiteral("--param %1: unknown data type '%2' (dtString, dtInteger, dtDouble, "
                                        "dtCurrency, dtDate, dtDateTime, dtBoolean ...)")
                             .arg(value.name, match.captured(2)));
+    if (match.capturedLength(2) == 0) {
+        value.value = UntypedValue(value.valueText);
+        return value;
+    }
     try {
         value.value = ppValueFromText(value.valueText, value.dataType);
     } catch (const Exception &error) {
         throw Exception(QStringLiteral("--param %1: %2").arg(value.name, error.Message()));
     }
     return value;
+}
+
+Variant QueryParameterValue::UntypedValue(const QString &valueText)
+{
+    // Only a number's own spelling: "007" or "1.50" may be a code or a text column's value, and would
+    // not read back the same from the number.
+    static const QRegularExpression integer(QStringLiteral(R"(^-?(0|[1-9][0-9]{0,17})$)"));
+    static const QRegularExpression decimal(QStringLiteral(R"(^-?(0|[1-9][0-9]{0,14})\.[0-9]{0,14}[1-9]$)"));
+    if (valueText == QLatin1String("-0"))
+        return valueText;
+    if (integer.match(valueText).hasMatch())
+        return Variant(valueText.toLongLong());
+    if (decimal.match(valueText).hasMatch()) {
+        const double number = valueText.toDouble();
+        if (QString::number(number, 'g', 15) == valueText)
+            return Variant(number);
+    }
+    return valueText;
 }
 
 QList<QueryParameterValue> QueryParameterValue::ParseAll(const QStringList &texts)

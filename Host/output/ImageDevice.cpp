@@ -102,18 +102,6 @@ QString workFileTemplate(const QString &target, const char *kind)
         QStringLiteral(".%1-%2p%3-XXXXXX").arg(info.fileName(), QLatin1String(kind)).arg(::getpid()));
 }
 
-bool processIsGone(qint64 processId)
-{
-    return processId > 0 && ::kill(pid_t(processId), 0) != 0 && errno == ESRCH;
-}
-
-bool ownedRegularFile(const QString &path)
-{
-    struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
-        && status.st_uid == ::geteuid();
-}
-
 } // namespace
 
 QString TppImageDevice::PageFileName(const QString &fileName, int pageNumber, int copy)
@@ -143,10 +131,10 @@ void TppImageDevice::clearWorkFilesOfKilledJobs() const
     const QDir folder = base.absoluteDir();
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = workFile.match(name);
-        if (!match.hasMatch() || !processIsGone(match.captured(3).toLongLong()))
+        if (!match.hasMatch() || !ppProcessIsGone(match.captured(3).toLongLong()))
             continue;
         const QString path = folder.absoluteFilePath(name);
-        if (!ownedRegularFile(path))
+        if (!ppIsOwnEntry(path))
             continue;
         // A page set aside when its job was killed goes back where it was, unless a page took its place.
         const QString target = folder.absoluteFilePath(match.captured(1));
@@ -204,12 +192,6 @@ void TppImageDevice::receivePage(const TppPage &page)
 
 namespace {
 
-bool replaceFile(const QString &from, const QString &to)
-{
-    // rename() replaces an existing file in one step; QFile::rename would refuse to.
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 // A hidden name beside path, free at the moment it is made.
 QString hiddenNameBeside(const QString &path, const char *kind)
 {
@@ -224,44 +206,16 @@ QString hiddenNameBeside(const QString &path, const char *kind)
 
 void TppImageDevice::endJob()
 {
-    // All pages take their places or none does: each earlier page is set aside first, and put back
-    // when a later one cannot be placed.
-    struct Placed
-    {
-        QString target;
-        QString setAside; // empty when no earlier file was there
-    };
-    QList<Placed> placed;
-    const auto putBack = [&] {
-        for (auto it = placed.crbegin(); it != placed.crend(); ++it) {
-            if (it->setAside.isEmpty())
-                QFile::remove(it->target);
-            else
-                replaceFile(it->setAside, it->target);
-        }
-    };
-    for (const Job::WrittenPage &page : std::as_const(FJob->pages)) {
-        Placed step {page.targetPath, QString()};
-        if (QFileInfo::exists(page.targetPath)) {
-            step.setAside = hiddenNameBeside(page.targetPath, "earlier-");
-            if (step.setAside.isEmpty() || !replaceFile(page.targetPath, step.setAside)) {
-                QFile::remove(step.setAside);
-                putBack();
-                throw Exception(QStringLiteral("Cannot replace the page image %1").arg(page.targetPath));
-            }
-        }
-        placed.append(step);
-        if (!replaceFile(page.temporaryPath, page.targetPath)) {
-            putBack();
-            throw Exception(QStringLiteral("Cannot write the page image %1").arg(page.targetPath));
-        }
-    }
+    // All pages take their places or none does.
+    QList<TppFileMove> moves;
     QStringList written;
-    for (const Placed &step : std::as_const(placed)) {
-        if (!step.setAside.isEmpty())
-            QFile::remove(step.setAside);
-        written.append(step.target);
+    for (const Job::WrittenPage &page : std::as_const(FJob->pages)) {
+        moves.append({page.temporaryPath, page.targetPath});
+        written.append(page.targetPath);
     }
+    ppPlaceFilesTogether(
+        moves, [](const QString &target) { return hiddenNameBeside(target, "earlier-"); },
+        QStringLiteral("the page image"));
     removePagesOfEarlierJobs(written);
     FJob->pages.clear();
     FJob.reset();
@@ -280,7 +234,7 @@ void TppImageDevice::removePagesOfEarlierJobs(const QStringList &written) const
         kept.append(QFileInfo(path).fileName());
     for (const QString &name : earlierJobPages()) {
         const QString path = folder.absoluteFilePath(name);
-        if (pageFile.match(name).hasMatch() && !kept.contains(name) && ownedRegularFile(path))
+        if (pageFile.match(name).hasMatch() && !kept.contains(name) && ppIsOwnEntry(path))
             QFile::remove(path);
     }
 
@@ -295,8 +249,7 @@ void TppImageDevice::removePagesOfEarlierJobs(const QStringList &written) const
 QStringList TppImageDevice::earlierJobPages() const
 {
     QFile file(manifestPath(FFileName));
-    if (!ownedRegularFile(file.fileName()) || file.size() > maxManifestBytes
-        || !file.open(QIODevice::ReadOnly))
+    if (!ppIsOwnEntry(file.fileName()) || file.size() > maxManifestBytes || !file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray content = file.read(maxManifestBytes);
     if (!content.startsWith(manifestHeading))

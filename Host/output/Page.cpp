@@ -71,6 +71,8 @@ void TppPage::Assign(const TppPage &source)
 
     FPageNo = source.FPageNo;
     FAbsolutePageNo = source.FAbsolutePageNo;
+    FDocumentNo = source.FDocumentNo;
+    FDocumentName = source.FDocumentName;
     FPaperWidth = source.FPaperWidth;
     FPaperHeight = source.FPaperHeight;
     FOrientation = source.FOrientation;

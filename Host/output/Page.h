@@ -45,6 +45,15 @@ public:
     int AbsolutePageNo() const { return FAbsolutePageNo; }
     void SetAbsolutePageNo(int pageNo) { FAbsolutePageNo = pageNo; }
 
+    // Which document of a burst run the page belongs to, from 1 (TppReport::BurstGroup); 0 in a run of
+    // one document. AbsolutePageNo then counts within the document.
+    int DocumentNo() const { return FDocumentNo; }
+    void SetDocumentNo(int documentNo) { FDocumentNo = documentNo; }
+    // On the page where a burst document's first record begins to print: the name the report gave the
+    // document (TppReport::OnGetDocumentName). Empty on every other page.
+    const QString &DocumentName() const { return FDocumentName; }
+    void SetDocumentName(const QString &name) { FDocumentName = name; }
+
     // The paper as it is sized when held upright; Orientation turns it.
     int PaperWidth() const { return FPaperWidth; }
     int PaperHeight() const { return FPaperHeight; }
@@ -91,6 +100,8 @@ public:
 private:
     int FPageNo = 1;
     int FAbsolutePageNo = 1;
+    int FDocumentNo = 0;
+    QString FDocumentName;
     int FPaperWidth = 210000; // A4
     int FPaperHeight = 297000;
     TppPrinterOrientation FOrientation = poPortrait;

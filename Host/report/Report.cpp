@@ -214,6 +214,27 @@ bool TppReport::KeepPageStates() const
     return parent ? parent->KeepPageStates() : FKeepPageStates;
 }
 
+TppGroup *TppReport::BurstGroup() const
+{
+    return FBurstGroup;
+}
+
+void TppReport::SetBurstGroup(TppGroup *group)
+{
+    FBurstGroup = group;
+}
+
+TppGroup *TppReport::FilterGroup() const
+{
+    return FFilterGroup;
+}
+
+void TppReport::SetGroupFilter(TppGroup *group, std::function<bool(const Variant &)> prints)
+{
+    FFilterGroup = group;
+    FGroupFilter = group ? std::move(prints) : nullptr;
+}
+
 int TppReport::AbsolutePageNo() const
 {
     if (const TppReport *parent = ParentReport())

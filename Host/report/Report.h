@@ -1,13 +1,17 @@
 // Host/report/Report.h
 #pragma once
 #include "Host/core/HostExport.h"
+#include "Host/core/Variant.h"
 #include "Host/output/PDFSettings.h"
 #include "Host/output/Page.h"
 #include "Host/report/CustomReport.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
 #include <memory>
 
 class TppBand;
@@ -200,6 +204,26 @@ public:
     bool KeepPageStates() const;
     void SetKeepPageStates(bool keep) { FKeepPageStates = keep; }
 
+    // ---- Splitting a run, set by whoever prints (no part of a template).
+    // Bursting: each value of the group (one of the report's own) begins a document of its own on a new
+    // page, and a document's pages are numbered and counted as a whole job's are (absolute page number
+    // and total, and page number, restart), so "Page N of M" reads per document. A value begins where
+    // the group starts again: where its break value changes or a group around it starts again. Pages
+    // carry their document's number (TppPage::DocumentNo); the title prints in the first document, the
+    // summary in the last. nullptr: one document.
+    TppGroup *BurstGroup() const;
+    void SetBurstGroup(TppGroup *group);
+    // Called, in every pass, while the first record of each burst document is current; the page that
+    // record begins to print on carries what it returns (TppPage::DocumentName).
+    std::function<QString()> OnGetDocumentName;
+    // Only the values of the group (one of the report's own) that prints accepts are printed: the
+    // records of every other value are passed over as if the pipeline did not hold them, so nothing of
+    // them prints or counts in a total. A value passed over still ends the value before it, even when
+    // the next printed value is the same. No group: every record prints.
+    void SetGroupFilter(TppGroup *group, std::function<bool(const Variant &)> prints);
+    TppGroup *FilterGroup() const;
+    bool GroupValuePrints(const Variant &value) const { return !FGroupFilter || FGroupFilter(value); }
+
     // ---- While printing (and after: the values of the last page).
     // The number of the band print under way in this run, 1 for the first; a band continued over
     // pages keeps its number. Text output groups draw commands by it.
@@ -237,5 +261,8 @@ private:
     bool FPrinting = false;
     bool FKeepPageStates = false;
     QDateTime FPrintDateTime;
+    QPointer<TppGroup> FBurstGroup;
+    QPointer<TppGroup> FFilterGroup;
+    std::function<bool(const Variant &)> FGroupFilter;
     std::unique_ptr<TppEngine> FEngine;
 };

@@ -194,6 +194,47 @@ TEST_F(PrintOptionsTest, ParametersAreBoundToTheQueriesByName)
     }
 }
 
+TEST_F(PrintOptionsTest, AnUntypedNumberIsBoundAsANumber)
+{
+    // ":AnyCity = 0" compares the parameter with a number, not with a column: bound as text it would
+    // never hold.
+    QString text = QString::fromUtf8(fileBytes(parameterModule()));
+    const QString filter = QStringLiteral("WHERE City = :City AND Amount >= :MinAmount");
+    ASSERT_TRUE(text.contains(filter));
+    text.replace(filter, QStringLiteral("WHERE (:AnyCity = 0 OR City = :City) AND Amount >= :MinAmount"));
+    writeFile(path("anycity.rtm"), text.toUtf8());
+    const auto ordersOf = [&](const QString &where) {
+        return queryRows(FDatabase, QStringLiteral("SELECT COUNT(*) FROM OrderListing WHERE ") + where)
+            .value(0)
+            .value(0)
+            .toInt();
+    };
+    const struct
+    {
+        QStringList parameters;
+        const char *where;
+    } cases[] = {
+        {{"AnyCity=0", "City=Nowhere", "MinAmount=0"}, "1 = 1"},
+        {{"AnyCity=1", "City=Nassau", "MinAmount=0"}, "City = 'Nassau'"},
+        {{"AnyCity=0", "City=Nowhere", "MinAmount=250.5"}, "Amount >= 250.5"},
+        // Text when asked for: '0' is no number, so only the city's orders print.
+        {{"AnyCity:dtString=0", "City=Nassau", "MinAmount=0"}, "City = 'Nassau'"},
+    };
+    for (const auto &c : cases) {
+        QStringList arguments {QStringLiteral("--out"), path("anycity.pdf")};
+        for (const QString &parameter : c.parameters)
+            arguments += {QStringLiteral("--param"), parameter};
+        const ProgramRun run = print(arguments, path("anycity.rtm"));
+        ASSERT_EQ(run.exitCode, 0) << c.where << run.err.toStdString();
+        const int expected = ordersOf(QString::fromLatin1(c.where));
+        ASSERT_GT(expected, 0);
+        const QString printed = pdfPages(path("anycity.pdf")).join(QLatin1Char('\n'));
+        EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Orders\\s+%1\\s").arg(expected))))
+            << c.where << " " << expected << "\n"
+            << printed.toStdString();
+    }
+}
+
 TEST_F(PrintOptionsTest, PngPrintsRemoveOnlyThePagesTheyWroteAndWhatAKilledPrintLeft)
 {
     // The user's own files under the names page images take.
