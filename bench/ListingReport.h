@@ -37,10 +37,10 @@ template<typename Text> Text *addText(TppBand *band, int leftMMThou, int widthMM
     return text;
 }
 
-inline TppDBText *addField(TppBand *band, TppDataPipeline *pipeline, const char *field, int leftMMThou,
-                           int widthMMThou)
+template<typename FieldText = TppDBText>
+FieldText *addField(TppBand *band, TppDataPipeline *pipeline, const char *field, int leftMMThou, int widthMMThou)
 {
-    auto *text = addText<TppDBText>(band, leftMMThou, widthMMThou);
+    auto *text = addText<FieldText>(band, leftMMThou, widthMMThou);
     text->SetDataPipeline(pipeline);
     text->SetDataField(QString::fromLatin1(field));
     return text;
@@ -56,8 +56,9 @@ inline void addSum(TppBand *band, TppDataPipeline *pipeline, TppGroup *resetGrou
     sum->SetResetGroup(resetGroup);
 }
 
-// Lays the listing out in report, over pipeline (a pipeline named Orders with the five fields).
-inline void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
+// Lays the listing out in report, over pipeline (a pipeline named Orders with the five fields); the
+// detail row's texts are DetailTexts (the component set's data text can stand in for the engine's).
+template<typename DetailText = TppDBText> void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
 {
     const auto band = [report]<typename Band>(Band *b, int heightMMThou) {
         b->SetHeight(heightMMThou);
@@ -74,11 +75,15 @@ inline void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
     groupHeader->SetGroup(group);
     addField(groupHeader, pipeline, "City", 0, 60 * mm);
     auto *detail = band(new TppDetailBand(report), 5 * mm);
-    addField(detail, pipeline, "Id", 0, 15 * mm);
-    addField(detail, pipeline, "Customer", 17 * mm, 60 * mm);
-    addField(detail, pipeline, "City", 80 * mm, 30 * mm);
-    addField(detail, pipeline, "Amount", 112 * mm, 30 * mm)->SetDisplayFormat(QStringLiteral("#,0.00"));
-    addField(detail, pipeline, "Placed", 145 * mm, 30 * mm)->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+    addField<DetailText>(detail, pipeline, "Id", 0, 15 * mm)->SetName(QStringLiteral("IdText"));
+    addField<DetailText>(detail, pipeline, "Customer", 17 * mm, 60 * mm)->SetName(QStringLiteral("CustomerText"));
+    addField<DetailText>(detail, pipeline, "City", 80 * mm, 30 * mm)->SetName(QStringLiteral("CityText"));
+    auto *amount = addField<DetailText>(detail, pipeline, "Amount", 112 * mm, 30 * mm);
+    amount->SetName(QStringLiteral("AmountText"));
+    amount->SetDisplayFormat(QStringLiteral("#,0.00"));
+    auto *placed = addField<DetailText>(detail, pipeline, "Placed", 145 * mm, 30 * mm);
+    placed->SetName(QStringLiteral("PlacedText"));
+    placed->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
     auto *groupFooter = band(new TppGroupFooterBand(report), 7 * mm);
     groupFooter->SetGroup(group);
     addText<TppLabel>(groupFooter, 0, 60 * mm)->SetCaption(QStringLiteral("Total for the city"));
@@ -103,21 +108,22 @@ inline constexpr ListingField listingFields[] = {{"Id", dtInteger},
                                                  {"Amount", dtCurrency},
                                                  {"Placed", dtDate}};
 
-struct ListingReport
+template<typename DetailText = TppDBText> struct BasicListingReport
 {
     TComponent owner;
     TppJITPipeline *pipeline = new TppJITPipeline(&owner);
     TppReport *report = new TppReport(&owner);
 
-    ListingReport()
+    BasicListingReport()
     {
         pipeline->SetName(QStringLiteral("Orders"));
         for (const ListingField &field : listingFields)
             pipeline->DefineField(QString::fromLatin1(field.name), field.type, 40);
         pipeline->SetRecordCount(recordCount);
         pipeline->OnGetFieldValue = fieldValue;
-        buildListingReport(report, pipeline);
+        buildListingReport<DetailText>(report, pipeline);
     }
 };
+using ListingReport = BasicListingReport<>;
 
 } // namespace listing_bench
