@@ -38,7 +38,8 @@ template<typename Text> Text *addText(TppBand *band, int leftMMThou, int widthMM
 }
 
 template<typename FieldText = TppDBText>
-FieldText *addField(TppBand *band, TppDataPipeline *pipeline, const char *field, int leftMMThou, int widthMMThou)
+FieldText *addField(TppBand *band, TppDataPipeline *pipeline, const char *field, int leftMMThou,
+                    int widthMMThou)
 {
     auto *text = addText<FieldText>(band, leftMMThou, widthMMThou);
     text->SetDataPipeline(pipeline);
@@ -58,7 +59,8 @@ inline void addSum(TppBand *band, TppDataPipeline *pipeline, TppGroup *resetGrou
 
 // Lays the listing out in report, over pipeline (a pipeline named Orders with the five fields); the
 // detail row's texts are DetailTexts (the component set's data text can stand in for the engine's).
-template<typename DetailText = TppDBText> void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
+template<typename DetailText = TppDBText>
+void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
 {
     const auto band = [report]<typename Band>(Band *b, int heightMMThou) {
         b->SetHeight(heightMMThou);
@@ -76,7 +78,8 @@ template<typename DetailText = TppDBText> void buildListingReport(TppReport *rep
     addField(groupHeader, pipeline, "City", 0, 60 * mm);
     auto *detail = band(new TppDetailBand(report), 5 * mm);
     addField<DetailText>(detail, pipeline, "Id", 0, 15 * mm)->SetName(QStringLiteral("IdText"));
-    addField<DetailText>(detail, pipeline, "Customer", 17 * mm, 60 * mm)->SetName(QStringLiteral("CustomerText"));
+    addField<DetailText>(detail, pipeline, "Customer", 17 * mm, 60 * mm)
+        ->SetName(QStringLiteral("CustomerText"));
     addField<DetailText>(detail, pipeline, "City", 80 * mm, 30 * mm)->SetName(QStringLiteral("CityText"));
     auto *amount = addField<DetailText>(detail, pipeline, "Amount", 112 * mm, 30 * mm);
     amount->SetName(QStringLiteral("AmountText"));

@@ -29,7 +29,8 @@ QStringList detailScript()
     QStringList script;
     for (const char *text : {"IdText", "CustomerText", "CityText", "AmountText", "PlacedText"})
         script << QStringLiteral("function %1OnGetText(e) {").arg(QLatin1String(text))
-               << QStringLiteral("    if (Orders.Id % 2 === 0) e.Text = e.Text + '*';") << QStringLiteral("}");
+               << QStringLiteral("    if (Orders.Id % 2 === 0) e.Text = e.Text + '*';")
+               << QStringLiteral("}");
     return script;
 }
 

@@ -1,9 +1,9 @@
 // Host/events/Scripting.h
 #pragma once
-#include "Host/core/HostExport.h"
 #include "Host/core/Currency.h"
 #include "Host/core/DataType.h"
 #include "Host/core/DateTime.h"
+#include "Host/core/HostExport.h"
 #include "Host/core/Set.h"
 #include "Host/core/Variant.h"
 #include "Host/model/Component.h"
@@ -297,7 +297,8 @@ using TraEventHandler = std::function<void(TComponent *sender, TraParamList &par
 
 // Binds the handler to the component's event of that name (ignoring case), replacing an earlier
 // binding; an empty handler unbinds. Bindings are forgotten when the component is freed.
-VANDREL_HOST_EXPORT void raBindEventHandler(TComponent *component, const QString &eventName, TraEventHandler handler);
+VANDREL_HOST_EXPORT void raBindEventHandler(TComponent *component, const QString &eventName,
+                                            TraEventHandler handler);
 VANDREL_HOST_EXPORT void raUnbindEventHandler(TComponent *component, const QString &eventName);
 VANDREL_HOST_EXPORT bool raHasEventHandler(const TComponent *component, const QString &eventName);
 // The handler bound to the component's event; an empty one when none is.

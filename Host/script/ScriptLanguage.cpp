@@ -22,8 +22,9 @@ void raStartScripting()
 {
     if (startCount++ > 0)
         return;
-    ppSetScriptRunFactory(
-        [](TppReport &report) -> std::unique_ptr<TppScriptRun> { return std::make_unique<TraScriptRun>(report); });
+    ppSetScriptRunFactory([](TppReport &report) -> std::unique_ptr<TppScriptRun> {
+        return std::make_unique<TraScriptRun>(report);
+    });
 }
 
 void raEndScripting()

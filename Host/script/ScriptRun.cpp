@@ -135,7 +135,7 @@ struct TraScriptRun::Private
     };
 
     Private(TppReport &report)
-        : report(&report), bridge(&engine, moduleOf(report)),
+        : report(&report), bridge(&engine, moduleOf(report)), engine(),
           watchdog(&engine, std::chrono::milliseconds(report.ScriptTimeBudget()),
                    qint64(report.ScriptMemoryBudget()) * 1024 * 1024)
     {
@@ -148,9 +148,10 @@ struct TraScriptRun::Private
     void fail(Binding &binding, TraParamList &params, const QString &reason);
     QString budgetReason(ScriptWatchdog::Verdict verdict, const QJSValue &result) const;
 
+    // The engine outlives every value of its own held here, and the watchdog that interrupts it.
     QPointer<TppReport> report;
-    QJSEngine engine;
     ScriptBridge bridge;
+    QJSEngine engine;
     ScriptWatchdog watchdog;
     QJSValue api;
     std::deque<Binding> bindings; // a deque: the handlers bound keep their addresses
@@ -225,8 +226,9 @@ void TraScriptRun::Attach()
         if (!binding.component)
             continue;
         binding.previous = raEventHandler(binding.component, binding.eventName);
-        raBindEventHandler(binding.component, binding.eventName,
-                           [this, &binding](TComponent *, TraParamList &params) { d->call(binding, params); });
+        raBindEventHandler(
+            binding.component, binding.eventName,
+            [this, &binding](TComponent *, TraParamList &params) { d->call(binding, params); });
     }
 }
 
@@ -284,8 +286,14 @@ void TraScriptRun::Private::call(Binding &binding, TraParamList &params)
                  .arg(watchdog.MemoryBudget() / (1024 * 1024)));
         return;
     }
-    const QJSValue e = eventObject(params);
+    QJSValue e;
     QList<QJSValue> before;
+    try {
+        e = eventObject(params);
+    } catch (const std::exception &error) {
+        fail(binding, params, QString::fromUtf8(error.what()));
+        return;
+    }
     for (int i = 0; i < params.Count(); ++i)
         before.append(e.property(params.Params(i).Name));
 
@@ -325,7 +333,8 @@ QString TraScriptRun::Private::budgetReason(ScriptWatchdog::Verdict verdict, con
     case ScriptWatchdog::Verdict::OutOfTime:
         return QStringLiteral("stopped after its time budget of %1 ms").arg(watchdog.TimeBudget().count());
     case ScriptWatchdog::Verdict::OutOfMemory:
-        return QStringLiteral("stopped at the memory budget of %1 MB").arg(watchdog.MemoryBudget() / (1024 * 1024));
+        return QStringLiteral("stopped at the memory budget of %1 MB")
+            .arg(watchdog.MemoryBudget() / (1024 * 1024));
     case ScriptWatchdog::Verdict::Finished:
         break;
     }
@@ -350,8 +359,9 @@ void TraScriptRun::Private::fail(Binding &binding, TraParamList &params, const Q
         }
     }
     // Each failure is told once, however many records it fails on.
-    const QString told = QStringLiteral("%1.%2: %3")
-                             .arg(binding.component ? binding.component->Name() : QString(), binding.eventName, reason);
+    const QString told
+        = QStringLiteral("%1.%2: %3")
+              .arg(binding.component ? binding.component->Name() : QString(), binding.eventName, reason);
     if (report && !errorsTold.contains(told)) {
         errorsTold.insert(told);
         report->AddScriptError(told);

@@ -44,7 +44,8 @@ QString enumName(const TraParam &param, int value)
     if (const QMetaObject *scope = type.isValid() ? type.metaObject() : nullptr) {
         for (int i = 0; i < scope->enumeratorCount(); ++i) {
             const QMetaEnum enumerator = scope->enumerator(i);
-            if (QString::fromLatin1(enumerator.enumName()).compare(param.EnumTypeName, Qt::CaseInsensitive) != 0)
+            if (QString::fromLatin1(enumerator.enumName()).compare(param.EnumTypeName, Qt::CaseInsensitive)
+                != 0)
                 continue;
             if (const char *key = enumerator.valueToKey(value))
                 return QString::fromLatin1(key);
@@ -102,8 +103,8 @@ QJSValue raPropertyToScript(QJSEngine &engine, const QMetaProperty &property, co
     if (property.isEnumType()) {
         const QMetaEnum enumerator = property.enumerator();
         const int number = value.toInt();
-        const QByteArray keys
-            = enumerator.isFlag() ? enumerator.valueToKeys(number) : QByteArray(enumerator.valueToKey(number));
+        const QByteArray keys = enumerator.isFlag() ? enumerator.valueToKeys(number)
+                                                    : QByteArray(enumerator.valueToKey(number));
         return QJSValue(QString::fromLatin1(keys));
     }
     if (value.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
@@ -163,7 +164,8 @@ QJSValue raParamToScript(QJSEngine &engine, const TraParamList &params, int inde
     }
     case daClass: {
         const QMetaObject *theClass = params.GetParamValue<const QMetaObject *>(index);
-        return theClass ? QJSValue(QString::fromLatin1(theClass->className())) : QJSValue(QJSValue::NullValue);
+        return theClass ? QJSValue(QString::fromLatin1(theClass->className()))
+                        : QJSValue(QJSValue::NullValue);
     }
     case daEnum:
         return QJSValue(enumName(param, *static_cast<const int *>(param.Address)));
@@ -208,7 +210,8 @@ void raParamFromScript(const QJSValue &value, TraParamList &params, int index)
         params.SetParamValue<TDateTime>(index, dateFromScript(value));
         return;
     case daString:
-        params.SetParamValue<QString>(index, value.isNull() || value.isUndefined() ? QString() : value.toString());
+        params.SetParamValue<QString>(index,
+                                      value.isNull() || value.isUndefined() ? QString() : value.toString());
         return;
     case daVariant:
         params.SetParamValue<Variant>(index, raVariantFromScript(value));
@@ -224,9 +227,10 @@ void raParamFromScript(const QJSValue &value, TraParamList &params, int index)
         if (fits && param.ClassType)
             fits = theClass->inherits(param.ClassType);
         if (!fits)
-            throw Exception(QStringLiteral("%1 is no %2 class").arg(name,
-                                                                   param.ClassType ? QString::fromLatin1(param.ClassType->className())
-                                                                                   : QStringLiteral("registered")));
+            throw Exception(QStringLiteral("%1 is no %2 class")
+                                .arg(name,
+                                     param.ClassType ? QString::fromLatin1(param.ClassType->className())
+                                                     : QStringLiteral("registered")));
         params.SetParamValue<const QMetaObject *>(index, theClass);
         return;
     }

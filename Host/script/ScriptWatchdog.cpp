@@ -21,7 +21,8 @@ constexpr std::chrono::milliseconds lookEvery {5};
 
 } // namespace
 
-ScriptWatchdog::ScriptWatchdog(QJSEngine *engine, std::chrono::milliseconds timeBudget, qint64 memoryBudgetBytes)
+ScriptWatchdog::ScriptWatchdog(QJSEngine *engine, std::chrono::milliseconds timeBudget,
+                               qint64 memoryBudgetBytes)
     : FEngine(engine), FTimeBudget(timeBudget), FMemoryBudget(memoryBudgetBytes)
 {
 #if defined(Q_OS_LINUX)

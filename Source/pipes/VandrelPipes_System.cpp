@@ -409,7 +409,8 @@ void TQxSystemPipeline::DoOnGetValue(int entryIndex, Variant &value)
     QString fieldName = entry.FieldName;
     qint32 identifier = entry.FieldIdentifier;
     qint32 tag = entry.FieldTag;
-    raSendEvent(this, raEventId::OnGetValue, QStringLiteral("OnGetValue"), &fieldName, &identifier, &tag, &value);
+    raSendEvent(this, raEventId::OnGetValue, QStringLiteral("OnGetValue"), &fieldName, &identifier, &tag,
+                &value);
 }
 
 tQxSystemPipelineRTTI::tQxSystemPipelineRTTI() : TraRTTI(&TQxSystemPipeline::staticMetaObject)

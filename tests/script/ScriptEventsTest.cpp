@@ -41,7 +41,8 @@ TEST_F(ScriptEventsTest, WithoutAScriptTheListingPrintsAsDesigned)
     const PrintedPdf pdf = printListing({});
     const QString text = pdf.allText();
     EXPECT_EQ(pdf.pageCount(), 1);
-    for (const char *word : {"Avon", "Bath", "Cork", "Ada", "Bob", "Cy", "Di", "30.00", "40.00", "End of the listing"})
+    for (const char *word :
+         {"Avon", "Bath", "Cork", "Ada", "Bob", "Cy", "Di", "30.00", "40.00", "End of the listing"})
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
     EXPECT_FALSE(text.contains(QLatin1String("large order")));
 }
@@ -90,7 +91,8 @@ TEST_F(ScriptEventsTest, SystemPipelinesOnGetValueGivesAFieldOfTheApplicationsOw
 {
     const QString text = printListing(example("systemvalue")).allText();
     for (const char *city : {"Avon", "Bath", "Cork"})
-        EXPECT_TRUE(text.contains(QStringLiteral("Printed for ") + QLatin1String(city))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Printed for ") + QLatin1String(city)))
+            << text.toStdString();
 }
 
 TEST_F(ScriptEventsTest, OnFormatSeesTheDataTypeByNameAndCannotChangeIt)
@@ -113,17 +115,20 @@ TEST_F(ScriptEventsTest, PagesLaidOutAgainHearTheScriptToo)
 
 TEST_F(ScriptEventsTest, ScriptsSeeFieldsAndPropertiesReadOnly)
 {
-    const QString text = printListing({
-                                          QStringLiteral("function CustomerTextOnGetText(e) {"),
-                                          QStringLiteral("  var seen = [Orders.City, pipeline('orders').field('Amount'),"),
-                                          QStringLiteral("              CustomerText.DataField, CustomerText.DataPipeline,"),
-                                          QStringLiteral("              CustomerText.Font.Name, component('CityTotal').CalcType];"),
-                                          QStringLiteral("  try { CustomerText.DataField = 'City'; } catch (error) { seen.push(error.name); }"),
-                                          QStringLiteral("  try { Orders.City = 'Rome'; } catch (error) { seen.push(error.name); }"),
-                                          QStringLiteral("  e.Text = seen.join('|');"),
-                                          QStringLiteral("}"),
-                                      })
-                             .allText();
+    const QString text
+        = printListing(
+              {
+                  QStringLiteral("function CustomerTextOnGetText(e) {"),
+                  QStringLiteral("  var seen = [Orders.City, pipeline('orders').field('Amount'),"),
+                  QStringLiteral("              CustomerText.DataField, CustomerText.DataPipeline,"),
+                  QStringLiteral("              CustomerText.Font.Name, component('CityTotal').CalcType];"),
+                  QStringLiteral(
+                      "  try { CustomerText.DataField = 'City'; } catch (error) { seen.push(error.name); }"),
+                  QStringLiteral("  try { Orders.City = 'Rome'; } catch (error) { seen.push(error.name); }"),
+                  QStringLiteral("  e.Text = seen.join('|');"),
+                  QStringLiteral("}"),
+              })
+              .allText();
     EXPECT_TRUE(text.contains(QLatin1String("Avon|10|Customer|Orders|Arial|ctSum|TypeError|TypeError")))
         << text.toStdString();
 }
@@ -167,7 +172,8 @@ TEST_F(ScriptEventsTest, OnGetPropertiesEditorClassRefusesAnEditorWhileARunIsAtt
 {
     FReport = FModule.read(listingTemplate(example("editorclass")));
     ASSERT_NE(FReport, nullptr);
-    auto *customer = qobject_cast<TQxDBText *>(FModule.module().FindComponent(QStringLiteral("Listing"))
+    auto *customer = qobject_cast<TQxDBText *>(FModule.module()
+                                                   .FindComponent(QStringLiteral("Listing"))
                                                    ->FindComponent(QStringLiteral("CustomerText")));
     ASSERT_NE(customer, nullptr);
     tVandrelPropertiesEditorClass editor = nullptr;
@@ -215,10 +221,10 @@ TEST_F(ScriptEventsTest, AClassNamedByAScriptMustBeAnEditor)
 TEST(ScriptDocumentation, EveryExampleIsRunByATest)
 {
     // The names the tests above run; an example added to the guide needs a test here.
-    const QStringList tested = {QStringLiteral("gettext"),     QStringLiteral("calc"),
-                                QStringLiteral("groupbreak"),  QStringLiteral("pagebreak"),
-                                QStringLiteral("systemvalue"), QStringLiteral("datename"),
-                                QStringLiteral("format"),      QStringLiteral("editorclass")};
+    const QStringList tested
+        = {QStringLiteral("gettext"),   QStringLiteral("calc"),        QStringLiteral("groupbreak"),
+           QStringLiteral("pagebreak"), QStringLiteral("systemvalue"), QStringLiteral("datename"),
+           QStringLiteral("format"),    QStringLiteral("editorclass")};
     QStringList documented = documentedExamples().keys();
     documented.sort();
     QStringList sortedTested = tested;
@@ -254,6 +260,7 @@ TEST(ScriptTemplate, ScriptAndBudgetsSurviveSavingAndReading)
 
 TEST(ScriptTemplate, BudgetsStayWithinBounds)
 {
+    ensureGuiTestApplication();
     TppReport report;
     const struct
     {
@@ -283,11 +290,12 @@ TEST(ScriptDesignerSupport, ListsAComponentsEventsWithTheirHandlerNames)
         events.insert(event.EventName, event);
     ASSERT_TRUE(events.contains(QStringLiteral("OnCalc")));
     EXPECT_EQ(events.value(QStringLiteral("OnCalc")).HandlerName, QStringLiteral("CityTotalOnCalc"));
-    EXPECT_EQ(events.value(QStringLiteral("OnCalc")).Parameters, QStringList {QStringLiteral("var theValue")});
+    EXPECT_EQ(events.value(QStringLiteral("OnCalc")).Parameters,
+              QStringList {QStringLiteral("var theValue")});
     EXPECT_TRUE(events.value(QStringLiteral("OnGroupBreak")).Parameters.isEmpty());
     EXPECT_EQ(events.value(QStringLiteral("OnFormat")).Parameters,
-              (QStringList {QStringLiteral("DisplayFormat"), QStringLiteral("DataType"), QStringLiteral("Value"),
-                            QStringLiteral("var theText")}));
+              (QStringList {QStringLiteral("DisplayFormat"), QStringLiteral("DataType"),
+                            QStringLiteral("Value"), QStringLiteral("var theText")}));
     EXPECT_TRUE(events.contains(QStringLiteral("OnGetText")));
 
     TQxSystemPipeline system;
@@ -301,8 +309,9 @@ TEST(ScriptDesignerSupport, ListsAComponentsEventsWithTheirHandlerNames)
     const QList<TraScriptEvent> calendarEvents = raScriptEvents(&calendar);
     ASSERT_EQ(calendarEvents.size(), 1);
     EXPECT_EQ(calendarEvents.constFirst().HandlerName, QStringLiteral("CalendarGetDateName"));
-    EXPECT_EQ(calendarEvents.constFirst().Parameters,
-              (QStringList {QStringLiteral("aDate"), QStringLiteral("InMonth"), QStringLiteral("var DateName")}));
+    EXPECT_EQ(
+        calendarEvents.constFirst().Parameters,
+        (QStringList {QStringLiteral("aDate"), QStringLiteral("InMonth"), QStringLiteral("var DateName")}));
 }
 
 TEST(ScriptDesignerSupport, CompilingGivesTheLineOfTheFirstErrorAndRunsNothing)

@@ -26,7 +26,8 @@ protected:
     void expectErrorInEveryCustomer(const QString &text, const QString &reason)
     {
         EXPECT_EQ(text.count(QStringLiteral("ERROR: CustomerTextOnGetText: ") + reason), 4)
-            << "wanted: " << reason.toStdString() << "\nprinted:\n" << text.toStdString();
+            << "wanted: " << reason.toStdString() << "\nprinted:\n"
+            << text.toStdString();
         for (const char *word : {"Avon", "Bath", "Cork", "40.00", "End of the listing"})
             EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
     }
@@ -51,7 +52,8 @@ TEST_F(ScriptSafetyTest, NoWayToAFileOrAProgramIsOpen)
         {QStringLiteral("var r = new XMLHttpRequest(); r.open('GET', 'file://%1', false); r.send(); "
                         "e.Text = r.responseText"),
          "ReferenceError: XMLHttpRequest is not defined"},
-        {QStringLiteral("e.Text = require('fs').readFileSync('%1')"), "ReferenceError: require is not defined"},
+        {QStringLiteral("e.Text = require('fs').readFileSync('%1')"),
+         "ReferenceError: require is not defined"},
         {QStringLiteral("var f = new QFile('%1'); f.open(1); e.Text = f.readAll()"),
          "ReferenceError: QFile is not defined"},
         {QStringLiteral("var p = new QProcess(); p.start('/bin/sh', ['-c', 'cat %1'])"),
@@ -59,13 +61,15 @@ TEST_F(ScriptSafetyTest, NoWayToAFileOrAProgramIsOpen)
         {QStringLiteral("Qt.openUrlExternally('file://%1')"), "ReferenceError: Qt is not defined"},
         {QStringLiteral("setTimeout(function () {}, 0)"), "ReferenceError: setTimeout is not defined"},
         // The views hide the objects behind them: no slot of theirs is in reach.
-        {QStringLiteral("CustomerText.deleteLater()"), "ReferenceError: CustomerText has no property deleteLater"},
+        {QStringLiteral("CustomerText.deleteLater()"),
+         "ReferenceError: CustomerText has no property deleteLater"},
         {QStringLiteral("e.Text = Function('return this')().bridge.field('%1')"), "TypeError"},
     };
     for (const auto &c : cases) {
         const QString attempt = c.attempt.arg(path);
         const QString text
-            = printListing({QStringLiteral("function CustomerTextOnGetText(e) { %1; }").arg(attempt)}).allText();
+            = printListing({QStringLiteral("function CustomerTextOnGetText(e) { %1; }").arg(attempt)})
+                  .allText();
         expectErrorInEveryCustomer(text, QString::fromLatin1(c.reason));
         EXPECT_FALSE(text.contains(QLatin1String("TOP-SECRET"))) << attempt.toStdString();
     }
@@ -74,12 +78,13 @@ TEST_F(ScriptSafetyTest, NoWayToAFileOrAProgramIsOpen)
 TEST_F(ScriptSafetyTest, AScriptThatDoesNotCompileFailsEachHandlerItDeclares)
 {
     // import() is no part of the language here: the whole script does not compile.
-    const QString text = printListing({
-                                          QStringLiteral("function CustomerTextOnGetText(e) {"),
-                                          QStringLiteral("    import('/etc/passwd').then(function (m) { e.Text = m; });"),
-                                          QStringLiteral("}"),
-                                      })
-                             .allText();
+    const QString text
+        = printListing({
+                           QStringLiteral("function CustomerTextOnGetText(e) {"),
+                           QStringLiteral("    import('/etc/passwd').then(function (m) { e.Text = m; });"),
+                           QStringLiteral("}"),
+                       })
+              .allText();
     expectErrorInEveryCustomer(text, QStringLiteral("the script did not start: SyntaxError"));
     ASSERT_FALSE(FReport->ScriptErrors().isEmpty());
     EXPECT_TRUE(FReport->ScriptErrors().constFirst().startsWith(QLatin1String("Listing script: SyntaxError")))
@@ -99,51 +104,58 @@ TEST_F(ScriptSafetyTest, AHandlerThatThrowsPrintsTheErrorAndTheLine)
     expectErrorInEveryCustomer(text, QStringLiteral("ReferenceError: Amount is not defined (line 3)"));
     // Told once, though it failed on every record.
     EXPECT_EQ(FReport->ScriptErrors(),
-              QStringList {QStringLiteral("CustomerText.OnGetText: ReferenceError: Amount is not defined (line 3)")});
+              QStringList {
+                  QStringLiteral("CustomerText.OnGetText: ReferenceError: Amount is not defined (line 3)")});
 }
 
 TEST_F(ScriptSafetyTest, AnEndlessLoopIsStoppedAtItsBudgetAndTheReportPrints)
 {
-    const QString text = printListing({QStringLiteral("function CustomerTextOnGetText(e) { while (true) {} }")},
-                                      QStringLiteral("  ScriptTimeBudget = 100\n"))
-                             .allText();
+    const QString text
+        = printListing({QStringLiteral("function CustomerTextOnGetText(e) { while (true) {} }")},
+                       QStringLiteral("  ScriptTimeBudget = 100\n"))
+              .allText();
     expectErrorInEveryCustomer(text, QStringLiteral("stopped after its time budget of 100 ms"));
-    EXPECT_EQ(FReport->ScriptErrors(),
-              QStringList {QStringLiteral("CustomerText.OnGetText: stopped after its time budget of 100 ms")});
+    EXPECT_EQ(
+        FReport->ScriptErrors(),
+        QStringList {QStringLiteral("CustomerText.OnGetText: stopped after its time budget of 100 ms")});
 }
 
 TEST_F(ScriptSafetyTest, AnEndlessTopLevelStopsEveryHandler)
 {
-    const QString text = printListing({QStringLiteral("for (;;) {}"),
-                                       QStringLiteral("function CustomerTextOnGetText(e) { e.Text = 'ran'; }")},
-                                      QStringLiteral("  ScriptTimeBudget = 100\n"))
-                             .allText();
-    expectErrorInEveryCustomer(text,
-                               QStringLiteral("the script did not start: stopped after its time budget of 100 ms"));
+    const QString text
+        = printListing({QStringLiteral("for (;;) {}"),
+                        QStringLiteral("function CustomerTextOnGetText(e) { e.Text = 'ran'; }")},
+                       QStringLiteral("  ScriptTimeBudget = 100\n"))
+              .allText();
+    expectErrorInEveryCustomer(
+        text, QStringLiteral("the script did not start: stopped after its time budget of 100 ms"));
 }
 
 TEST_F(ScriptSafetyTest, AScriptThatHoardsMemoryIsStoppedAtTheReportsBudget)
 {
     const QString text
-        = printListing({QStringLiteral("var hoard = [];"),
-                        QStringLiteral("function CustomerTextOnGetText(e) {"),
-                        QStringLiteral("    for (;;) hoard.push(new Array(100000).join('x') + hoard.length);"),
-                        QStringLiteral("}")},
-                       QStringLiteral("  ScriptTimeBudget = 60000\n  ScriptMemoryBudget = 32\n"))
+        = printListing(
+              {QStringLiteral("var hoard = [];"), QStringLiteral("function CustomerTextOnGetText(e) {"),
+               QStringLiteral("    for (;;) hoard.push(new Array(100000).join('x') + hoard.length);"),
+               QStringLiteral("}")},
+              QStringLiteral("  ScriptTimeBudget = 60000\n  ScriptMemoryBudget = 32\n"))
               .allText();
     // The first call is stopped at the budget; the budget spent, no later call starts.
-    EXPECT_EQ(text.count(QStringLiteral("ERROR: CustomerTextOnGetText: stopped at the memory budget of 32 MB")), 1)
+    EXPECT_EQ(
+        text.count(QStringLiteral("ERROR: CustomerTextOnGetText: stopped at the memory budget of 32 MB")), 1)
         << text.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral("ERROR: CustomerTextOnGetText: the report's scripts used up their memory "
-                                        "budget (32 MB)")),
-              3);
+    EXPECT_EQ(
+        text.count(QStringLiteral("ERROR: CustomerTextOnGetText: the report's scripts used up their memory "
+                                  "budget (32 MB)")),
+        3);
     EXPECT_TRUE(text.contains(QLatin1String("End of the listing")));
 }
 
 TEST_F(ScriptSafetyTest, ATemplateNeverRunsItsScriptWhileItLoads)
 {
     // Either top level would hang or fail the reading if it ran.
-    for (const QString &topLevel : {QStringLiteral("while (true) {}"), QStringLiteral("throw new Error('ran');")}) {
+    for (const QString &topLevel :
+         {QStringLiteral("while (true) {}"), QStringLiteral("throw new Error('ran');")}) {
         ListingModule module;
         TppReport *report = module.read(listingTemplate({topLevel}));
         ASSERT_NE(report, nullptr) << topLevel.toStdString();
@@ -154,14 +166,16 @@ TEST_F(ScriptSafetyTest, ATemplateNeverRunsItsScriptWhileItLoads)
 
 TEST_F(ScriptSafetyTest, EachPrintStartsTheScriptAfresh)
 {
-    const QStringList script = {QStringLiteral("var printed = 0;"),
-                                QStringLiteral("function CustomerTextOnGetText(e) { printed++; e.Text = 'n' + printed; }")};
+    // A variable left from an earlier print would count on.
+    const QStringList script
+        = {QStringLiteral("var started = typeof started === 'undefined' ? 1 : started + 1;"),
+           QStringLiteral("function CustomerTextOnGetText(e) { e.Text = 'run ' + started; }")};
     FReport = FModule.read(listingTemplate(script));
     ASSERT_NE(FReport, nullptr);
     for (int run = 0; run < 2; ++run) {
-        const QString text = print(FReport).allText();
-        EXPECT_TRUE(text.contains(QLatin1String("n4"))) << text.toStdString();
-        EXPECT_FALSE(text.contains(QLatin1String("n5")));
+        const QString text = print(FReport, QStringLiteral("run%1.pdf").arg(run)).allText();
+        EXPECT_EQ(text.count(QStringLiteral("run 1")), 4) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("run 2")));
     }
 }
 

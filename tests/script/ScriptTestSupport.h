@@ -26,8 +26,8 @@ inline QHash<QString, QStringList> documentedExamples()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QString text = QString::fromUtf8(file.readAll());
-    static const QRegularExpression block(
-        QStringLiteral("<!-- example: (\\w+) -->\\n```js\\n(.*?)```"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block(QStringLiteral("<!-- example: (\\w+) -->\\n```js\\n(.*?)```"),
+                                          QRegularExpression::DotMatchesEverythingOption);
     QHash<QString, QStringList> examples;
     for (auto match = block.globalMatch(text); match.hasNext();) {
         const auto found = match.next();
@@ -96,6 +96,7 @@ inline QString listingTemplate(const QStringList &script, const QString &budgets
       DataPipeline = Orders
       DataField = 'Customer'
       Font.Name = 'Arial'
+      Font.Size = 6
     end
     object AmountText: TQxDBText
       Left = 155000
