@@ -70,7 +70,8 @@ TppDataPipeline *ScriptBridge::pipelineNamed(const QString &name)
 {
     TppDataPipeline *pipeline = FPipelines.value(name.toLower());
     if (!pipeline)
-        FEngine->throwError(QJSValue::ReferenceError, QStringLiteral("no pipeline %1").arg(name));
+        FFailure
+            = FEngine->newErrorObject(QJSValue::ReferenceError, QStringLiteral("no pipeline %1").arg(name));
     return pipeline;
 }
 
@@ -78,19 +79,17 @@ QJSValue ScriptBridge::field(const QString &pipeline, const QString &field)
 {
     TppDataPipeline *found = pipelineNamed(pipeline);
     if (!found)
-        return {};
+        return FFailure;
     try {
         QStringList names;
         found->GetFieldNames(names);
-        if (!names.contains(field, Qt::CaseInsensitive)) {
-            FEngine->throwError(QJSValue::ReferenceError,
-                                QStringLiteral("no field %1 in pipeline %2").arg(field, found->Name()));
-            return {};
-        }
+        if (!names.contains(field, Qt::CaseInsensitive))
+            return FEngine->newErrorObject(
+                QJSValue::ReferenceError,
+                QStringLiteral("no field %1 in pipeline %2").arg(field, found->Name()));
         return raVariantToScript(*FEngine, found->GetFieldValue(field));
     } catch (const std::exception &error) {
-        FEngine->throwError(QString::fromUtf8(error.what()));
-        return {};
+        return FEngine->newErrorObject(QJSValue::GenericError, QString::fromUtf8(error.what()));
     }
 }
 
@@ -100,8 +99,8 @@ QStringList ScriptBridge::fieldNames(const QString &pipeline)
     if (TppDataPipeline *found = pipelineNamed(pipeline)) {
         try {
             found->GetFieldNames(names);
-        } catch (const std::exception &error) {
-            FEngine->throwError(QString::fromUtf8(error.what()));
+        } catch (const std::exception &) {
+            names.clear(); // a pipeline that cannot tell its fields offers none
         }
     }
     return names;
@@ -110,22 +109,18 @@ QStringList ScriptBridge::fieldNames(const QString &pipeline)
 QJSValue ScriptBridge::property(const QString &component, const QString &property)
 {
     TComponent *found = Component(component);
-    if (!found) {
-        FEngine->throwError(QJSValue::ReferenceError, QStringLiteral("no component %1").arg(component));
-        return {};
-    }
+    if (!found)
+        return FEngine->newErrorObject(QJSValue::ReferenceError,
+                                       QStringLiteral("no component %1").arg(component));
     const QMetaObject *meta = found->metaObject();
     const int index = meta->indexOfProperty(property.toLatin1().constData());
-    if (index < 0) {
-        FEngine->throwError(QJSValue::ReferenceError,
-                            QStringLiteral("%1 has no property %2").arg(found->Name(), property));
-        return {};
-    }
+    if (index < 0)
+        return FEngine->newErrorObject(QJSValue::ReferenceError,
+                                       QStringLiteral("%1 has no property %2").arg(found->Name(), property));
     try {
         return raPropertyToScript(*FEngine, meta->property(index), found);
     } catch (const std::exception &error) {
-        FEngine->throwError(QString::fromUtf8(error.what()));
-        return {};
+        return FEngine->newErrorObject(QJSValue::GenericError, QString::fromUtf8(error.what()));
     }
 }
 

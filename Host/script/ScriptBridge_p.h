@@ -26,7 +26,8 @@ public:
     QStringList ComponentNames() const;
     TComponent *Component(const QString &name) const;
 
-    // Throw a script ReferenceError for a name the module does not have.
+    // What cannot be read comes back as an error object (a ReferenceError for a name the module does
+    // not have), which the prelude throws: an exception raised from here would not reach every caller.
     Q_INVOKABLE bool hasPipeline(const QString &pipeline) const;
     Q_INVOKABLE bool hasComponent(const QString &component) const;
     Q_INVOKABLE QJSValue field(const QString &pipeline, const QString &field);
@@ -46,4 +47,5 @@ private:
     QHash<QString, QPointer<TComponent>> FComponents;
     QStringList FPipelineNames;
     QStringList FComponentNames;
+    QJSValue FFailure; // why pipelineNamed found none
 };

@@ -25,9 +25,15 @@ namespace {
 // Run once in each engine, before the report's script. It keeps the bridge to itself and hands the
 // script read-only views: a pipeline's fields and a component's properties by name, each view
 // refusing to be changed.
+const char preludeName[] = "vandrel:prelude";
 const char prelude[] = R"js(
 (function (bridge, global) {
     "use strict";
+    function checked(value) {
+        if (value instanceof Error)
+            throw value;
+        return value;
+    }
     function refuse(what) {
         return function () { throw new TypeError(what + " is read-only"); };
     }
@@ -53,9 +59,9 @@ const char prelude[] = R"js(
             throw new ReferenceError("no pipeline " + name);
         var key = name.toLowerCase();
         if (!pipelines[key]) {
-            var field = function (fieldName) { return bridge.field(name, String(fieldName)); };
+            var field = function (fieldName) { return checked(bridge.field(name, String(fieldName))); };
             pipelines[key] = view("pipeline " + name,
-                function (key) { return key === "field" ? field : bridge.field(name, key); },
+                function (key) { return key === "field" ? field : checked(bridge.field(name, key)); },
                 function () { return bridge.fieldNames(name); });
         }
         return pipelines[key];
@@ -67,7 +73,7 @@ const char prelude[] = R"js(
         var key = name.toLowerCase();
         if (!components[key])
             components[key] = view("component " + name,
-                function (key) { return bridge.property(name, key); },
+                function (key) { return checked(bridge.property(name, key)); },
                 function () { return bridge.propertyNames(name); });
         return components[key];
     }
@@ -82,7 +88,7 @@ const char prelude[] = R"js(
     define("component", component);
     define("console", Object.freeze({ log: say, info: say, warn: say, error: say, debug: say }));
     return {
-        // Components first, so that a pipeline takes its name when both have it.
+        // Each name once: pipelines are named first and keep a name a component shares with them.
         name: function (names, make) {
             names.forEach(function (name) {
                 if (/^[A-Za-z_$][A-Za-z0-9_$]*$/.test(name) && !(name in global))
@@ -105,8 +111,10 @@ const char prelude[] = R"js(
 QString describeError(const QJSValue &error)
 {
     QString text = error.toString();
+    // An error raised inside the prelude (a name the report does not have) has a line of the prelude's,
+    // which would only mislead.
     const int line = error.property(QStringLiteral("lineNumber")).toInt();
-    if (line > 0)
+    if (line > 0 && error.property(QStringLiteral("fileName")).toString() != QLatin1String(preludeName))
         text += QStringLiteral(" (line %1)").arg(line);
     return text;
 }
@@ -174,13 +182,12 @@ TraScriptRun::~TraScriptRun()
 void TraScriptRun::Private::start()
 {
     engine.setObjectOwnership(&bridge, QJSEngine::CppOwnership);
-    const QJSValue make = engine.evaluate(QString::fromLatin1(prelude), QStringLiteral("prelude"));
+    const QJSValue make = engine.evaluate(QString::fromLatin1(prelude), QString::fromLatin1(preludeName));
     api = make.call({engine.newQObject(&bridge), engine.globalObject()});
     Q_ASSERT(!api.isError());
-    api.property(QStringLiteral("name"))
-        .call({engine.toScriptValue(bridge.ComponentNames()), api.property(QStringLiteral("component"))});
-    api.property(QStringLiteral("name"))
-        .call({engine.toScriptValue(bridge.PipelineNames()), api.property(QStringLiteral("pipeline"))});
+    const QJSValue name = api.property(QStringLiteral("name"));
+    name.call({engine.toScriptValue(bridge.PipelineNames()), api.property(QStringLiteral("pipeline"))});
+    name.call({engine.toScriptValue(bridge.ComponentNames()), api.property(QStringLiteral("component"))});
 
     const QString scriptText = report->Script().join(QLatin1Char('\n'));
     watchdog.Arm();

@@ -22,6 +22,7 @@ class ScriptEventsTest : public PrintedReportTest
 protected:
     PrintedPdf printListing(const QStringList &script)
     {
+        delete FReport; // a module holds one report of the name
         FReport = FModule.read(listingTemplate(script));
         EXPECT_NE(FReport, nullptr);
         return print(FReport);
@@ -172,9 +173,7 @@ TEST_F(ScriptEventsTest, OnGetPropertiesEditorClassRefusesAnEditorWhileARunIsAtt
 {
     FReport = FModule.read(listingTemplate(example("editorclass")));
     ASSERT_NE(FReport, nullptr);
-    auto *customer = qobject_cast<TQxDBText *>(FModule.module()
-                                                   .FindComponent(QStringLiteral("Listing"))
-                                                   ->FindComponent(QStringLiteral("CustomerText")));
+    auto *customer = qobject_cast<TQxDBText *>(findNamed(&FModule.module(), QStringLiteral("CustomerText")));
     ASSERT_NE(customer, nullptr);
     tVandrelPropertiesEditorClass editor = nullptr;
     customer->DoGetPropertiesEditorClass(editor);
@@ -198,11 +197,10 @@ TEST_F(ScriptEventsTest, AClassNamedByAScriptMustBeAnEditor)
         QStringLiteral("function AmountTextOnGetPropertiesEditorClass(e) { e.theClass = 'TQxText'; }"),
     }));
     ASSERT_NE(FReport, nullptr);
-    TComponent *listing = FModule.module().FindComponent(QStringLiteral("Listing"));
     TraScriptRun run(*FReport);
     const TppScriptAttachment attached(&run);
     for (const char *name : {"CustomerText", "AmountText"}) {
-        auto *text = qobject_cast<TQxDBText *>(listing->FindComponent(QString::fromLatin1(name)));
+        auto *text = qobject_cast<TQxDBText *>(findNamed(&FModule.module(), QString::fromLatin1(name)));
         ASSERT_NE(text, nullptr);
         tVandrelPropertiesEditorClass editor = nullptr;
         text->DoGetPropertiesEditorClass(editor);

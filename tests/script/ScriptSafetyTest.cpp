@@ -6,6 +6,7 @@
 // script.
 #include "tests/script/ScriptTestSupport.h"
 
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace {
@@ -17,6 +18,7 @@ class ScriptSafetyTest : public PrintedReportTest
 protected:
     PrintedPdf printListing(const QStringList &script, const QString &budgets = {})
     {
+        delete FReport; // a module holds one report of the name
         FReport = FModule.read(listingTemplate(script, budgets));
         EXPECT_NE(FReport, nullptr);
         return print(FReport);
@@ -25,9 +27,10 @@ protected:
     // The customers' texts all printed the error; every other text of the listing printed as usual.
     void expectErrorInEveryCustomer(const QString &text, const QString &reason)
     {
-        EXPECT_EQ(text.count(QStringLiteral("ERROR: CustomerTextOnGetText: ") + reason), 4)
-            << "wanted: " << reason.toStdString() << "\nprinted:\n"
-            << text.toStdString();
+        const QRegularExpression error(QStringLiteral("ERROR: CustomerTextOnGetText: [^\n]*")
+                                       + QRegularExpression::escape(reason));
+        EXPECT_EQ(text.count(error), 4) << "wanted: " << reason.toStdString() << "\nprinted:\n"
+                                        << text.toStdString();
         for (const char *word : {"Avon", "Bath", "Cork", "40.00", "End of the listing"})
             EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
     }
@@ -60,13 +63,14 @@ TEST_F(ScriptSafetyTest, NoWayToAFileOrAProgramIsOpen)
          "ReferenceError: QProcess is not defined"},
         {QStringLiteral("Qt.openUrlExternally('file://%1')"), "ReferenceError: Qt is not defined"},
         {QStringLiteral("setTimeout(function () {}, 0)"), "ReferenceError: setTimeout is not defined"},
-        // The views hide the objects behind them: no slot of theirs is in reach.
+        // The views hide the objects behind them: no slot of theirs is in reach. (The engine reports
+        // the view's ReferenceError inside a TypeError of its own.)
         {QStringLiteral("CustomerText.deleteLater()"),
          "ReferenceError: CustomerText has no property deleteLater"},
         {QStringLiteral("e.Text = Function('return this')().bridge.field('%1')"), "TypeError"},
     };
     for (const auto &c : cases) {
-        const QString attempt = c.attempt.arg(path);
+        const QString attempt = c.attempt.contains(QLatin1String("%1")) ? c.attempt.arg(path) : c.attempt;
         const QString text
             = printListing({QStringLiteral("function CustomerTextOnGetText(e) { %1; }").arg(attempt)})
                   .allText();
@@ -140,14 +144,14 @@ TEST_F(ScriptSafetyTest, AScriptThatHoardsMemoryIsStoppedAtTheReportsBudget)
                QStringLiteral("}")},
               QStringLiteral("  ScriptTimeBudget = 60000\n  ScriptMemoryBudget = 32\n"))
               .allText();
-    // The first call is stopped at the budget; the budget spent, no later call starts.
+    // The first call is stopped at the budget; the budget spent, no later call starts. (A text asks
+    // for its value more than once, so the page shows what a later call said.)
     EXPECT_EQ(
-        text.count(QStringLiteral("ERROR: CustomerTextOnGetText: stopped at the memory budget of 32 MB")), 1)
-        << text.toStdString();
-    EXPECT_EQ(
-        text.count(QStringLiteral("ERROR: CustomerTextOnGetText: the report's scripts used up their memory "
-                                  "budget (32 MB)")),
-        3);
+        FReport->ScriptErrors(),
+        (QStringList {QStringLiteral("CustomerText.OnGetText: stopped at the memory budget of 32 MB"),
+                      QStringLiteral("CustomerText.OnGetText: the report's scripts used up their memory "
+                                     "budget (32 MB)")}));
+    EXPECT_EQ(text.count(QStringLiteral("ERROR: CustomerTextOnGetText: ")), 4) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("End of the listing")));
 }
 

@@ -88,6 +88,7 @@ inline QString listingTemplate(const QStringList &script, const QString &budgets
   end
   object Detail: TppDetailBand
     Height = 7000
+    PrintHeight = phDynamic
     object CustomerText: TQxDBText
       Left = 0
       Top = 500
@@ -146,6 +147,19 @@ inline QString listingTemplate(const QStringList &script, const QString &budgets
 end
 )")
         .arg(scriptText(script), budgets);
+}
+
+// The component of that name owned by owner or by what it owns, at any depth.
+inline TComponent *findNamed(TComponent *owner, const QString &name)
+{
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent *component = owner->Components(i);
+        if (component->Name() == name)
+            return component;
+        if (TComponent *found = findNamed(component, name))
+            return found;
+    }
+    return nullptr;
 }
 
 // The module the listing prints in: the orders (in code) and a system pipeline with the field "Motto"
