@@ -4,6 +4,7 @@
 // A4, the engine's own components over an in-memory pipeline.
 #pragma once
 #include "Host/data/JITPipeline.h"
+#include "Host/output/Device.h"
 #include "Host/report/Band.h"
 #include "Host/report/CalcComponents.h"
 #include "Host/report/Group.h"
@@ -13,6 +14,16 @@
 namespace listing_bench {
 
 inline constexpr int mm = 1000;
+
+// Lays pages out and throws them away: what remains is the engine's own cost.
+class LayoutOnlyDevice : public TppDevice
+{
+protected:
+    void startJob(const QString &) override { }
+    void receivePage(const TppPage &) override { }
+    void endJob() override { }
+    void cancelJob() override { }
+};
 inline constexpr int recordCount = 10000;
 
 inline Variant fieldValue(const QString &field, int record)

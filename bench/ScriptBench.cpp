@@ -3,7 +3,6 @@
 // What a report's script costs: the 10,000-record listing of bench/ListingReport.h with the component
 // set's data texts in its detail rows, laid out without a script and with a script handling OnGetText of
 // every detail text (50,000 calls a pass, two passes). The target is at most twice the time without.
-#include "Host/output/Device.h"
 #include "Source/components/VandrelControls.h"
 #include "bench/ListingReport.h"
 
@@ -12,16 +11,6 @@
 namespace {
 
 using namespace listing_bench;
-
-// Lays pages out and throws them away: what remains is the engine's and the script's cost.
-class LayoutOnlyDevice : public TppDevice
-{
-protected:
-    void startJob(const QString &) override { }
-    void receivePage(const TppPage &) override { }
-    void endJob() override { }
-    void cancelJob() override { }
-};
 
 // A handler for each detail text that reads its parameter and a field, and changes the text.
 QStringList detailScript()

@@ -154,7 +154,7 @@ struct TraScriptRun::Private
     void call(Binding &binding, TraParamList &params);
     QJSValue eventObject(const TraParamList &params);
     void fail(Binding &binding, TraParamList &params, const QString &reason);
-    QString budgetReason(ScriptWatchdog::Verdict verdict, const QJSValue &result) const;
+    QString budgetReason(ScriptWatchdog::Verdict verdict) const;
 
     // The engine outlives every value of its own held here, and the watchdog that interrupts it.
     QPointer<TppReport> report;
@@ -194,7 +194,7 @@ void TraScriptRun::Private::start()
     const QJSValue result = engine.evaluate(scriptText, QStringLiteral("script"), 1);
     const ScriptWatchdog::Verdict verdict = watchdog.Disarm();
     if (result.isError()) {
-        startFailure = budgetReason(verdict, result);
+        startFailure = budgetReason(verdict);
         if (startFailure.isEmpty())
             startFailure = describeError(result);
         report->AddScriptError(QStringLiteral("%1 script: %2").arg(report->Name(), startFailure));
@@ -314,7 +314,7 @@ void TraScriptRun::Private::call(Binding &binding, TraParamList &params)
     binding.running = false;
 
     if (result.isError()) {
-        const QString reason = budgetReason(verdict, result);
+        const QString reason = budgetReason(verdict);
         fail(binding, params, reason.isEmpty() ? describeError(result) : reason);
         return;
     }
@@ -333,9 +333,8 @@ void TraScriptRun::Private::call(Binding &binding, TraParamList &params)
     }
 }
 
-QString TraScriptRun::Private::budgetReason(ScriptWatchdog::Verdict verdict, const QJSValue &result) const
+QString TraScriptRun::Private::budgetReason(ScriptWatchdog::Verdict verdict) const
 {
-    Q_UNUSED(result);
     switch (verdict) {
     case ScriptWatchdog::Verdict::OutOfTime:
         return QStringLiteral("stopped after its time budget of %1 ms").arg(watchdog.TimeBudget().count());
