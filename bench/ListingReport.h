@@ -4,6 +4,7 @@
 // A4, the engine's own components over an in-memory pipeline.
 #pragma once
 #include "Host/data/JITPipeline.h"
+#include "Host/output/Device.h"
 #include "Host/report/Band.h"
 #include "Host/report/CalcComponents.h"
 #include "Host/report/Group.h"
@@ -13,6 +14,16 @@
 namespace listing_bench {
 
 inline constexpr int mm = 1000;
+
+// Lays pages out and throws them away: what remains is the engine's own cost.
+class LayoutOnlyDevice : public TppDevice
+{
+protected:
+    void startJob(const QString &) override { }
+    void receivePage(const TppPage &) override { }
+    void endJob() override { }
+    void cancelJob() override { }
+};
 inline constexpr int recordCount = 10000;
 
 inline Variant fieldValue(const QString &field, int record)
@@ -37,10 +48,11 @@ template<typename Text> Text *addText(TppBand *band, int leftMMThou, int widthMM
     return text;
 }
 
-inline TppDBText *addField(TppBand *band, TppDataPipeline *pipeline, const char *field, int leftMMThou,
-                           int widthMMThou)
+template<typename FieldText = TppDBText>
+FieldText *addField(TppBand *band, TppDataPipeline *pipeline, const char *field, int leftMMThou,
+                    int widthMMThou)
 {
-    auto *text = addText<TppDBText>(band, leftMMThou, widthMMThou);
+    auto *text = addText<FieldText>(band, leftMMThou, widthMMThou);
     text->SetDataPipeline(pipeline);
     text->SetDataField(QString::fromLatin1(field));
     return text;
@@ -56,8 +68,10 @@ inline void addSum(TppBand *band, TppDataPipeline *pipeline, TppGroup *resetGrou
     sum->SetResetGroup(resetGroup);
 }
 
-// Lays the listing out in report, over pipeline (a pipeline named Orders with the five fields).
-inline void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
+// Lays the listing out in report, over pipeline (a pipeline named Orders with the five fields); the
+// detail row's texts are DetailTexts (the component set's data text can stand in for the engine's).
+template<typename DetailText = TppDBText>
+void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
 {
     const auto band = [report]<typename Band>(Band *b, int heightMMThou) {
         b->SetHeight(heightMMThou);
@@ -74,11 +88,16 @@ inline void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
     groupHeader->SetGroup(group);
     addField(groupHeader, pipeline, "City", 0, 60 * mm);
     auto *detail = band(new TppDetailBand(report), 5 * mm);
-    addField(detail, pipeline, "Id", 0, 15 * mm);
-    addField(detail, pipeline, "Customer", 17 * mm, 60 * mm);
-    addField(detail, pipeline, "City", 80 * mm, 30 * mm);
-    addField(detail, pipeline, "Amount", 112 * mm, 30 * mm)->SetDisplayFormat(QStringLiteral("#,0.00"));
-    addField(detail, pipeline, "Placed", 145 * mm, 30 * mm)->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
+    addField<DetailText>(detail, pipeline, "Id", 0, 15 * mm)->SetName(QStringLiteral("IdText"));
+    addField<DetailText>(detail, pipeline, "Customer", 17 * mm, 60 * mm)
+        ->SetName(QStringLiteral("CustomerText"));
+    addField<DetailText>(detail, pipeline, "City", 80 * mm, 30 * mm)->SetName(QStringLiteral("CityText"));
+    auto *amount = addField<DetailText>(detail, pipeline, "Amount", 112 * mm, 30 * mm);
+    amount->SetName(QStringLiteral("AmountText"));
+    amount->SetDisplayFormat(QStringLiteral("#,0.00"));
+    auto *placed = addField<DetailText>(detail, pipeline, "Placed", 145 * mm, 30 * mm);
+    placed->SetName(QStringLiteral("PlacedText"));
+    placed->SetDisplayFormat(QStringLiteral("yyyy-mm-dd"));
     auto *groupFooter = band(new TppGroupFooterBand(report), 7 * mm);
     groupFooter->SetGroup(group);
     addText<TppLabel>(groupFooter, 0, 60 * mm)->SetCaption(QStringLiteral("Total for the city"));
@@ -103,21 +122,22 @@ inline constexpr ListingField listingFields[] = {{"Id", dtInteger},
                                                  {"Amount", dtCurrency},
                                                  {"Placed", dtDate}};
 
-struct ListingReport
+template<typename DetailText = TppDBText> struct BasicListingReport
 {
     TComponent owner;
     TppJITPipeline *pipeline = new TppJITPipeline(&owner);
     TppReport *report = new TppReport(&owner);
 
-    ListingReport()
+    BasicListingReport()
     {
         pipeline->SetName(QStringLiteral("Orders"));
         for (const ListingField &field : listingFields)
             pipeline->DefineField(QString::fromLatin1(field.name), field.type, 40);
         pipeline->SetRecordCount(recordCount);
         pipeline->OnGetFieldValue = fieldValue;
-        buildListingReport(report, pipeline);
+        buildListingReport<DetailText>(report, pipeline);
     }
 };
+using ListingReport = BasicListingReport<>;
 
 } // namespace listing_bench

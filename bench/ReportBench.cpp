@@ -19,16 +19,6 @@ namespace {
 
 using namespace listing_bench;
 
-// Lays pages out and throws them away: what remains is the engine's own cost.
-class LayoutOnlyDevice : public TppDevice
-{
-protected:
-    void startJob(const QString &) override { }
-    void receivePage(const TppPage &) override { }
-    void endJob() override { }
-    void cancelJob() override { }
-};
-
 // The folder printed files go to: VANDREL_BENCH_OUTPUT when set, to look at what was printed;
 // otherwise a temporary folder.
 QString outputFolder(const QTemporaryDir &temporary)

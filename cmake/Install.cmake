@@ -25,21 +25,22 @@ if(NOT CMAKE_INSTALL_LIBDIR STREQUAL "lib")
     list(APPEND VANDREL_PROGRAM_RPATH "$ORIGIN/../lib") # where the build tree keeps them
 endif()
 set_target_properties(vandrel PROPERTIES INSTALL_RPATH "${VANDREL_PROGRAM_RPATH}")
-set_target_properties(vandrel_host vandrel_printer vandrel_preview vandrel_designer PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(vandrel_host vandrel_printer vandrel_script vandrel_preview vandrel_designer
+    PROPERTIES INSTALL_RPATH "$ORIGIN")
 set_target_properties(VandrelRT PROPERTIES INSTALL_RPATH "$ORIGIN/../..")
 set_target_properties(vandrel_windows PROPERTIES INSTALL_RPATH "$ORIGIN/..")
-set_target_properties(vandrel vandrel_host vandrel_printer vandrel_preview vandrel_designer VandrelRT vandrel_windows
-    PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+set_target_properties(vandrel vandrel_host vandrel_printer vandrel_script vandrel_preview vandrel_designer VandrelRT
+    vandrel_windows PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 
 # The libraries programs link carry the major version in their names (libvandrel_host.so.1), so that a
 # program built against one release refuses a later incompatible one instead of misbehaving. VandrelRT
 # is a package first: the host loads it by file name from the package folder, one file a package, as a
 # plugin is loaded.
-set_target_properties(vandrel_host vandrel_printer vandrel_preview vandrel_designer
+set_target_properties(vandrel_host vandrel_printer vandrel_script vandrel_preview vandrel_designer
     PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 
 install(TARGETS vandrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Libraries)
-install(TARGETS vandrel_host vandrel_printer vandrel_preview vandrel_designer EXPORT VandrelTargets
+install(TARGETS vandrel_host vandrel_printer vandrel_script vandrel_preview vandrel_designer EXPORT VandrelTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Libraries NAMELINK_COMPONENT Development)
 install(TARGETS VandrelRT EXPORT VandrelTargets LIBRARY DESTINATION ${VANDREL_PACKAGE_INSTALL_DIR}
     COMPONENT Libraries)

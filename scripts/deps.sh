@@ -5,6 +5,7 @@ VANDREL_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
     libqt6svg6 qt6-svg-dev libzint-dev zbar-tools
+    qt6-declarative-dev
     libgtest-dev libbenchmark-dev util-linux
     libpoppler-qt6-dev poppler-utils qpdf
     libharfbuzz-dev zlib1g-dev

@@ -416,9 +416,9 @@ Parsed parsePrintCommandLine(const QStringList &arguments, QTextStream &out, QTe
         QStringLiteral("strict"),
         QStringLiteral("fail (exit 1, nothing written) when a page holds an \"ERROR: \"\n"
                        "text, and list each with its page, component, pipeline and field;\n"
-                       "also when the report check warns (a page count in a one-pass\n"
-                       "report, a component outside the printable area) or a text has\n"
-                       "characters no installed font has"));
+                       "also when the report's script fails, when the report check warns\n"
+                       "(a page count in a one-pass report, a component outside the\n"
+                       "printable area) or a text has characters no installed font has"));
     const QCommandLineOption timeout(
         QStringLiteral("timeout"),
         QStringLiteral("the longest a database server may run one statement, in seconds, for\n"
@@ -540,6 +540,10 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
             if (const QStringList findings = errors.Findings(); !findings.isEmpty())
                 fail(QStringLiteral("%1, so nothing was written:\n  %2")
                          .arg(errorList(), findings.join(QStringLiteral("\n  "))));
+            // A script's failures, the ones that print nothing among them (a page break's decision).
+            if (const QStringList failed = report->ScriptErrors(); !failed.isEmpty())
+                fail(QStringLiteral("The report's script failed, so nothing was written:\n  %1")
+                         .arg(failed.join(QStringLiteral("\n  "))));
             if (const QStringList &missing = glyphs.Findings(); !missing.isEmpty())
                 fail(QStringLiteral("The report prints characters no installed font has, so nothing was "
                                     "written:\n  %1")
@@ -559,6 +563,8 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
         err << "WARNING: " << errorList() << ":\n  " << findings.join(QStringLiteral("\n  ")) << Qt::endl;
     for (const QString &missing : glyphs.Findings())
         err << "WARNING: " << missing << "; it prints as a box" << Qt::endl;
+    for (const QString &failed : report->ScriptErrors())
+        err << "WARNING: script: " << failed << Qt::endl;
 }
 
 } // namespace

@@ -459,6 +459,11 @@ bool raHasEventHandler(const TComponent *component, const QString &eventName)
     return component && EventBindings::instance().handler(component, eventName) != nullptr;
 }
 
+TraEventHandler raEventHandler(const TComponent *component, const QString &eventName)
+{
+    return component ? EventBindings::instance().handler(component, eventName) : TraEventHandler();
+}
+
 void SendEventNotify(TComponent *sender, int eventId, TraParamList *params)
 {
     if (!sender)

@@ -1,9 +1,9 @@
 // Host/events/Scripting.h
 #pragma once
-#include "Host/core/HostExport.h"
 #include "Host/core/Currency.h"
 #include "Host/core/DataType.h"
 #include "Host/core/DateTime.h"
+#include "Host/core/HostExport.h"
 #include "Host/core/Set.h"
 #include "Host/core/Variant.h"
 #include "Host/model/Component.h"
@@ -61,6 +61,8 @@ inline constexpr int OnFormat = 252;
 inline constexpr int OnGetValue = 253;
 inline constexpr int OnGetPropertiesEditorClass = 254;
 inline constexpr int OnGetText = 255;
+// A calendar names the day it moves onto (its pipeline or data set).
+inline constexpr int GetDateName = 256;
 } // namespace raEventId
 
 // One parameter of an event or method, and while the event is raised, the caller's variable that
@@ -295,12 +297,32 @@ using TraEventHandler = std::function<void(TComponent *sender, TraParamList &par
 
 // Binds the handler to the component's event of that name (ignoring case), replacing an earlier
 // binding; an empty handler unbinds. Bindings are forgotten when the component is freed.
-VANDREL_HOST_EXPORT void raBindEventHandler(TComponent *component, const QString &eventName, TraEventHandler handler);
+VANDREL_HOST_EXPORT void raBindEventHandler(TComponent *component, const QString &eventName,
+                                            TraEventHandler handler);
 VANDREL_HOST_EXPORT void raUnbindEventHandler(TComponent *component, const QString &eventName);
 VANDREL_HOST_EXPORT bool raHasEventHandler(const TComponent *component, const QString &eventName);
+// The handler bound to the component's event; an empty one when none is.
+VANDREL_HOST_EXPORT TraEventHandler raEventHandler(const TComponent *component, const QString &eventName);
 
 // Delivers an event to the scripting layer: the sender's description (through its class chain) names
 // the event id, and the handler bound to that name for the sender is called with the parameters.
 // Nothing happens when the description does not know the id or no handler is bound. An exception
 // raised by the handler passes to the caller.
 VANDREL_HOST_EXPORT void SendEventNotify(TComponent *sender, int eventId, TraParamList *params);
+
+// Raises one of sender's events with its parameters pointed at the given variables, in the order the
+// description declares them; nothing is built when no handler is bound to the event or the sender's
+// class has no description.
+template<typename... Values>
+void raSendEvent(TComponent *sender, int eventId, const QString &eventName, Values *...values)
+{
+    if (!raHasEventHandler(sender, eventName))
+        return;
+    const TraRTTI *description = raGetRTTI(sender->metaObject());
+    if (!description)
+        return;
+    TraParamList params = description->GetParams(eventName);
+    int index = 0;
+    (params.SetParamValue(index++, static_cast<void *>(values)), ...);
+    SendEventNotify(sender, eventId, &params);
+}

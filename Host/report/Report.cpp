@@ -11,7 +11,10 @@
 #include "Host/report/Engine.h"
 #include "Host/report/Group.h"
 #include "Host/report/ReportComponent.h"
+#include "Host/report/ReportScript.h"
 #include "Host/report/ReportTemplate.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -68,8 +71,20 @@ TppReport::TppReport(TComponent *owner)
 
 TppReport::~TppReport()
 {
-    // The engine goes first: the components it tells of events are owned by the bands freed after.
+    // The script's run and then the engine go first: the components they bind to and tell of events
+    // are owned by the bands freed after.
+    FScriptRun.reset();
     FEngine.reset();
+}
+
+void TppReport::SetScriptTimeBudget(int budgetMS)
+{
+    FScriptTimeBudgetMS = std::clamp(budgetMS, 1, MaxScriptTimeBudgetMS);
+}
+
+void TppReport::SetScriptMemoryBudget(int budgetMB)
+{
+    FScriptMemoryBudgetMB = std::clamp(budgetMB, MinScriptMemoryBudgetMB, MaxScriptMemoryBudgetMB);
 }
 
 bool TppReport::IsPropertyStored(const char *propertyName) const
@@ -85,8 +100,9 @@ void TppReport::TakeOverContents(TppReport *source)
         throw Exception(QStringLiteral("Report '%1' is printing").arg(Name()));
     if (!source || source == this)
         return;
-    // The pages of the last run refer to what is about to go.
+    // The pages of the last run refer to what is about to go, and so does its script.
     FEngine->ForgetLastRun();
+    FScriptRun.reset();
 
     TppTemplate keptTemplate;
     keptTemplate.Assign(FTemplate);
@@ -198,6 +214,18 @@ void TppReport::Print(TppDevice *device)
     FPrintDateTime = QDateTime::currentDateTime();
     if (device)
         device->SetDocumentInfo(FPDFSettings->DocumentInfo());
+    // Each print runs the script afresh: its top level, then its handlers as the components raise
+    // their events.
+    FScriptErrors.clear();
+    FScriptRun.reset();
+    if (!FScript.isEmpty()) {
+        FScriptRun = ppCreateScriptRun(*this);
+        if (!ppScriptLanguageInstalled())
+            qWarning("WARNING: report %s has a script, but no script language is loaded: it prints "
+                     "without it",
+                     qUtf8Printable(Name()));
+    }
+    const TppScriptAttachment scripts(FScriptRun.get());
     FEngine->Print(device);
 }
 
@@ -205,6 +233,7 @@ void TppReport::RegeneratePage(int absolutePageNo, TppPage &page)
 {
     if (FPrinting)
         throw Exception(QStringLiteral("Report '%1' is already printing").arg(Name()));
+    const TppScriptAttachment scripts(FScriptRun.get());
     FEngine->RegeneratePage(absolutePageNo - 1, page);
 }
 

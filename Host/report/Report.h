@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ class TppEngine;
 class TppFooterBand;
 class TppGroup;
 class TppHeaderBand;
+class TppScriptRun;
 class TppSummaryBand;
 class TppTemplate;
 class TppTitleBand;
@@ -120,6 +122,11 @@ class VANDREL_HOST_EXPORT TppReport : public TppCustomReport
     Q_PROPERTY(QString Version READ Version WRITE SetVersion)
     Q_CLASSINFO("ppReadOnlyInDesigner", "Version")
     Q_PROPERTY(bool TitleBeforeHeader READ TitleBeforeHeader WRITE SetTitleBeforeHeader)
+    // The report's script (docs/scripting.md) and what one handler may take of time (milliseconds)
+    // and the whole run of memory (MB).
+    Q_PROPERTY(QStringList Script READ Script WRITE SetScript)
+    Q_PROPERTY(int ScriptTimeBudget READ ScriptTimeBudget WRITE SetScriptTimeBudget)
+    Q_PROPERTY(int ScriptMemoryBudget READ ScriptMemoryBudget WRITE SetScriptMemoryBudget)
 
 public:
     explicit TppReport(TComponent *owner = nullptr);
@@ -147,6 +154,28 @@ public:
     // every other page.
     bool TitleBeforeHeader() const { return FTitleBeforeHeader; }
     void SetTitleBeforeHeader(bool titleFirst) { FTitleBeforeHeader = titleFirst; }
+
+    // JavaScript the report runs while it prints, its handlers bound to the events of the components by
+    // name (docs/scripting.md). It runs only while the report prints: reading a template never runs it.
+    QStringList Script() const { return FScript; }
+    void SetScript(const QStringList &script) { FScript = script; }
+    // The budgets a template may set, each kept within bounds whatever it asks for: a handler runs at
+    // most 1 to 60,000 ms (1,000 by default); the scripts of a run may grow the program's memory by
+    // 16 to 2,048 MB (256 by default).
+    static constexpr int DefaultScriptTimeBudgetMS = 1000;
+    static constexpr int MaxScriptTimeBudgetMS = 60000;
+    static constexpr int DefaultScriptMemoryBudgetMB = 256;
+    static constexpr int MinScriptMemoryBudgetMB = 16;
+    static constexpr int MaxScriptMemoryBudgetMB = 2048;
+    int ScriptTimeBudget() const { return FScriptTimeBudgetMS; }
+    void SetScriptTimeBudget(int budgetMS);
+    int ScriptMemoryBudget() const { return FScriptMemoryBudgetMB; }
+    void SetScriptMemoryBudget(int budgetMB);
+    // What went wrong in the script during the last print, one line each ("Total1.OnCalc: ReferenceError:
+    // x is not defined (line 3)"); cleared as each print starts. A failing handler also prints its
+    // error where its value goes, when it has one.
+    QStringList ScriptErrors() const { return FScriptErrors; }
+    void AddScriptError(const QString &error) { FScriptErrors.append(error); }
 
     // Takes over the bands, groups, components, own pipelines and settings of source (a report read
     // from a template), discarding its own; where its template is kept stays as it is. source is left
@@ -264,5 +293,12 @@ private:
     QPointer<TppGroup> FBurstGroup;
     QPointer<TppGroup> FFilterGroup;
     std::function<bool(const Variant &)> FGroupFilter;
+    QStringList FScript;
+    int FScriptTimeBudgetMS = DefaultScriptTimeBudgetMS;
+    int FScriptMemoryBudgetMB = DefaultScriptMemoryBudgetMB;
+    QStringList FScriptErrors;
     std::unique_ptr<TppEngine> FEngine;
+    // The script of the last print, kept for pages laid out again; freed before the engine and the
+    // components it binds to.
+    std::unique_ptr<TppScriptRun> FScriptRun;
 };

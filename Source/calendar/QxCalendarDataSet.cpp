@@ -7,6 +7,8 @@
 #include "Host/model/ClassRegistry.h"
 #include "Source/VandrelStrings.h"
 
+#include <utility>
+
 namespace {
 
 // The record's columns, in the order the data set defines its fields.
@@ -21,6 +23,8 @@ enum CalendarColumn {
 };
 
 int unitStartCount = 0;
+// Registered while the unit is started; freed by the registry when unregistered.
+TraRTTI *dateNameDescription = nullptr;
 
 } // namespace
 
@@ -173,11 +177,14 @@ void QxCalendarDataSetInitialization()
     if (unitStartCount++ != 0)
         return;
     ppRegisterClass<TQxCalendarDataSet>();
+    dateNameDescription = new tQxCalendarDateNameRTTI(&TQxCalendarDataSet::staticMetaObject);
+    raRegisterRTTI(dateNameDescription);
 }
 
 void QxCalendarDataSetFinalization()
 {
     if (unitStartCount == 0 || --unitStartCount != 0)
         return;
+    raUnRegisterRTTI(std::exchange(dateNameDescription, nullptr));
     ppUnregisterClass(&TQxCalendarDataSet::staticMetaObject);
 }

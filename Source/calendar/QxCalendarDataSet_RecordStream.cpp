@@ -260,10 +260,23 @@ QString TQxCalendarRecordStream::DetermineDateName(TDateTime date, bool inMonth,
         if (!found.isNullOrEmpty())
             name = found.toString();
     }
-    // The handler hears of every day being named, shown or not, looked up or not.
+    // The handler, then the script, hear of every day being named, shown or not, looked up or not.
     if (handler)
         handler(FServer, date, inMonth, name);
+    TDateTime day = date;
+    bool dayInMonth = inMonth;
+    raSendEvent(FServer, raEventId::GetDateName, QStringLiteral("GetDateName"), &day, &dayInMonth, &name);
     return name;
+}
+
+// ---- tQxCalendarDateNameRTTI
+
+tQxCalendarDateNameRTTI::tQxCalendarDateNameRTTI(const QMetaObject *refClass) : TraRTTI(refClass)
+{
+    AddEvent(QStringLiteral("GetDateName"), raEventId::GetDateName)
+        .AddParam(QStringLiteral("aDate"), daDate)
+        .AddParam(QStringLiteral("InMonth"), daBoolean)
+        .AddParam(QStringLiteral("DateName"), daString, nullptr, {}, true);
 }
 
 // ---- TQxCalendarSettings

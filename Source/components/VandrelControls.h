@@ -238,16 +238,7 @@ private:
 template<typename... Values>
 inline void TVandrelCustomComponent::sendScriptEvent(int eventId, const QString &eventName, Values *...values)
 {
-    // Without a bound handler nobody would hear the event: skip building its parameter list.
-    if (!raHasEventHandler(this, eventName))
-        return;
-    const TraRTTI *description = raGetRTTI(metaObject());
-    if (!description)
-        return;
-    TraParamList params = description->GetParams(eventName);
-    int index = 0;
-    (params.SetParamValue(index++, static_cast<void *>(values)), ...);
-    ::SendEventNotify(this, eventId, &params);
+    raSendEvent(this, eventId, eventName, values...);
 }
 
 template<typename Format>

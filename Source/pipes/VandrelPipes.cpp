@@ -10,9 +10,14 @@
 #include "Host/model/DesignCommands.h"
 #include "Source/VandrelStrings.h"
 
+#include <utility>
+
 namespace {
 
 int unitStartCount = 0;
+// The scripting descriptions registered while the unit is started; the registry frees them.
+TraRTTI *calendarDescription = nullptr;
+TraRTTI *systemDescription = nullptr;
 
 // The field names in the order offered, which is also the order of CalendarField.
 QStringList currentFieldNames()
@@ -315,6 +320,10 @@ void VandrelPipesInitialization()
         return;
     ppRegisterClass<TQxCalendarPipeline>();
     ppRegisterClass<TQxSystemPipeline>();
+    calendarDescription = new tQxCalendarDateNameRTTI(&TQxCalendarPipeline::staticMetaObject);
+    raRegisterRTTI(calendarDescription);
+    systemDescription = new tQxSystemPipelineRTTI;
+    raRegisterRTTI(systemDescription);
     // A designer's Data menu makes either from an empty start.
     ppRegisterDataComponentKind({&TQxCalendarPipeline::staticMetaObject, QStringLiteral("Calendar Pipeline"),
                                  QStringLiteral("Calendar")});
@@ -326,6 +335,8 @@ void VandrelPipesFinalization()
 {
     if (unitStartCount == 0 || --unitStartCount != 0)
         return;
+    raUnRegisterRTTI(std::exchange(systemDescription, nullptr));
+    raUnRegisterRTTI(std::exchange(calendarDescription, nullptr));
     ppUnRegisterDataComponentKind(&TQxSystemPipeline::staticMetaObject);
     ppUnRegisterDataComponentKind(&TQxCalendarPipeline::staticMetaObject);
     ppUnregisterClass(&TQxSystemPipeline::staticMetaObject);

@@ -255,6 +255,15 @@ private:
     TppReport *FReport = nullptr;
 };
 
+// Describes the system pipeline to the scripting language: the event "OnGetValue" (raEventId::OnGetValue)
+// for each field of the application's own, with the field's name (FieldName), identifier
+// (FieldIdentifier) and tag (FieldTag) and, by reference, its value (theValue).
+class VANDREL_RT_EXPORT tQxSystemPipelineRTTI : public TraRTTI
+{
+public:
+    tQxSystemPipelineRTTI();
+};
+
 // The fields a new system pipeline offers, in order and named in the current language: one for each
 // value the pipeline works out itself (identifiers -2 to -29).
 VANDREL_RT_EXPORT QList<tQxSystemField> QxSystemPipelineBuiltInFields();

@@ -402,10 +402,24 @@ void TQxSystemPipeline::DoOnClose()
 
 void TQxSystemPipeline::DoOnGetValue(int entryIndex, Variant &value)
 {
-    if (!OnGetValue)
-        return;
+    // The handler, then the script, may give the value.
     const tQxSystemField &entry = FieldEntries.at(entryIndex);
-    OnGetValue(this, entry.FieldName, entry.FieldIdentifier, entry.FieldTag, value);
+    if (OnGetValue)
+        OnGetValue(this, entry.FieldName, entry.FieldIdentifier, entry.FieldTag, value);
+    QString fieldName = entry.FieldName;
+    qint32 identifier = entry.FieldIdentifier;
+    qint32 tag = entry.FieldTag;
+    raSendEvent(this, raEventId::OnGetValue, QStringLiteral("OnGetValue"), &fieldName, &identifier, &tag,
+                &value);
+}
+
+tQxSystemPipelineRTTI::tQxSystemPipelineRTTI() : TraRTTI(&TQxSystemPipeline::staticMetaObject)
+{
+    AddEvent(QStringLiteral("OnGetValue"), raEventId::OnGetValue)
+        .AddParam(QStringLiteral("FieldName"), daString)
+        .AddParam(QStringLiteral("FieldIdentifier"), daInteger)
+        .AddParam(QStringLiteral("FieldTag"), daInteger)
+        .AddParam(QStringLiteral("theValue"), daVariant, nullptr, {}, true);
 }
 
 // ---- Field descriptions --------------------------------------------------------------------------

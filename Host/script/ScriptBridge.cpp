@@ -1,0 +1,141 @@
+// Host/script/ScriptBridge.cpp
+//
+// The report as a script reads it: pipelines' fields and components' properties, by name.
+#include "Host/script/ScriptBridge_p.h"
+
+#include "Host/data/DataPipeline.h"
+#include "Host/model/Component.h"
+#include "Host/script/ScriptValues_p.h"
+
+#include <QJSEngine>
+#include <QLoggingCategory>
+#include <QMetaProperty>
+
+Q_LOGGING_CATEGORY(lcScript, "vandrel.script")
+
+ScriptBridge::ScriptBridge(QJSEngine *engine, TComponent *root) : FEngine(engine)
+{
+    if (root)
+        collect(root);
+}
+
+void ScriptBridge::collect(TComponent *owner)
+{
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent *component = owner->Components(i);
+        const QString name = component->Name();
+        if (!name.isEmpty()) {
+            // The first of a name wins, as a search from the module down finds it.
+            const QString key = name.toLower();
+            if (auto *pipeline = qobject_cast<TppDataPipeline *>(component);
+                pipeline && !FPipelines.contains(key)) {
+                FPipelines.insert(key, pipeline);
+                FPipelineNames.append(name);
+            }
+            if (!FComponents.contains(key)) {
+                FComponents.insert(key, component);
+                FComponentNames.append(name);
+            }
+        }
+        collect(component);
+    }
+}
+
+QStringList ScriptBridge::PipelineNames() const
+{
+    return FPipelineNames;
+}
+
+QStringList ScriptBridge::ComponentNames() const
+{
+    return FComponentNames;
+}
+
+TComponent *ScriptBridge::Component(const QString &name) const
+{
+    return FComponents.value(name.toLower());
+}
+
+bool ScriptBridge::hasPipeline(const QString &pipeline) const
+{
+    return FPipelines.value(pipeline.toLower()) != nullptr;
+}
+
+bool ScriptBridge::hasComponent(const QString &component) const
+{
+    return Component(component) != nullptr;
+}
+
+TppDataPipeline *ScriptBridge::pipelineNamed(const QString &name)
+{
+    TppDataPipeline *pipeline = FPipelines.value(name.toLower());
+    if (!pipeline)
+        FFailure
+            = FEngine->newErrorObject(QJSValue::ReferenceError, QStringLiteral("no pipeline %1").arg(name));
+    return pipeline;
+}
+
+QJSValue ScriptBridge::field(const QString &pipeline, const QString &field)
+{
+    TppDataPipeline *found = pipelineNamed(pipeline);
+    if (!found)
+        return FFailure;
+    try {
+        QStringList names;
+        found->GetFieldNames(names);
+        if (!names.contains(field, Qt::CaseInsensitive))
+            return FEngine->newErrorObject(
+                QJSValue::ReferenceError,
+                QStringLiteral("no field %1 in pipeline %2").arg(field, found->Name()));
+        return raVariantToScript(*FEngine, found->GetFieldValue(field));
+    } catch (const std::exception &error) {
+        return FEngine->newErrorObject(QJSValue::GenericError, QString::fromUtf8(error.what()));
+    }
+}
+
+QStringList ScriptBridge::fieldNames(const QString &pipeline)
+{
+    QStringList names;
+    if (TppDataPipeline *found = pipelineNamed(pipeline)) {
+        try {
+            found->GetFieldNames(names);
+        } catch (const std::exception &) {
+            names.clear(); // a pipeline that cannot tell its fields offers none
+        }
+    }
+    return names;
+}
+
+QJSValue ScriptBridge::property(const QString &component, const QString &property)
+{
+    TComponent *found = Component(component);
+    if (!found)
+        return FEngine->newErrorObject(QJSValue::ReferenceError,
+                                       QStringLiteral("no component %1").arg(component));
+    const QMetaObject *meta = found->metaObject();
+    const int index = meta->indexOfProperty(property.toLatin1().constData());
+    if (index < 0)
+        return FEngine->newErrorObject(QJSValue::ReferenceError,
+                                       QStringLiteral("%1 has no property %2").arg(found->Name(), property));
+    try {
+        return raPropertyToScript(*FEngine, meta->property(index), found);
+    } catch (const std::exception &error) {
+        return FEngine->newErrorObject(QJSValue::GenericError, QString::fromUtf8(error.what()));
+    }
+}
+
+QStringList ScriptBridge::propertyNames(const QString &component) const
+{
+    QStringList names;
+    if (const TComponent *found = Component(component)) {
+        const QMetaObject *meta = found->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i)
+            names.append(QString::fromLatin1(meta->property(i).name()));
+    }
+    return names;
+}
+
+void ScriptBridge::log(const QString &text) const
+{
+    qCInfo(lcScript).noquote() << text;
+}
