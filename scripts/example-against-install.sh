@@ -63,5 +63,29 @@ if [ "$loaded" != "$prefix/lib/vandrel/packages/libVandrelRT.so" ]; then
     status=1
 fi
 
+# The C++ guide's programs, as docs/cpp.md quotes them.
+"$work/guide/print-model-orders" docs/examples/model-orders.rtm "$work/out/model-orders.pdf"
+expect "$work/out/model-orders.pdf" "Ann Archer"
+"$work/guide/sales-by-city" "$work/demo.db" "$work/out"
+expect "$work/out/sales-by-city.pdf" "Sales by city"
+expect "$work/out/sales-by-city.pdf" "Total for the city"
+pages="$(pdfinfo "$work/out/sales-by-city.pdf" | sed -n 's/^Pages: *//p')"
+expect "$work/out/sales-by-city.pdf" "Page $pages of $pages"
+if [ ! -s "$work/out/sales-by-city-$pages.png" ] || [ -e "$work/out/sales-by-city-$((pages + 1)).png" ]; then
+    echo "ERROR: sales-by-city did not write one PNG file for each of its $pages pages" >&2
+    status=1
+fi
+"$work/guide/loan-schedule" 10000 6 12 "$work/out/loan.pdf"
+expect "$work/out/loan.pdf" "Interest paid"
+expect "$work/out/loan.pdf" "327.97" # 12 monthly payments of 10,000 at 6 % a year
+if "$work/guide/loan-schedule" 10000 6 0 "$work/out/bad-loan.pdf" 2>/dev/null || [ -e "$work/out/bad-loan.pdf" ]; then
+    echo "ERROR: loan-schedule accepted a loan of no months" >&2
+    status=1
+fi
+shown="$("$work/guide/report-windows" examples/print-orders/orders.rtm "$work/demo.db" preview --quit-when-shown 2>/dev/null)"
+[ "$shown" = "preview: page 1 of 5" ] || { echo "ERROR: the preview showed '$shown'" >&2; status=1; }
+shown="$("$work/guide/report-windows" examples/print-orders/orders.rtm "$work/demo.db" design --quit-when-shown 2>/dev/null)"
+[[ "$shown" == "designer: orders.rtm"* ]] || { echo "ERROR: the designer showed '$shown'" >&2; status=1; }
+
 [ "$status" = 0 ] && echo "The examples built against the installed tree printed their reports, with the package found beside the engine"
 exit "$status"
