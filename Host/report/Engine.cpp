@@ -16,6 +16,7 @@
 #include "Host/output/Page.h"
 #include "Host/report/Band.h"
 #include "Host/report/Group.h"
+#include "Host/report/PrintErrors.h"
 #include "Host/report/Region.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportCheck.h"
@@ -260,6 +261,11 @@ struct TppEngine::Private
     std::shared_ptr<TppDrawCommandPool> spareCommands = std::make_shared<TppDrawCommandPool>();
     QHash<const TppComponent *, const QMetaObject *> commandClasses;
 
+    // The error texts of the run's printed pages; a subreport's child notes its commands in the log of
+    // the report whose pages they go on.
+    TppPrintErrorLog printErrors;
+    TppPrintErrorLog &pageErrorLog();
+
     // The page being laid out.
     TppPage *page = nullptr;
     int pageIndex = 0;
@@ -447,6 +453,7 @@ void TppEngine::Private::runPass(TppDevice *device, int pageBudget)
         target.SetCountingOnly(!device); // without a device no one will ever see the page
         more = generatePage(target, index);
         if (device) {
+            printErrors.TakePage(target, copyNo);
             device->ReceivePage(target);
             spareCommands->TakeBack(target); // the device keeps copies of what it keeps
         }
@@ -905,7 +912,17 @@ TppDrawCommand *TppEngine::Private::placeOnPage(TppComponent *component)
     }
     component->PropertiesToDrawCommand(command.get());
     component->DoDrawCommandCreate(command.get()); // the application may still change what is drawn
+    if (!page->CountingOnly() && report->SecondPass())
+        pageErrorLog().NoteCommand(component, command.get());
     return page->AddDrawCommand(command.release());
+}
+
+TppPrintErrorLog &TppEngine::Private::pageErrorLog()
+{
+    const TppReport *pageReport = report;
+    while (pageReport->ParentReport())
+        pageReport = pageReport->ParentReport();
+    return pageReport->Engine()->d->printErrors;
 }
 
 QList<TppComponent *> TppEngine::Private::printOrder(const TppBand *band) const
@@ -1313,6 +1330,7 @@ void TppEngine::Print(TppDevice *device)
     d->absolutePageCount = 0;
     d->sectionPageCounts.clear();
     d->groupLastPageIndex.clear();
+    d->printErrors.Clear();
     // A job that does not end is cancelled, whatever raised; Cancel does nothing after EndJob.
     const auto cancelUnfinished = qScopeGuard([device] {
         if (device)
@@ -1431,6 +1449,17 @@ void TppEngine::SaveNestedState(int pageIndex)
 void TppEngine::RestoreNestedState(int pageIndex)
 {
     d->restoreState(pageIndex);
+}
+
+const TppPrintErrorLog &TppEngine::PrintErrors() const
+{
+    return d->printErrors;
+}
+
+void TppEngine::NoteErrorText(const TppComponent *component, const QString &errorText,
+                              const QString &pipelineName, const QString &fieldName)
+{
+    d->pageErrorLog().NoteErrorText(component, errorText, pipelineName, fieldName);
 }
 
 bool TppEngine::SecondPass() const
