@@ -7,6 +7,7 @@
 #include "Source/VandrelRT.h"
 
 #include "Host/core/SystemInfo.h"
+#include "Host/core/Version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -38,7 +39,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vandrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Vandrel Examples"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QXA_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ppHostVersion));
     ppDeclareApplication(QStringLiteral("Vandrel sample reports"),
                          QStringLiteral("Copyright (C) 2026 The Vandrel developers"));
     QCommandLineParser parser;

@@ -5,6 +5,8 @@
 
 #include "Source/VandrelStrings.h"
 
+#include "Host/core/Version.h"
+
 namespace {
 // Kept in a function so that the library's start can fill it before, and its end clear it after, any
 // other static object of the library is built or destroyed.
@@ -30,7 +32,7 @@ int unitStartCount = 0;
 
 QString QxVersion()
 {
-    return QStringLiteral(VANDREL_VERSION); // the project's one version, given by the build
+    return QString::fromLatin1(ppHostVersion); // the project's one version
 }
 
 void VandrelTypesInitialization()

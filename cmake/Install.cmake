@@ -53,6 +53,8 @@ foreach(root Host Source)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/${root}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vandrel/${root}
         COMPONENT Development FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE)
 endforeach()
+install(FILES ${VANDREL_GENERATED_INCLUDE_DIR}/Host/core/Version.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vandrel/Host/core COMPONENT Development)
 
 install(EXPORT VandrelTargets NAMESPACE Vandrel:: DESTINATION ${VANDREL_CMAKE_INSTALL_DIR} COMPONENT Development)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VandrelConfig.cmake.in

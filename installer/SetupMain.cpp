@@ -5,6 +5,8 @@
 #include "installer/SetupWizard.h"
 #include "installer/TForm1.h"
 
+#include "Host/core/Version.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -16,7 +18,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VandrelSetup"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vandrel Installer"));
-    QApplication::setApplicationVersion(QStringLiteral(VANDREL_VERSION));
+    QApplication::setApplicationVersion(QString::fromLatin1(ppHostVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Installs Vandrel."));

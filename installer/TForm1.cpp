@@ -1,6 +1,8 @@
 // installer/TForm1.cpp
 #include "installer/TForm1.h"
 
+#include "Host/core/Version.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -36,9 +38,10 @@ void TForm1::paintEvent(QPaintEvent *)
     painter.setPen(QColor(0xd7, 0xe9, 0xf2));
     const int lineHeight = 28;
     int y = at.y() + 40;
-    for (const QString &text : {QStringLiteral("Report components for the Vandrel report engine"),
-                                QStringLiteral("Version " VANDREL_VERSION),
-                                QStringLiteral("For the Vandrel report engine " VANDREL_VERSION)}) {
+    for (const QString &text :
+         {QStringLiteral("Report components for the Vandrel report engine"),
+          QStringLiteral("Version %1").arg(QLatin1String(ppHostVersion)),
+          QStringLiteral("For the Vandrel report engine %1").arg(QLatin1String(ppHostVersion))}) {
         painter.drawText(QPoint(44, y), text);
         y += lineHeight;
     }

@@ -5,6 +5,8 @@
 #include "installer/UninstallDialog.h"
 #include "installer/Uninstaller.h"
 
+#include "Host/core/Version.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -16,7 +18,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VandrelUninstall"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vandrel Uninstaller"));
-    QApplication::setApplicationVersion(QStringLiteral(VANDREL_VERSION));
+    QApplication::setApplicationVersion(QString::fromLatin1(ppHostVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

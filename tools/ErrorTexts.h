@@ -1,48 +1,37 @@
 // tools/ErrorTexts.h
 #pragma once
-#include "Host/events/Communicator.h"
-#include "tools/ComponentCommandHook.h"
-
-#include <QHash>
-#include <QPointer>
 #include <QStringList>
 
-class TppComponent;
-class TppDrawCommand;
-class TppPage;
+class PageRanges;
+class TComponent;
 class TppReport;
+struct TppPrintError;
 
-// Finds the "ERROR: " texts a print puts on its pages (an unknown pipeline or field in a merge field, a
-// value its format option cannot take, a picture that cannot be read, data a barcode cannot encode) and
-// says where each came from: the page, the component that printed it and the pipeline and field it
-// reads. For batch jobs that must not send out a letter with an error in it (print --strict).
-class ErrorTextWatch : public TppCommunicator
+// Says where the "ERROR: " texts a print put on its pages came from (TppReport::PrintErrors): the
+// page, the component that printed it and the pipeline and field it reads. For batch jobs that must
+// not send out a letter with an error in it (print --strict), and for the warning any other print
+// gives.
+class ErrorTextFindings
 {
 public:
-    // Watches every component of module while it lives; report is the module's report.
-    ErrorTextWatch(TComponent *module, TppReport *report);
-    ~ErrorTextWatch() override;
+    // The errors report printed on the pages of pages (every page when empty); module owns the report
+    // and the pipelines its components read.
+    ErrorTextFindings(TComponent *module, const TppReport &report, const PageRanges &pages);
 
-    // Looks through a page the output receives; only those pages count.
-    void CheckPage(const TppPage &page);
-    // One line for each error text found, in page order; the same text of a component printed again
-    // on a page is one line that says how often ("(3 times)").
-    QStringList Findings() const;
-    // Every error text found, counting each printing.
-    int ErrorTextCount() const { return FErrorTextCount; }
-
-    void EventNotify(TppCommunicator *sender, int eventId, void *params) override;
+    // One line for each error text, in page order; the same text of a component printed again on a
+    // page is one line that says how often ("(3 times)"). Errors beyond those the report kept are
+    // summed up in a last line.
+    QStringList Lines() const { return FLines; }
+    // Every error text printed on those pages, counting each printing.
+    int Count() const { return FCount; }
+    // "The report printed 3 error texts"
+    QString Summary() const;
 
 private:
-    void noteCommand(TppComponent *maker, TppDrawCommand *command);
-    QString describeSource(const TppComponent *component) const;
+    QString describeSource(const TppPrintError &error) const;
 
     TComponent *FModule;
-    TppReport *FReport;
-    ComponentCommandHook FHook;
-    // The component that made each error text of the page being laid out.
-    QHash<const TppDrawCommand *, QPointer<TppComponent>> FMadeBy;
-    QStringList FFindings;
-    QList<int> FTimes; // how often each finding was printed
-    int FErrorTextCount = 0;
+    const TppReport &FReport;
+    QStringList FLines;
+    int FCount = 0;
 };

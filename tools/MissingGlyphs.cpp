@@ -27,7 +27,8 @@ void MissingGlyphWatch::EventNotify(TppCommunicator *, int eventId, void *)
     if (eventId != ciReportPrintStart)
         return;
     FMissing.clear();
-    // Only a pass that sends pages to the output is heard (see ErrorTextWatch).
+    // Only a pass that sends pages to the output is heard: a component that is heard makes its
+    // commands in a counting pass too, which would cost that pass.
     if (FReport->SecondPass())
         FHook.Hook(FModule);
     else

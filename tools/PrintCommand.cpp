@@ -520,26 +520,18 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
         err << "WARNING: " << warning << Qt::endl;
 
     PageSelectionDevice selection(*output, request.output.pages);
-    // Error texts are looked for on every page: a strict job fails on them before anything is written,
-    // any other says on the error stream where they are.
-    ErrorTextWatch errors(session.Module(), report);
-    const auto errorList = [&errors] {
-        const int count = errors.ErrorTextCount();
-        return QStringLiteral("The report printed %1 error text%2")
-            .arg(count)
-            .arg(count == 1 ? QString() : QStringLiteral("s"));
-    };
-    // So are characters no installed font has: they print as boxes.
+    // Characters no installed font has are looked for on every page: they print as boxes.
     MissingGlyphWatch glyphs(session.Module(), report);
-    selection.OnPagePassedOn = [&](const TppPage &page) {
-        errors.CheckPage(page);
-        glyphs.CheckPage(page);
-    };
+    selection.OnPagePassedOn = [&](const TppPage &page) { glyphs.CheckPage(page); };
+    // The error texts the report printed: a strict job fails on them before anything is written, any
+    // other says on the error stream where they are.
+    const auto errorTexts
+        = [&] { return ErrorTextFindings(session.Module(), *report, request.output.pages); };
     if (request.strict) {
         selection.BeforeJobEnds = [&] {
-            if (const QStringList findings = errors.Findings(); !findings.isEmpty())
+            if (const ErrorTextFindings errors = errorTexts(); errors.Count() > 0)
                 fail(QStringLiteral("%1, so nothing was written:\n  %2")
-                         .arg(errorList(), findings.join(QStringLiteral("\n  "))));
+                         .arg(errors.Summary(), errors.Lines().join(QStringLiteral("\n  "))));
             // A script's failures, the ones that print nothing among them (a page break's decision).
             if (const QStringList failed = report->ScriptErrors(); !failed.isEmpty())
                 fail(QStringLiteral("The report's script failed, so nothing was written:\n  %1")
@@ -559,8 +551,9 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
     const auto *burst = qobject_cast<const BurstDevice *>(output.get());
     writeSummary(out, request.output, *output, burst ? burst->PagesWritten() : selection.PagesPassedOn(),
                  clock);
-    if (const QStringList findings = errors.Findings(); !findings.isEmpty())
-        err << "WARNING: " << errorList() << ":\n  " << findings.join(QStringLiteral("\n  ")) << Qt::endl;
+    if (const ErrorTextFindings errors = errorTexts(); errors.Count() > 0)
+        err << "WARNING: " << errors.Summary() << ":\n  " << errors.Lines().join(QStringLiteral("\n  "))
+            << Qt::endl;
     for (const QString &missing : glyphs.Findings())
         err << "WARNING: " << missing << "; it prints as a box" << Qt::endl;
     for (const QString &failed : report->ScriptErrors())

@@ -11,6 +11,7 @@
 #include "tools/WindowsModule.h"
 
 #include "Host/core/SystemInfo.h"
+#include "Host/core/Version.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -89,7 +90,7 @@ int main(int argc, char **argv)
     // fields); the build embeds the texts.
     QCoreApplication::setApplicationName(QStringLiteral("vandrel"));
     QCoreApplication::setOrganizationName(QStringLiteral(VANDREL_ORGANISATION));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VANDREL_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ppHostVersion));
     ppDeclareApplication(QStringLiteral(VANDREL_DESCRIPTION), QStringLiteral(VANDREL_COPYRIGHT));
 
     QStringList arguments;
@@ -102,7 +103,7 @@ int main(int argc, char **argv)
         return usageError(err, QStringLiteral("COMMAND is missing"));
     const QString name = arguments.takeFirst();
     if (name == QLatin1String("--version")) {
-        out << "vandrel " << VANDREL_VERSION << Qt::endl;
+        out << "vandrel " << ppHostVersion << Qt::endl;
         return ExitSuccess;
     }
     if (name == QLatin1String("--help") || name == QLatin1String("-h")

@@ -327,6 +327,7 @@ struct TDataSet::Private
     MasterLink masterLink;
     bool followingMaster = false;
     bool openWhenLoaded = false;
+    bool activeAsStored = false; // opened because a template or the designer said so
     QStringList keyFields;
     QList<Variant> keyValues;
 
@@ -824,7 +825,7 @@ TDataSetState TDataSet::State() const
 
 bool TDataSet::StoredActive() const
 {
-    return Active() || d->openWhenLoaded;
+    return d->openWhenLoaded || (Active() && d->activeAsStored);
 }
 
 void TDataSet::SetActive(bool active)
@@ -843,6 +844,7 @@ void TDataSet::Open()
         d->openWhenLoaded = true;
         return;
     }
+    const bool asStored = d->openWhenLoaded || IsDesigning();
     d->openWhenLoaded = false;
     d->fire(BeforeOpen);
     InternalOpen();
@@ -861,6 +863,7 @@ void TDataSet::Open()
         InternalClose();
         throw;
     }
+    d->activeAsStored = asStored;
     d->notify(TDataSource::Event::ActiveChanged);
     d->fire(AfterOpen);
     d->fire(AfterScroll);
@@ -869,6 +872,7 @@ void TDataSet::Open()
 void TDataSet::Close()
 {
     d->openWhenLoaded = false;
+    d->activeAsStored = false;
     if (!Active())
         return;
     d->fire(BeforeClose);

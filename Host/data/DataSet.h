@@ -196,7 +196,8 @@ public:
     // prints it has made the connections read-only. The set opens when its owner opens it; a pipeline
     // does when printing starts.
     void SetActive(bool active);
-    // What a template stores for Active: open, or noted to be opened.
+    // What a template stores for Active: noted to be opened, or opened as a template or the designer
+    // said. A set a program or a print opened is open for that run only: its template stays as it was.
     bool StoredActive() const;
     void Open();
     // Discards an unposted edit.

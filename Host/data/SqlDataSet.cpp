@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -613,6 +614,7 @@ void TSqlDatabase::SetDriverName(const QString &driverName)
         return;
     if (FConnected)
         Close();
+    forgetAuthoredSettings();
     FDriverName = driverName;
 }
 
@@ -632,6 +634,7 @@ void TSqlDatabase::SetDatabaseName(const QString &databaseName)
         return;
     if (FConnected) // while a template loads, a Connected read earlier still stands
         Close();
+    forgetAuthoredSettings();
     FDatabaseName = databaseName;
 }
 
@@ -641,6 +644,7 @@ void TSqlDatabase::SetHostName(const QString &hostName)
         return;
     if (FConnected)
         Close();
+    forgetAuthoredSettings();
     FHostName = hostName;
 }
 
@@ -650,6 +654,7 @@ void TSqlDatabase::SetPort(int port)
         return;
     if (FConnected)
         Close();
+    forgetAuthoredSettings();
     FPort = port < 0 ? 0 : port;
 }
 
@@ -659,6 +664,7 @@ void TSqlDatabase::SetUserName(const QString &userName)
         return;
     if (FConnected)
         Close();
+    forgetAuthoredSettings();
     FUserName = userName;
 }
 
@@ -682,6 +688,7 @@ void TSqlDatabase::ApplyConnectionSettings(const TSqlConnectionSettings &setting
 void TSqlDatabase::AssignConnection(const TSqlDatabase &source)
 {
     Close();
+    forgetAuthoredSettings();
     FDriverName = source.FDriverName;
     FHostName = source.FHostName;
     FPort = source.FPort;
@@ -714,7 +721,68 @@ void TSqlDatabase::SetReadOnly(bool readOnly)
         return;
     if (FConnected)
         Close();
+    forgetAuthoredSettings();
     FReadOnly = readOnly;
+}
+
+void TSqlDatabase::SetCreateIfMissing(bool createIfMissing)
+{
+    if (createIfMissing == FCreateIfMissing)
+        return;
+    forgetAuthoredSettings();
+    FCreateIfMissing = createIfMissing;
+}
+
+void TSqlDatabase::forgetAuthoredSettings()
+{
+    if (!FApplyingRunSettings)
+        FAuthored.reset();
+}
+
+void TSqlDatabase::OpenForReading(const QString &folder, const QString &databasePath,
+                                  const TSqlConnectionSettings *settings)
+{
+    if (!FAuthored)
+        FAuthored = AuthoredSettings {FDriverName, FDatabaseName, FHostName,        FUserName,
+                                      FPort,       FReadOnly,     FCreateIfMissing, StoredConnected()};
+    const QScopedValueRollback<bool> applying(FApplyingRunSettings, true);
+    Close();
+    if (settings)
+        ApplyConnectionSettings(*settings);
+    SetCreateIfMissing(false);
+    SetReadOnly(true);
+    if (IsSQLite()) {
+        if (!databasePath.isEmpty())
+            SetDatabaseName(QFileInfo(databasePath).absoluteFilePath());
+        else if (QFileInfo(FDatabaseName).isRelative())
+            SetDatabaseName(QDir(folder).absoluteFilePath(FDatabaseName));
+    }
+    Open();
+}
+
+QVariant TSqlDatabase::TemplateValue(const char *propertyName, const QVariant &value) const
+{
+    if (!FAuthored)
+        return value;
+    const struct
+    {
+        const char *name;
+        QVariant authored;
+    } authored[] = {
+        {"DriverName", FAuthored->driverName},
+        {"DatabaseName", FAuthored->databaseName},
+        {"HostName", FAuthored->hostName},
+        {"Port", FAuthored->port},
+        {"UserName", FAuthored->userName},
+        {"ReadOnly", FAuthored->readOnly},
+        {"CreateIfMissing", FAuthored->createIfMissing},
+        {"Connected", FAuthored->connected},
+    };
+    for (const auto &setting : authored) {
+        if (qstrcmp(propertyName, setting.name) == 0)
+            return setting.authored;
+    }
+    return value;
 }
 
 void TSqlDatabase::Open()
@@ -725,6 +793,7 @@ void TSqlDatabase::Open()
         FConnectWhenLoaded = true;
         return;
     }
+    const bool asStored = FConnectWhenLoaded || IsDesigning();
     FConnectWhenLoaded = false;
     const QString driver = QtDriverName();
     if (driver.isEmpty())
@@ -736,6 +805,7 @@ void TSqlDatabase::Open()
     else
         openServer(driver);
     FConnected = true;
+    FConnectedAsStored = asStored;
 }
 
 void TSqlDatabase::openSQLite()
@@ -886,6 +956,7 @@ void TSqlDatabase::RecoverFromFailedStatement()
 void TSqlDatabase::Close()
 {
     FConnectWhenLoaded = false;
+    FConnectedAsStored = false;
     if (!FConnected)
         return;
     Q_EMIT Disconnecting();
@@ -1637,22 +1708,9 @@ void ppUnRegisterDataSetClasses()
 void ppOpenDatabasesForReading(TComponent *root, const QString &folder, const QString &databasePath,
                                const TSqlConnectionFile *connections)
 {
-    const QDir base(folder);
-    for (TSqlDatabase *database : root->findChildren<TSqlDatabase *>()) {
-        database->Close();
-        if (const TSqlConnectionSettings *settings
-            = connections ? connections->Find(database->Name()) : nullptr)
-            database->ApplyConnectionSettings(*settings);
-        database->SetCreateIfMissing(false);
-        database->SetReadOnly(true);
-        if (database->IsSQLite()) {
-            if (!databasePath.isEmpty())
-                database->SetDatabaseName(QFileInfo(databasePath).absoluteFilePath());
-            else if (QFileInfo(database->DatabaseName()).isRelative())
-                database->SetDatabaseName(base.absoluteFilePath(database->DatabaseName()));
-        }
-        database->Open();
-    }
+    for (TSqlDatabase *database : root->findChildren<TSqlDatabase *>())
+        database->OpenForReading(folder, databasePath,
+                                 connections ? connections->Find(database->Name()) : nullptr);
 }
 
 QList<TSqlColumn> ppDescribeTableColumns(const TSqlTable &table, const QString &folder)

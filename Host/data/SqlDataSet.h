@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSqlDatabase;
@@ -97,7 +98,7 @@ public:
     void AssignConnection(const TSqlDatabase &source);
 
     bool CreateIfMissing() const { return FCreateIfMissing; }
-    void SetCreateIfMissing(bool createIfMissing) { FCreateIfMissing = createIfMissing; }
+    void SetCreateIfMissing(bool createIfMissing);
 
     // Takes effect at the next connection; changing it closes the connection.
     bool ReadOnly() const { return FReadOnly; }
@@ -114,10 +115,19 @@ public:
     // While a template is loading, connecting is only noted, and stays so after Loaded: a loaded module
     // connects nothing until its owner opens it (or a data set on it opens).
     void SetConnected(bool connected);
-    // What a template stores for Connected: connected, or noted to be.
-    bool StoredConnected() const { return FConnected || FConnectWhenLoaded; }
+    // What a template stores for Connected: noted to connect, or connected as a template or the designer
+    // said. A connection a program or a print opened is for that run only: its template stays as it was.
+    bool StoredConnected() const { return FConnectWhenLoaded || (FConnected && FConnectedAsStored); }
     void Open();
     void Close();
+    // Points the database at what a run reads and opens it for reading only (ppOpenDatabasesForReading):
+    // settings (a connection file's section) when given, then a SQLite file databasePath when given,
+    // else its file name taken from folder when relative. A template written afterwards still stores
+    // what was set before, until the program sets a connection setting itself.
+    void OpenForReading(const QString &folder, const QString &databasePath = {},
+                        const TSqlConnectionSettings *settings = nullptr);
+
+    QVariant TemplateValue(const char *propertyName, const QVariant &value) const override;
 
     // The QtSql connection name of this instance, for QSqlDatabase::database(); valid while connected.
     QString ConnectionName() const { return FConnectionName; }
@@ -142,6 +152,8 @@ private:
     QString password() const;
     void startReadOnlyTransaction();
     QList<TSqlColumn> serverTableColumns(const QString &tableName, QString *schemaName);
+    // A connection setting the program sets itself is the author's again.
+    void forgetAuthoredSettings();
 
     QString FDriverName;
     QString FDatabaseName;
@@ -155,6 +167,18 @@ private:
     int FStatementTimeout = DefaultStatementTimeout;
     bool FConnected = false;
     bool FConnectWhenLoaded = false;
+    bool FConnectedAsStored = false; // connected because a template or the designer said so
+    // What the author had set, kept while a run reads other settings (OpenForReading).
+    struct AuthoredSettings
+    {
+        QString driverName, databaseName, hostName, userName;
+        int port = 0;
+        bool readOnly = false;
+        bool createIfMissing = false;
+        bool connected = false;
+    };
+    std::optional<AuthoredSettings> FAuthored;
+    bool FApplyingRunSettings = false;
 };
 
 // What the SQL data sets share: a database, and every row of a result read on Open. The rows are kept

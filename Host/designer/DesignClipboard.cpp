@@ -13,36 +13,6 @@
 
 namespace {
 
-bool ownedNameTaken(const TComponent *scope, const QString &name, const TComponent *except)
-{
-    for (int i = 0; i < scope->ComponentCount(); ++i) {
-        const TComponent *child = scope->Components(i);
-        if ((child != except && child->Name().compare(name, Qt::CaseInsensitive) == 0)
-            || ownedNameTaken(child, name, except))
-            return true;
-    }
-    return false;
-}
-
-QString baseName(const QString &className)
-{
-    QString base = className;
-    if (base.startsWith(QLatin1Char('T')))
-        base.remove(0, 1);
-    if (base.startsWith(QLatin1String("pp")))
-        base.remove(0, 2);
-    return base.isEmpty() ? QStringLiteral("Component") : base;
-}
-
-QString uniqueName(const QString &base, const TComponent *root)
-{
-    for (int number = 1;; ++number) {
-        const QString name = base + QString::number(number);
-        if (!ppNameTaken(root, name))
-            return name;
-    }
-}
-
 // The top-level object blocks of a template text: an "object" line and everything up to the "end" at
 // the same (zero) indentation.
 QStringList objectBlocks(const QString &text)
@@ -70,23 +40,12 @@ QStringList objectBlocks(const QString &text)
 
 } // namespace
 
-bool ppNameTaken(const TComponent *root, const QString &name, const TComponent *except)
-{
-    return (root != except && root->Name().compare(name, Qt::CaseInsensitive) == 0)
-        || ownedNameTaken(root, name, except);
-}
-
 QString ppComponentsToText(const QList<TppComponent *> &components)
 {
     QString text;
     for (TppComponent *component : components)
         text += ppWriteComponent(component);
     return text;
-}
-
-QString ppUniqueComponentName(const QMetaObject *componentClass, TComponent *root)
-{
-    return uniqueName(baseName(QString::fromLatin1(componentClass->className())), root);
 }
 
 QList<TppComponent *> ppPasteComponents(const QString &text, TppBand *band, TComponent *root)
@@ -100,7 +59,7 @@ QList<TppComponent *> ppPasteComponents(const QString &text, TppBand *band, TCom
                 throw Exception(QStringLiteral("The clipboard holds no components"));
             // Named after its class, not its original: the copy lives beside the original.
             const QString className = match.captured(2);
-            const QString name = uniqueName(baseName(className), root);
+            const QString name = ppUniqueComponentName(className, root);
             block.replace(match.capturedStart(1), match.capturedLength(1), name);
             TComponent *component = ppReadComponent(block, band);
             built.append(component);

@@ -1,9 +1,10 @@
 // Host/designer/DesignClipboard.h
 #pragma once
+#include "Host/model/ComponentNames.h"
+
 #include <QList>
 #include <QString>
 
-class QMetaObject;
 class TComponent;
 class TppBand;
 class TppComponent;
@@ -19,10 +20,3 @@ QString ppComponentsToText(const QList<TppComponent *> &components);
 // (references inside them resolve against the band's report and module as when reading a template).
 // Raises Exception when the text is no component template; nothing is added then.
 QList<TppComponent *> ppPasteComponents(const QString &text, TppBand *band, TComponent *root);
-
-// A name for a new component of componentClass no component under root has: the class name without
-// its T and pp prefix, and the first free number ("Label1", "QxText3").
-QString ppUniqueComponentName(const QMetaObject *componentClass, TComponent *root);
-// Whether root or a component anywhere under it, other than except, is named name (compared without
-// regard to case): references go by name, so a name must be unique in the whole design.
-bool ppNameTaken(const TComponent *root, const QString &name, const TComponent *except = nullptr);

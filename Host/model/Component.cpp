@@ -30,6 +30,11 @@ bool TPersistent::IsPropertyStored(const char *) const
     return true;
 }
 
+QVariant TPersistent::TemplateValue(const char *, const QVariant &value) const
+{
+    return value;
+}
+
 bool TPersistent::InheritsFrom(const QMetaObject *ancestor) const
 {
     return metaObject()->inherits(ancestor);

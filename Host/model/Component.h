@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 // Objects with published properties that templates store: fonts, pens, brushes, collections and
 // every component. Published properties are Q_PROPERTYs; the template writer stores each one whose
@@ -23,6 +24,10 @@ public:
     // Whether the template writer stores the property now, for properties whose storage depends on the
     // object's state. Properties not named here are stored when they differ from their default.
     virtual bool IsPropertyStored(const char *propertyName) const;
+    // The value the template writer stores for a property whose value read now is value: value itself,
+    // unless the object keeps what its author set apart from what a run set (a database a print pointed
+    // at its file, read-only).
+    virtual QVariant TemplateValue(const char *propertyName, const QVariant &value) const;
 
     QString ClassName() const { return QString::fromLatin1(metaObject()->className()); }
     bool InheritsFrom(const QMetaObject *ancestor) const;

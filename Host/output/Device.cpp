@@ -9,6 +9,8 @@
 #include "Host/output/DrawCommand.h"
 #include "Host/output/DrawImage.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QScopeGuard>
 
@@ -43,6 +45,12 @@ private:
 
 } // namespace
 
+void ppRequireGuiApplication()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw Exception(QStringLiteral("printing needs a QGuiApplication"));
+}
+
 // ---- TppDevice ----------------------------------------------------------------------------------
 
 TppDevice::TppDevice(TComponent *owner) : TComponent(owner) { }
@@ -51,6 +59,7 @@ TppDevice::~TppDevice() = default;
 
 void TppDevice::StartJob(const QString &documentName)
 {
+    ppRequireGuiApplication();
     if (FJobActive)
         throw Exception(QStringLiteral("A print job is already running on this device"));
     FDocumentName = documentName;

@@ -20,6 +20,11 @@ class TppDrawShape;
 class TppDrawText;
 class TppPageRenderer;
 
+// Raises Exception "printing needs a QGuiApplication" unless the program runs one (a QApplication is
+// one too): laying text out and drawing it use the platform's fonts, which only such an application
+// sets up, and Qt would abort the program instead. Printing checks first.
+VANDREL_HOST_EXPORT void ppRequireGuiApplication();
+
 // Where printed pages go. A job is StartJob, any number of ReceivePage, then EndJob, or Cancel at any
 // point; pages are drawn as they arrive and not kept. A device whose job fails or is cancelled leaves
 // no half-written output in place of what was there before.

@@ -184,6 +184,7 @@ void TppEngine::Private::runPass(TppDevice *device, int pageBudget)
         target.SetCountingOnly(!device); // without a device no one will ever see the page
         more = generatePage(target, index);
         if (device) {
+            printErrors.TakePage(target, copyNo);
             device->ReceivePage(target);
             spareCommands->TakeBack(target); // the device keeps copies of what it keeps
         }
@@ -613,6 +614,7 @@ void TppEngine::Print(TppDevice *device)
     d->documentPageCounts.clear();
     d->sectionPageCounts.clear();
     d->groupLastPageIndex.clear();
+    d->printErrors.Clear();
     // A job that does not end is cancelled, whatever raised; Cancel does nothing after EndJob.
     const auto cancelUnfinished = qScopeGuard([device] {
         if (device)
@@ -730,6 +732,25 @@ void TppEngine::SaveNestedState(int pageIndex)
 void TppEngine::RestoreNestedState(int pageIndex)
 {
     d->restoreState(pageIndex);
+}
+
+const TppPrintErrorLog &TppEngine::PrintErrors() const
+{
+    return d->printErrors;
+}
+
+void TppEngine::NoteErrorText(const TppComponent *component, const QString &errorText,
+                              const QString &pipelineName, const QString &fieldName)
+{
+    d->pageErrorLog().NoteErrorText(component, errorText, pipelineName, fieldName);
+}
+
+TppPrintErrorLog &TppEngine::Private::pageErrorLog()
+{
+    const TppReport *pageReport = report;
+    while (pageReport->ParentReport())
+        pageReport = pageReport->ParentReport();
+    return pageReport->Engine()->d->printErrors;
 }
 
 bool TppEngine::SecondPass() const

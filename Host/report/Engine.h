@@ -4,12 +4,14 @@
 #include "Host/events/Communicator.h"
 
 #include <QRect>
+#include <QString>
 
 #include <memory>
 
 class TppComponent;
 class TppDevice;
 class TppPage;
+class TppPrintErrorLog;
 class TppReport;
 
 // Whether candidate may be chosen as the component's ShiftRelativeTo: a stretchable of the same band,
@@ -47,6 +49,12 @@ public:
     // The report's bands or components changed: the pages of the last run can no longer be laid out
     // again.
     void ForgetLastRun();
+
+    // The error texts the last run printed (TppReport::PrintErrors), and what a component says it
+    // prints in place of a value (TppComponent::NoteErrorText).
+    const TppPrintErrorLog &PrintErrors() const;
+    void NoteErrorText(const TppComponent *component, const QString &errorText, const QString &pipelineName,
+                       const QString &fieldName);
 
     // ---- State of the run.
     int AbsolutePageNo() const;

@@ -199,6 +199,8 @@ TppDrawCommand *TppEngine::Private::placeOnPage(TppComponent *component)
     }
     component->PropertiesToDrawCommand(command.get());
     component->DoDrawCommandCreate(command.get()); // the application may still change what is drawn
+    if (!page->CountingOnly() && report->SecondPass())
+        pageErrorLog().NoteCommand(component, command.get());
     return page->AddDrawCommand(command.release());
 }
 

@@ -6,6 +6,7 @@
 #include "Host/core/Variant.h"
 #include "Host/output/DrawCommandPool.h"
 #include "Host/report/Engine.h"
+#include "Host/report/PrintErrors.h"
 #include "Host/report/Report.h"
 #include "Host/report/ReportComponent.h"
 
@@ -168,6 +169,11 @@ struct TppEngine::Private
     // from its parent's commands while it prints on the parent's pages.
     std::shared_ptr<TppDrawCommandPool> spareCommands = std::make_shared<TppDrawCommandPool>();
     QHash<const TppComponent *, const QMetaObject *> commandClasses;
+
+    // The error texts of the run's printed pages; a subreport's child notes its commands in the log of
+    // the report whose pages they go on.
+    TppPrintErrorLog printErrors;
+    TppPrintErrorLog &pageErrorLog();
 
     // The page being laid out.
     TppPage *page = nullptr;

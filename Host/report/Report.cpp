@@ -209,6 +209,7 @@ QList<TppComponent *> TppReport::AllComponents() const
 
 void TppReport::Print(TppDevice *device)
 {
+    ppRequireGuiApplication();
     if (FPrinting)
         throw Exception(QStringLiteral("Report '%1' is already printing").arg(Name()));
     FPrintDateTime = QDateTime::currentDateTime();
@@ -229,8 +230,23 @@ void TppReport::Print(TppDevice *device)
     FEngine->Print(device);
 }
 
+const QList<TppPrintError> &TppReport::PrintErrors() const
+{
+    if (const TppReport *parent = ParentReport())
+        return parent->PrintErrors();
+    return FEngine->PrintErrors().Errors();
+}
+
+int TppReport::PrintErrorCount() const
+{
+    if (const TppReport *parent = ParentReport())
+        return parent->PrintErrorCount();
+    return FEngine->PrintErrors().ErrorCount();
+}
+
 void TppReport::RegeneratePage(int absolutePageNo, TppPage &page)
 {
+    ppRequireGuiApplication();
     if (FPrinting)
         throw Exception(QStringLiteral("Report '%1' is already printing").arg(Name()));
     const TppScriptAttachment scripts(FScriptRun.get());

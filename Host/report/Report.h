@@ -5,6 +5,7 @@
 #include "Host/output/PDFSettings.h"
 #include "Host/output/Page.h"
 #include "Host/report/CustomReport.h"
+#include "Host/report/PrintErrors.h"
 
 #include <QDateTime>
 #include <QList>
@@ -222,8 +223,15 @@ public:
     // Page numbers and counts are the parent's.
     virtual TppReport *ParentReport() const { return nullptr; }
 
-    // Lays the report out and sends its pages to device, once per copy.
+    // Lays the report out and sends its pages to device, once per copy. Raises Exception "printing
+    // needs a QGuiApplication" when the program has no such application: text is measured with the
+    // platform's fonts.
     void Print(TppDevice *device);
+    // The "ERROR: " texts the last run printed in place of values, in page order (of the pages sent to
+    // the device; the first TppPrintErrorLog::ppMaxPrintErrorsKept of them), and how many it printed
+    // in all. Cleared as a run starts. A subreport's child report gives its parent's.
+    const QList<TppPrintError> &PrintErrors() const;
+    int PrintErrorCount() const;
     // Lays out page absolutePageNo (from 1) of the last run again, alone, into page. Only after a run
     // that kept its page states; raises otherwise.
     void RegeneratePage(int absolutePageNo, TppPage &page);

@@ -61,6 +61,13 @@ TppReport *TppComponent::Report() const
     return band ? band->Report() : nullptr;
 }
 
+void TppComponent::NoteErrorText(const QString &errorText, const QString &pipelineName,
+                                 const QString &fieldName)
+{
+    if (TppEngine *engine = ReportEngine(); engine && engine->Report()->Printing())
+        engine->NoteErrorText(this, errorText, pipelineName, fieldName);
+}
+
 TppEngine *TppComponent::ReportEngine() const
 {
     const TppReport *report = Report();

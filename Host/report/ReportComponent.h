@@ -220,6 +220,12 @@ public:
 
     // The text the component stands for (a caption, a formatted field value); the caption by default.
     virtual QString GetText();
+    // Tells the print under way that the component prints errorText ("ERROR: ...") in place of the value
+    // of pipelineName.fieldName (a merge field that failed), so that the report's list of the errors it
+    // printed (TppReport::PrintErrors) gives the error as it is and names that field. Nothing while
+    // the component's report is not printing.
+    void NoteErrorText(const QString &errorText, const QString &pipelineName = {},
+                       const QString &fieldName = {});
     // How designers list the component: its user name, ": ", then the data field when a pipeline and
     // a field are set, otherwise its caption (its text when it has no Caption). Read through the
     // published properties DataPipeline, DataField and Caption, so that every descendant that

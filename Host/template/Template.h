@@ -40,7 +40,11 @@ VANDREL_HOST_EXPORT QString ppPropertyValueText(const QMetaProperty &property, c
 VANDREL_HOST_EXPORT bool ppIsPropertyStoredAlways(const QMetaObject *metaObject, const char *propertyName);
 
 // Writes the template to path through a temporary file that replaces the old one only once complete,
-// so a failed save never destroys the previous template. Raises Exception on failure.
+// so a failed save never destroys the previous template. What it saves is what a designer would: each
+// component without a name is named first, as the designer names what it places
+// (ppNameUnnamedComponents), and no state of a run is stored (a connection or data set a program
+// opened, the file and read-only setting a print pointed a database at: see TemplateValue). Raises
+// Exception on failure.
 VANDREL_HOST_EXPORT void ppSaveComponentToFile(TComponent *root, const QString &path);
 
 // Builds the component tree a template describes, owned by owner (may be nullptr). Any error — bad

@@ -1,6 +1,7 @@
 // Host/template/TemplateTable.cpp — report templates kept as rows of a database table.
 #include "Host/template/TemplateTable.h"
 #include "Host/core/Exception.h"
+#include "Host/model/ComponentNames.h"
 #include "Host/template/Template.h"
 
 #include <QSqlDatabase>
@@ -166,6 +167,7 @@ void TppTemplateDatabaseSettings::Assign(const TPersistent *source)
 void ppSaveComponentToTable(TComponent *root, const TppTemplateDatabaseSettings &settings)
 {
     // Written first: a component that cannot be written must not leave a transaction behind.
+    ppNameUnnamedComponents(root);
     const QString text = ppWriteComponent(root);
     TemplateTable located = locateTable(settings);
     const QString table = quotedIdentifier(located.table);

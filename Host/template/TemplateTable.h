@@ -55,7 +55,8 @@ private:
     QString FFilterValue;
 };
 
-// Stores the template text of root in the row named settings.Name(): the row is updated when it exists
+// Stores the template text of root in the row named settings.Name(), each component without a name
+// named first as a saved design has it (ppNameUnnamedComponents): the row is updated when it exists
 // and added otherwise, in one transaction, so a failure leaves the row as it was. Opens a closed
 // database. Raises Exception naming an unknown table or field, or with SQLite's words.
 VANDREL_HOST_EXPORT void ppSaveComponentToTable(TComponent *root,

@@ -8,6 +8,7 @@
 #include "Host/core/FileOutput.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/Collection.h"
+#include "Host/model/ComponentNames.h"
 #include "Host/model/Graphics.h"
 #include "Host/model/MadeByOwner.h"
 
@@ -164,7 +165,7 @@ private:
                        const QString &prefix, int indent)
     {
         const QString path = prefix + QString::fromLatin1(property.name());
-        const QVariant value = property.read(object);
+        const QVariant value = object->TemplateValue(property.name(), property.read(object));
         const QVariant defaultValue = prototype ? property.read(prototype) : QVariant();
 
         if (isObjectPointer(property)) {
@@ -242,6 +243,9 @@ QString ppWriteComponent(TComponent *root)
 
 void ppSaveComponentToFile(TComponent *root, const QString &path)
 {
+    if (!root)
+        throw Exception(QStringLiteral("No component to write"));
+    ppNameUnnamedComponents(root);
     QString failure;
     if (!ppSaveFileWhole(path, ppWriteComponent(root).toUtf8(), failure))
         throw Exception(QStringLiteral("Cannot write template '%1': %2").arg(path, failure));

@@ -336,6 +336,9 @@ protected:
     QString mergeText(const QString &text, UnclosedReference unclosed, const MergeEdit &edit);
 
 private:
+    // ResolveFieldReference, telling the print under way of a value printed as an error text.
+    QString resolveNotingErrors(const QString &pipelineName, const QString &fieldName, const QString &format);
+
     bool FShowMergeFields = true;
     bool FSavedTransparent = true;
     bool FAlternateTransparent = false;

@@ -304,15 +304,17 @@ QString TQxCustomText::mergeText(const QString &text, UnclosedReference unclosed
         const QString key = qxMergeNesting::Key(pipelineName, fieldName);
         if (scan.refusesReplacing(key)) {
             const QString error = qxErrorText(rsMFErrInfiniteRecursion.text());
+            NoteErrorText(error, pipelineName, fieldName);
             scan.emitInsteadOfReference(edit(scan.position(), scan.referenceLength(), error));
             continue;
         }
-        const QString replacement = ResolveFieldReference(pipelineName, fieldName, format);
+        const QString replacement = resolveNotingErrors(pipelineName, fieldName, format);
         if (scan.lengthReplacingBy(replacement) > qxMaxMergedTextLength) {
             // Values that would grow the text without bound (a field referred to a hundred thousand
             // times) print the reason instead of filling memory; in place of the whole text, so that it
             // shows even where only the text's first lines do.
             const QString error = qxErrorText(rsMFErrTooLong.text().arg(qxMaxMergedTextLength));
+            NoteErrorText(error);
             scan.replaceAllWith(edit(0, scan.position() + scan.remainingLength(), error));
             break;
         }
@@ -323,6 +325,22 @@ QString TQxCustomText::mergeText(const QString &text, UnclosedReference unclosed
             scan.replaceReference(key, taken);
     }
     return scan.output();
+}
+
+QString TQxCustomText::resolveNotingErrors(const QString &pipelineName, const QString &fieldName,
+                                           const QString &format)
+{
+    QString replacement;
+    try {
+        replacement = ResolveFieldReference(pipelineName, fieldName, format);
+    } catch (const Exception &error) {
+        // The whole text prints the error (GetText): the print's error list names the field.
+        NoteErrorText(qxErrorText(QLatin1Char(' ') + error.Message()), pipelineName, fieldName);
+        throw;
+    }
+    if (replacement.startsWith(rsError.text()))
+        NoteErrorText(replacement, pipelineName, fieldName);
+    return replacement;
 }
 
 TComponent *TQxCustomText::pipelineOwner() const

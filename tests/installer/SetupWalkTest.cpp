@@ -1,6 +1,7 @@
 // tests/installer/SetupWalkTest.cpp — the setup walked with the mouse from the welcome page to the end,
 // installing the build's own payload into a new folder; what it installed read back, the menu entries
 // followed to what they open, and the installed uninstaller run.
+#include "Host/core/Version.h"
 #include "installer/InstallManifest.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/Screenshots.h"
@@ -135,7 +136,7 @@ TEST_F(SetupWizardTest, WalkedToTheEndInstallsEveryGroupAndTheUninstallerLeavesT
     vandrel.start(prefix + QStringLiteral("/bin/vandrel"), {QStringLiteral("--version")});
     ASSERT_TRUE(vandrel.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(vandrel.readAllStandardOutput()).trimmed(),
-              QStringLiteral("vandrel " VANDREL_VERSION));
+              QStringLiteral("vandrel %1").arg(QLatin1String(ppHostVersion)));
 
     // Each menu entry opens a file the installation put there (or the web page), through a program that
     // is there too.

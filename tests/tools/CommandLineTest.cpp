@@ -1,8 +1,10 @@
 // tests/tools/CommandLineTest.cpp — the program's command line as a user meets it: help for every
 // command, the version, one wording and exit code for usage errors, and the classes and describe
 // commands checked against the class registry of the code itself.
+#include "Host/core/Version.h"
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/LengthProperties.h"
+#include "Source/VandrelTypes.h"
 
 #include "tests/support/GuiTestApplication.h"
 #include "tests/support/ProgramRun.h"
@@ -64,11 +66,17 @@ TEST(CommandLine, HelpOfTheWindowCommandsNeedsNoDisplay)
     }
 }
 
-TEST(CommandLine, VersionIsTheBuildsVersion)
+// One version, the project's in CMakeLists.txt (which the packages take too): the engine's, the
+// component set's QxVersion and the program's all read it.
+TEST(CommandLine, VersionIsTheProjectsVersionEverywhere)
 {
+    const QString project = QStringLiteral(VANDREL_VERSION);
+    EXPECT_EQ(QLatin1String(ppHostVersion), project);
+    EXPECT_TRUE(project.startsWith(QStringLiteral("%1.%2").arg(ppHostVersionMajor).arg(ppHostVersionMinor)));
+    EXPECT_EQ(QxVersion(), project);
     const ProgramRun run = runVandrel({QStringLiteral("--version")});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, QStringLiteral("vandrel %1\n").arg(QStringLiteral(VANDREL_VERSION)));
+    EXPECT_EQ(run.out, QStringLiteral("vandrel %1\n").arg(project));
 }
 
 TEST(CommandLine, UsageErrorsShareOneWordingAndExitTwo)
