@@ -126,6 +126,10 @@ void printSalesByCity(const QString &databasePath, const QDir &out)
     TppPdfDevice pdf;
     pdf.SetFileName(out.filePath(QStringLiteral("sales-by-city.pdf")));
     report->Print(&pdf);
+    // Values that could not be shown printed "ERROR: " in their place; the run went on. Say where.
+    for (const TppPrintError &error : report->PrintErrors())
+        std::fprintf(stderr, "WARNING: page %d, %s, record %d: %s\n", error.PageNo,
+                     qPrintable(error.ComponentName), error.RecordNo, qPrintable(error.Text));
 
     TppImageDevice png; // sales-by-city-1.png, sales-by-city-2.png ...
     png.SetFileName(out.filePath(QStringLiteral("sales-by-city.png")));
