@@ -7,6 +7,7 @@
 #include "Source/VandrelRT.h"
 
 #include "Host/core/SystemInfo.h"
+#include "Host/script/ScriptLanguage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
     parser.process(application);
 
     VandrelRTStartUnits();
+    raStartScripting(); // the samples' reports run their scripts
     int exitCode = 0;
     {
         if (parser.isSet(check)) {
@@ -69,6 +71,7 @@ int main(int argc, char *argv[])
     }
     // Windows closed last are freed on the next turn of the loop; they go before the component set.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    raEndScripting();
     VandrelRTEndUnits();
     return exitCode;
 }
