@@ -8,6 +8,7 @@
 
 #include "Host/core/SystemInfo.h"
 #include "Host/core/Version.h"
+#include "Host/script/ScriptLanguage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     parser.process(application);
 
     VandrelRTStartUnits();
+    raStartScripting(); // the samples' reports run their scripts
     int exitCode = 0;
     {
         if (parser.isSet(check)) {
@@ -70,6 +72,7 @@ int main(int argc, char *argv[])
     }
     // Windows closed last are freed on the next turn of the loop; they go before the component set.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    raEndScripting();
     VandrelRTEndUnits();
     return exitCode;
 }

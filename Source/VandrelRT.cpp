@@ -8,7 +8,6 @@
 #include "Source/VandrelRT.h"
 
 #include "Host/report/HostUnits.h"
-#include "Host/script/ScriptLanguage.h"
 
 #include "Source/VandrelTypes.h"
 #include "Source/VandrelUtility.h"
@@ -57,8 +56,6 @@ void VandrelRTStartUnits()
     if (startCount++ != 0)
         return;
     ppHostStartUnits();
-    // Every event a script can handle is raised by the set's components: scripts run where it is loaded.
-    raStartScripting();
     for (const Unit &unit : units)
         unit.start();
 }
@@ -69,7 +66,6 @@ void VandrelRTEndUnits()
         return;
     for (auto it = std::rbegin(units); it != std::rend(units); ++it)
         it->end();
-    raEndScripting();
     ppHostEndUnits();
 }
 

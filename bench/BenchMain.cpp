@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #ifdef VANDREL_BENCH_COMPONENT_SET
+#include "Host/script/ScriptLanguage.h"
 #include "Source/VandrelRT.h"
 #endif
 
@@ -26,11 +27,13 @@ int main(int argc, char **argv)
     ppHostStartUnits();
 #ifdef VANDREL_BENCH_COMPONENT_SET
     VandrelRTStartUnits();
+    raStartScripting();
 #endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 #ifdef VANDREL_BENCH_COMPONENT_SET
+    raEndScripting();
     VandrelRTEndUnits();
 #endif
     ppHostEndUnits();

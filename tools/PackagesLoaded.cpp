@@ -5,12 +5,14 @@
 #include "Host/model/ClassRegistry.h"
 #include "Host/model/Packages.h"
 #include "Host/report/HostUnits.h"
+#include "Host/script/ScriptLanguage.h"
 
 #include <QScopeGuard>
 
 PackagesLoaded::PackagesLoaded(const QStringList &packages, Loading loading)
 {
     ppHostStartUnits();
+    raStartScripting(); // reports run their scripts
     auto undo = qScopeGuard(&PackagesLoaded::end); // a package that fails to load ends what started
     if (packages.isEmpty() && loading == Loading::WhenAClassIsMissing) {
         // Loading the set maps its libraries and the widgets they link: worth sparing a job that
@@ -37,6 +39,7 @@ void PackagesLoaded::end()
 {
     ppSetMissingClassHandler({});
     ppUnloadPackages();
+    raEndScripting();
     ppHostEndUnits();
 }
 

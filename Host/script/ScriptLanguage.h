@@ -14,7 +14,9 @@ class TComponent;
 // event's parameters by name; see docs/scripting.md.
 
 // Installs the language into the engine (ppSetScriptRunFactory): from then on a report with a script
-// runs it while it prints. Counted: the last raEndScripting takes it out again.
+// runs it while it prints. A program calls it beside ppHostStartUnits (the component set, loaded as a
+// package from anywhere, does not depend on this library). Counted: the last raEndScripting takes it
+// out again.
 VANDREL_HOST_EXPORT void raStartScripting();
 VANDREL_HOST_EXPORT void raEndScripting();
 
