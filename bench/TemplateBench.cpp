@@ -80,3 +80,5 @@ BENCHMARK(ReadTemplate)->Unit(benchmark::kMillisecond);
 } // namespace
 
 #include "TemplateBench.moc"
+
+using namespace ppGraphicsEnums;

@@ -30,6 +30,9 @@
 #include <functional>
 #include <memory>
 
+using namespace ppBandEnums;
+using namespace ppReportEnums;
+
 namespace {
 
 enum class StepKind { Band, GroupStart, GroupEnd, Lookahead, Move };

@@ -7,6 +7,8 @@
 #include "Host/model/ClassRegistry.h"
 #include "Source/VandrelStrings.h"
 
+using namespace DataSetEnums;
+
 namespace {
 
 // The record's columns, in the order the data set defines its fields.

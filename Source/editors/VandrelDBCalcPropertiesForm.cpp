@@ -49,9 +49,9 @@ TVandrelDBCalcProperties::~TVandrelDBCalcProperties() = default;
 TppDataType TVandrelDBCalcProperties::FormatTypeFor(int calculation, TppDataType fieldType)
 {
     switch (calculation) {
-    case ctCount:
+    case tQxCalculationTypes::ctCount:
         return dtLongint;
-    case ctAverage:
+    case tQxCalculationTypes::ctAverage:
         return fieldType == dtInteger || fieldType == dtLongint ? dtExtended : fieldType;
     default:
         return fieldType;

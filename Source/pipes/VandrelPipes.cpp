@@ -10,6 +10,9 @@
 #include "Host/model/DesignCommands.h"
 #include "Source/VandrelStrings.h"
 
+using namespace DataSetEnums;
+using namespace TppFieldEnums;
+
 namespace {
 
 int unitStartCount = 0;

@@ -630,3 +630,9 @@ TEST_F(ObjectInspector, AGetterThatRaisesShowsItsMessageInItsRow)
 }
 
 #include "ObjectInspectorTest.moc"
+
+using namespace TppFieldEnums;
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+using namespace ppTextEnums;
+using namespace ppUnitEnums;

@@ -85,3 +85,5 @@ end
 } // namespace
 
 #include "ReportUnitsTest.moc"
+
+using namespace ppUnitEnums;

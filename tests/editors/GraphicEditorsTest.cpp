@@ -708,3 +708,9 @@ TEST_F(GraphicEditorsTest, AChangeMadeElsewhereShowsWithoutBeingWrittenBack)
 }
 
 #include "GraphicEditorsTest.moc"
+
+using namespace VandrelEnums;
+using namespace ppColors;
+using namespace ppDrawEnums;
+using namespace ppGraphicsEnums;
+using namespace ppUnitEnums;

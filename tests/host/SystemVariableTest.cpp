@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ppSystemVariableEnums;
+
 namespace {
 
 TEST(SystemVariable, DatesAndTimesFollowTheDisplayFormat)

@@ -429,3 +429,6 @@ TEST_F(TemplateTest, SavingReplacesTheFileOnlyWhenComplete)
 } // namespace
 
 #include "TemplateTest.moc"
+
+using namespace ppColors;
+using namespace ppGraphicsEnums;
