@@ -620,3 +620,32 @@ TEST_F(CalcFieldTest, ANewComponentWritesOnlyItsVersionAndLeading)
         EXPECT_NE(ppFindClass(QString::fromLatin1(cls->className())), nullptr);
     }
 }
+
+// Templates keep a calculation by its key name, which is the host calculation's short name too (ctSum)
+// while the ordinals differ: a name read must give the component set's value of that name, and
+// writing must give the name back. The default (ctSum) is left out when written, as every default is.
+TEST(CalcFieldTemplate, CalculationTypesAreReadAndWrittenByTheirKeyNames)
+{
+    const struct
+    {
+        const char *key;
+        tQxCalculationTypes calcType;
+    } cases[] = {
+        {"ctCount", tQxCalculationTypes::ctCount},     {"ctSum", tQxCalculationTypes::ctSum},
+        {"ctMin", tQxCalculationTypes::ctMin},         {"ctMax", tQxCalculationTypes::ctMax},
+        {"ctAverage", tQxCalculationTypes::ctAverage},
+    };
+    for (const auto &c : cases) {
+        const QString line = QStringLiteral("  CalcType = %1\n").arg(QLatin1String(c.key));
+        const std::unique_ptr<TComponent> read(
+            ppReadComponent(QStringLiteral("object Total: TQxDBCalc\n") + line + QStringLiteral("end\n")));
+        const auto *calc = qobject_cast<TQxDBCalc *>(read.get());
+        ASSERT_NE(calc, nullptr) << c.key;
+        EXPECT_EQ(calc->CalcType(), c.calcType) << c.key;
+
+        TQxDBCalc written;
+        written.SetCalcType(c.calcType);
+        EXPECT_EQ(ppWriteComponent(&written).contains(line), c.calcType != tQxCalculationTypes::ctSum)
+            << c.key;
+    }
+}
