@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace ppGraphicsEnums;
+
 namespace {
 
 // Shaped like a printable component: a caption, a position, a font and a reference.
@@ -80,5 +82,3 @@ BENCHMARK(ReadTemplate)->Unit(benchmark::kMillisecond);
 } // namespace
 
 #include "TemplateBench.moc"
-
-using namespace ppGraphicsEnums;

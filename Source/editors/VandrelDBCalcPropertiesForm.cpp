@@ -48,7 +48,7 @@ TVandrelDBCalcProperties::~TVandrelDBCalcProperties() = default;
 
 TppDataType TVandrelDBCalcProperties::FormatTypeFor(int calculation, TppDataType fieldType)
 {
-    switch (calculation) {
+    switch (tQxCalculationTypes(calculation)) {
     case tQxCalculationTypes::ctCount:
         return dtLongint;
     case tQxCalculationTypes::ctAverage:

@@ -165,7 +165,7 @@ TEST_F(CalcFieldTest, EachGroupPrintsItsOwnResultAndTheSummaryTheResultOverTheRe
     const char *const regions[] = {"North", "South", "West"};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << "calc type " << c.calcType << " format '" << c.displayFormat << "'");
+                     << "calc type " << int(c.calcType) << " format '" << c.displayFormat << "'");
         FOwner.DestroyComponents();
         newReport(standardSales());
         addCalc(FGroupFooter, c.calcType, QString::fromLatin1(c.displayFormat));

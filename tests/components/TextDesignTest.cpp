@@ -33,6 +33,13 @@
 #include <functional>
 #include <memory>
 
+using namespace TppFieldEnums;
+using namespace VandrelEnums;
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+using namespace ppTextEnums;
+using namespace ppUnitEnums;
+
 // ---------------------------------------------------------------------------------------------------
 // Editors of the test
 // ---------------------------------------------------------------------------------------------------
@@ -1348,10 +1355,3 @@ TEST_F(TextDesignScripting, AFieldNameTextFormatsTheNameAsAString)
 }
 
 #include "TextDesignTest.moc"
-
-using namespace TppFieldEnums;
-using namespace VandrelEnums;
-using namespace ppColors;
-using namespace ppGraphicsEnums;
-using namespace ppTextEnums;
-using namespace ppUnitEnums;

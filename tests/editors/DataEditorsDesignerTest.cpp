@@ -216,8 +216,8 @@ TEST(CalculationFormats, CountAndAverageOfWholeNumbersOfferTheirOwnFormats)
         {tQxCalculationTypes::ctSum, dtNotKnown, dtNotKnown},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TVandrelDBCalcProperties::FormatTypeFor(c.calculation, c.field), c.offered)
-            << c.calculation << " " << c.field;
+        EXPECT_EQ(TVandrelDBCalcProperties::FormatTypeFor(int(c.calculation), c.field), c.offered)
+            << int(c.calculation) << " " << c.field;
 }
 
 TEST_F(DataEditorsTest, CalculationEditorCountsPerGroupAndTheSavedListingPrintsTheCounts)

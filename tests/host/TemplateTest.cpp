@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+
 namespace {
 
 class TSampleItem : public TCollectionItem
@@ -429,6 +432,3 @@ TEST_F(TemplateTest, SavingReplacesTheFileOnlyWhenComplete)
 } // namespace
 
 #include "TemplateTest.moc"
-
-using namespace ppColors;
-using namespace ppGraphicsEnums;
