@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace ppReportEnums;
+
 // Resources of a static library are registered by hand, by a function outside any namespace.
 static void registerSampleResources()
 {

@@ -47,7 +47,10 @@ Q_ENUM_NS(tQxBoolProperty)
 enum tQxZeroBehaviors { zbNone, zbBlank, zbSuppress };
 Q_ENUM_NS(tQxZeroBehaviors)
 
-enum tQxCalculationTypes { ctCount, ctSum, ctMin, ctMax, ctAverage };
+// The host's calculations (ppCalcEnums::TppCalcType) have the same short names in another order, so
+// these are reached through the type (tQxCalculationTypes::ctSum); templates store them by the short
+// names all the same.
+enum class tQxCalculationTypes { ctCount, ctSum, ctMin, ctMax, ctAverage };
 Q_ENUM_NS(tQxCalculationTypes)
 
 // Whether a calendar cell's date lies in the month being printed.
@@ -78,9 +81,18 @@ Q_ENUM_NS(TShapeType)
 
 } // namespace VandrelEnums
 
-using namespace VandrelEnums;
+using VandrelEnums::tQxBoolProperty;
+using VandrelEnums::tQxCalculationTypes;
+using VandrelEnums::tQxCalendarEditMode;
+using VandrelEnums::tQxCalendarTraversalMethod;
+using VandrelEnums::tQxCalendarWeekDays;
+using VandrelEnums::tQxChqTextCase;
+using VandrelEnums::tQxDayType;
+using VandrelEnums::tQxOpenBehaviors;
+using VandrelEnums::tQxZeroBehaviors;
+using VandrelEnums::TShapeType;
 
-inline constexpr int QxBoolPropertyCount = bpOverrideFontColor + 1;
+inline constexpr int QxBoolPropertyCount = VandrelEnums::bpOverrideFontColor + 1;
 
 using tQxBoolProperties = TSet<tQxBoolProperty, QxBoolPropertyCount>;
 using tQxDataFieldTypes = TSet<TppDataType, ppDataTypeCount>;

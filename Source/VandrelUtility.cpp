@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace ppUnitEnums;
+
 qint32 qxTWIPToMMThou(qint32 twips)
 {
     // Inches pass through single precision on their way, as the rich-text control's measurements do.

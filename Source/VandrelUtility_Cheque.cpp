@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+using namespace VandrelEnums;
+
 namespace {
 
 // Long runs of fill or zeros are never meant; these caps keep a mistyped option from eating memory.

@@ -8,6 +8,8 @@
 #include "Host/model/DisplayFormat.h"
 #include "Source/VandrelStrings.h"
 
+using namespace VandrelEnums;
+
 namespace {
 
 // Options nest by recursion; a format is never meant to nest this deep, and a stack must not overflow.

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace VandrelEnums;
+
 namespace {
 
 template<typename Calendar> void configureCentury(Calendar &calendar, tQxCalendarTraversalMethod traversal)

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace ppGraphicsEnums;
+
 namespace {
 
 // A report of 500 components: labels and data texts in rows over a title, header, detail and footer.

@@ -78,7 +78,7 @@ void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
         return b;
     };
     report->SetDataPipeline(pipeline);
-    report->SetPassSetting(psTwoPass);
+    report->SetPassSetting(ppReportEnums::psTwoPass);
 
     auto *header = band(new TppHeaderBand(report), 8 * mm);
     addText<TppLabel>(header, 0, 60 * mm)->SetCaption(QStringLiteral("Orders by city"));
@@ -106,7 +106,7 @@ void buildListingReport(TppReport *report, TppDataPipeline *pipeline)
     addText<TppLabel>(summary, 0, 60 * mm)->SetCaption(QStringLiteral("Grand total"));
     addSum(summary, pipeline, nullptr);
     auto *footer = band(new TppFooterBand(report), 8 * mm);
-    addText<TppSystemVariable>(footer, 120 * mm, 50 * mm)->SetVarType(vtPageSetDesc);
+    addText<TppSystemVariable>(footer, 120 * mm, 50 * mm)->SetVarType(ppSystemVariableEnums::vtPageSetDesc);
 }
 
 // The fields of the listing's pipeline, typed as the values are, so the display formats read them as

@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace ppBandEnums;
+
 namespace {
 
 constexpr int letterCount = 200;

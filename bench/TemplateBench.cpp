@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace ppGraphicsEnums;
+
 namespace {
 
 // Shaped like a printable component: a caption, a position, a font and a reference.

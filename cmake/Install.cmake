@@ -1,5 +1,5 @@
 # What `cmake --install` puts in place: the program, the host's libraries, the component set in the
-# package folder the host looks in, every public header, and a CMake package so that another project
+# package folder the host looks in, the public headers, and a CMake package so that another project
 # writes find_package(Vandrel) and links Vandrel::Host and Vandrel::RT.
 #
 # Everything belongs to one of these components, which the setup program installs as its groups and the
@@ -47,11 +47,49 @@ install(TARGETS VandrelRT EXPORT VandrelTargets LIBRARY DESTINATION ${VANDREL_PA
 # The program's windows module, where the program looks for it.
 install(TARGETS vandrel_windows LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vandrel COMPONENT Libraries)
 
-# Headers keep their paths from the source root (#include "Host/report/Report.h"). Private headers
-# (_p.h) stay behind: no public header includes one.
-foreach(root Host Source)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${root}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vandrel/${root}
-        COMPONENT Development FILES_MATCHING PATTERN "*.h" PATTERN "*_p.h" EXCLUDE)
+# Headers keep their paths from the source root (#include "Host/report/Report.h"). Installed are the
+# headers an application builds against: building a report in code or loading a template, feeding it
+# data, printing it, showing the preview and the designer window, and starting or loading the component
+# set. The engine's layers are public as folders, less their private headers (_p.h) and the inner parts
+# of the PDF writer; of the preview, the designer and the component set only the files named. The
+# designer's and the editors' insides stay behind. A public header includes only installed headers:
+# scripts/check-installed-headers.sh holds every install to that.
+set(VANDREL_PUBLIC_HEADER_FOLDERS
+    Host/core Host/model Host/events Host/data Host/template Host/text Host/report Host/output)
+set(VANDREL_PRIVATE_HEADER_NAMES
+    FileDescriptor.h        # core: a POSIX descriptor holder of the file writers
+    DrawCommandPool.h       # output: the engine's recycling of draw commands
+    PdfDocument.h PdfFile.h PdfFont.h PdfOutline.h PdfPaintEngine.h # output: our own PDF writer
+    GlyphRunSink.h          # text: how the PDF writer receives glyphs
+    ReportWizardLayout.h)   # report: what the designer's report wizard builds
+set(VANDREL_PUBLIC_HEADERS
+    Host/preview/PreviewPages.h
+    Host/preview/PreviewWindow.h
+    Host/designer/DesignerWindow.h
+    Source/VandrelExport.h
+    Source/VandrelRT.h
+    Source/VandrelStrings.h
+    Source/VandrelTypes.h
+    Source/VandrelUtility.h
+    Source/calendar/QxCalendarDataSet.h
+    Source/calendar/VandrelCalendarControls.h
+    Source/components/VandrelControls.h
+    Source/components/VandrelDrawRichText.h
+    Source/controls/QxCustomColorHolder.h
+    Source/pipes/VandrelPipes.h)
+
+set(private_header_patterns PATTERN "*_p.h" EXCLUDE)
+foreach(name IN LISTS VANDREL_PRIVATE_HEADER_NAMES)
+    list(APPEND private_header_patterns PATTERN ${name} EXCLUDE)
+endforeach()
+foreach(folder IN LISTS VANDREL_PUBLIC_HEADER_FOLDERS)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vandrel/${folder}
+        COMPONENT Development FILES_MATCHING PATTERN "*.h" ${private_header_patterns})
+endforeach()
+foreach(header IN LISTS VANDREL_PUBLIC_HEADERS)
+    get_filename_component(folder ${header} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vandrel/${folder}
+        COMPONENT Development)
 endforeach()
 install(FILES ${VANDREL_GENERATED_INCLUDE_DIR}/Host/core/Version.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vandrel/Host/core COMPONENT Development)

@@ -12,7 +12,7 @@ VANDREL_PACKAGES=(
     fonts-dejavu-core fonts-liberation2 fonts-cantarell
     libreoffice-writer-nogui
     postgresql libqt6sql6-psql libpq-dev
-    dpkg-dev man-db
+    dpkg-dev man-db python3
 )
 
 vandrel_install_packages() {

@@ -5,7 +5,9 @@
 # builds the template guide's example (docs/examples), which links the engine alone and loads the
 # component set with the guide's ppLoadPackagesFrom(ppPackageFolders()), runs it from its build folder and
 # checks that the package came from the installed tree, found beside the engine's library. The tests run
-# it; it removes what it made.
+# it; it removes what it made. First the installed headers themselves: each includes installed headers
+# only, no two of their unscoped enumerations share a name, and all of them together compile
+# warnings-as-errors in an application (tests/installed-headers).
 #   scripts/example-against-install.sh BUILD_DIR [CXX_FLAGS]
 # CXX_FLAGS: the flags the build was compiled with that an application must share (the sanitizers).
 set -euo pipefail
@@ -19,6 +21,10 @@ export QT_QPA_PLATFORM=offscreen
 prefix="$work/an unusual place/vandrel"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 bash scripts/check-library-paths.sh "$prefix/bin" "$prefix/lib"
+bash scripts/check-installed-headers.sh "$prefix/include/vandrel"
+find "$prefix/include/vandrel" -name '*.h' -print0 | xargs -0 python3 scripts/check-enum-names.py
+cmake -S tests/installed-headers -B "$work/headers" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/headers"
 cmake -S examples/print-orders -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$work/build" >/dev/null

@@ -39,6 +39,8 @@
 
 #include <unistd.h>
 
+using namespace ppPdfEnums;
+
 namespace {
 
 [[noreturn]] void fail(const QString &message)

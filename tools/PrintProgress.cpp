@@ -7,6 +7,8 @@
 #include "Host/report/Engine.h"
 #include "Host/report/Report.h"
 
+using namespace ppReportEnums;
+
 PrintProgress::PrintProgress(TppReport *report, QTextStream &terminal) : FReport(report), FTerminal(terminal)
 {
     AddEventToNotify(ciReportPageStart);

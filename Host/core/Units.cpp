@@ -12,6 +12,8 @@
 #include <limits>
 #include <optional>
 
+using namespace ppUnitEnums;
+
 namespace {
 
 double inchesPerUnit(TppUnitType unit, int printerPixelsPerInch)

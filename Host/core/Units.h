@@ -17,7 +17,7 @@ enum TppUnitType {
 };
 Q_ENUM_NS(TppUnitType)
 } // namespace ppUnitEnums
-using namespace ppUnitEnums;
+using ppUnitEnums::TppUnitType;
 
 inline constexpr int ppScreenPixelsPerInch = 96;
 inline constexpr double ppInchesPerMillimetre = 0.03937; // the engine's historical factor

@@ -17,6 +17,8 @@
 
 #include <cstring>
 
+using namespace TppFieldEnums;
+
 TppDataPipeline::TppDataPipeline(TComponent *owner)
     : TppCommunicator(owner), FResolvedFields(std::make_unique<TppResolvedNames<TppField *>>())
 {

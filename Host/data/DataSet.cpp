@@ -16,6 +16,7 @@
 #include <atomic>
 #include <optional>
 
+using namespace DataSetEnums;
 using namespace DataSetFilter;
 
 namespace {

@@ -50,7 +50,10 @@ Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_FLAG_NS(TLocateOptions)
 
 } // namespace DataSetEnums
-using namespace DataSetEnums;
+using DataSetEnums::TDataSetState;
+using DataSetEnums::TFieldType;
+using DataSetEnums::TLocateOption;
+using DataSetEnums::TLocateOptions;
 Q_DECLARE_OPERATORS_FOR_FLAGS(DataSetEnums::TLocateOptions)
 
 // The report-side type of a data-set column: a one-character fixed string is a dtChar.
@@ -63,7 +66,7 @@ class TDataSource;
 struct VANDREL_HOST_EXPORT TFieldDef
 {
     QString Name;
-    TFieldType DataType = ftUnknown;
+    TFieldType DataType = DataSetEnums::ftUnknown;
     int Size = 0; // characters of a string column; 0 when unbounded or not a string
     bool Required = false;
 
@@ -190,7 +193,7 @@ public:
     explicit TDataSet(TComponent *owner = nullptr);
     ~TDataSet() override;
 
-    bool Active() const { return State() != dsInactive; }
+    bool Active() const { return State() != DataSetEnums::dsInactive; }
     // While a template is loading, opening is only noted, and Loaded leaves it so: loading a module
     // must never run one of its queries (a DELETE ... RETURNING would empty a table) before whoever
     // prints it has made the connections read-only. The set opens when its owner opens it; a pipeline

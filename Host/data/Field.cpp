@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+using namespace TppFieldEnums;
+
 TppField::TppField(TComponent *owner) : TComponent(owner)
 {
     // The owner heard of this component while it was still being built and could not tell it was a

@@ -15,7 +15,7 @@ Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppFieldAlignment { taLeftJustify, taRightJustify, taCenter };
 Q_ENUM_NS(TppFieldAlignment)
 } // namespace TppFieldEnums
-using namespace TppFieldEnums;
+using TppFieldEnums::TppFieldAlignment;
 
 // One column of a data pipeline, owned by that pipeline. It describes the column (name, type, sizes,
 // alignment) and reads the column's value of the pipeline's current record; it holds no value itself.
@@ -71,7 +71,7 @@ private:
     TppDataType FDataType = dtString;
     int FDisplayWidth = 10;
     int FSize = 0;
-    TppFieldAlignment FAlignment = taLeftJustify;
+    TppFieldAlignment FAlignment = TppFieldEnums::taLeftJustify;
 };
 
 // The alignment a column of this type takes unless told otherwise: numbers right, everything else left.

@@ -23,7 +23,7 @@ class QSqlQuery;
 // stored values decide then.
 struct VANDREL_HOST_EXPORT TSqlColumnType
 {
-    TFieldType dataType = ftUnknown;
+    TFieldType dataType = DataSetEnums::ftUnknown;
     int size = 0;
 };
 VANDREL_HOST_EXPORT TSqlColumnType FieldTypeFromSqlType(const QString &declaredType);

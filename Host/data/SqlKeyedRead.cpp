@@ -1,6 +1,8 @@
 // Host/data/SqlKeyedRead.cpp
 #include "Host/data/SqlKeyedRead_p.h"
 
+using namespace DataSetEnums;
+
 namespace {
 
 bool integerColumn(TFieldType type)

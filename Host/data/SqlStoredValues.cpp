@@ -12,6 +12,8 @@
 #include <limits>
 #include <optional>
 
+using namespace DataSetEnums;
+
 namespace {
 
 using namespace sql_stored;

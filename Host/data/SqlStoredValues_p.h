@@ -51,12 +51,12 @@ struct StoredKinds
     TSqlColumnType columnType() const
     {
         if (anyBlob)
-            return {ftBlob, 0};
+            return {DataSetEnums::ftBlob, 0};
         if (anyText || (!anyInteger && !anyReal))
-            return {ftString, 0};
+            return {DataSetEnums::ftString, 0};
         if (anyReal)
-            return {ftFloat, 0};
-        return {beyond32Bits ? ftLargeint : ftInteger, 0};
+            return {DataSetEnums::ftFloat, 0};
+        return {beyond32Bits ? DataSetEnums::ftLargeint : DataSetEnums::ftInteger, 0};
     }
 };
 

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <numeric>
 
+using namespace ppReportEnums;
+
 void ppRenameComponent(TComponent *component, const QString &newName, TComponent *root)
 {
     const QString name = newName.trimmed();

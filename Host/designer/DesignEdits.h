@@ -61,7 +61,7 @@ void ppFitInBand(TppComponent *component);
 // the path. Raises Exception when input is no value of the property (objects written before stay
 // written: run it inside one step of undo).
 int ppSetPropertyOnAll(const QList<TPersistent *> &objects, const QStringList &path, const QVariant &input,
-                       TppUnitType unit = utMillimeters);
+                       TppUnitType unit = ppUnitEnums::utMillimeters);
 // Whether object has a published property at path (in the inspector's sense, set members included).
 bool ppHasPropertyPath(TPersistent *object, const QStringList &path);
 

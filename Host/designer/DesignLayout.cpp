@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace ppUnitEnums;
+
 namespace {
 
 TppDesignLayout::BandArea bandArea(TppBand *band, const QString &kind)

@@ -11,6 +11,8 @@
 
 #include <QPainter>
 
+using namespace ppUnitEnums;
+
 TppDesignRuler::TppDesignRuler(Qt::Orientation orientation, TppDesignSurface *surface, QWidget *parent)
     : QWidget(parent), FOrientation(orientation), FSurface(surface)
 {

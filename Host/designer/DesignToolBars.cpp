@@ -16,6 +16,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 
+using namespace ppUnitEnums;
+
 namespace {
 
 // The value at path on object as the inspector holds it; invalid when object has no such property.

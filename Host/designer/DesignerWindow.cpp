@@ -57,6 +57,9 @@
 #include <QToolBar>
 #include <QUndoStack>
 
+using namespace ppReportEnums;
+using namespace ppUnitEnums;
+
 namespace {
 
 constexpr int MaxRecentFiles = 8;

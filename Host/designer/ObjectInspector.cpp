@@ -28,6 +28,8 @@
 
 #include <vector>
 
+using namespace ppUnitEnums;
+
 namespace {
 
 // Items keep the index of their row here.

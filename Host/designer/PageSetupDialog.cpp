@@ -12,6 +12,9 @@
 #include <cmath>
 #include <iterator>
 
+using namespace ppPageEnums;
+using namespace ppUnitEnums;
+
 namespace {
 
 struct PaperSize

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+using namespace ppColors;
+
 namespace {
 
 // The value as text beside a "..." button that opens the row's dialog.

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace ppGraphicsEnums;
+
 namespace {
 
 // Published properties start after QObject's own (objectName), as templates see them.

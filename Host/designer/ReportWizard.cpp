@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace ppPageEnums;
+
 namespace {
 
 template<typename Widget> Widget *named(Widget *widget, const char *name)

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <array>
 
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+
 namespace {
 
 struct NamedColor

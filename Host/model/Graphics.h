@@ -46,7 +46,6 @@ inline constexpr TColor clBtnText = qint32(0xFF000012);
 inline constexpr TColor clHighlight = qint32(0xFF00000D);
 inline constexpr TColor clHighlightText = qint32(0xFF00000E);
 } // namespace ppColors
-using namespace ppColors;
 
 // The colour to draw with; system colours resolve to the application palette's, clNone to transparent.
 VANDREL_HOST_EXPORT QColor ppColorToQColor(TColor color);
@@ -110,7 +109,11 @@ enum TBrushStyle {
 Q_ENUM_NS(TBrushStyle)
 
 } // namespace ppGraphicsEnums
-using namespace ppGraphicsEnums;
+using ppGraphicsEnums::TBrushStyle;
+using ppGraphicsEnums::TFontStyle;
+using ppGraphicsEnums::TFontStyles;
+using ppGraphicsEnums::TPenMode;
+using ppGraphicsEnums::TPenStyle;
 
 // The Qt styles the styles draw with (an inside-frame pen draws solid, a clear one not at all).
 VANDREL_HOST_EXPORT Qt::PenStyle ppPenStyleToQt(ppGraphicsEnums::TPenStyle style);
@@ -170,7 +173,7 @@ public:
 private:
     QString FName = QStringLiteral("Arial");
     int FSize = 10;
-    TColor FColor = clBlack;
+    TColor FColor = ppColors::clBlack;
     TFontStyles FStyle;
     int FCharset = 1; // the default character set
 };
@@ -199,10 +202,10 @@ public:
     bool operator==(const TPen &other) const;
 
 private:
-    TColor FColor = clBlack;
+    TColor FColor = ppColors::clBlack;
     int FWidth = 1;
-    TPenStyle FStyle = psSolid;
-    TPenMode FMode = pmCopy;
+    TPenStyle FStyle = ppGraphicsEnums::psSolid;
+    TPenMode FMode = ppGraphicsEnums::pmCopy;
 };
 
 class VANDREL_HOST_EXPORT TBrush : public TGraphicsObject
@@ -223,6 +226,6 @@ public:
     bool operator==(const TBrush &other) const;
 
 private:
-    TColor FColor = clWhite;
-    TBrushStyle FStyle = bsSolid;
+    TColor FColor = ppColors::clWhite;
+    TBrushStyle FStyle = ppGraphicsEnums::bsSolid;
 };

@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
+using namespace ppPageEnums;
+
 namespace {
 
 constexpr char archiveMagic[8] = {'V', 'N', 'D', 'L', 'A', 'R', 'C', 'H'};

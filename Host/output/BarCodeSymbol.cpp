@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace ppBarCodeEnums;
+
 namespace {
 
 int zintSymbology(TppBarCodeType type)

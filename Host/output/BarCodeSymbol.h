@@ -26,7 +26,8 @@ Q_ENUM_NS(TppBarCodeType)
 enum TppBarCodeRotation { ro0Degrees, ro90Degrees, ro180Degrees, ro270Degrees };
 Q_ENUM_NS(TppBarCodeRotation)
 } // namespace ppBarCodeEnums
-using namespace ppBarCodeEnums;
+using ppBarCodeEnums::TppBarCodeRotation;
+using ppBarCodeEnums::TppBarCodeType;
 
 // A symbol encoded by libzint, as filled rectangles and texts measured in modules (one module is the
 // narrowest bar, or one cell of a matrix symbol) from the symbol's top-left corner. Data the symbology

@@ -14,6 +14,10 @@
 #include <QPainter>
 #include <QScopeGuard>
 
+using namespace ppDrawEnums;
+using namespace ppGraphicsEnums;
+using namespace ppTextEnums;
+
 namespace {
 
 constexpr double mmThouPerInch = 25400.0;

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace ppBarCodeEnums;
+using namespace ppTextEnums;
+
 namespace {
 
 constexpr double mmThouPerPoint = 25400.0 / 72.0;

@@ -55,12 +55,12 @@ private:
     // The rectangle's height (its width when turned a quarter) in modules.
     double heightModules() const;
 
-    TppBarCodeType FBarCodeType = bcCode128;
+    TppBarCodeType FBarCodeType = ppBarCodeEnums::bcCode128;
     QString FData;
     bool FPrintHumanReadable = true;
     int FBarWidth = 330;
-    TppBarCodeRotation FRotation = ro0Degrees;
-    TColor FColor = clBlack;
+    TppBarCodeRotation FRotation = ppBarCodeEnums::ro0Degrees;
+    TColor FColor = ppColors::clBlack;
     mutable std::optional<TppBarCodeSymbol> FSymbol;
     mutable QRect FSymbolBounds;
 };

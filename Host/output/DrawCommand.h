@@ -24,7 +24,9 @@ Q_ENUM_NS(TppLineStyle)
 enum TppLinePosition { lpTop, lpBottom, lpLeft, lpRight };
 Q_ENUM_NS(TppLinePosition)
 } // namespace ppDrawEnums
-using namespace ppDrawEnums;
+using ppDrawEnums::TppLinePosition;
+using ppDrawEnums::TppLineStyle;
+using ppDrawEnums::TppShapeType;
 
 // One thing printed on a page, placed in thousandths of a millimetre from the paper's top-left corner.
 // Pages hold these and devices draw them; the archive stores them by class name and published
@@ -162,10 +164,10 @@ private:
     {
         QString text;
         QStringList wrappedText;
-        TColor color = clWhite;
+        TColor color = ppColors::clWhite;
         bool transparent = true;
-        TppTextAlignment alignment = taLeftJustified;
-        TppTextAlignment textAlignment = taLeftJustified;
+        TppTextAlignment alignment = ppTextEnums::taLeftJustified;
+        TppTextAlignment textAlignment = ppTextEnums::taLeftJustified;
         bool autoSize = false;
         bool wordWrap = false;
         bool isMemo = false;
@@ -206,7 +208,7 @@ public:
     void SetYCornerRound(int cornerMMThou) { FYCornerRound = cornerMMThou; }
 
 private:
-    TppShapeType FShapeType = stRectangle;
+    TppShapeType FShapeType = ppDrawEnums::stRectangle;
     mutable TBrush FBrush;
     mutable TPen FPen;
     int FXCornerRound = 0;
@@ -237,8 +239,8 @@ public:
 
 private:
     mutable TPen FPen;
-    TppLineStyle FLineStyle = lsSingle;
-    TppLinePosition FLinePosition = lpTop;
+    TppLineStyle FLineStyle = ppDrawEnums::lsSingle;
+    TppLinePosition FLinePosition = ppDrawEnums::lpTop;
     double FWeight = 0.75;
 };
 
@@ -272,7 +274,7 @@ public:
     void Paint(QPainter &painter) const;
 
 private:
-    TColor FColor = clWhite;
+    TColor FColor = ppColors::clWhite;
     int FStartCharPos = 0;
     int FEndCharPos = -1;
     bool FTransparent = true;

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+using namespace ppPageEnums;
+
 TppPage::TppPage() = default;
 TppPage::~TppPage() = default;
 

@@ -15,7 +15,7 @@ Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppPrinterOrientation { poPortrait, poLandscape };
 Q_ENUM_NS(TppPrinterOrientation)
 } // namespace ppPageEnums
-using namespace ppPageEnums;
+using ppPageEnums::TppPrinterOrientation;
 
 // A bookmark a page carries: where on the page something the reader may want to jump to begins (a
 // group's header), its title, and how deep it lies among the bookmarks before it (0 outermost).
@@ -61,8 +61,8 @@ public:
     TppPrinterOrientation Orientation() const { return FOrientation; }
     void SetOrientation(TppPrinterOrientation orientation) { FOrientation = orientation; }
     // The page as drawn: the paper's size with the orientation applied.
-    int PageWidth() const { return FOrientation == poLandscape ? FPaperHeight : FPaperWidth; }
-    int PageHeight() const { return FOrientation == poLandscape ? FPaperWidth : FPaperHeight; }
+    int PageWidth() const { return FOrientation == ppPageEnums::poLandscape ? FPaperHeight : FPaperWidth; }
+    int PageHeight() const { return FOrientation == ppPageEnums::poLandscape ? FPaperWidth : FPaperHeight; }
     // The paper as Qt's paged devices take it, without margins: draw commands are placed from the
     // paper's edge. Raises Exception for a paper size no device could use.
     QPageLayout PageLayout() const;
@@ -104,7 +104,7 @@ private:
     QString FDocumentName;
     int FPaperWidth = 210000; // A4
     int FPaperHeight = 297000;
-    TppPrinterOrientation FOrientation = poPortrait;
+    TppPrinterOrientation FOrientation = ppPageEnums::poPortrait;
     int FMarginLeft = 6350;
     int FMarginTop = 6350;
     int FMarginRight = 6350;

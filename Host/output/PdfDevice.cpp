@@ -12,6 +12,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+using namespace ppPdfEnums;
+
 // Members are destroyed painter first, then the writer, then the file, the order they depend on each other.
 struct TppPdfDevice::Job
 {

@@ -16,7 +16,7 @@ Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppPdfWriterKind { pwQt, pwOwn };
 Q_ENUM_NS(TppPdfWriterKind)
 } // namespace ppPdfEnums
-using namespace ppPdfEnums;
+using ppPdfEnums::TppPdfWriterKind;
 
 // Prints a job to one PDF file, fonts embedded, each page on paper of its own size. The file is written
 // beside the target under a temporary name and takes the target's place only when the job ends, so a
@@ -74,7 +74,7 @@ private:
 
     QString FFileName;
     int FPixelsPerInch = 1200;
-    TppPdfWriterKind FPdfWriter = pwOwn;
+    TppPdfWriterKind FPdfWriter = ppPdfEnums::pwOwn;
     QString FTitle;
     QString FAuthor;
     QString FSubject;

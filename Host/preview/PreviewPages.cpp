@@ -20,6 +20,8 @@
 #include <functional>
 #include <limits>
 
+using namespace ppReportEnums;
+
 namespace {
 
 // Ends a run the user cancelled. It is no Exception: nothing that catches the engine's errors on the

@@ -22,7 +22,8 @@ Q_ENUM_NS(TppPrintHeightType)
 enum TppColumnTraversalType { ctLeftToRight, ctTopToBottom };
 Q_ENUM_NS(TppColumnTraversalType)
 } // namespace ppBandEnums
-using namespace ppBandEnums;
+using ppBandEnums::TppColumnTraversalType;
+using ppBandEnums::TppPrintHeightType;
 
 // A horizontal strip of a report whose components print together. The report owns its bands; a band
 // owns its components, which print in the order they were added.
@@ -62,7 +63,7 @@ public:
 private:
     int FHeight = 6350;
     bool FVisible = true;
-    TppPrintHeightType FPrintHeight = phStatic;
+    TppPrintHeightType FPrintHeight = ppBandEnums::phStatic;
     bool FSave = false;
     int FPrintCount = 0;
     bool FOverflow = false;
@@ -124,7 +125,7 @@ private:
     int FColumns = 1;
     int FColumnWidth = 0;
     QStringList FColumnPositions;
-    TppColumnTraversalType FColumnTraversal = ctLeftToRight;
+    TppColumnTraversalType FColumnTraversal = ppBandEnums::ctLeftToRight;
 };
 
 // Printed at the bottom of every page; its height is kept free on each page.

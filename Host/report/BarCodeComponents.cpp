@@ -9,6 +9,8 @@
 
 #include <QMetaEnum>
 
+using namespace ppBarCodeEnums;
+
 namespace {
 
 // The symbologies and turns read in the inspector as their common names.

@@ -47,10 +47,10 @@ protected:
     virtual QString DesignData() = 0;
 
 private:
-    TppBarCodeType FBarCodeType = bcCode128;
+    TppBarCodeType FBarCodeType = ppBarCodeEnums::bcCode128;
     bool FPrintHumanReadable = true;
     int FBarWidth = 330;
-    TppBarCodeRotation FRotation = ro0Degrees;
+    TppBarCodeRotation FRotation = ppBarCodeEnums::ro0Degrees;
 };
 
 class VANDREL_HOST_EXPORT TppBarCode : public TppCustomBarCode

@@ -26,6 +26,9 @@
 #include <algorithm>
 #include <functional>
 
+using namespace ppBandEnums;
+using namespace ppReportEnums;
+
 namespace {
 
 // While it lives the report is printing; its end closes the pipelines the print opened, last first,

@@ -15,6 +15,9 @@
 #include "Host/report/Report.h"
 #include "Host/text/PlainText.h"
 
+using namespace ppSystemVariableEnums;
+using namespace ppTextEnums;
+
 // ---- TppCustomText ------------------------------------------------------------------------------
 
 TppCustomText::TppCustomText(TComponent *owner) : TppStretchable(owner) { }

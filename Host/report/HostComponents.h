@@ -112,7 +112,7 @@ enum TppVarType {
 };
 Q_ENUM_NS(TppVarType)
 } // namespace ppSystemVariableEnums
-using namespace ppSystemVariableEnums;
+using ppSystemVariableEnums::TppVarType;
 
 // A value of the report while it prints: page numbers (reset by groups), the print date and time, the
 // document name. Page counts are known in two-pass runs.
@@ -133,7 +133,7 @@ public:
     QString DesignText() override;
 
 private:
-    TppVarType FVarType = vtPageNo;
+    TppVarType FVarType = ppSystemVariableEnums::vtPageNo;
     QString FDisplayFormat;
 };
 
@@ -157,7 +157,7 @@ public:
     void PaintDesignControl(QPainter &painter) override;
 
 private:
-    TppShapeType FShape = stRectangle;
+    TppShapeType FShape = ppDrawEnums::stRectangle;
     TBrush *FBrush;
     TPen *FPen;
 };
@@ -187,7 +187,7 @@ public:
 
 private:
     TPen *FPen;
-    TppLinePosition FPosition = lpTop;
-    TppLineStyle FStyle = lsSingle;
+    TppLinePosition FPosition = ppDrawEnums::lpTop;
+    TppLineStyle FStyle = ppDrawEnums::lsSingle;
     double FWeight = 0.75;
 };

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace ppTextEnums;
+
 namespace {
 
 // The system variable's kinds in the inspector read as what they print.

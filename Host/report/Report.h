@@ -39,7 +39,7 @@ Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppPassSettingType { psOnePass, psTwoPass };
 Q_ENUM_NS(TppPassSettingType)
 } // namespace ppReportEnums
-using namespace ppReportEnums;
+using ppReportEnums::TppPassSettingType;
 
 // The paper and the printer a report is laid out for. Lengths in thousandths of a millimetre; the
 // paper as held upright, Orientation turning it.
@@ -83,8 +83,8 @@ public:
     void SetPrinterName(const QString &name) { FPrinterName = name; }
 
     // The page as printed, orientation applied.
-    int PageWidth() const { return FOrientation == poLandscape ? FPaperHeight : FPaperWidth; }
-    int PageHeight() const { return FOrientation == poLandscape ? FPaperWidth : FPaperHeight; }
+    int PageWidth() const { return FOrientation == ppPageEnums::poLandscape ? FPaperHeight : FPaperWidth; }
+    int PageHeight() const { return FOrientation == ppPageEnums::poLandscape ? FPaperWidth : FPaperHeight; }
 
     void Assign(const TPersistent *source) override;
 
@@ -95,7 +95,7 @@ private:
     int FMarginTop = 6350;
     int FMarginRight = 6350;
     int FMarginBottom = 6350;
-    TppPrinterOrientation FOrientation = poPortrait;
+    TppPrinterOrientation FOrientation = ppPageEnums::poPortrait;
     int FCopies = 1;
     QString FDocumentName = QStringLiteral("Report");
     QString FPrinterName;
@@ -285,7 +285,7 @@ private:
     TppPrinterSetup *FPrinterSetup;
     TppPDFSettings *FPDFSettings;
     TppTemplate *FTemplate;
-    TppPassSettingType FPassSetting = psOnePass;
+    TppPassSettingType FPassSetting = ppReportEnums::psOnePass;
     int FUnits = 0;
     int FBandCount = 0;
     QString FArchiveFileName;

@@ -13,6 +13,10 @@
 #include "Host/report/ReportComponent.h"
 #include "Host/report/SubReport.h"
 
+using namespace ppBandEnums;
+using namespace ppReportEnums;
+using namespace ppSystemVariableEnums;
+
 namespace {
 
 // The smallest page side: a page smaller than a centimetre holds no line of text.

@@ -20,6 +20,11 @@
 
 #include <cmath>
 
+using namespace TppFieldEnums;
+using namespace ppBandEnums;
+using namespace ppTextEnums;
+using namespace ppUnitEnums;
+
 TppComponent::TppComponent(TComponent *owner) : TppCommunicator(owner), FFont(new TFont(this))
 {
     // Components reset what they accumulated when their reset group ends.

@@ -298,10 +298,10 @@ private:
     bool FVisible = true;
     QString FCaption;
     TFont *FFont;
-    TAlignment FAlignment = taLeftJustify;
-    TppTextAlignment FTextAlignment = taLeftJustified;
+    TAlignment FAlignment = TppFieldEnums::taLeftJustify;
+    TppTextAlignment FTextAlignment = ppTextEnums::taLeftJustified;
     bool FTransparent = true;
-    TColor FColor = clWhite;
+    TColor FColor = ppColors::clWhite;
     bool FAutoSize = false;
     bool FWordWrap = false;
     bool FParentHeight = false;

@@ -18,6 +18,10 @@
 
 #include <QSet>
 
+using namespace TppFieldEnums;
+using namespace ppReportEnums;
+using namespace ppSystemVariableEnums;
+
 namespace {
 
 constexpr int mm = 1000; // thousandths of a millimetre

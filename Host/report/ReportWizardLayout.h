@@ -37,7 +37,7 @@ struct VANDREL_HOST_EXPORT TppReportWizardSpec
     QString GroupField; // empty for no group
     Totals TotalsKind = Totals::None;
     QStringList SumFields; // with Totals::Sums; each one of Fields
-    TppPrinterOrientation Orientation = poPortrait;
+    TppPrinterOrientation Orientation = ppPageEnums::poPortrait;
     QString Title;
 };
 

@@ -31,6 +31,8 @@
 #include <unordered_map>
 #include <vector>
 
+using namespace ppTextEnums;
+
 namespace {
 
 constexpr double mmThouPerReferencePixel = 25400.0 / TppPlainText::ReferencePixelsPerInch;

@@ -19,7 +19,7 @@ Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppTextAlignment { taLeftJustified, taRightJustified, taCentered, taFullJustified };
 Q_ENUM_NS(TppTextAlignment)
 } // namespace ppTextEnums
-using namespace ppTextEnums;
+using ppTextEnums::TppTextAlignment;
 
 // Maps the Windows family names templates use (Arial, Times New Roman, Courier New) to their metric
 // twins (Liberation Sans, Serif, Mono), so a layout measures the same on every machine. Safe to call

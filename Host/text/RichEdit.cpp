@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <limits>
 
+using namespace ppGraphicsEnums;
+
 namespace {
 
 bool looksLikeRtf(const QByteArray &bytes)

@@ -122,7 +122,7 @@ private:
     int FSelLength = 0;
     int FMaxLength = DefaultMaxLength;
     int FMaxParagraphs = 0;
-    TColor FColor = clWhite;
+    TColor FColor = ppColors::clWhite;
     bool FModified = false;
     bool FWantTabs = false;
     bool FWantReturns = true;

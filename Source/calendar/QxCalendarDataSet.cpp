@@ -9,6 +9,8 @@
 
 #include <utility>
 
+using namespace DataSetEnums;
+
 namespace {
 
 // The record's columns, in the order the data set defines its fields.

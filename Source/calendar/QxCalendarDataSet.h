@@ -72,7 +72,7 @@ public:
     // The order the list was built in; the servers derive a record's month and index from it, never
     // from a TraversalMethod changed since.
     tQxCalendarTraversalMethod BuiltTraversalMethod() const { return FBuiltTraversalMethod; }
-    bool IsGridOrder() const { return FBuiltTraversalMethod != tmList; }
+    bool IsGridOrder() const { return FBuiltTraversalMethod != VandrelEnums::tmList; }
     // In a grid order: the first day of the month whose 42-cell block holds the record.
     TDateTime BlockMonth(int recordIndex) const;
     // In a grid order: the record's place in its block, 0 to 41, in traversal order.
@@ -102,10 +102,10 @@ private:
     TGuardError FGuardError;
     TDateTime FFirstMonth;
     TDateTime FLastMonth;
-    tQxCalendarWeekDays FFirstDayOfWeek = wdSunday;
-    tQxCalendarTraversalMethod FTraversalMethod = tmColumnMajor;
+    tQxCalendarWeekDays FFirstDayOfWeek = VandrelEnums::wdSunday;
+    tQxCalendarTraversalMethod FTraversalMethod = VandrelEnums::tmColumnMajor;
     bool FShowNonMonthDays = false;
-    tQxOpenBehaviors FDateNameOpenBehavior = obNone;
+    tQxOpenBehaviors FDateNameOpenBehavior = VandrelEnums::obNone;
     TDataSource *FDateNameSource = nullptr;
     QString FDateNameField;
     QString FDateNameLookupField;
@@ -113,7 +113,7 @@ private:
     bool FOpen = false;
     // The date-name data set this stream opened under obNeedAndClose, closed again by Close.
     TDataSet *FDataSetToClose = nullptr;
-    tQxCalendarTraversalMethod FBuiltTraversalMethod = tmColumnMajor;
+    tQxCalendarTraversalMethod FBuiltTraversalMethod = VandrelEnums::tmColumnMajor;
     std::vector<qint32> FDays;
 };
 

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstring>
 
+using namespace DataSetEnums;
+using namespace VandrelEnums;
+
 namespace {
 
 qint32 dayNumberOf(TDateTime date)

@@ -12,6 +12,8 @@
 
 #include <QScopedValueRollback>
 
+using namespace VandrelEnums;
+
 namespace {
 
 [[noreturn]] void refuseAssignment()

@@ -119,20 +119,20 @@ public:
     // "Invalid Assignment".
     virtual void SetDay(tQxCalendarWeekDays weekDay, tQxDateDrawingDay *day);
 
-    tQxDateDrawingDay *Sunday() const { return GetDay(wdSunday); }
-    tQxDateDrawingDay *Monday() const { return GetDay(wdMonday); }
-    tQxDateDrawingDay *Tuesday() const { return GetDay(wdTuesday); }
-    tQxDateDrawingDay *Wednesday() const { return GetDay(wdWednesday); }
-    tQxDateDrawingDay *Thursday() const { return GetDay(wdThursday); }
-    tQxDateDrawingDay *Friday() const { return GetDay(wdFriday); }
-    tQxDateDrawingDay *Saturday() const { return GetDay(wdSaturday); }
-    virtual void SetSunday(tQxDateDrawingDay *value) { FDays[wdSunday]->Assign(value); }
-    virtual void SetMonday(tQxDateDrawingDay *value) { FDays[wdMonday]->Assign(value); }
-    virtual void SetTuesday(tQxDateDrawingDay *value) { FDays[wdTuesday]->Assign(value); }
-    virtual void SetWednesday(tQxDateDrawingDay *value) { FDays[wdWednesday]->Assign(value); }
-    virtual void SetThursday(tQxDateDrawingDay *value) { FDays[wdThursday]->Assign(value); }
-    virtual void SetFriday(tQxDateDrawingDay *value) { FDays[wdFriday]->Assign(value); }
-    virtual void SetSaturday(tQxDateDrawingDay *value) { FDays[wdSaturday]->Assign(value); }
+    tQxDateDrawingDay *Sunday() const { return GetDay(VandrelEnums::wdSunday); }
+    tQxDateDrawingDay *Monday() const { return GetDay(VandrelEnums::wdMonday); }
+    tQxDateDrawingDay *Tuesday() const { return GetDay(VandrelEnums::wdTuesday); }
+    tQxDateDrawingDay *Wednesday() const { return GetDay(VandrelEnums::wdWednesday); }
+    tQxDateDrawingDay *Thursday() const { return GetDay(VandrelEnums::wdThursday); }
+    tQxDateDrawingDay *Friday() const { return GetDay(VandrelEnums::wdFriday); }
+    tQxDateDrawingDay *Saturday() const { return GetDay(VandrelEnums::wdSaturday); }
+    virtual void SetSunday(tQxDateDrawingDay *value) { FDays[VandrelEnums::wdSunday]->Assign(value); }
+    virtual void SetMonday(tQxDateDrawingDay *value) { FDays[VandrelEnums::wdMonday]->Assign(value); }
+    virtual void SetTuesday(tQxDateDrawingDay *value) { FDays[VandrelEnums::wdTuesday]->Assign(value); }
+    virtual void SetWednesday(tQxDateDrawingDay *value) { FDays[VandrelEnums::wdWednesday]->Assign(value); }
+    virtual void SetThursday(tQxDateDrawingDay *value) { FDays[VandrelEnums::wdThursday]->Assign(value); }
+    virtual void SetFriday(tQxDateDrawingDay *value) { FDays[VandrelEnums::wdFriday]->Assign(value); }
+    virtual void SetSaturday(tQxDateDrawingDay *value) { FDays[VandrelEnums::wdSaturday]->Assign(value); }
 
     virtual void HandleChange(QObject *Day, QObject *DayType);
     // The calendar components leave it unset; an application may listen here.
@@ -235,9 +235,9 @@ private:
     bool designerMayReact() const { return !this->IsLoadingOrReading() && !this->IsDestroying(); }
 
     tQxDateDrawingAttributes *FAttributes;
-    tQxDayType FWorkingDayType = dtInMonth;
-    tQxCalendarWeekDays FWorkingDay = wdSunday;
-    tQxCalendarEditMode FEditMode = emAllDifferent;
+    tQxDayType FWorkingDayType = VandrelEnums::dtInMonth;
+    tQxCalendarWeekDays FWorkingDay = VandrelEnums::wdSunday;
+    tQxCalendarEditMode FEditMode = VandrelEnums::emAllDifferent;
     TppDataPipeline *FCalendarPipeline = nullptr;
     QString FDateField;
     QString FInMonthField;

@@ -32,6 +32,10 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+using namespace TppFieldEnums;
+using namespace VandrelEnums;
+using namespace ppTextEnums;
+
 namespace {
 
 // The display format used when a component has none of its own.

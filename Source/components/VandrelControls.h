@@ -231,7 +231,7 @@ private:
     bool FReprintOnSubsequent = false;
     bool FSuppressRepeatedValues = false;
     QString FDisplayFormat;
-    tQxZeroBehaviors FZeroBehavior = zbNone;
+    tQxZeroBehaviors FZeroBehavior = VandrelEnums::zbNone;
     QPointer<tVandrelPropertiesEditorForm> FPropertiesEditor;
 };
 
@@ -617,7 +617,7 @@ private:
     CalcState calcState() const;
     void setCalcState(const CalcState &state);
 
-    tQxCalculationTypes FCalcType = ctSum;
+    tQxCalculationTypes FCalcType = tQxCalculationTypes::ctSum;
     Variant FResult = Variant::Null();
     Variant FAccumulator = Variant::Null();
     qint32 FLastCountSeen = -1;
@@ -705,7 +705,10 @@ public:
 
     // A figure has no content of its own to grow or to split between pages: stretching to fit it and
     // keeping it together are no switches of a shape or line.
-    tQxBoolProperties HiddenSwitches() const override { return {bpStretch, bpKeepTogether}; }
+    tQxBoolProperties HiddenSwitches() const override
+    {
+        return {VandrelEnums::bpStretch, VandrelEnums::bpKeepTogether};
+    }
 
     void CalcSpaceUsed() override;
 
@@ -785,8 +788,8 @@ public:
     void GetDefaultPropEnumNames(QStringList &names) const override;
 
 private:
-    TppLinePosition FPosition = lpTop;
-    TppLineStyle FStyle = lsSingle;
+    TppLinePosition FPosition = ppDrawEnums::lpTop;
+    TppLineStyle FStyle = ppDrawEnums::lsSingle;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -823,7 +826,8 @@ public:
     // and stays where it was placed in its band: of the layout switches only Visible is the user's.
     tQxBoolProperties HiddenSwitches() const override
     {
-        return {bpStretch, bpKeepTogether, bpReprintOnOverflow, bpStretchWithParent, bpShiftWithParent};
+        return {VandrelEnums::bpStretch, VandrelEnums::bpKeepTogether, VandrelEnums::bpReprintOnOverflow,
+                VandrelEnums::bpStretchWithParent, VandrelEnums::bpShiftWithParent};
     }
 
     void PaintDesignControl(QPainter &painter) override;

@@ -22,15 +22,15 @@ namespace {
 QString calculationMark(tQxCalculationTypes calcType)
 {
     switch (calcType) {
-    case ctCount:
+    case tQxCalculationTypes::ctCount:
         return QStringLiteral("#");
-    case ctSum:
+    case tQxCalculationTypes::ctSum:
         return QStringLiteral("+");
-    case ctMin:
+    case tQxCalculationTypes::ctMin:
         return QStringLiteral("<");
-    case ctMax:
+    case tQxCalculationTypes::ctMax:
         return QStringLiteral(">");
-    case ctAverage:
+    case tQxCalculationTypes::ctAverage:
         return QStringLiteral("/");
     }
     return {};
@@ -170,27 +170,27 @@ void TQxDBCalc::accumulate(const Variant &value)
     const bool hasValue = !value.isNullOrEmpty();
     const bool first = FAccumulator.isNullOrEmpty();
     switch (FCalcType) {
-    case ctCount:
+    case tQxCalculationTypes::ctCount:
         FAccumulator = Variant(FCount);
         break;
-    case ctSum:
-    case ctAverage:
+    case tQxCalculationTypes::ctSum:
+    case tQxCalculationTypes::ctAverage:
         if (hasValue) {
             FAccumulator = first ? value : FAccumulator + value;
             ++FValueCount;
         }
         break;
-    case ctMin:
+    case tQxCalculationTypes::ctMin:
         if (hasValue && (first || value < FAccumulator))
             FAccumulator = value;
         break;
-    case ctMax:
+    case tQxCalculationTypes::ctMax:
         if (hasValue && (first || value > FAccumulator))
             FAccumulator = value;
         break;
     }
 
-    if (FCalcType == ctAverage && FValueCount >= 2)
+    if (FCalcType == tQxCalculationTypes::ctAverage && FValueCount >= 2)
         FResult = Variant(FAccumulator.toDouble() / FValueCount);
     else
         FResult = FAccumulator;
@@ -200,9 +200,9 @@ void TQxDBCalc::accumulate(const Variant &value)
 void TQxDBCalc::DoFormat(const Variant &aValue, QString &aText)
 {
     TppDataType dataType = dtString;
-    if (FCalcType == ctCount)
+    if (FCalcType == tQxCalculationTypes::ctCount)
         dataType = dtLongint;
-    else if (FCalcType == ctAverage)
+    else if (FCalcType == tQxCalculationTypes::ctAverage)
         dataType = dtDouble;
     else if (DataPipeline() && !DataField().isEmpty())
         dataType = DataPipeline()->GetFieldDataType(DataField());

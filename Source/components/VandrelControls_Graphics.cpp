@@ -14,6 +14,11 @@
 
 #include <algorithm>
 
+using namespace ppColors;
+using namespace ppDrawEnums;
+using namespace ppGraphicsEnums;
+using namespace ppUnitEnums;
+
 namespace {
 
 // How the designer's edit box changes the default property: a choice among GetDefaultPropEnumNames.

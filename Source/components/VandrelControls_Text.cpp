@@ -25,6 +25,12 @@
 #include <cmath>
 #include <vector>
 
+using namespace TppFieldEnums;
+using namespace VandrelEnums;
+using namespace ppColors;
+using namespace ppTextEnums;
+using namespace ppUnitEnums;
+
 namespace {
 
 // A null value printed with a format stands for its type's empty value, so "{Amount:#,0.00}" of a

@@ -23,6 +23,9 @@
 #include <cmath>
 #include <optional>
 
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+
 namespace {
 
 constexpr int twipsPerPoint = 20;

@@ -265,7 +265,7 @@ private:
     void addSorted(const QString &name, TColor color);
     template<typename Matches> void removeWhere(Matches matches);
 
-    TColor FSelectedColor = clBlack;
+    TColor FSelectedColor = ppColors::clBlack;
 };
 
 // Reads a colour list text into its entries, in text order: a piece without a comma is a name with

@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <limits>
 
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+
 namespace {
 
 // A rectangle given by its edges the way the samples are measured: right and bottom lie outside it.

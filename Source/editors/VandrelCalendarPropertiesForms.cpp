@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace VandrelEnums;
+
 namespace {
 
 template<typename Widget> Widget *part(QWidget *editor, const char *name)

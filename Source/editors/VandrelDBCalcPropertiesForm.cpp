@@ -48,10 +48,10 @@ TVandrelDBCalcProperties::~TVandrelDBCalcProperties() = default;
 
 TppDataType TVandrelDBCalcProperties::FormatTypeFor(int calculation, TppDataType fieldType)
 {
-    switch (calculation) {
-    case ctCount:
+    switch (tQxCalculationTypes(calculation)) {
+    case tQxCalculationTypes::ctCount:
         return dtLongint;
-    case ctAverage:
+    case tQxCalculationTypes::ctAverage:
         return fieldType == dtInteger || fieldType == dtLongint ? dtExtended : fieldType;
     default:
         return fieldType;

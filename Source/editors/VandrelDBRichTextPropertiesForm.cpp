@@ -12,6 +12,8 @@
 #include "Source/editors/VandrelFontBlock.h"
 #include "ui_VandrelDBRichTextPropertiesForm.h"
 
+using namespace VandrelEnums;
+
 namespace {
 
 // The standard colours with two light ones for the text of a dark background.

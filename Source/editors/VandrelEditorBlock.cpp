@@ -7,6 +7,8 @@
 #include "Source/components/VandrelControls.h"
 #include "Source/controls/VandrelSupportControls.h"
 
+using namespace ppUnitEnums;
+
 TVandrelEditorBlock::TVandrelEditorBlock(QWidget *parent) : QWidget(parent) { }
 
 void TVandrelEditorBlock::Bind(TVandrelCustomComponent *component, bool *editorUpdating)

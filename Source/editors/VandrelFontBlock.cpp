@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 
+using namespace ppGraphicsEnums;
+
 TVandrelFontBlock::TVandrelFontBlock(QWidget *parent)
     : TVandrelEditorBlock(parent), ui(std::make_unique<Ui::TVandrelFontBlock>()),
       FAlignments(new QButtonGroup(this))

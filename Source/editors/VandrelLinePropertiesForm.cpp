@@ -9,6 +9,8 @@
 #include "Source/editors/VandrelEditorWindow.h"
 #include "ui_VandrelLinePropertiesForm.h"
 
+using namespace ppDrawEnums;
+
 TVandrelLineProperties::TVandrelLineProperties(TComponent *owner, TVandrelCustomComponent *component)
     : TVandrelBlockEditor(owner, component), ui(std::make_unique<Ui::TVandrelLineProperties>())
 {

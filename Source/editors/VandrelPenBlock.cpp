@@ -8,6 +8,8 @@
 #include "Source/controls/VandrelSupportControls.h"
 #include "ui_VandrelPenBlock.h"
 
+using namespace ppGraphicsEnums;
+
 namespace {
 
 // Solid and clear pens may be of any width; the patterned ones are drawn one pixel wide.

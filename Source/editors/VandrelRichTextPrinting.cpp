@@ -22,6 +22,10 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+using namespace ppPageEnums;
+
 namespace {
 
 constexpr int headerTwips = 500;

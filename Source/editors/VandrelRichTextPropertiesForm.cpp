@@ -22,6 +22,8 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 
+using namespace VandrelEnums;
+
 namespace {
 
 const QStringList loadFilters {QStringLiteral("Rich Text Format (*.rtf)"),

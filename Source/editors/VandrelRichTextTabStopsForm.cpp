@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace ppUnitEnums;
+
 namespace {
 
 // The list writes a stop with "." whatever the locale; the edit takes the locale's separator.

@@ -11,6 +11,8 @@
 
 #include <QSignalBlocker>
 
+using namespace ppGraphicsEnums;
+
 TVandrelRichTextToolBar::TVandrelRichTextToolBar(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TVandrelRichTextToolBar>())
 {

@@ -9,6 +9,8 @@
 #include "Source/editors/VandrelEditorWindow.h"
 #include "ui_VandrelShapePropertiesForm.h"
 
+using namespace ppGraphicsEnums;
+
 TVandrelShapeProperties::TVandrelShapeProperties(TComponent *owner, TVandrelCustomComponent *component)
     : TVandrelBlockEditor(owner, component), ui(std::make_unique<Ui::TVandrelShapeProperties>())
 {

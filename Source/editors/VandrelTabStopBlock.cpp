@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using namespace ppUnitEnums;
+
 std::optional<qint64> qxTabStopMMThou(const QString &text, TppUnitType unit)
 {
     double value = 0;

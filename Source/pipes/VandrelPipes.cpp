@@ -12,6 +12,9 @@
 
 #include <utility>
 
+using namespace DataSetEnums;
+using namespace TppFieldEnums;
+
 namespace {
 
 int unitStartCount = 0;

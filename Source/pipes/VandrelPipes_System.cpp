@@ -20,6 +20,8 @@
 
 #include <functional>
 
+using namespace TppFieldEnums;
+
 namespace {
 
 // The version written at the head of every field list.

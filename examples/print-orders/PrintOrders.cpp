@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace ppGraphicsEnums;
+
 namespace {
 
 constexpr int mm = 1000; // lengths are thousandths of a millimetre

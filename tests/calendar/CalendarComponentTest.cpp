@@ -25,6 +25,9 @@
 #include <set>
 #include <vector>
 
+using namespace VandrelEnums;
+using namespace ppColors;
+using namespace ppGraphicsEnums;
 using namespace calendar_test;
 using namespace testing_support;
 

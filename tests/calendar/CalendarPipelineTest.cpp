@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace DataSetEnums;
+using namespace TppFieldEnums;
+using namespace VandrelEnums;
 using namespace calendar_test;
 
 namespace {

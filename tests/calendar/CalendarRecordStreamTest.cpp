@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+using namespace DataSetEnums;
+using namespace VandrelEnums;
 using namespace calendar_test;
 
 namespace {

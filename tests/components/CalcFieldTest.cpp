@@ -24,6 +24,11 @@
 #include <functional>
 #include <memory>
 
+using namespace TppFieldEnums;
+using namespace VandrelEnums;
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+using namespace ppTextEnums;
 using namespace testing_support;
 
 namespace {
@@ -149,18 +154,18 @@ TEST_F(CalcFieldTest, EachGroupPrintsItsOwnResultAndTheSummaryTheResultOverTheRe
         const char *perRegion[3];
         const char *grand;
     } cases[] = {
-        {ctCount, "", {"3", "3", "2"}, "8"},
-        {ctSum, "", {"15", "9", "30"}, "54"},
-        {ctMin, "", {"2", "1", "10"}, "1"},
-        {ctMax, "", {"9", "5", "20"}, "20"},
-        {ctAverage, "", {"5", "3", "15"}, "6.75"},
-        {ctAverage, "0.00", {"5.00", "3.00", "15.00"}, "6.75"},
-        {ctSum, "#,0.00", {"15.00", "9.00", "30.00"}, "54.00"},
+        {tQxCalculationTypes::ctCount, "", {"3", "3", "2"}, "8"},
+        {tQxCalculationTypes::ctSum, "", {"15", "9", "30"}, "54"},
+        {tQxCalculationTypes::ctMin, "", {"2", "1", "10"}, "1"},
+        {tQxCalculationTypes::ctMax, "", {"9", "5", "20"}, "20"},
+        {tQxCalculationTypes::ctAverage, "", {"5", "3", "15"}, "6.75"},
+        {tQxCalculationTypes::ctAverage, "0.00", {"5.00", "3.00", "15.00"}, "6.75"},
+        {tQxCalculationTypes::ctSum, "#,0.00", {"15.00", "9.00", "30.00"}, "54.00"},
     };
     const char *const regions[] = {"North", "South", "West"};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << "calc type " << c.calcType << " format '" << c.displayFormat << "'");
+                     << "calc type " << int(c.calcType) << " format '" << c.displayFormat << "'");
         FOwner.DestroyComponents();
         newReport(standardSales());
         addCalc(FGroupFooter, c.calcType, QString::fromLatin1(c.displayFormat));
@@ -178,9 +183,9 @@ TEST_F(CalcFieldTest, EachGroupPrintsItsOwnResultAndTheSummaryTheResultOverTheRe
 TEST_F(CalcFieldTest, RunningValuesTakeEachRecordOnceHoweverOftenItIsAnnounced)
 {
     newReport(standardSales());
-    TQxDBCalc *groupSum = addCalc(FDetail, ctSum);
+    TQxDBCalc *groupSum = addCalc(FDetail, tQxCalculationTypes::ctSum);
     groupSum->SetResetGroup(FGroup);
-    addCalc(FDetail, ctCount); // over the whole report
+    addCalc(FDetail, tQxCalculationTypes::ctCount); // over the whole report
     RecordEcho echo;
     FReport->Engine()->AddEventNotify(&echo);
 
@@ -202,10 +207,10 @@ TEST_F(CalcFieldTest, MissingValuesNeitherBlankASumNorLowerAMinimum)
     QList<Sale> sales = standardSales();
     sales[1].amount = Variant::Null(); // North 2, -, 9
     newReport(sales);
-    addCalc(FGroupFooter, ctSum);
-    addCalc(FGroupFooter, ctMin);
-    addCalc(FGroupFooter, ctAverage);
-    addCalc(FGroupFooter, ctCount);
+    addCalc(FGroupFooter, tQxCalculationTypes::ctSum);
+    addCalc(FGroupFooter, tQxCalculationTypes::ctMin);
+    addCalc(FGroupFooter, tQxCalculationTypes::ctAverage);
+    addCalc(FGroupFooter, tQxCalculationTypes::ctCount);
 
     EXPECT_TRUE(printedLine(printAll(),
                             {QStringLiteral("Total"), QStringLiteral("North"), QStringLiteral("11"),
@@ -217,8 +222,8 @@ TEST_F(CalcFieldTest, MissingValuesNeitherBlankASumNorLowerAMinimum)
 TEST_F(CalcFieldTest, GroupBreakIsAnnouncedAtEveryResetToHandlerAndScript)
 {
     newReport(standardSales());
-    TQxDBCalc *groupTotal = addCalc(FGroupFooter, ctSum);
-    TQxDBCalc *grandTotal = addCalc(FSummary, ctSum);
+    TQxDBCalc *groupTotal = addCalc(FGroupFooter, tQxCalculationTypes::ctSum);
+    TQxDBCalc *grandTotal = addCalc(FSummary, tQxCalculationTypes::ctSum);
     int groupBreaks = 0;
     int scriptedGroupBreaks = 0;
     int grandBreaks = 0;
@@ -246,8 +251,8 @@ TEST_F(CalcFieldTest, GroupBreakIsAnnouncedAtEveryResetToHandlerAndScript)
 TEST_F(CalcFieldTest, HandlerAndScriptChangeWhatPrintsButNotTheRunningValue)
 {
     newReport(standardSales());
-    TQxDBCalc *total = addCalc(FGroupFooter, ctSum);
-    addCalc(FSummary, ctSum);
+    TQxDBCalc *total = addCalc(FGroupFooter, tQxCalculationTypes::ctSum);
+    addCalc(FSummary, tQxCalculationTypes::ctSum);
     total->OnCalc = [](QObject *, Variant &value) { value = Variant(value.toInt32() * 10); };
     raBindEventHandler(total, QStringLiteral("OnCalc"), [](TComponent *, TraParamList &params) {
         const Variant value = params.GetParamValue<Variant>(QStringLiteral("theValue"));
@@ -272,11 +277,11 @@ TEST_F(CalcFieldTest, AValueThatCannotBeAddedPrintsAnErrorUntilTheGroupEndsAndTh
     QList<Sale> sales = standardSales();
     sales[4].amount = Variant(QStringLiteral("abc")); // South 3, abc, 1
     newReport(sales);
-    TQxDBCalc *running = addCalc(FDetail, ctSum, {}, 110 * mm);
+    TQxDBCalc *running = addCalc(FDetail, tQxCalculationTypes::ctSum, {}, 110 * mm);
     running->SetResetGroup(FGroup);
-    addCalc(FGroupFooter, ctCount);
-    const QList<TQxDBCalc *> sums
-        = {running, addCalc(FGroupFooter, ctSum, {}, 110 * mm), addCalc(FSummary, ctSum, {}, 110 * mm)};
+    addCalc(FGroupFooter, tQxCalculationTypes::ctCount);
+    const QList<TQxDBCalc *> sums = {running, addCalc(FGroupFooter, tQxCalculationTypes::ctSum, {}, 110 * mm),
+                                     addCalc(FSummary, tQxCalculationTypes::ctSum, {}, 110 * mm)};
     for (TQxDBCalc *sum : sums)
         sum->Font()->SetSize(7); // room for the whole error text
 
@@ -307,11 +312,11 @@ TEST_F(CalcFieldTest, APagePrintedAgainAloneEqualsItsFirstPrinting)
     for (int i = 0; i < 60; ++i)
         sales.append({regions[i / 20], Variant((i * 7) % 13 + 1)});
     newReport(sales, 10 * mm);
-    addCalc(FDetail, ctSum)->SetResetGroup(FGroup);
-    addCalc(FDetail, ctCount);
-    addCalc(FGroupFooter, ctAverage, QStringLiteral("0.00"));
-    addCalc(FGroupFooter, ctMax);
-    addCalc(FSummary, ctSum);
+    addCalc(FDetail, tQxCalculationTypes::ctSum)->SetResetGroup(FGroup);
+    addCalc(FDetail, tQxCalculationTypes::ctCount);
+    addCalc(FGroupFooter, tQxCalculationTypes::ctAverage, QStringLiteral("0.00"));
+    addCalc(FGroupFooter, tQxCalculationTypes::ctMax);
+    addCalc(FSummary, tQxCalculationTypes::ctSum);
 
     const QStringList pages = print(FReport).pages();
     ASSERT_GE(pages.size(), 3);
@@ -336,10 +341,11 @@ TEST_F(CalcFieldTest, TheDesignerShowsTheKindOfCalculationBeforeTheFieldAlias)
         tQxCalculationTypes calcType;
         const char *shown;
     } cases[] = {
-        {ctCount, "#Amount due"}, {ctSum, "+Amount due"},     {ctMin, "<Amount due"},
-        {ctMax, ">Amount due"},   {ctAverage, "/Amount due"},
+        {tQxCalculationTypes::ctCount, "#Amount due"},   {tQxCalculationTypes::ctSum, "+Amount due"},
+        {tQxCalculationTypes::ctMin, "<Amount due"},     {tQxCalculationTypes::ctMax, ">Amount due"},
+        {tQxCalculationTypes::ctAverage, "/Amount due"},
     };
-    TQxDBCalc *calc = addCalc(FSummary, ctSum);
+    TQxDBCalc *calc = addCalc(FSummary, tQxCalculationTypes::ctSum);
     for (const auto &c : cases) {
         calc->SetCalcType(c.calcType);
         EXPECT_EQ(calc->GetText(), QString::fromLatin1(c.shown));
@@ -351,7 +357,7 @@ TEST_F(CalcFieldTest, MovedOntoAGroupBandInTheDesignerItResetsWithThatGroup)
     newReport(standardSales());
     auto *groupHeader = addBand<TppGroupHeaderBand>(FReport, 8 * mm);
     groupHeader->SetGroup(FGroup);
-    TQxDBCalc *calc = addCalc(FSummary, ctSum);
+    TQxDBCalc *calc = addCalc(FSummary, tQxCalculationTypes::ctSum);
 
     calc->SetBand(FGroupFooter); // not in the designer: the reset group is left alone
     EXPECT_EQ(calc->Band(), FGroupFooter);
@@ -513,7 +519,7 @@ struct OffDefaultValues
             {"Leading", 4233},
             {"DataField", QStringLiteral("Amount")},
             {"DisplayFormat", QStringLiteral("#,0.00 'each'")},
-            {"CalcType", QVariant::fromValue(ctAverage)},
+            {"CalcType", QVariant::fromValue(tQxCalculationTypes::ctAverage)},
             {"CodeValues", QStringList {QStringLiteral("Open"), QStringLiteral("Closed 'late'")}},
             {"BaseValue", 0},
         };
@@ -612,5 +618,34 @@ TEST_F(CalcFieldTest, ANewComponentWritesOnlyItsVersionAndLeading)
             ppWriteComponent(qobject_cast<TComponent *>(component.get())),
             QStringLiteral("object %1\n  QxVersion = '1.3'\n  Leading = 0\nend\n").arg(cls->className()));
         EXPECT_NE(ppFindClass(QString::fromLatin1(cls->className())), nullptr);
+    }
+}
+
+// Templates keep a calculation by its key name, which is the host calculation's short name too (ctSum)
+// while the ordinals differ: a name read must give the component set's value of that name, and
+// writing must give the name back. The default (ctSum) is left out when written, as every default is.
+TEST(CalcFieldTemplate, CalculationTypesAreReadAndWrittenByTheirKeyNames)
+{
+    const struct
+    {
+        const char *key;
+        tQxCalculationTypes calcType;
+    } cases[] = {
+        {"ctCount", tQxCalculationTypes::ctCount},     {"ctSum", tQxCalculationTypes::ctSum},
+        {"ctMin", tQxCalculationTypes::ctMin},         {"ctMax", tQxCalculationTypes::ctMax},
+        {"ctAverage", tQxCalculationTypes::ctAverage},
+    };
+    for (const auto &c : cases) {
+        const QString line = QStringLiteral("  CalcType = %1\n").arg(QLatin1String(c.key));
+        const std::unique_ptr<TComponent> read(
+            ppReadComponent(QStringLiteral("object Total: TQxDBCalc\n") + line + QStringLiteral("end\n")));
+        const auto *calc = qobject_cast<TQxDBCalc *>(read.get());
+        ASSERT_NE(calc, nullptr) << c.key;
+        EXPECT_EQ(calc->CalcType(), c.calcType) << c.key;
+
+        TQxDBCalc written;
+        written.SetCalcType(c.calcType);
+        EXPECT_EQ(ppWriteComponent(&written).contains(line), c.calcType != tQxCalculationTypes::ctSum)
+            << c.key;
     }
 }

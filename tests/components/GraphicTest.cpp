@@ -23,6 +23,10 @@
 #include <functional>
 #include <memory>
 
+using namespace ppColors;
+using namespace ppDrawEnums;
+using namespace ppGraphicsEnums;
+
 namespace {
 
 using namespace testing_support;

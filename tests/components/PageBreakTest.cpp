@@ -25,6 +25,9 @@
 #include <algorithm>
 #include <functional>
 
+using namespace ppBandEnums;
+using namespace ppUnitEnums;
+
 namespace {
 
 using namespace testing_support;

@@ -27,6 +27,9 @@
 
 #include <functional>
 
+using namespace VandrelEnums;
+using namespace ppBandEnums;
+using namespace ppColors;
 using namespace testing_support;
 
 namespace {

@@ -16,6 +16,10 @@
 
 #include <functional>
 
+using namespace VandrelEnums;
+using namespace ppBandEnums;
+using namespace ppColors;
+using namespace ppReportEnums;
 using namespace testing_support;
 
 namespace {

@@ -33,6 +33,13 @@
 #include <functional>
 #include <memory>
 
+using namespace TppFieldEnums;
+using namespace VandrelEnums;
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+using namespace ppTextEnums;
+using namespace ppUnitEnums;
+
 // ---------------------------------------------------------------------------------------------------
 // Editors of the test
 // ---------------------------------------------------------------------------------------------------
@@ -520,9 +527,8 @@ TEST_F(TextDesignTemplate, EveryPublishedPropertyComesBackFromATemplate)
     const ReferenceTargets targets {pipeline, anchor, group, region};
 
     const QList<TQxCustomText *> originals
-        = {addText<TQxText>("Text"),           addText<TQxDBText>("DBText"),
-           addText<TQxDBFieldName>("FieldName"), addText<TQxRichText>("RichText"),
-           addText<TQxDBRichText>("DBRichText")};
+        = {addText<TQxText>("Text"), addText<TQxDBText>("DBText"), addText<TQxDBFieldName>("FieldName"),
+           addText<TQxRichText>("RichText"), addText<TQxDBRichText>("DBRichText")};
     for (TQxCustomText *original : originals) {
         std::unique_ptr<QObject> fresh(original->metaObject()->newInstance(Q_ARG(TComponent *, nullptr)));
         ASSERT_NE(fresh, nullptr) << original->metaObject()->className();

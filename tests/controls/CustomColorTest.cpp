@@ -30,6 +30,7 @@
 
 #include <memory>
 
+using namespace ppColors;
 using namespace testing_support;
 
 namespace {

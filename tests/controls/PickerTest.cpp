@@ -18,6 +18,9 @@
 
 #include <functional>
 
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+
 using testing_support::errorOf;
 using testing_support::saveScreenshot;
 

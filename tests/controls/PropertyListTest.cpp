@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+using namespace VandrelEnums;
+
 namespace {
 
 QStringList captions(const QListWidget &list)

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace ppUnitEnums;
+
 namespace {
 
 // The setting an editor gives a length edit that may go below 0, per unit.

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <thread>
 
+using namespace DataSetEnums;
 using namespace testing_support;
 
 namespace {

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+using namespace DataSetEnums;
 using namespace designertest;
 using testing_support::saveScreenshot;
 

@@ -4,6 +4,8 @@
 #include "Host/designer/LayoutToolBar.h"
 #include "tests/designer/DesignerWindowFixture.h"
 
+using namespace ppGraphicsEnums;
+using namespace ppTextEnums;
 using namespace designertest;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "tests/designer/DesignerWindowFixture.h"
 #include "tests/support/Screenshots.h"
 
+using namespace ppColors;
 using namespace designertest;
 using namespace testing_support;
 

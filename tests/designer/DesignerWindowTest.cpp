@@ -3,6 +3,8 @@
 // forth, and the saved template holds exactly what was done and prints.
 #include "tests/designer/DesignerWindowFixture.h"
 
+using namespace ppGraphicsEnums;
+using namespace ppPageEnums;
 using namespace designertest;
 using namespace testing_support;
 

@@ -4,6 +4,8 @@
 #include "Host/core/Exception.h"
 #include "tests/designer/DesignerWindowFixture.h"
 
+using namespace ppSystemVariableEnums;
+using namespace ppUnitEnums;
 using namespace designertest;
 using namespace testing_support;
 

@@ -29,7 +29,7 @@ struct ListingModule
         orders->SetName(QStringLiteral("Orders"));
         orders->DefineField(QStringLiteral("OrderNo"), dtInteger);
         report->SetName(QStringLiteral("Listing"));
-        report->SetUnits(utMillimeters);
+        report->SetUnits(ppUnitEnums::utMillimeters);
         report->SetDataPipeline(customers);
         band->SetName(QStringLiteral("DetailBand"));
         label->SetName(QStringLiteral("Title"));

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QTreeView>
 
+using namespace ppReportEnums;
 using namespace designertest;
 using namespace testing_support;
 

@@ -25,6 +25,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace TppFieldEnums;
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+using namespace ppTextEnums;
+using namespace ppUnitEnums;
 using namespace designertest;
 using testing_support::saveScreenshot;
 

@@ -10,6 +10,7 @@
 
 #include <QFileDialog>
 
+using namespace ppBarCodeEnums;
 using namespace designertest;
 using namespace testing_support;
 

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace ppUnitEnums;
+
 // A label that keeps each unit it is told of.
 class TUnitsWatchingLabel : public TppLabel
 {

@@ -13,6 +13,10 @@
 
 #include <memory>
 
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+using namespace ppTextEnums;
+using namespace ppUnitEnums;
 using namespace testing_support;
 
 namespace {

@@ -2,6 +2,8 @@
 // report's own unit, whichever of the six it is: the same spot reads as the same length in each.
 #include "tests/designer/DesignerWindowFixture.h"
 
+using namespace ppUnitEnums;
+
 namespace {
 
 using namespace designertest;

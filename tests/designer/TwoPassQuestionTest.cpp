@@ -2,6 +2,9 @@
 // report in the inspector asks to switch the report to two passes; Yes does it in the same undo step.
 #include "tests/designer/DesignerWindowFixture.h"
 
+using namespace ppReportEnums;
+using namespace ppSystemVariableEnums;
+
 namespace {
 
 using namespace designertest;

@@ -9,6 +9,9 @@
 
 #include <QTabBar>
 
+using namespace VandrelEnums;
+using namespace ppColors;
+
 namespace {
 
 using namespace editortest;

@@ -12,6 +12,9 @@
 
 #include <QRegularExpression>
 
+using namespace VandrelEnums;
+using namespace ppGraphicsEnums;
+
 namespace {
 
 using namespace editortest;

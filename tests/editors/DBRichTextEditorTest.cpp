@@ -9,6 +9,9 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshots.h"
 
+using namespace VandrelEnums;
+using namespace ppColors;
+
 namespace {
 
 using namespace editortest;

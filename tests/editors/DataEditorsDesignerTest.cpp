@@ -9,6 +9,10 @@
 
 #include <QRegularExpression>
 
+using namespace VandrelEnums;
+using namespace ppGraphicsEnums;
+using namespace ppTextEnums;
+
 namespace {
 
 using namespace editortest;
@@ -202,18 +206,18 @@ TEST(CalculationFormats, CountAndAverageOfWholeNumbersOfferTheirOwnFormats)
         TppDataType field;
         TppDataType offered;
     } cases[] = {
-        {ctCount, dtString, dtLongint},
-        {ctCount, dtCurrency, dtLongint},
-        {ctAverage, dtInteger, dtExtended},
-        {ctAverage, dtLongint, dtExtended},
-        {ctAverage, dtCurrency, dtCurrency},
-        {ctSum, dtInteger, dtInteger},
-        {ctMax, dtDate, dtDate},
-        {ctSum, dtNotKnown, dtNotKnown},
+        {tQxCalculationTypes::ctCount, dtString, dtLongint},
+        {tQxCalculationTypes::ctCount, dtCurrency, dtLongint},
+        {tQxCalculationTypes::ctAverage, dtInteger, dtExtended},
+        {tQxCalculationTypes::ctAverage, dtLongint, dtExtended},
+        {tQxCalculationTypes::ctAverage, dtCurrency, dtCurrency},
+        {tQxCalculationTypes::ctSum, dtInteger, dtInteger},
+        {tQxCalculationTypes::ctMax, dtDate, dtDate},
+        {tQxCalculationTypes::ctSum, dtNotKnown, dtNotKnown},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TVandrelDBCalcProperties::FormatTypeFor(c.calculation, c.field), c.offered)
-            << c.calculation << " " << c.field;
+        EXPECT_EQ(TVandrelDBCalcProperties::FormatTypeFor(int(c.calculation), c.field), c.offered)
+            << int(c.calculation) << " " << c.field;
 }
 
 TEST_F(DataEditorsTest, CalculationEditorCountsPerGroupAndTheSavedListingPrintsTheCounts)
@@ -247,7 +251,7 @@ TEST_F(DataEditorsTest, CalculationEditorCountsPerGroupAndTheSavedListingPrintsT
     auto *calculation = control<QComboBox>(editor, "Calculation");
     EXPECT_EQ(calculation->currentText(), QStringLiteral("Sum"));
     chooseWithMouse(calculation, QStringLiteral("Count"));
-    EXPECT_EQ(counter->CalcType(), ctCount);
+    EXPECT_EQ(counter->CalcType(), tQxCalculationTypes::ctCount);
 
     auto *resets = control<QComboBox>(editor, "ResetGroup");
     QStringList entries;

@@ -5,6 +5,7 @@
 #include "Source/editors/VandrelTextPropertiesForm.h"
 #include "tests/editors/EditorInDesignerFixture.h"
 
+using namespace ppUnitEnums;
 using namespace editortest;
 
 namespace {

@@ -16,6 +16,10 @@
 #include <cmath>
 #include <functional>
 
+using namespace VandrelEnums;
+using namespace ppBandEnums;
+using namespace ppGraphicsEnums;
+
 namespace {
 
 using namespace editortest;

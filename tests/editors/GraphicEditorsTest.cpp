@@ -33,6 +33,11 @@
 
 #include <functional>
 
+using namespace VandrelEnums;
+using namespace ppColors;
+using namespace ppDrawEnums;
+using namespace ppGraphicsEnums;
+using namespace ppUnitEnums;
 using namespace testing_support;
 
 // A shape of the application's own: editors edit descendants of their class too.

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ppGraphicsEnums;
+
 namespace {
 
 class RichEditControl : public ::testing::Test

@@ -25,6 +25,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+using namespace VandrelEnums;
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+using namespace ppUnitEnums;
+
 namespace {
 
 using namespace editortest;

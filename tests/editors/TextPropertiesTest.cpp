@@ -37,6 +37,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace VandrelEnums;
+using namespace ppGraphicsEnums;
+using namespace ppTextEnums;
+using namespace ppUnitEnums;
 using namespace testing_support;
 
 namespace {

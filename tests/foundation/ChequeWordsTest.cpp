@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace VandrelEnums;
+
 namespace {
 
 QString words(const char *amount, bool fractionAsNumber = false, tQxChqTextCase textCase = tcFirstUpper,

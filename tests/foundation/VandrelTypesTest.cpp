@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace VandrelEnums;
+
 namespace {
 
 TEST(VandrelTypes, BoolPropertyNamesAreFilledWhenTheLibraryStarts)

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+using namespace DataSetEnums;
+
 namespace {
 
 std::unique_ptr<TMemDataSet> makeCustomers()

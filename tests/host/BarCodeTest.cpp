@@ -13,6 +13,9 @@
 
 #include <memory>
 
+using namespace ppBarCodeEnums;
+using namespace ppColors;
+using namespace ppPdfEnums;
 using namespace testing_support;
 
 namespace {

@@ -25,6 +25,9 @@
 #include <algorithm>
 #include <memory>
 
+using namespace ppReportEnums;
+using namespace ppSystemVariableEnums;
+
 namespace {
 
 using namespace testing_support;

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace ppBandEnums;
+using namespace ppColors;
+using namespace ppTextEnums;
+
 namespace {
 
 using namespace testing_support;

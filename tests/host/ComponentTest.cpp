@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+
 namespace {
 
 // Remembers the removal notices it receives and drops its reference when the target goes.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+using namespace DataSetEnums;
 using namespace testing_support;
 
 namespace {

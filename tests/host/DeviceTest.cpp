@@ -37,6 +37,12 @@
 #include <random>
 #include <vector>
 
+using namespace ppColors;
+using namespace ppDrawEnums;
+using namespace ppGraphicsEnums;
+using namespace ppPageEnums;
+using namespace ppTextEnums;
+
 namespace {
 
 constexpr int a4Width = 210000;
@@ -726,12 +732,14 @@ TEST_F(ImageDevice, RemovesOnlyWhatEarlierJobsWroteAndLeftBehind)
     };
     for (const auto &file : files)
         testing_support::writeFile(path(file.name.toUtf8().constData()), "earlier bytes");
-    testing_support::writeFile(path(".sheet.png.pages"),
-              "# Page images of the last print to this name\nsheet-2.png\nsheet-3-copy2.png\nnotes.txt\n"
-              "../sheet-1.png\n/etc/hostname\n");
+    testing_support::writeFile(
+        path(".sheet.png.pages"),
+        "# Page images of the last print to this name\nsheet-2.png\nsheet-3-copy2.png\nnotes.txt\n"
+        "../sheet-1.png\n/etc/hostname\n");
     // A page a killed job had set aside while placing its own goes back where it was.
-    testing_support::writeFile(path(QStringLiteral(".sheet-6.png-earlier-p%1-QwE456").arg(gone).toUtf8().constData()),
-              "the page set aside");
+    testing_support::writeFile(
+        path(QStringLiteral(".sheet-6.png-earlier-p%1-QwE456").arg(gone).toUtf8().constData()),
+        "the page set aside");
 
     Pages pages;
     pages.push_back(newPage(1));

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace ppPdfEnums;
+
 namespace {
 
 using namespace testing_support;

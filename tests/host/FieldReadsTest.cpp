@@ -17,6 +17,9 @@
 
 #include <functional>
 
+using namespace DataSetEnums;
+using namespace ppReportEnums;
+
 namespace {
 
 using namespace testing_support;

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+using namespace ppPdfEnums;
 using namespace testing_support;
 
 namespace {

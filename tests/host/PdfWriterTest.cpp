@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
+using namespace ppPdfEnums;
 using namespace testing_support;
 
 namespace {

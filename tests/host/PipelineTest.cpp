@@ -20,6 +20,9 @@
 
 #include <memory>
 
+using namespace DataSetEnums;
+using namespace TppFieldEnums;
+
 namespace {
 
 using Row = QList<Variant>;

@@ -11,6 +11,8 @@
 
 #include <climits>
 
+using namespace ppTextEnums;
+
 namespace {
 
 class PlainText : public ::testing::Test

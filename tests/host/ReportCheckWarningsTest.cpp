@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace ppBandEnums;
+using namespace ppReportEnums;
+using namespace ppSystemVariableEnums;
+
 namespace {
 
 constexpr int mm = 1000;

@@ -26,6 +26,10 @@
 
 #include <memory>
 
+using namespace ppBandEnums;
+using namespace ppReportEnums;
+using namespace ppSystemVariableEnums;
+
 namespace {
 
 using namespace testing_support;

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace ppPageEnums;
+using namespace ppReportEnums;
+
 namespace {
 
 using namespace testing_support;

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+using namespace ppPageEnums;
 using namespace testing_support;
 
 namespace {

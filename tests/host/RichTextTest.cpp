@@ -30,6 +30,8 @@
 #include <limits>
 #include <vector>
 
+using namespace ppTextEnums;
+
 namespace {
 
 const QByteArray Head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"

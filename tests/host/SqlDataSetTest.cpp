@@ -29,6 +29,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace DataSetEnums;
 using namespace testing_support;
 
 namespace {

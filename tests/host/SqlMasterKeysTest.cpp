@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace DataSetEnums;
 using namespace testing_support;
 
 namespace {

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace ppColors;
+using namespace ppGraphicsEnums;
+
 namespace {
 
 class TSampleItem : public TCollectionItem

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace ppUnitEnums;
+
 namespace {
 
 const char *unitName(TppUnitType unit)

@@ -7,6 +7,7 @@
 #include "Host/report/Group.h"
 #include "tests/support/PrintedReport.h"
 
+using namespace DataSetEnums;
 using namespace testing_support;
 
 namespace {

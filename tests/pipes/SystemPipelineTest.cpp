@@ -25,6 +25,8 @@
 
 #include <memory>
 
+using namespace TppFieldEnums;
+using namespace ppReportEnums;
 using namespace testing_support;
 
 namespace {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ppReportEnums;
+
 namespace {
 
 constexpr int mm = 1000;

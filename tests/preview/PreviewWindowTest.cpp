@@ -48,6 +48,8 @@
 #include <map>
 #include <memory>
 
+using namespace ppReportEnums;
+using namespace ppSystemVariableEnums;
 using namespace testing_support;
 
 namespace {

@@ -143,7 +143,8 @@ inline void setPaperWithoutMargins(TppReport *report, int widthMMThou, int heigh
 }
 
 template<typename BandClass>
-BandClass *addBand(TppReport *report, int heightMMThou, TppPrintHeightType printHeight = phStatic)
+BandClass *addBand(TppReport *report, int heightMMThou,
+                   TppPrintHeightType printHeight = ppBandEnums::phStatic)
 {
     auto *band = new BandClass(report);
     band->SetHeight(heightMMThou);
