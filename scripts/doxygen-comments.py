@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+# scripts/doxygen-comments.py — Doxygen's input filter for our headers (docs/Doxyfile.in INPUT_FILTER).
+# Our headers document with plain // comments; this turns the ones that document into Doxygen's, line
+# for line, so that warnings point at the right line of the real header:
+#   * a run of // lines directly above a declaration (class, function, enum, enumerator, property,
+#     alias, variable) at namespace, class or enum level becomes /// lines;
+#   * a trailing // comment after a member or an enumerator becomes ///<;
+#   * a comment above several declarations with no blank line between them speaks for all of them
+#     ("The archive file a print writes, and whether the user may choose it" above two getter and setter
+#     pairs): the run is made a member group, which DISTRIBUTE_GROUP_DOC gives the comment.
+# The file's header comment, comments inside function bodies, comments followed by a blank line and
+# comments above macros (Q_CLASSINFO, #include, access labels) stay ordinary comments. Text that Doxygen
+# would read as a command (\n, @param, <tag>) is escaped: the comments are prose, not markup.
+#   scripts/doxygen-comments.py HEADER     (writes the filtered header to standard output)
+import re
+import sys
+
+# Lines a comment above does not document: preprocessor lines, access labels, Qt's class macros and
+# closing braces.
+NOT_A_DECLARATION = re.compile(
+    r"^\s*(#|(public|protected|private)(\s+(slots|Q_SLOTS))?\s*:|(signals|Q_SIGNALS)\s*:|"
+    r"Q_OBJECT\b|Q_GADGET\b|Q_CLASSINFO\b|Q_ENUM|Q_FLAG|Q_NAMESPACE|Q_MOC_INCLUDE\b|Q_DECLARE_|\}|$)")
+SCOPE_KEYWORD = re.compile(r"\b(namespace|class|struct|union|enum)\b|\bextern\s+\"C\"")
+PROPERTY = re.compile(r"^\s*Q_PROPERTY\b")
+PROPERTY_GETTER = re.compile(r"^\s*Q_PROPERTY\(.*\bREAD\s+(\w+)")
+# "// ---- Field objects. With AutoCreateFields, ...": a heading over a run of declarations, whose text
+# documents the first of them (and the run after it) like any comment.
+SECTION_HEADING = re.compile(r"^(\s*)[-=]{2,}\s*")
+DOXYGEN_MARKUP = re.compile(r"([\\@<>])")
+
+
+def split_comment(line):
+    """The code of a line and its // comment (None when it has none), string literals respected."""
+    quote = None
+    i = 0
+    while i < len(line):
+        c = line[i]
+        if quote:
+            if c == "\\":
+                i += 1
+            elif c == quote:
+                quote = None
+        elif c in "\"'":
+            quote = c
+        elif line.startswith("//", i):
+            return line[:i], line[i:]
+        elif line.startswith("/*", i):
+            end = line.find("*/", i + 2)
+            if end < 0:
+                return line, None
+            i = end + 1
+        i += 1
+    return line, None
+
+
+def code_without_literals(code):
+    return re.sub(r"\"(\\.|[^\"\\])*\"|'(\\.|[^'\\])*'", '""', code)
+
+
+class Scanner:
+    """Follows the braces of a header: which scopes the next line is in, and whether a statement is
+    still open."""
+
+    def __init__(self):
+        self.scopes = []  # one of "namespace", "class", "enum", "body" per open brace
+        self.statement = ""  # the code since the last ';', '{' or '}'
+
+    def outside_bodies(self):
+        return all(kind != "body" for kind in self.scopes)
+
+    def at_declaration_level(self):
+        return self.outside_bodies() and not self.statement.strip()
+
+    def in_enum(self):
+        return bool(self.scopes) and self.scopes[-1] == "enum"
+
+    def feed(self, code):
+        for c in code_without_literals(code):
+            if c == "{":
+                keyword = SCOPE_KEYWORD.search(self.statement)
+                if keyword is None or "(" in self.statement[: keyword.start()]:
+                    self.scopes.append("body")
+                elif keyword.group(1) == "enum":
+                    self.scopes.append("enum")
+                elif keyword.group(1) == "namespace" or keyword.group(1) is None:
+                    self.scopes.append("namespace")
+                else:
+                    self.scopes.append("class")
+                self.statement = ""
+            elif c == "}":
+                if self.scopes:
+                    self.scopes.pop()
+                self.statement = ""
+            elif c == ";" or (c == "," and self.in_enum()):
+                self.statement = ""
+            else:
+                self.statement += c
+        self.statement += " "
+
+
+def is_comment_line(line):
+    stripped = line.lstrip()
+    return stripped.startswith("//") and not stripped.startswith(("///", "//!"))
+
+
+def is_section_heading(line):
+    return SECTION_HEADING.match(line.lstrip()[2:]) is not None
+
+
+def as_doc(comment, marker):
+    text = SECTION_HEADING.sub(" ", comment[2:])
+    text = DOXYGEN_MARKUP.sub(r"\\\1", text)
+    return marker + text
+
+
+def declaration_name(code):
+    """The name a declaration declares: the word before its parameter list, or before its initializer."""
+    head = re.split(r"[({=;\[]", code_without_literals(code), maxsplit=1)[0]
+    words = re.findall(r"~?\w+", head)
+    return words[-1] if words else ""
+
+
+def accessor_stem(name):
+    return re.sub(r"^(Set|set|Is|is|Get|get|Has|has)(?=[A-Z])", "", name)
+
+
+def following_declarations(lines, start):
+    """The declarations of the run starting at line start, as (last line, code): declarations that
+    follow one another with no blank line, comment or label between them."""
+    scanner = Scanner()
+    declarations = []
+    code_so_far = ""
+    i = start
+    while i < len(lines):
+        line = lines[i]
+        if not scanner.scopes and not scanner.statement.strip():
+            if is_comment_line(line) or NOT_A_DECLARATION.match(line) or PROPERTY.match(line):
+                break
+        code, _ = split_comment(line)
+        scanner.feed(code)
+        code_so_far += code + " "
+        if not scanner.scopes and (not scanner.statement.strip() or code.rstrip().endswith("}")):
+            scanner.statement = ""
+            declarations.append((i, code_so_far))
+            code_so_far = ""
+        i += 1
+    return declarations
+
+
+def filter_header(lines):
+    out = list(lines)
+    scanner = Scanner()
+    code_seen = False
+    shared_docs = {}  # line -> the doc a declaration ending there shares with the one above it
+    docs_by_name = {}  # a documented declaration's name -> its doc on one line, for its property
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        if is_comment_line(line):
+            start = i
+            while i < len(lines) and is_comment_line(lines[i]):
+                i += 1
+            documents = (code_seen and i < len(lines) and scanner.at_declaration_level()
+                         and not NOT_A_DECLARATION.match(lines[i]))
+            if documents:
+                for k in range(start, i):
+                    indent, comment = lines[k][: len(lines[k]) - len(lines[k].lstrip())], lines[k].lstrip()
+                    out[k] = indent + as_doc(comment, "///")
+                if not scanner.in_enum() and not PROPERTY.match(lines[i]):
+                    shared = " ".join(as_doc(lines[k].strip(), "").strip() for k in range(start, i))
+                    run = following_declarations(lines, i)
+                    name = declaration_name(run[0][1]) if run else ""
+                    docs_by_name.setdefault(name, shared)
+                    for last_line, code in run[1:]:
+                        if is_section_heading(lines[start]) or accessor_stem(declaration_name(code)) == accessor_stem(name):
+                            shared_docs[last_line] = shared
+            continue
+        code, comment = split_comment(line)
+        if code.strip():
+            code_seen = True
+        documented_member = (comment is not None and code.strip() and scanner.scopes
+                             and scanner.at_declaration_level() and not NOT_A_DECLARATION.match(code))
+        scanner.feed(code)
+        if documented_member and scanner.outside_bodies() and not comment.startswith(("///", "//!")):
+            if scanner.in_enum() or code.rstrip().endswith((";", "}", ",")):
+                out[i] = code + as_doc(comment, "///<")
+        i += 1
+    for k, line in enumerate(lines):
+        getter = PROPERTY_GETTER.match(line)
+        if getter and getter.group(1) in docs_by_name and not (k > 0 and out[k - 1].lstrip().startswith("///")):
+            shared_docs[k] = docs_by_name[getter.group(1)]
+    for last_line, shared in shared_docs.items():
+        if split_comment(lines[last_line])[1] is None:
+            out[last_line] = lines[last_line] + " ///< " + shared
+    return out
+
+
+def main():
+    with open(sys.argv[1], encoding="utf-8") as header:
+        lines = header.read().split("\n")
+    sys.stdout.write("\n".join(filter_header(lines)))
+
+
+if __name__ == "__main__":
+    main()
