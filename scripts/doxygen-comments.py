@@ -20,6 +20,11 @@ import sys
 NOT_A_DECLARATION = re.compile(
     r"^\s*(#|(public|protected|private)(\s+(slots|Q_SLOTS))?\s*:|(signals|Q_SIGNALS)\s*:|"
     r"Q_OBJECT\b|Q_GADGET\b|Q_CLASSINFO\b|Q_ENUM|Q_FLAG|Q_NAMESPACE|Q_MOC_INCLUDE\b|Q_DECLARE_|\}|$)")
+# Lines that end no statement with a semicolon yet open none: preprocessor lines, access labels and Qt's
+# macros.
+STANDS_ALONE = re.compile(
+    r"^\s*(#.*|(public|protected|private|signals|Q_SIGNALS)(\s+(slots|Q_SLOTS))?\s*:|Q_OBJECT|Q_GADGET|"
+    r"Q_[A-Z_]+\(.*\))\s*$")
 SCOPE_KEYWORD = re.compile(r"\b(namespace|class|struct|union|enum)\b|\bextern\s+\"C\"")
 PROPERTY = re.compile(r"^\s*Q_PROPERTY\b")
 PROPERTY_GETTER = re.compile(r"^\s*Q_PROPERTY\(.*\bREAD\s+(\w+)")
@@ -62,6 +67,7 @@ class Scanner:
     still open."""
 
     def __init__(self):
+        self.continued_directive = False  # the last line was a preprocessor line ending in a backslash
         self.scopes = []  # one of "namespace", "class", "enum", "body" per open brace
         self.statement = ""  # the code since the last ';', '{' or '}'
 
@@ -75,6 +81,10 @@ class Scanner:
         return bool(self.scopes) and self.scopes[-1] == "enum"
 
     def feed(self, code):
+        directive = self.continued_directive or code.lstrip().startswith("#")
+        self.continued_directive = directive and code.rstrip().endswith("\\")
+        if directive or STANDS_ALONE.match(code):
+            return
         for c in code_without_literals(code):
             if c == "{":
                 keyword = SCOPE_KEYWORD.search(self.statement)

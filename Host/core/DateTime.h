@@ -24,6 +24,7 @@ VANDREL_HOST_EXPORT TDateTime EncodeDate(int year, int month, int day);
 VANDREL_HOST_EXPORT TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 VANDREL_HOST_EXPORT TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
 
+// The calendar and clock parts of a date-time, as DecodeDateTime gives them; the defaults are the epoch.
 struct VANDREL_HOST_EXPORT TDateTimeParts
 {
     int year = 1899, month = 12, day = 30;

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+// The enumerations of data sets and their fields, registered with Qt's meta-object system so that templates
+// and designers read and show them by name.
 namespace DataSetEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 

@@ -16,6 +16,7 @@
 class QObject;
 class TppDataPipeline;
 
+// A field a pipeline offers, named and typed as its field object would be.
 struct VANDREL_HOST_EXPORT TppFieldDescription
 {
     QString name;

@@ -15,6 +15,7 @@
 // Colours as templates store them: $00BBGGRR, or a system colour with the high byte set.
 using TColor = qint32;
 
+// The named colours of the class library, as TColor values (blue in the high byte).
 namespace ppColors {
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;
@@ -66,6 +67,8 @@ VANDREL_HOST_EXPORT bool ppIsColorProperty(const QMetaProperty &property);
 VANDREL_HOST_EXPORT QString ppRefusedPropertyValue(const QObject &object, const QMetaProperty &property,
                                                    const QVariant &value);
 
+// The enumerations of fonts, pens and brushes, registered with Qt's meta-object system so that templates and
+// designers read and show them by name.
 namespace ppGraphicsEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 
@@ -133,6 +136,8 @@ protected:
     void changed();
 };
 
+// The font text prints in: face name, size in points, colour, style and character set; a change tells the
+// owner through OnChange.
 class VANDREL_HOST_EXPORT TFont : public TGraphicsObject
 {
     Q_OBJECT
@@ -178,6 +183,7 @@ private:
     int FCharset = 1; // the default character set
 };
 
+// How lines and outlines are drawn: colour, width, style and mode; a change tells the owner through OnChange.
 class VANDREL_HOST_EXPORT TPen : public TGraphicsObject
 {
     Q_OBJECT
@@ -208,6 +214,8 @@ private:
     TPenMode FMode = ppGraphicsEnums::pmCopy;
 };
 
+// How shapes are filled: colour and pattern; bsClear fills nothing. A change tells the owner through
+// OnChange.
 class VANDREL_HOST_EXPORT TBrush : public TGraphicsObject
 {
     Q_OBJECT

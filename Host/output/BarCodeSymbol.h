@@ -9,6 +9,8 @@
 #include <QSizeF>
 #include <QString>
 
+// The enumerations of barcodes, registered with Qt's meta-object system so that templates and designers read
+// and show them by name.
 namespace ppBarCodeEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppBarCodeType {
@@ -34,6 +36,7 @@ using ppBarCodeEnums::TppBarCodeType;
 // cannot encode gives no bars and zint's reason in Error.
 struct VANDREL_HOST_EXPORT TppBarCodeSymbol
 {
+    // A human-readable text of the symbol, as the symbology places it.
     struct Text
     {
         QPointF baseline; // where the text's baseline crosses its horizontal anchor

@@ -15,6 +15,8 @@
 class QPainter;
 class TppDevice;
 
+// The enumerations of shapes and lines, registered with Qt's meta-object system so that templates, archives
+// and designers read and show them by name.
 namespace ppDrawEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppShapeType { stRectangle, stRoundRect, stEllipse };
@@ -79,6 +81,8 @@ private:
     int FHeight = 0;
 };
 
+// Text placed on a page: one line, or the lines word wrap gave (WrappedText), in a font, colour and
+// alignment; every device draws it the same way.
 class VANDREL_HOST_EXPORT TppDrawText : public TppDrawCommand
 {
     Q_OBJECT
@@ -185,6 +189,7 @@ private:
     mutable TFont FFont;
 };
 
+// A rectangle, rounded rectangle or ellipse placed on a page, outlined with Pen and filled with Brush.
 class VANDREL_HOST_EXPORT TppDrawShape : public TppDrawCommand
 {
     Q_OBJECT

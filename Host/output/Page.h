@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+// The paper orientation enumeration, registered with Qt's meta-object system so that templates and designers
+// read and show it by name.
 namespace ppPageEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppPrinterOrientation { poPortrait, poLandscape };

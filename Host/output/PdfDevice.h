@@ -9,6 +9,7 @@ struct TppPdfDocumentInfo;
 
 #include <memory>
 
+// The PDF writer enumeration, registered with Qt's meta-object system so that settings read it by name.
 namespace ppPdfEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // Which writer makes the file: our own (each line of text one run, fonts subset once, document

@@ -24,6 +24,7 @@ struct TppPrinterRequest
     bool selectionAvailable = false; // whether the user may print only the selection
 };
 
+// What the user chose in the print dialog: the device that prints there, the paper, and which pages.
 struct TppPrinterChoice
 {
     enum Range { AllPages, Selection, PageRange };

@@ -11,6 +11,8 @@ class TppGroup;
 class TppReport;
 Q_MOC_INCLUDE("Host/report/Group.h")
 
+// The enumerations of bands, registered with Qt's meta-object system so that templates and designers read and
+// show them by name.
 namespace ppBandEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // A static band always takes its designed height and never splits across pages; a dynamic band grows
@@ -160,6 +162,8 @@ private:
     TppGroup *FGroup = nullptr;
 };
 
+// Prints where its group starts: at the report's start and whenever the group's break value changes, and
+// again on each new page when the group says so.
 class VANDREL_HOST_EXPORT TppGroupHeaderBand : public TppGroupBand
 {
     Q_OBJECT
@@ -167,6 +171,8 @@ public:
     explicit TppGroupHeaderBand(TComponent *owner = nullptr);
 };
 
+// Prints where its group ends: before the break value changes and at the report's end, so it can show the
+// group's totals.
 class VANDREL_HOST_EXPORT TppGroupFooterBand : public TppGroupBand
 {
     Q_OBJECT

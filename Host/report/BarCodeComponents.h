@@ -53,6 +53,7 @@ private:
     TppBarCodeRotation FRotation = ppBarCodeEnums::ro0Degrees;
 };
 
+// A barcode of fixed data, typed into Data.
 class VANDREL_HOST_EXPORT TppBarCode : public TppCustomBarCode
 {
     Q_OBJECT

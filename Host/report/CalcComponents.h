@@ -10,6 +10,8 @@
 class TppDataPipeline;
 Q_MOC_INCLUDE("Host/data/DataPipeline.h")
 
+// The calculation types of the calculated variables, registered with Qt's meta-object system so that
+// templates and designers read and show them by name.
 namespace ppCalcEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // The values are not brought into the global namespace: the component set has calculation types of

@@ -49,6 +49,7 @@ private:
     QStringList FLines;
 };
 
+// Fixed text: prints its Caption as it is.
 class VANDREL_HOST_EXPORT TppLabel : public TppCustomText
 {
     Q_OBJECT
@@ -98,6 +99,8 @@ private:
     QStringList FLines;
 };
 
+// The kinds of system variable (page numbers, dates, the document name), registered with Qt's meta-object
+// system so that templates and designers read and show them by name.
 namespace ppSystemVariableEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 enum TppVarType {
@@ -137,6 +140,8 @@ private:
     QString FDisplayFormat;
 };
 
+// A rectangle, rounded rectangle or ellipse, outlined with Pen and filled with Brush; with ParentWidth or
+// ParentHeight it takes its band's width or height.
 class VANDREL_HOST_EXPORT TppShape : public TppComponent
 {
     Q_OBJECT
@@ -162,6 +167,8 @@ private:
     TPen *FPen;
 };
 
+// A single or double line along one edge of the component (Position), Weight points thick; with ParentWidth
+// or ParentHeight it takes its band's width or height.
 class VANDREL_HOST_EXPORT TppLine : public TppComponent
 {
     Q_OBJECT

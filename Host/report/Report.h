@@ -26,6 +26,8 @@ Q_MOC_INCLUDE("Host/report/ReportTemplate.h")
 // The version a report carries until a template it is read from gives it another.
 inline constexpr char ppNewReportVersion[] = "1.0";
 
+// The enumerations of reports, registered with Qt's meta-object system so that templates and designers read
+// and show them by name.
 namespace ppReportEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // A two-pass run lays the report out once without output to learn its page totals, then prints.

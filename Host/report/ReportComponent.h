@@ -32,6 +32,15 @@ Q_MOC_INCLUDE("Host/report/Group.h")
 Q_MOC_INCLUDE("Host/report/Region.h")
 Q_MOC_INCLUDE("Host/report/ReportComponent.h")
 
+// Where a single line of text sits in its component.
+using TAlignment = TppFieldAlignment;
+
+// Events a component raises towards the application.
+using TppGetTextEvent = std::function<void(QObject *sender, QString &text)>;
+using TppFormatEvent = std::function<void(QObject *sender, const QString &displayFormat, TppDataType dataType,
+                                          const Variant &value, QString &text)>;
+using TppDrawCommandEvent = std::function<void(QObject *sender, TppDrawCommand *command)>;
+
 // Something printed on a band. The band owns it; its position is measured from the band's top-left
 // corner in thousandths of a millimetre, or from its region's when it lies in one.
 //
@@ -49,16 +58,6 @@ Q_MOC_INCLUDE("Host/report/ReportComponent.h")
 // The component also holds what most printable components share — caption, font, alignment, colour,
 // data pipeline and field, sizing rules — with virtual setters, so that a subclass can react to a
 // change; each subclass publishes (Q_PROPERTY) only the ones it uses.
-
-// Where a single line of text sits in its component.
-using TAlignment = TppFieldAlignment;
-
-// Events a component raises towards the application.
-using TppGetTextEvent = std::function<void(QObject *sender, QString &text)>;
-using TppFormatEvent = std::function<void(QObject *sender, const QString &displayFormat, TppDataType dataType,
-                                          const Variant &value, QString &text)>;
-using TppDrawCommandEvent = std::function<void(QObject *sender, TppDrawCommand *command)>;
-
 class VANDREL_HOST_EXPORT TppComponent : public TppCommunicator
 {
     Q_OBJECT

@@ -13,6 +13,8 @@
 
 class QPainter;
 
+// The text alignment enumeration, registered with Qt's meta-object system so that templates and designers
+// read and show it by name.
 namespace ppTextEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // How the lines of a text sit between the left and right edges of its rectangle.
@@ -39,6 +41,7 @@ public:
     // knows which lines are not stretched.
     static constexpr QChar EndOfParagraphMark {u'\u2029'};
 
+    // The lines that fitted, and where the rest of the text starts.
     struct WrapResult
     {
         QStringList lines;

@@ -9,6 +9,8 @@
 // The component name under which dialogs look the holder up among the components of a report.
 inline constexpr const char *QxCustomColorHolderName = "VandrelColors";
 
+// Carries a report's table of named custom colours in the report itself (one per report, named
+// QxCustomColorHolderName), so that the template keeps them.
 class VANDREL_RT_EXPORT tQxCustomColorHolder : public TppComponent
 {
     Q_OBJECT
