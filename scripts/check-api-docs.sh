@@ -19,13 +19,16 @@ if [ ! -f "$work_dir/html/index.html" ]; then
     echo "ERROR: Doxygen wrote no reference" >&2
     exit 1
 fi
-# A member a class inherits is reported once for every class that inherits it: count places.
-members=$(grep 'warning: Member .* is not documented\.$' "$log" | cut -d: -f1,2 | sort -u | grep -c . || true)
+# A member a class inherits is reported once for every class that inherits it, and a property at its
+# class's line: count each member of each header once.
+undocumented() {
+    grep 'warning: Member .* is not documented\.$' "$log" | sed -E 's/^([^:]*):[0-9]+: warning: Member (.*) of (class|struct|namespace|file) .*/\1: \2/' | sort -u
+}
+members=$(undocumented | grep -c . || true)
 others=$(grep -v 'warning: Member .* is not documented\.$' "$log" | grep -c . || true)
 if [ "$members" -gt 0 ]; then
     echo "Members without a comment, by header:"
-    grep 'warning: Member .* is not documented\.$' "$log" | cut -d: -f1,2 | sort -u | cut -d: -f1 |
-        sort | uniq -c | sort -rn
+    undocumented | cut -d: -f1 | sort | uniq -c | sort -rn
 fi
 if [ "$others" -gt 0 ]; then
     echo "ERROR: $others warnings beyond undocumented members:" >&2

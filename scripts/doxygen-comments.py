@@ -5,9 +5,14 @@
 #   * a run of // lines directly above a declaration (class, function, enum, enumerator, property,
 #     alias, variable) at namespace, class or enum level becomes /// lines;
 #   * a trailing // comment after a member or an enumerator becomes ///<;
-#   * a comment above several declarations with no blank line between them speaks for all of them
-#     ("The archive file a print writes, and whether the user may choose it" above two getter and setter
-#     pairs): the run is made a member group, which DISTRIBUTE_GROUP_DOC gives the comment.
+#   * a comment above a run of declarations (no blank line between them) speaks for those of the run
+#     that have none of their own and that it names, or that are the setter, getter or overload of the
+#     first (a getter's comment covers its setter; "The page number and count" above PageNo and
+#     PageCount does not cover PageCount, which has a comment of its own): the filter repeats it after
+#     them as ///<. A "// ---- heading", and a comment in the plural ("Each raises ...", "Raise
+#     Exception when ..."), speaks for its whole run;
+#   * a constructor taking only its owner or parent gets the one sentence that says what that means;
+#   * a Q_PROPERTY without a comment gets the comment of its READ function.
 # The file's header comment, comments inside function bodies, comments followed by a blank line and
 # comments above macros (Q_CLASSINFO, #include, access labels) stay ordinary comments. Text that Doxygen
 # would read as a command (\n, @param, <tag>) is escaped: the comments are prose, not markup.
@@ -27,6 +32,19 @@ STANDS_ALONE = re.compile(
     r"Q_[A-Z_]+\(.*\))\s*$")
 SCOPE_KEYWORD = re.compile(r"\b(namespace|class|struct|union|enum)\b|\bextern\s+\"C\"")
 PROPERTY = re.compile(r"^\s*Q_PROPERTY\b")
+# A constructor that takes nothing but its owner says all there is to say about it in the ownership it
+# sets up; the reference says it once for all of them.
+OWNER_CONSTRUCTOR = re.compile(
+    r"^\s*(Q_INVOKABLE\s+)?(explicit\s+)?\w+\(\s*(TComponent|QObject|QWidget)\s*\*\s*\w+(\s*=\s*nullptr)?\s*\)"
+    r"[^;{]*(;|\{\s*\}\s*;?)\s*$")
+OWNER_CONSTRUCTOR_DOC = {
+    "TComponent": "A new one owned by the given component (none: by nobody), which frees it with itself.",
+    "QObject": "A new one with the given Qt parent (none: without), which deletes it with itself.",
+    "QWidget": "A new one with the given parent widget (none: a window of its own).",
+}
+# A comment that starts "Each raises ..." or "Raise Exception when ..." speaks for every declaration of
+# its run.
+SPEAKS_FOR_ALL = re.compile(r"^(Each|Both|All|These|Raise|Return|Give)\b")
 PROPERTY_GETTER = re.compile(r"^\s*Q_PROPERTY\(.*\bREAD\s+(\w+)")
 # "// ---- Field objects. With AutoCreateFields, ...": a heading over a run of declarations, whose text
 # documents the first of them (and the run after it) like any comment.
@@ -131,7 +149,7 @@ def declaration_name(code):
 
 
 def accessor_stem(name):
-    return re.sub(r"^(Set|set|Is|is|Get|get|Has|has)(?=[A-Z])", "", name)
+    return re.sub(r"^(Set|set|Is|is|Get|get|Has|has)(?=[A-Z])", "", name).lower()
 
 
 def following_declarations(lines, start):
@@ -182,7 +200,10 @@ def filter_header(lines):
                     name = declaration_name(run[0][1]) if run else ""
                     docs_by_name.setdefault(name, shared)
                     for last_line, code in run[1:]:
-                        if is_section_heading(lines[start]) or accessor_stem(declaration_name(code)) == accessor_stem(name):
+                        follower = declaration_name(code)
+                        if (is_section_heading(lines[start]) or SPEAKS_FOR_ALL.match(shared)
+                                or accessor_stem(follower) == accessor_stem(name)
+                                or re.search(r"\b%s\b" % re.escape(follower), shared)):
                             shared_docs[last_line] = shared
             continue
         code, comment = split_comment(line)
@@ -199,6 +220,9 @@ def filter_header(lines):
         getter = PROPERTY_GETTER.match(line)
         if getter and getter.group(1) in docs_by_name and not (k > 0 and out[k - 1].lstrip().startswith("///")):
             shared_docs[k] = docs_by_name[getter.group(1)]
+        constructor = OWNER_CONSTRUCTOR.match(line)
+        if constructor and not (k > 0 and out[k - 1].lstrip().startswith("///")):
+            shared_docs[k] = OWNER_CONSTRUCTOR_DOC[constructor.group(3)]
     for last_line, shared in shared_docs.items():
         if split_comment(lines[last_line])[1] is None:
             out[last_line] = lines[last_line] + " ///< " + shared

@@ -56,10 +56,12 @@ class VANDREL_HOST_EXPORT TppPrinterSetup : public TPersistent
 public:
     explicit TppPrinterSetup(QObject *parent = nullptr);
 
+    // The paper's size as held upright, in thousandths of a millimetre (A4 by default).
     int PaperWidth() const { return FPaperWidth; }
     void SetPaperWidth(int widthMMThou) { FPaperWidth = widthMMThou; }
     int PaperHeight() const { return FPaperHeight; }
     void SetPaperHeight(int heightMMThou) { FPaperHeight = heightMMThou; }
+    // The margins, in thousandths of a millimetre from the edges of the page as printed.
     int MarginLeft() const { return FMarginLeft; }
     void SetMarginLeft(int marginMMThou) { FMarginLeft = marginMMThou; }
     int MarginTop() const { return FMarginTop; }
@@ -68,12 +70,16 @@ public:
     void SetMarginRight(int marginMMThou) { FMarginRight = marginMMThou; }
     int MarginBottom() const { return FMarginBottom; }
     void SetMarginBottom(int marginMMThou) { FMarginBottom = marginMMThou; }
+    // Portrait prints on the paper as held upright; landscape turns it, swapping the page's width and height.
     TppPrinterOrientation Orientation() const { return FOrientation; }
     void SetOrientation(TppPrinterOrientation orientation) { FOrientation = orientation; }
+    // How many times a print sends the report's pages to its device; at least 1.
     int Copies() const { return FCopies; }
     void SetCopies(int copies) { FCopies = copies < 1 ? 1 : copies; }
+    // The name of the print job and of documents printed from the report.
     QString DocumentName() const { return FDocumentName; }
     void SetDocumentName(const QString &name) { FDocumentName = name; }
+    // The printer a print to the printer goes to; empty for the system's default printer.
     QString PrinterName() const { return FPrinterName; }
     void SetPrinterName(const QString &name) { FPrinterName = name; }
 
@@ -128,6 +134,7 @@ public:
     // The archive file a print to the archive device writes, and whether the user may choose that device.
     QString ArchiveFileName() const { return FArchiveFileName; }
     void SetArchiveFileName(const QString &fileName) { FArchiveFileName = fileName; }
+    // Whether the user may choose the archive device when printing.
     bool AllowPrintToArchive() const { return FAllowPrintToArchive; }
     void SetAllowPrintToArchive(bool allow) { FAllowPrintToArchive = allow; }
     // The text file a print to the text-file device writes (the components of bands marked Save).
@@ -166,26 +173,33 @@ public:
     };
     bool IsPropertyStored(const char *propertyName) const override;
 
+    // The paper, margins, copies and printer the report is laid out and printed for.
     TppPrinterSetup *PrinterSetup() const { return FPrinterSetup; }
     // What documents printed from the report say about themselves; every print gives it to its device.
     TppPDFSettings *PDFSettings() const { return FPDFSettings; }
+    // One pass prints as it lays out; two passes learn the page totals first ("Page 7 of 12").
     TppPassSettingType PassSetting() const { return FPassSetting; }
     void SetPassSetting(TppPassSettingType passSetting) { FPassSetting = passSetting; }
+    // The unit designers show lengths in, as a TppUnitType ordinal.
     int Units() const { return FUnits; }
     // A new unit is told to every component of the report's bands (TppComponent::SetUnits), so that
     // whatever shows their lengths shows them in it; not while the report is read from a template.
     void SetUnits(int unitType);
 
+    // The report's band of each kind, the first it owns of that class; nullptr when it has none.
     TppTitleBand *TitleBand() const;
     TppHeaderBand *HeaderBand() const;
     TppDetailBand *DetailBand() const;
     TppFooterBand *FooterBand() const;
     TppSummaryBand *SummaryBand() const;
+    // Every band the report owns, in the order it owns them.
     QList<TppBand *> Bands() const;
+    // The report's groups, outermost first.
     QList<TppGroup *> Groups() const;
     // Every component of every band.
     QList<TppComponent *> AllComponents() const;
 
+    // The engine that lays the report out; it keeps the state of the run under way or last finished.
     TppEngine *Engine() const { return FEngine.get(); }
     // The report this one prints inside (a subreport's child report); nullptr for a report of its own.
     // Page numbers and counts are the parent's.
@@ -210,14 +224,18 @@ public:
     // A child report prints while the report it lies in prints.
     bool Printing() const { return FPrinting || (ParentReport() && ParentReport()->Printing()); }
     void SetPrinting(bool printing) { FPrinting = printing; }
+    // When the run began; system variables print it as the print date and time.
     QDateTime PrintDateTime() const { return FPrintDateTime; }
     void SetPrintDateTime(const QDateTime &dateTime) { FPrintDateTime = dateTime; }
+    // The page under way, counted from 1 over the whole run whatever the groups reset.
     int AbsolutePageNo() const;
+    // The number of pages in the whole run.
     int AbsolutePageCount() const; // 0 while not known (the first pass, or a one-pass run)
     // Whether the pass under way sends pages to the device (TppEngine::SecondPass).
     bool SecondPass() const;
     // The page number and count within the pages of a group value that resets page numbers.
     int PageNo() const;
+    // How many pages the current value of a page-resetting group takes, or the whole run; 0 while not known.
     int PageCount() const;
 
 private:
