@@ -17,6 +17,7 @@
 # comments above macros (Q_CLASSINFO, #include, access labels) stay ordinary comments. Text that Doxygen
 # would read as a command (\n, @param, <tag>) is escaped: the comments are prose, not markup.
 #   scripts/doxygen-comments.py HEADER     (writes the filtered header to standard output)
+import os
 import re
 import sys
 
@@ -30,6 +31,7 @@ NOT_A_DECLARATION = re.compile(
 STANDS_ALONE = re.compile(
     r"^\s*(#.*|(public|protected|private|signals|Q_SIGNALS)(\s+(slots|Q_SLOTS))?\s*:|Q_OBJECT|Q_GADGET|"
     r"Q_[A-Z_]+\(.*\))\s*$")
+CLASS_HEADING = re.compile(r"\b(?:class|struct)\s+(?:\w+_EXPORT\s+)?(\w+)\s*(?:final\s*)?(?::(.*))?$")
 SCOPE_KEYWORD = re.compile(r"\b(namespace|class|struct|union|enum)\b|\bextern\s+\"C\"")
 PROPERTY = re.compile(r"^\s*Q_PROPERTY\b")
 # A constructor that takes nothing but its owner says all there is to say about it in the ownership it
@@ -87,6 +89,8 @@ class Scanner:
     def __init__(self):
         self.continued_directive = False  # the last line was a preprocessor line ending in a backslash
         self.scopes = []  # one of "namespace", "class", "enum", "body" per open brace
+        self.class_names = []  # per open brace: the class it opens, or None
+        self.bases = {}  # class name -> the names of its base classes
         self.statement = ""  # the code since the last ';', '{' or '}'
 
     def outside_bodies(self):
@@ -94,6 +98,9 @@ class Scanner:
 
     def at_declaration_level(self):
         return self.outside_bodies() and not self.statement.strip()
+
+    def current_class(self):
+        return next((name for name in reversed(self.class_names) if name), None)
 
     def in_enum(self):
         return bool(self.scopes) and self.scopes[-1] == "enum"
@@ -106,6 +113,11 @@ class Scanner:
         for c in code_without_literals(code):
             if c == "{":
                 keyword = SCOPE_KEYWORD.search(self.statement)
+                heading = CLASS_HEADING.search(self.statement)
+                self.class_names.append(heading.group(1) if heading and keyword else None)
+                if heading and keyword:
+                    self.bases[heading.group(1)] = re.findall(r"(?:public|protected|private)\s+(\w+)\s*(?:,|$)",
+                                                             heading.group(2) or "")
                 if keyword is None or "(" in self.statement[: keyword.start()]:
                     self.scopes.append("body")
                 elif keyword.group(1) == "enum":
@@ -118,6 +130,7 @@ class Scanner:
             elif c == "}":
                 if self.scopes:
                     self.scopes.pop()
+                    self.class_names.pop()
                 self.statement = ""
             elif c == ";" or (c == "," and self.in_enum()):
                 self.statement = ""
@@ -180,7 +193,8 @@ def filter_header(lines):
     scanner = Scanner()
     code_seen = False
     shared_docs = {}  # line -> the doc a declaration ending there shares with the one above it
-    docs_by_name = {}  # a documented declaration's name -> its doc on one line, for its property
+    docs_by_name = {}  # (class, name) of a documented declaration -> its doc on one line, for properties
+    properties = []  # (line, class, READ function) of each Q_PROPERTY without a comment
     i = 0
     while i < len(lines):
         line = lines[i]
@@ -198,17 +212,21 @@ def filter_header(lines):
                     shared = " ".join(as_doc(lines[k].strip(), "").strip() for k in range(start, i))
                     run = following_declarations(lines, i)
                     name = declaration_name(run[0][1]) if run else ""
-                    docs_by_name.setdefault(name, shared)
+                    docs_by_name.setdefault((scanner.current_class(), name), shared)
                     for last_line, code in run[1:]:
                         follower = declaration_name(code)
                         if (is_section_heading(lines[start]) or SPEAKS_FOR_ALL.match(shared)
                                 or accessor_stem(follower) == accessor_stem(name)
                                 or re.search(r"\b%s\b" % re.escape(follower), shared)):
                             shared_docs[last_line] = shared
+                            docs_by_name.setdefault((scanner.current_class(), follower), shared)
             continue
         code, comment = split_comment(line)
         if code.strip():
             code_seen = True
+        getter = PROPERTY_GETTER.match(line)
+        if getter and comment is None and not (i > 0 and out[i - 1].lstrip().startswith("///")):
+            properties.append((i, scanner.current_class(), getter.group(1)))
         documented_member = (comment is not None and code.strip() and scanner.scopes
                              and scanner.at_declaration_level() and not NOT_A_DECLARATION.match(code))
         scanner.feed(code)
@@ -216,23 +234,75 @@ def filter_header(lines):
             if scanner.in_enum() or code.rstrip().endswith((";", "}", ",")):
                 out[i] = code + as_doc(comment, "///<")
         i += 1
+    for k, class_name, getter in properties:
+        doc = inherited_doc(class_name, getter, docs_by_name, scanner.bases)
+        if doc:
+            shared_docs[k] = doc
     for k, line in enumerate(lines):
-        getter = PROPERTY_GETTER.match(line)
-        if getter and getter.group(1) in docs_by_name and not (k > 0 and out[k - 1].lstrip().startswith("///")):
-            shared_docs[k] = docs_by_name[getter.group(1)]
         constructor = OWNER_CONSTRUCTOR.match(line)
         if constructor and not (k > 0 and out[k - 1].lstrip().startswith("///")):
             shared_docs[k] = OWNER_CONSTRUCTOR_DOC[constructor.group(3)]
     for last_line, shared in shared_docs.items():
         if split_comment(lines[last_line])[1] is None:
             out[last_line] = lines[last_line] + " ///< " + shared
-    return out
+    return out, docs_by_name, scanner.bases
+
+
+# Where the classes of other headers are found: a property published in a subclass (Q_PROPERTY again)
+# takes the comment of its READ function in the base class that declares it.
+SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+_class_files = None
+_parsed = {}
+
+
+def header_defining(class_name):
+    global _class_files
+    if _class_files is None:
+        _class_files = {}
+        for folder in ("Host", "Source"):
+            for root, _, names in os.walk(os.path.join(SOURCE_ROOT, folder)):
+                for name in names:
+                    if not name.endswith(".h"):
+                        continue
+                    path = os.path.join(root, name)
+                    with open(path, encoding="utf-8") as header:
+                        for defined in re.findall(r"^(?:class|struct)\s+(?:\w+_EXPORT\s+)?(\w+)\s*(?:final\s*)?(?::|$)",
+                                                  header.read(), re.M):
+                            _class_files.setdefault(defined, path)
+    return _class_files.get(class_name)
+
+
+def inherited_doc(class_name, name, docs, bases, seen=None):
+    seen = seen if seen is not None else set()
+    while class_name and class_name not in seen:
+        seen.add(class_name)
+        if (class_name, name) in docs:
+            return docs[(class_name, name)]
+        parents = bases.get(class_name)
+        if parents is None:
+            path = header_defining(class_name)
+            if path is None:
+                return None
+            if path not in _parsed:
+                with open(path, encoding="utf-8") as header:
+                    _parsed[path] = filter_header(header.read().split("\n"))[1:]
+            other_docs, other_bases = _parsed[path]
+            if class_name not in other_bases:
+                return None
+            seen.discard(class_name)
+            return inherited_doc(class_name, name, other_docs, other_bases, seen)
+        for parent in parents:
+            doc = inherited_doc(parent, name, docs, bases, seen)
+            if doc:
+                return doc
+        return None
+    return None
 
 
 def main():
     with open(sys.argv[1], encoding="utf-8") as header:
         lines = header.read().split("\n")
-    sys.stdout.write("\n".join(filter_header(lines)))
+    sys.stdout.write("\n".join(filter_header(lines)[0]))
 
 
 if __name__ == "__main__":

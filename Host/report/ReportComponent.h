@@ -103,6 +103,8 @@ public:
     virtual bool MayPrint() const { return FVisible; }
 
     // ---- Shared content and appearance (published by the subclasses that use them).
+
+    // The text a text component prints when it reads no data.
     QString Caption() const { return FCaption; }
     virtual void SetCaption(const QString &caption) { FCaption = caption; }
     // The font the component's text prints in; the component owns it.
@@ -133,8 +135,11 @@ public:
     virtual void SetParentWidth(bool parentWidth) { FParentWidth = parentWidth; }
 
     // ---- Data.
+
+    // The pipeline whose current record a data-aware component reads.
     TppDataPipeline *DataPipeline() const { return FDataPipeline; }
     virtual void SetDataPipeline(TppDataPipeline *pipeline);
+    // The field of DataPipeline the component reads.
     QString DataField() const { return FDataField; }
     virtual void SetDataField(const QString &fieldName) { FDataField = fieldName; }
     // Whether the component reads a field of a pipeline that has a current record to read.
