@@ -161,8 +161,9 @@ protected:
     virtual void CloseDataSet() = 0;
     // Whether the data behind the pipeline is open.
     virtual bool GetActive() = 0;
-    // To the first record; to the last record (not past it).
+    // To the first record.
     virtual void GotoFirstRecord() = 0;
+    // To the last record (not past it).
     virtual void GotoLastRecord() = 0;
     // count records forward (or back when negative), stopping past the last or before the first.
     virtual void TraverseBy(int count) = 0;
