@@ -109,11 +109,14 @@ class VANDREL_HOST_EXPORT TppDrawText : public TppDrawCommand
 public:
     explicit TppDrawText(QObject *parent = nullptr);
 
+    // Whether the band the text printed in is saved as text, and which band print it was
+    // (TppReport::BandCount).
     bool BandSave() const { return FState.bandSave; }
     void SetBandSave(bool save) { FState.bandSave = save; }
     int BandSaveNo() const { return FState.bandSaveNo; }
     void SetBandSaveNo(int bandPrintNo) { FState.bandSaveNo = bandPrintNo; }
 
+    // The text as the component gave it, before wrapping.
     QString Text() const { return FState.text; }
     // A new text drops lines wrapped from the old one (set WrappedText after the text).
     void SetText(const QString &text)
@@ -125,10 +128,12 @@ public:
     // The lines as the engine wrapped them; when empty, memo and word-wrapped text is wrapped at drawing.
     QStringList WrappedText() const { return FState.wrappedText; }
     void SetWrappedText(const QStringList &lines) { FState.wrappedText = lines; }
+    // The font the text is drawn in; the command owns it.
     TFont *Font() const { return &FFont; }
     // The background, painted unless Transparent.
     TColor Color() const { return FState.color; }
     void SetColor(TColor color) { FState.color = color; }
+    // A transparent text leaves what lies behind it showing.
     bool Transparent() const { return FState.transparent; }
     void SetTransparent(bool transparent) { FState.transparent = transparent; }
     // Alignment places single-line text (full justification reads as left); TextAlignment places
@@ -137,22 +142,31 @@ public:
     void SetAlignment(TppTextAlignment alignment) { FState.alignment = alignment; }
     TppTextAlignment TextAlignment() const { return FState.textAlignment; }
     void SetTextAlignment(TppTextAlignment alignment) { FState.textAlignment = alignment; }
+    // Whether the component sized itself to its one-line text.
     bool AutoSize() const { return FState.autoSize; }
     void SetAutoSize(bool autoSize) { FState.autoSize = autoSize; }
+    // Whether the text breaks into lines at the command's width; a memo (IsMemo) always does.
     bool WordWrap() const { return FState.wordWrap; }
     void SetWordWrap(bool wordWrap) { FState.wordWrap = wordWrap; }
+    // Whether the text came from a memo: several lines, word-wrapped.
     bool IsMemo() const { return FState.isMemo; }
     void SetIsMemo(bool isMemo) { FState.isMemo = isMemo; }
+    // The type of the value the text shows, as the component read it; text output uses it.
     TppDataType DataType() const { return FState.dataType; }
     void SetDataType(TppDataType dataType) { FState.dataType = dataType; }
+    // DataType as the ordinal templates and archives store.
     int DataTypeOrdinal() const { return FState.dataType; }
     void SetDataTypeOrdinal(int ordinal); // an ordinal outside the types reads as dtNotKnown
+    // Full justification stretches the last line of each paragraph too.
     bool ForceJustifyLastLine() const { return FState.forceJustifyLastLine; }
     void SetForceJustifyLastLine(bool force) { FState.forceJustifyLastLine = force; }
+    // Extra space between lines, in thousandths of a millimetre.
     int Leading() const { return FState.leading; }
     void SetLeading(int leadingMMThou) { FState.leading = leadingMMThou; }
+    // The tab stops, in thousandths of a millimetre from the text's left edge.
     QList<int> TabStopPositions() const { return FState.tabStopPositions; }
     void SetTabStopPositions(const QList<int> &positionsMMThou) { FState.tabStopPositions = positionsMMThou; }
+    // The tab stops as archives keep them, one number per entry.
     QStringList TabStopPositionsText() const;
     void SetTabStopPositionsText(const QStringList &positions); // items that are not numbers are dropped
 
