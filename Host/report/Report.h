@@ -59,15 +59,19 @@ public:
     // The paper's size as held upright, in thousandths of a millimetre (A4 by default).
     int PaperWidth() const { return FPaperWidth; }
     void SetPaperWidth(int widthMMThou) { FPaperWidth = widthMMThou; }
+    // The paper's height as held upright.
     int PaperHeight() const { return FPaperHeight; }
     void SetPaperHeight(int heightMMThou) { FPaperHeight = heightMMThou; }
     // The margins, in thousandths of a millimetre from the edges of the page as printed.
     int MarginLeft() const { return FMarginLeft; }
     void SetMarginLeft(int marginMMThou) { FMarginLeft = marginMMThou; }
+    // The top margin, in thousandths of a millimetre.
     int MarginTop() const { return FMarginTop; }
     void SetMarginTop(int marginMMThou) { FMarginTop = marginMMThou; }
+    // The right margin, in thousandths of a millimetre.
     int MarginRight() const { return FMarginRight; }
     void SetMarginRight(int marginMMThou) { FMarginRight = marginMMThou; }
+    // The bottom margin, in thousandths of a millimetre.
     int MarginBottom() const { return FMarginBottom; }
     void SetMarginBottom(int marginMMThou) { FMarginBottom = marginMMThou; }
     // Portrait prints on the paper as held upright; landscape turns it, swapping the page's width and height.
@@ -85,6 +89,7 @@ public:
 
     // The page as printed, orientation applied.
     int PageWidth() const { return FOrientation == ppPageEnums::poLandscape ? FPaperHeight : FPaperWidth; }
+    // The page's height as printed, orientation applied.
     int PageHeight() const { return FOrientation == ppPageEnums::poLandscape ? FPaperWidth : FPaperHeight; }
 
     void Assign(const TPersistent *source) override;
@@ -163,6 +168,7 @@ public:
     class SavingTemplate
     {
     public:
+        // Marks report as saving its template until this guard is destroyed.
         explicit SavingTemplate(TppReport *report) : FReport(report) { FReport->FSavingTemplate = true; }
         ~SavingTemplate() { FReport->FSavingTemplate = false; }
         SavingTemplate(const SavingTemplate &) = delete;
@@ -188,9 +194,13 @@ public:
 
     // The report's band of each kind, the first it owns of that class; nullptr when it has none.
     TppTitleBand *TitleBand() const;
+    // The report's page header band; nullptr when it has none.
     TppHeaderBand *HeaderBand() const;
+    // The report's detail band, printed once per record; nullptr when it has none.
     TppDetailBand *DetailBand() const;
+    // The report's page footer band; nullptr when it has none.
     TppFooterBand *FooterBand() const;
+    // The report's summary band, printed once at the end; nullptr when it has none.
     TppSummaryBand *SummaryBand() const;
     // Every band the report owns, in the order it owns them.
     QList<TppBand *> Bands() const;
