@@ -6,8 +6,8 @@
 #     alias, variable) at namespace, class or enum level becomes /// lines;
 #   * a trailing // comment after a member or an enumerator becomes ///<;
 #   * a comment above a run of declarations (no blank line between them) speaks for those of the run
-#     that have none of their own and that it names, or that are the setter, getter or overload of the
-#     first (a getter's comment covers its setter; "The page number and count" above PageNo and
+#     that have none of their own and that it names, or that are the setter, getter or overload of one
+#     it covers (a getter's comment covers its setter; "The page number and count" above PageNo and
 #     PageCount does not cover PageCount, which has a comment of its own): the filter repeats it after
 #     them as ///<. A "// ---- heading", and a comment in the plural ("Each raises ...", "Raise
 #     Exception when ..."), speaks for its whole run;
@@ -213,13 +213,15 @@ def filter_header(lines):
                     run = following_declarations(lines, i)
                     name = declaration_name(run[0][1]) if run else ""
                     docs_by_name.setdefault((scanner.current_class(), name), shared)
+                    covered_stems = {accessor_stem(name)}
                     for last_line, code in run[1:]:
                         follower = declaration_name(code)
                         if (is_section_heading(lines[start]) or SPEAKS_FOR_ALL.match(shared)
-                                or accessor_stem(follower) == accessor_stem(name)
+                                or accessor_stem(follower) in covered_stems
                                 or re.search(r"\b%s\b" % re.escape(follower), shared)):
                             shared_docs[last_line] = shared
                             docs_by_name.setdefault((scanner.current_class(), follower), shared)
+                            covered_stems.add(accessor_stem(follower))
             continue
         code, comment = split_comment(line)
         if code.strip():

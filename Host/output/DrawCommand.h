@@ -19,10 +19,13 @@ class TppDevice;
 // and designers read and show them by name.
 namespace ppDrawEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
+// The figures a shape draws.
 enum TppShapeType { stRectangle, stRoundRect, stEllipse };
 Q_ENUM_NS(TppShapeType)
+// A single line, or two lines side by side.
 enum TppLineStyle { lsSingle, lsDouble };
 Q_ENUM_NS(TppLineStyle)
+// The edge of its rectangle a line runs along.
 enum TppLinePosition { lpTop, lpBottom, lpLeft, lpRight };
 Q_ENUM_NS(TppLinePosition)
 } // namespace ppDrawEnums
@@ -44,12 +47,16 @@ class VANDREL_HOST_EXPORT TppDrawCommand : public TPersistent
 public:
     explicit TppDrawCommand(QObject *parent = nullptr);
 
+    // The command's rectangle on the page, in thousandths of a millimetre from the paper's top-left corner.
     int Left() const { return FLeft; }
     void SetLeft(int leftMMThou) { FLeft = leftMMThou; }
+    // The top of the rectangle, from the paper's top edge.
     int Top() const { return FTop; }
     void SetTop(int topMMThou) { FTop = topMMThou; }
+    // The rectangle's width.
     int Width() const { return FWidth; }
     void SetWidth(int widthMMThou) { FWidth = widthMMThou; }
+    // The rectangle's height.
     int Height() const { return FHeight; }
     void SetHeight(int heightMMThou) { FHeight = heightMMThou; }
 
@@ -113,6 +120,7 @@ public:
     // (TppReport::BandCount).
     bool BandSave() const { return FState.bandSave; }
     void SetBandSave(bool save) { FState.bandSave = save; }
+    // Which band print the text came from (TppReport::BandCount), for text output.
     int BandSaveNo() const { return FState.bandSaveNo; }
     void SetBandSaveNo(int bandPrintNo) { FState.bandSaveNo = bandPrintNo; }
 
@@ -216,9 +224,12 @@ class VANDREL_HOST_EXPORT TppDrawShape : public TppDrawCommand
 public:
     explicit TppDrawShape(QObject *parent = nullptr);
 
+    // The figure drawn in the command's rectangle.
     TppShapeType ShapeType() const { return FShapeType; }
     void SetShapeType(TppShapeType shapeType) { FShapeType = shapeType; }
+    // The brush the figure is filled with; the command owns it.
     TBrush *Brush() const { return &FBrush; }
+    // The pen the outline is drawn with; the command owns it.
     TPen *Pen() const { return &FPen; }
     // Width and height of the ellipse that rounds each corner of stRoundRect.
     int XCornerRound() const { return FXCornerRound; }
@@ -247,9 +258,12 @@ class VANDREL_HOST_EXPORT TppDrawLine : public TppDrawCommand
 public:
     explicit TppDrawLine(QObject *parent = nullptr);
 
+    // The pen the line is drawn with; the command owns it.
     TPen *Pen() const { return &FPen; }
+    // A single line, or two lines side by side.
     TppLineStyle LineStyle() const { return FLineStyle; }
     void SetLineStyle(TppLineStyle lineStyle) { FLineStyle = lineStyle; }
+    // The edge of the rectangle the line runs along.
     TppLinePosition LinePosition() const { return FLinePosition; }
     void SetLinePosition(TppLinePosition linePosition) { FLinePosition = linePosition; }
     // Thickness in points; 0 draws with the pen's width.
@@ -277,14 +291,19 @@ class VANDREL_HOST_EXPORT TppDrawRichText : public TppDrawCommand
 public:
     explicit TppDrawRichText(QObject *parent = nullptr);
 
+    // The background, painted unless Transparent.
     TColor Color() const { return FColor; }
     void SetColor(TColor color) { FColor = color; }
+    // Where in the text this command's part begins and ends (StartCharPos to EndCharPos, from 0): it
+    // prints the lines holding them.
     int StartCharPos() const { return FStartCharPos; }
     void SetStartCharPos(int position) { FStartCharPos = position; }
     int EndCharPos() const { return FEndCharPos; }
     void SetEndCharPos(int position) { FEndCharPos = position; }
+    // A transparent text leaves what lies behind it showing.
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent) { FTransparent = transparent; }
+    // The whole text as rich text format (or plain text), of which the command prints its part.
     QByteArray RichTextStream() const { return FRichTextStream; }
     void SetRichTextStream(const QByteArray &stream) { FRichTextStream = stream; }
 
