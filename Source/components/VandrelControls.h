@@ -393,9 +393,10 @@ class VANDREL_RT_EXPORT TQxText : public TQxCustomText
 public:
     Q_INVOKABLE explicit TQxText(TComponent *owner = nullptr);
 
-    // Whether the text prints on odd-numbered pages, and whether on even-numbered ones.
+    // Whether the text prints on odd-numbered pages.
     bool PrintOnOddPages() const { return FPrintOnOddPages; }
     virtual void SetPrintOnOddPages(bool value);
+    // Whether the text prints on even-numbered pages.
     bool PrintOnEvenPages() const { return FPrintOnEvenPages; }
     virtual void SetPrintOnEvenPages(bool value);
 
@@ -531,8 +532,8 @@ class VANDREL_RT_EXPORT TQxDBRichText : public TQxCustomRichText
 public:
     Q_INVOKABLE explicit TQxDBRichText(TComponent *owner = nullptr);
 
-    // A field of plain text prints in the component's Font; these put the font's name, size or colour over a
-    // rich text field too, keeping its bold, italic and paragraphs.
+    // Each puts the component's font name, size or colour over a rich text field too, keeping its bold,
+    // italic and paragraphs (a field of plain text prints in the component's Font anyway).
     bool OverrideFontName() const { return FOverrideFontName; }
     virtual void SetOverrideFontName(bool value);
     bool OverrideFontSize() const { return FOverrideFontSize; }
@@ -561,6 +562,7 @@ public:
     tVandrelCustomComponentRTTI();
 
 protected:
+    // A description of refClass, a descendant of TVandrelCustomComponent.
     explicit tVandrelCustomComponentRTTI(const QMetaObject *refClass);
 
 private:
@@ -720,7 +722,7 @@ public:
     // The brush shapes are filled with; the component owns it. SetBrush copies value into it.
     TBrush *Brush() const { return FBrush; }
     virtual void SetBrush(TBrush *value);
-    // Called when the pen or the brush changes: repaints the component in the designer.
+    // Each is called when the pen, or the brush, changes: it repaints the component in the designer.
     virtual void HandlePenChange(QObject *Sender);
     virtual void HandleBrushChange(QObject *Sender);
 
@@ -751,6 +753,7 @@ private:
 // edges) and the size of the ellipse that rounds the corners of the rounded figures.
 struct VANDREL_RT_EXPORT TQxShapeDimensions
 {
+    // These are the figure's left, top, right and bottom edges, and the ellipse that rounds its corners.
     int X1 = 0;
     int Y1 = 0;
     int X2 = 0;
