@@ -58,8 +58,8 @@ public:
     const TppPage *CurrentPage() const { return FCurrentPage; }
 
 protected:
-    // What a device does to start, take a page and end a job: StartJob, ReceivePage and EndJob call them in
-    // order, and cancel the job when they raise.
+    // Each is what a device does to start a job (startJob), take a page (receivePage) and end the job
+    // (endJob): StartJob, ReceivePage and EndJob call them in order, and cancel the job when they raise.
     virtual void startJob(const QString &documentName) = 0;
     virtual void receivePage(const TppPage &page) = 0;
     virtual void endJob() = 0;
