@@ -13,6 +13,7 @@
 // and show them by name.
 namespace ppBarCodeEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
+// The symbologies a barcode can encode its data in.
 enum TppBarCodeType {
     bcCode128,
     bcCode39,
@@ -42,14 +43,20 @@ struct VANDREL_HOST_EXPORT TppBarCodeSymbol
         QPointF baseline; // where the text's baseline crosses its horizontal anchor
         double fontSize = 0; // in modules
         int alignment = 0; // 0 centred on the anchor, 1 starting at it, 2 ending at it
+        // The text itself.
         QString text;
     };
 
+    // Why the data could not be encoded; empty when it could.
     QString Error;
+    // The filled rectangles of the symbol, in modules from its top-left corner.
     QList<QRectF> Bars;
+    // The human-readable texts, when asked for.
     QList<Text> Texts;
+    // The whole symbol's size in modules.
     QSizeF Size;
 
+    // Whether the data was encoded.
     bool IsValid() const { return Error.isEmpty(); }
 
     // Encodes data. A linear symbology's bars are heightModules high (matrix symbols keep their own
