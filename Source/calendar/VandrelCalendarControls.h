@@ -205,9 +205,11 @@ public:
     explicit tQxCalendarComponent(TComponent *owner);
     ~tQxCalendarComponent() override;
 
+    // The fourteen appearances: each weekday's, in and out of the month.
     tQxDateDrawingAttributes *Attributes() const { return FAttributes; }
     // Copies value into the component's own attributes.
     void SetAttributes(tQxDateDrawingAttributes *value);
+    // These are the calendar settings tQxCalendarSettings describes, as the component keeps them.
     TppDataPipeline *CalendarPipeline() const override { return FCalendarPipeline; }
     void SetCalendarPipeline(TppDataPipeline *value) override;
     QString DateField() const override { return FDateField; }
@@ -223,6 +225,7 @@ public:
 
     // Shows the working appearance as the component's own.
     virtual void LoadAttributes();
+    // The appearance the designer shows and edits: WorkingDayType of WorkingDay.
     tQxDateDrawingDayType *WorkingAppearance() const;
     // Whether a print applied a day's appearance that the working one has not replaced yet.
     bool AttributesOverridden() const { return FAttributesOverridden; }
