@@ -235,6 +235,8 @@ def filter_header(lines):
         if documented_member and scanner.outside_bodies() and not comment.startswith(("///", "//!")):
             if scanner.in_enum() or code.rstrip().endswith((";", "}", ",")):
                 out[i] = code + as_doc(comment, "///<")
+                docs_by_name.setdefault((scanner.current_class(), declaration_name(code)),
+                                        as_doc(comment, "").strip())
         i += 1
     for k, class_name, getter in properties:
         doc = inherited_doc(class_name, getter, docs_by_name, scanner.bases)

@@ -22,6 +22,7 @@ VANDREL_HOST_EXPORT void ppDeclareApplication(const QString &description, const 
 struct VANDREL_HOST_EXPORT ppApplicationVersionInfo
 {
     QString companyName; // the organisation
+    // These are the copyright notice and the program's versions and product name, as declared.
     QString legalCopyright;
     QString fileVersion;
     QString productName;

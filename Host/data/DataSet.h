@@ -49,6 +49,7 @@ Q_ENUM_NS(TDataSetState)
 
 // How Locate and Lookup compare text values.
 enum TLocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
+// The options Locate and Lookup take together.
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_FLAG_NS(TLocateOptions)
 
@@ -102,8 +103,9 @@ public:
     TDataSet *DataSet() const { return FDataSet; }
     // The field's name, as its column definition gives it.
     const QString &FieldName() const { return FDefinition.Name; }
-    // The field's type in the data set, and as the report engine types it.
+    // The field's type in the data set.
     TFieldType DataType() const { return FDefinition.DataType; }
+    // The field's type as the report engine types it.
     TppDataType ReportDataType() const { return FieldTypeToDataType(DataType(), Size()); }
     // Characters of a string column; 0 when unbounded or not a string.
     int Size() const { return FDefinition.Size; }
@@ -222,8 +224,9 @@ public:
     // Closed, browsing, or editing or inserting a record.
     TDataSetState State() const;
 
-    // The fields of the open data set, one per column, in column order.
+    // How many fields the open data set has, one per column.
     int FieldCount() const;
+    // The field at index, from 0, in column order.
     TField *Fields(int index) const;
     // Names compare without regard to case. FieldByName raises "Name: Field 'X' not found".
     TField *FieldByName(const QString &fieldName) const;
@@ -237,12 +240,14 @@ public:
     void First();
     // Moves to the last record of the view.
     void Last();
+    // Each moves to the next record, or to the prior one.
     void Next();
     void Prior();
     // The distance actually moved.
     int MoveBy(int distance);
-    // Whether a move went before the first record, and whether one went past the last.
+    // Whether a move went before the first record.
     bool Bof() const;
+    // Whether a move went past the last record.
     bool Eof() const;
     // Whether the view shows no record.
     bool IsEmpty() const;
@@ -290,8 +295,10 @@ public:
     TDataSource *MasterSource() const;
     void SetMasterSource(TDataSource *source);
     QString MasterFields() const;
-    // Fields of the master's current record, "Name" or "Name;City", that the detail records must hold.
+    // Fields of the master's current record, "Name" or "Name;City", that the detail records must hold
+    // (MasterFields).
     void SetMasterFields(const QString &fieldNames);
+    // The fields of this set that must equal MasterFields; empty takes the leading IndexFieldNames.
     QString DetailFields() const;
     // The fields of this set that must equal MasterFields, pair by pair.
     void SetDetailFields(const QString &fieldNames);
@@ -301,8 +308,9 @@ public:
     // that can ask its database for those records alone does (InternalRestrictToKeys); the view still
     // checks each record. Empty lists show every record again.
     void SetKeyRestriction(const QStringList &fieldNames, const QList<Variant> &values);
-    // The fields and values of the key restriction; empty lists when there is none.
+    // The fields of the key restriction; empty when there is none.
     QStringList KeyRestrictionFields() const;
+    // The values of the key restriction, one per field; empty when there is none.
     QList<Variant> KeyRestrictionValues() const;
 
     // Whether the set can store edits; a read-only set raises on Edit, Insert, Append and Delete.
@@ -321,7 +329,8 @@ public:
     // Whether a field of the edit buffer was set since Edit, Insert or Append.
     bool Modified() const;
 
-    // An exception thrown by a Before... handler cancels the operation.
+    // These are called before and after opening, closing, moving, posting and deleting. An exception
+    // thrown by a Before... handler cancels the operation.
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     TDataSetNotifyEvent BeforeScroll, AfterScroll;
     TDataSetNotifyEvent BeforePost, AfterPost, BeforeDelete, AfterDelete;

@@ -114,6 +114,7 @@ public:
     // PostgreSQL only (other servers keep their own limits). Takes effect at the next connection;
     // changing it closes the connection.
     static constexpr int DefaultStatementTimeout = 600;
+    // The statement timeout in seconds; 0 for none.
     int StatementTimeout() const { return FStatementTimeout; }
     void SetStatementTimeout(int seconds);
 

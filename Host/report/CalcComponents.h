@@ -38,8 +38,10 @@ public:
     explicit TppDBCalc(TComponent *owner = nullptr);
     ~TppDBCalc() override;
 
+    // What the calculation makes of the field's values: sum, count, minimum, maximum or average.
     TppCalcType CalcType() const { return FCalcType; }
     void SetCalcType(TppCalcType calcType) { FCalcType = calcType; }
+    // How the result prints: a display format as ppFormat reads it.
     QString DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
 
