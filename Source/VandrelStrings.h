@@ -392,6 +392,7 @@ public:
     const char *name() const;
     // The entry's text in the loaded translation, or its default text.
     QString text() const;
+    // The entry's text, as text() gives it.
     operator QString() const { return text(); }
 
 private:

@@ -25,7 +25,7 @@ import sys
 # closing braces.
 NOT_A_DECLARATION = re.compile(
     r"^\s*(#|(public|protected|private)(\s+(slots|Q_SLOTS))?\s*:|(signals|Q_SIGNALS)\s*:|"
-    r"Q_OBJECT\b|Q_GADGET\b|Q_CLASSINFO\b|Q_ENUM|Q_FLAG|Q_NAMESPACE|Q_MOC_INCLUDE\b|Q_DECLARE_|\}|$)")
+    r"Q_OBJECT\b|Q_GADGET\b|Q_CLASSINFO\b|Q_ENUM|Q_FLAG|Q_NAMESPACE|Q_MOC_INCLUDE\b|Q_DECLARE_(?!FLAGS)|\}|$)")
 # Lines that end no statement with a semicolon yet open none: preprocessor lines, access labels and Qt's
 # macros.
 STANDS_ALONE = re.compile(

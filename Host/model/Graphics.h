@@ -77,6 +77,7 @@ Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 
 // The styles a font combines (TFontStyles).
 enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
+// A font's styles combined.
 Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
 Q_FLAG_NS(TFontStyles)
 

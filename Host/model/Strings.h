@@ -33,6 +33,7 @@ public:
     // The object attached to the string at index; nullptr when none is.
     QObject *Objects(int index) const;
     void SetObjects(int index, QObject *object);
+    // The string at index, as Strings gives it.
     const QString &operator[](int index) const { return Strings(index); }
 
     // Appends text with object attached and returns its index.

@@ -65,7 +65,9 @@ public:
     void Open(const QString &fileName);
     // Reads and checks an archive held in memory; sourceName names it in errors.
     void OpenData(const QByteArray &data, const QString &sourceName = QString());
+    // Forgets the archive and frees the memory it took.
     void Close();
+    // Whether an archive is open.
     bool IsOpen() const { return FOpen; }
 
     // The document name the archived job was printed with.

@@ -158,6 +158,7 @@ public:
     void SetWordWrap(bool wordWrap) { FState.wordWrap = wordWrap; }
     // Whether the text came from a memo: several lines, word-wrapped.
     bool IsMemo() const { return FState.isMemo; }
+    // Marks the text as a memo's.
     void SetIsMemo(bool isMemo) { FState.isMemo = isMemo; }
     // The type of the value the text shows, as the component read it; text output uses it.
     TppDataType DataType() const { return FState.dataType; }
@@ -234,6 +235,7 @@ public:
     // Width and height of the ellipse that rounds each corner of stRoundRect.
     int XCornerRound() const { return FXCornerRound; }
     void SetXCornerRound(int cornerMMThou) { FXCornerRound = cornerMMThou; }
+    // The height of the ellipse that rounds each corner.
     int YCornerRound() const { return FYCornerRound; }
     void SetYCornerRound(int cornerMMThou) { FYCornerRound = cornerMMThou; }
 

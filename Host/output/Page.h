@@ -30,6 +30,7 @@ struct TppOutlineEntry
     int Level = 0;
     // Where on the page it begins, from the paper's top-left corner.
     int LeftMMThou = 0;
+    // How far down the page it begins, from the paper's top edge.
     int TopMMThou = 0;
 
     friend bool operator==(const TppOutlineEntry &, const TppOutlineEntry &) = default;
@@ -58,6 +59,7 @@ public:
     int PaperHeight() const { return FPaperHeight; }
     // Sets the paper's width and height as held upright.
     void SetPaperSize(int widthMMThou, int heightMMThou);
+    // Portrait keeps the paper upright; landscape turns it.
     TppPrinterOrientation Orientation() const { return FOrientation; }
     void SetOrientation(TppPrinterOrientation orientation) { FOrientation = orientation; }
     // The page as drawn: the paper's size with the orientation applied.

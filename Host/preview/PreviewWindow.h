@@ -63,6 +63,8 @@ public:
     // What the export commands do once a file is chosen: write the report to pdfPath, or each page to
     // pngPath with "-N" before the extension. Errors are shown as the commands show them.
     bool ExportPdfTo(const QString &pdfPath);
+    // Writes each page to pngPath with "-N" before the extension; false, with the error shown, when it
+    // cannot.
     bool ExportPngTo(const QString &pngPath);
     // What Print does once the print dialog is accepted.
     bool PrintOn(QPrinter &printer);

@@ -64,6 +64,7 @@ class VANDREL_HOST_EXPORT TppBarCode : public TppCustomBarCode
 
 public:
     explicit TppBarCode(TComponent *owner = nullptr);
+    // The data the barcode encodes.
     QString Data() const { return FData; }
     void SetData(const QString &data) { FData = data; }
     QString BarCodeData() override { return FData; }

@@ -66,6 +66,7 @@ public:
     TppReport *Report() const;
     // The header and footer bands that belong to the group; nullptr where it has none.
     TppGroupHeaderBand *HeaderBand() const;
+    // The group's footer band; nullptr when it has none.
     TppGroupFooterBand *FooterBand() const;
 
     // How the designer names the group: "Group on City", or on the component it breaks on.

@@ -185,6 +185,7 @@ public:
     int spWidth() const;
     // The height in screen pixels, 96 per inch.
     int spHeight() const;
+    // Sets the width in screen pixels, as a designer drag gives it.
     void SetSpWidth(int widthPixels);
     // Sets the height in screen pixels, as a designer drag gives it.
     void SetSpHeight(int heightPixels);

@@ -85,7 +85,8 @@ public:
     // of replacements in one long paragraph lays the paragraph out once, not once a replacement.
     void BeginUpdate();
     void EndUpdate();
-    // Changes font name, size (points) or colour of the selected text; false when protection refused.
+    // Each changes the font name, size (points) or colour of the selected text; false when protection
+    // refused.
     bool SetSelectionFontName(const QString &name);
     bool SetSelectionFontSize(int points);
     bool SetSelectionFontColor(TColor color);
@@ -108,6 +109,7 @@ public:
     // editors.
     bool WantTabs() const { return FWantTabs; }
     void SetWantTabs(bool want) { FWantTabs = want; }
+    // Whether an editor showing the text takes Return as text; kept for editors.
     bool WantReturns() const { return FWantReturns; }
     void SetWantReturns(bool want) { FWantReturns = want; }
     // The font plain text loads in.

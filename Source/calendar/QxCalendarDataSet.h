@@ -183,6 +183,7 @@ protected:
     // FirstMonth and LastMonth as templates hold them, a day count.
     double firstMonthDays() const { return FirstMonth().value; }
     void setFirstMonthDays(double days) { SetFirstMonth(TDateTime(days)); }
+    // LastMonth as templates hold it, a day count.
     double lastMonthDays() const { return LastMonth().value; }
     void setLastMonthDays(double days) { SetLastMonth(TDateTime(days)); }
 

@@ -91,6 +91,7 @@ public:
     virtual void SetDayType(tQxDayType dayType, tQxDateDrawingDayType *value);
     // Copy value into the appearance, then announce the day itself as the changed part.
     virtual void SetInMonth(tQxDateDrawingDayType *value);
+    // Copy value into the out-of-month appearance, then announce the day itself as the changed part.
     virtual void SetOutOfMonth(tQxDateDrawingDayType *value);
 
     // Called when an appearance changes: announces the day and the appearance through OnChange.
@@ -171,6 +172,7 @@ public:
     virtual void SetCalendarPipeline(TppDataPipeline *value) = 0;
     // The field of CalendarPipeline that holds the cell's date (the weekday comes from it).
     virtual QString DateField() const = 0;
+    // Sets DateField.
     virtual void SetCalendarDateField(const QString &value) = 0;
     // The field of CalendarPipeline that says whether the cell lies in the month shown.
     virtual QString InMonthField() const = 0;
@@ -232,6 +234,7 @@ public:
     // Whether the pipeline and both field names are set, so that prints follow the calendar.
     bool CalendarConfigured() const { return FConfigured; }
 
+    // A change made in the designer spreads over the appearances EditMode ties to the working one.
     void PropertyChange() override;
     void PaintDesignControl(QPainter &painter) override;
     // Each cell's appearance decides whether it prints, whatever the working appearance shows.

@@ -195,6 +195,8 @@ public:
     static constexpr int CacheRecordBytes = 24;
 
 protected:
+    // Resets what printing builds up (the text position, the repeated-value and page memory): at
+    // creation, at each run's start and at each reset (Clear).
     virtual void InternalInitialize();
     // How every DoFormat ends: text := format(); then OnFormat and the scripting event "OnFormat" may
     // change it. Any exception on the way prints "ERROR: " and the user name instead.
@@ -209,6 +211,7 @@ protected:
     void sendScriptEvent(int eventId, const QString &eventName, Values *...values);
     // Runs the designer notifications of a setter unless the component is being loaded or read.
     void notifyDesigner();
+    // Whether the component's report is printing (IsPrinting).
     bool printing() const { return IsPrinting(); }
     // The first half of measuring, shared by every text: closes an open editor, decides whether the
     // component prints in this pass (visibility, repeated values, zero suppression) and, when it does

@@ -22,6 +22,7 @@ public:
     // Invisible, transparent, 5 x 5 screen pixels at its band's top-left corner, behind the others.
     explicit tQxCustomColorHolder(TComponent *owner = nullptr);
 
+    // The colour list text; see the Colors property.
     QString Colors() const { return FColors; }
     void SetColors(const QString &colors);
 

@@ -195,6 +195,7 @@ public:
     // warning (qWarning, "WARNING: system pipeline ...").
     void SetFieldList(const QString &value);
 
+    // The component set's version, which templates store (QxVersion); what a template says is ignored.
     QString GetVersionNo() const { return ::QxVersion(); }
     void SetVersionNo(const QString &) { } // the version is the library's, not the template's
 
