@@ -227,8 +227,14 @@ def filter_header(lines):
         if code.strip():
             code_seen = True
         getter = PROPERTY_GETTER.match(line)
+        property_end = i
+        if PROPERTY.match(line) and not getter and i + 1 < len(lines):
+            # A Q_PROPERTY broken over two lines names its READ function on the second, and a comment
+            # after it goes there.
+            getter = PROPERTY_GETTER.match(line + " " + lines[i + 1].strip())
+            property_end = i + 1
         if getter and comment is None and not (i > 0 and out[i - 1].lstrip().startswith("///")):
-            properties.append((i, scanner.current_class(), getter.group(1)))
+            properties.append((property_end, scanner.current_class(), getter.group(1)))
         documented_member = (comment is not None and code.strip() and scanner.scopes
                              and scanner.at_declaration_level() and not NOT_A_DECLARATION.match(code))
         scanner.feed(code)

@@ -110,8 +110,8 @@ public:
     void SetDesigning(bool designing, bool includeOwned = true);
     // Used by the template reader; Loaded clears csLoading.
     void SetLoadingState(bool loading);
-    // Mark the component as being read (csReading) or written (csWriting); for the template reader and
-    // writer.
+    // Each marks the component as being read (csReading) or written (csWriting), for the template
+    // reader and writer.
     void SetReadingState(bool reading);
     void SetWritingState(bool writing);
 

@@ -236,6 +236,7 @@ public:
 
     // A change made in the designer spreads over the appearances EditMode ties to the working one.
     void PropertyChange() override;
+    // Paints the component in the working appearance, as the designer shows it.
     void PaintDesignControl(QPainter &painter) override;
     // Each cell's appearance decides whether it prints, whatever the working appearance shows.
     bool MayPrint() const override { return true; }

@@ -22,6 +22,8 @@ class VANDREL_HOST_EXPORT TSample : public TComponent
     // Stored as an ordinal.
     Q_CLASSINFO("ppEnums", "Kind=TKind")
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(
+        int Depth READ Depth)
 
 public:
     explicit TSample(TComponent *owner = nullptr);
@@ -97,6 +99,8 @@ class DoxygenCommentsFilter(unittest.TestCase):
         width_doc = "The width in thousandths of a millimetre."
         self.assertTrue(self.line("void SetWidth(").endswith("///< " + width_doc), "the setter of the getter")
         self.assertTrue(self.line("Q_PROPERTY(int Width").endswith("///< " + width_doc), "the property it reads")
+        self.assertTrue(self.line("int Depth READ Depth)").endswith("///< trailing: a member's doc"),
+                        "a property broken over two lines, after the one above")
         self.assertNotIn("///<", self.line("void Unrelated();"), "a follower it does not name")
         self.assertTrue(self.line("void Stop();").endswith("///< Each raises Exception while printing."))
 
