@@ -9,8 +9,9 @@
 #     that have none of their own and that it names, or that are the setter, getter or overload of one
 #     it covers (a getter's comment covers its setter; "The page number and count" above PageNo and
 #     PageCount does not cover PageCount, which has a comment of its own): the filter repeats it after
-#     them as ///<. A "// ---- heading", and a comment in the plural ("Each raises ...", "Raise
-#     Exception when ..."), speaks for its whole run;
+#     them as ///<. A "// ---- heading" that is the whole comment, and a comment in the plural ("Each
+#     raises ...", "Raise Exception when ..."), speaks for its whole run; a heading sentence over a
+#     comment of its own stays an ordinary comment;
 #   * a constructor taking only its owner or parent gets the one sentence that says what that means;
 #   * a Q_PROPERTY without a comment gets the comment of its READ function.
 # The file's header comment, comments inside function bodies, comments followed by a blank line and
@@ -202,6 +203,8 @@ def filter_header(lines):
             start = i
             while i < len(lines) and is_comment_line(lines[i]):
                 i += 1
+            if is_section_heading(lines[start]) and lines[start].rstrip().endswith(".") and start + 1 < i:
+                start += 1  # "// ---- Designer." over a comment of its own: the heading stays a heading
             documents = (code_seen and i < len(lines) and scanner.at_declaration_level()
                          and not NOT_A_DECLARATION.match(lines[i]))
             if documents:
@@ -226,13 +229,16 @@ def filter_header(lines):
         code, comment = split_comment(line)
         if code.strip():
             code_seen = True
-        getter = PROPERTY_GETTER.match(line)
+        getter = None
         property_end = i
-        if PROPERTY.match(line) and not getter and i + 1 < len(lines):
-            # A Q_PROPERTY broken over two lines names its READ function on the second, and a comment
-            # after it goes there.
-            getter = PROPERTY_GETTER.match(line + " " + lines[i + 1].strip())
-            property_end = i + 1
+        if PROPERTY.match(line):
+            # A Q_PROPERTY broken over lines may name its READ function on a later one; a comment after
+            # it goes after its closing parenthesis.
+            text = line
+            while text.count("(") > text.count(")") and property_end + 1 < len(lines):
+                property_end += 1
+                text += " " + lines[property_end].strip()
+            getter = PROPERTY_GETTER.match(text)
         if getter and comment is None and not (i > 0 and out[i - 1].lstrip().startswith("///")):
             properties.append((property_end, scanner.current_class(), getter.group(1)))
         documented_member = (comment is not None and code.strip() and scanner.scopes

@@ -37,6 +37,11 @@ public:
     void Start();
     void Stop();
 
+    // ---- Drawing.
+    // Paints the sample.
+    void Paint();
+    void Erase();
+
     // Followed by a blank line: no doc.
 
     int Height() const
@@ -102,6 +107,9 @@ class DoxygenCommentsFilter(unittest.TestCase):
         self.assertTrue(self.line("int Depth READ Depth)").endswith("///< trailing: a member's doc"),
                         "a property broken over two lines, after the one above")
         self.assertNotIn("///<", self.line("void Unrelated();"), "a follower it does not name")
+        self.assertIn("    // ---- Drawing.", self.out, "a heading over a comment of its own")
+        self.assertIn("    /// Paints the sample.", self.out)
+        self.assertNotIn("///<", self.line("void Erase();"), "the heading does not speak for the run")
         self.assertTrue(self.line("void Stop();").endswith("///< Each raises Exception while printing."))
 
     def test_owner_constructor_says_what_ownership_means(self):
