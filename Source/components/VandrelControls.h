@@ -149,8 +149,12 @@ public:
     // The value to print: from the pipeline's field, the caption, or a designer placeholder.
     virtual void GetFieldValue(Variant &aValue);
     QString GetText() override;
+    // Raises OnGetValue, then the scripting event of that name; either may change aValue.
     virtual void DoGetValue(Variant &aValue);
+    // Raises OnGetText, then the scripting event of that name; either may change aText.
     virtual void DoGetText(QString &aText);
+    // Formats aValue into aText by DisplayFormat (the data type's default format without one), then
+    // raises OnFormat and its scripting event, which may change the text.
     virtual void DoFormat(const Variant &aValue, QString &aText);
     // Records whether the current text repeats the last one recorded.
     void UpdateTrackers();
@@ -162,7 +166,10 @@ public:
     // dialog: every stretchable publishes the host's layout switches, though some mean nothing for
     // some components. They stay published and stored all the same.
     virtual tQxBoolProperties HiddenSwitches() const { return {}; }
+    // Chooses the properties editor for the component: the one registered for its class, then whatever
+    // OnGetPropertiesEditorClass and its scripting event choose.
     virtual void DoGetPropertiesEditorClass(tVandrelPropertiesEditorClass &aClass);
+    // The properties editor open on the component; nullptr when none is. Not stored in templates.
     virtual tVandrelPropertiesEditorForm *GetPropertiesEditor() const { return FPropertiesEditor; }
     virtual void SetPropertiesEditor(tVandrelPropertiesEditorForm *aEditor);
     // Opens the component's properties editor, or brings the open one up again.
