@@ -30,7 +30,8 @@ configure_file(${PROJECT_SOURCE_DIR}/docs/Doxyfile.in ${VANDREL_DOCS_DIR}/Doxyfi
 
 add_custom_command(OUTPUT ${VANDREL_DOCS_DIR}/html/index.html
     COMMAND ${DOXYGEN_PROGRAM} ${VANDREL_DOCS_DIR}/Doxyfile
-    DEPENDS ${VANDREL_DOCS_DIR}/Doxyfile ${VANDREL_DOCS_HEADERS} ${PROJECT_SOURCE_DIR}/scripts/doxygen-comments.py
+    DEPENDS ${VANDREL_DOCS_DIR}/Doxyfile ${VANDREL_DOCS_HEADERS}
+            ${PROJECT_SOURCE_DIR}/scripts/doxygen-comments.py
     WORKING_DIRECTORY ${VANDREL_DOCS_DIR}
     COMMENT "The API reference (Doxygen): ${VANDREL_DOCS_DIR}/html/index.html"
     VERBATIM)

@@ -26,7 +26,8 @@ fi
 # class's line: each member of each header is named once, as "Header: Class::member (kind)".
 undocumented() {
     grep 'warning: Member .* is not documented\.$' "$log" |
-        sed -E "s|^$source_root/||; s/^([^:]*):[0-9]+: warning: Member (.*) of (class|struct|namespace|file) (.*) is not documented\.$/\1: \4::\2/" |
+        sed -E -e "s|^$source_root/||" \
+            -e 's/^([^:]*):[0-9]+: warning: Member (.*) of (class|struct|namespace|file) (.*) is not documented\.$/\1: \4::\2/' |
         sort -u
 }
 listed() {
@@ -51,5 +52,6 @@ if [ -n "$stale" ]; then
     echo "$stale" >&2
     status=1
 fi
-[ "$status" = 0 ] && echo "The reference documents every class and member but the $(listed | grep -c . || true) listed"
+[ "$status" = 0 ] && echo "The reference documents every class and member but the $(listed | grep -c . || true)" \
+    "listed"
 exit "$status"

@@ -26,19 +26,22 @@ import sys
 # closing braces.
 NOT_A_DECLARATION = re.compile(
     r"^\s*(#|(public|protected|private)(\s+(slots|Q_SLOTS))?\s*:|(signals|Q_SIGNALS)\s*:|"
-    r"Q_OBJECT\b|Q_GADGET\b|Q_CLASSINFO\b|Q_ENUM|Q_FLAG|Q_NAMESPACE|Q_MOC_INCLUDE\b|Q_DECLARE_(?!FLAGS)|\}|$)")
+    r"Q_OBJECT\b|Q_GADGET\b|Q_CLASSINFO\b|Q_ENUM|Q_FLAG|Q_NAMESPACE|Q_MOC_INCLUDE\b|Q_DECLARE_(?!FLAGS)|"
+    r"\}|$)")
 # Lines that end no statement with a semicolon yet open none: preprocessor lines, access labels and Qt's
 # macros.
 STANDS_ALONE = re.compile(
     r"^\s*(#.*|(public|protected|private|signals|Q_SIGNALS)(\s+(slots|Q_SLOTS))?\s*:|Q_OBJECT|Q_GADGET|"
     r"Q_[A-Z_]+\(.*\))\s*$")
 CLASS_HEADING = re.compile(r"\b(?:class|struct)\s+(?:\w+_EXPORT\s+)?(\w+)\s*(?:final\s*)?(?::(.*))?$")
+BASE_CLASS = r"(?:public|protected|private)\s+(\w+)\s*(?:,|$)"
 SCOPE_KEYWORD = re.compile(r"\b(namespace|class|struct|union|enum)\b|\bextern\s+\"C\"")
 PROPERTY = re.compile(r"^\s*Q_PROPERTY\b")
 # A constructor that takes nothing but its owner says all there is to say about it in the ownership it
 # sets up; the reference says it once for all of them.
 OWNER_CONSTRUCTOR = re.compile(
-    r"^\s*(Q_INVOKABLE\s+)?(explicit\s+)?\w+\(\s*(TComponent|QObject|QWidget)\s*\*\s*\w+(\s*=\s*nullptr)?\s*\)"
+    r"^\s*(Q_INVOKABLE\s+)?(explicit\s+)?\w+\("
+    r"\s*(TComponent|QObject|QWidget)\s*\*\s*\w+(\s*=\s*nullptr)?\s*\)"
     r"[^;{]*(;|\{\s*\}\s*;?)\s*$")
 OWNER_CONSTRUCTOR_DOC = {
     "TComponent": "A new one owned by the given component (none: by nobody), which frees it with itself.",
@@ -117,8 +120,7 @@ class Scanner:
                 heading = CLASS_HEADING.search(self.statement)
                 self.class_names.append(heading.group(1) if heading and keyword else None)
                 if heading and keyword:
-                    self.bases[heading.group(1)] = re.findall(r"(?:public|protected|private)\s+(\w+)\s*(?:,|$)",
-                                                             heading.group(2) or "")
+                    self.bases[heading.group(1)] = re.findall(BASE_CLASS, heading.group(2) or "")
                 if keyword is None or "(" in self.statement[: keyword.start()]:
                     self.scopes.append("body")
                 elif keyword.group(1) == "enum":
@@ -266,6 +268,7 @@ def filter_header(lines):
 
 # Where the classes of other headers are found: a property published in a subclass (Q_PROPERTY again)
 # takes the comment of its READ function in the base class that declares it.
+CLASS_DEFINITION = r"^(?:class|struct)\s+(?:\w+_EXPORT\s+)?(\w+)\s*(?:final\s*)?(?::|$)"
 SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 _class_files = None
 _parsed = {}
@@ -282,8 +285,7 @@ def header_defining(class_name):
                         continue
                     path = os.path.join(root, name)
                     with open(path, encoding="utf-8") as header:
-                        for defined in re.findall(r"^(?:class|struct)\s+(?:\w+_EXPORT\s+)?(\w+)\s*(?:final\s*)?(?::|$)",
-                                                  header.read(), re.M):
+                        for defined in re.findall(CLASS_DEFINITION, header.read(), re.M):
                             _class_files.setdefault(defined, path)
     return _class_files.get(class_name)
 

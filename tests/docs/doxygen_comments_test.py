@@ -103,7 +103,8 @@ class DoxygenCommentsFilter(unittest.TestCase):
     def test_a_comment_speaks_for_the_declarations_it_covers(self):
         width_doc = "The width in thousandths of a millimetre."
         self.assertTrue(self.line("void SetWidth(").endswith("///< " + width_doc), "the setter of the getter")
-        self.assertTrue(self.line("Q_PROPERTY(int Width").endswith("///< " + width_doc), "the property it reads")
+        self.assertTrue(self.line("Q_PROPERTY(int Width").endswith("///< " + width_doc),
+                        "the property it reads")
         self.assertTrue(self.line("int Depth READ Depth)").endswith("///< trailing: a member's doc"),
                         "a property broken over two lines, after the one above")
         self.assertNotIn("///<", self.line("void Unrelated();"), "a follower it does not name")
