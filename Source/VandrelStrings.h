@@ -383,11 +383,16 @@ inline constexpr int VandrelStringCount = 0
 class VANDREL_RT_EXPORT TQxResourceString
 {
 public:
+    // The entry id names.
     constexpr explicit TQxResourceString(TQxStringId id) : FId(id) { }
 
+    // The entry's id.
     TQxStringId id() const { return FId; }
+    // The entry's name in the table.
     const char *name() const;
+    // The entry's text in the loaded translation, or its default text.
     QString text() const;
+    // The entry's text, as text() gives it.
     operator QString() const { return text(); }
 
 private:

@@ -18,6 +18,7 @@
 namespace VandrelEnums {
 Q_NAMESPACE_EXPORT(VANDREL_RT_EXPORT)
 
+// The switches the properties editors set on components, one per boolean property of that name.
 enum tQxBoolProperty {
     bpAutosize,
     bpKeepTogether,
@@ -57,15 +58,19 @@ Q_ENUM_NS(tQxCalculationTypes)
 enum tQxDayType { dtInMonth, dtOutOfMonth };
 Q_ENUM_NS(tQxDayType)
 
+// The days of the week, Sunday first.
 enum tQxCalendarWeekDays { wdSunday, wdMonday, wdTuesday, wdWednesday, wdThursday, wdFriday, wdSaturday };
 Q_ENUM_NS(tQxCalendarWeekDays)
 
+// Which appearances a designer edit of a calendar component changes together.
 enum tQxCalendarEditMode { emAllDifferent, emMonthsDifferent, emDaysDifferent, emAllSame };
 Q_ENUM_NS(tQxCalendarEditMode)
 
+// What opening does with a closed date-name data set: nothing, open it, or open it and close it again.
 enum tQxOpenBehaviors { obNone, obNeed, obNeedAndClose };
 Q_ENUM_NS(tQxOpenBehaviors)
 
+// The order calendar records follow: the grid column by column, row by row, or a list of the days alone.
 enum tQxCalendarTraversalMethod { tmColumnMajor, tmRowMajor, tmList };
 Q_ENUM_NS(tQxCalendarTraversalMethod)
 

@@ -13,6 +13,7 @@ VANDREL_PACKAGES=(
     libreoffice-writer-nogui
     postgresql libqt6sql6-psql libpq-dev
     dpkg-dev man-db python3
+    doxygen
 )
 
 vandrel_install_packages() {

@@ -10,9 +10,11 @@
 // from midnight, so -1.25 is 1899-12-29 06:00.
 struct VANDREL_HOST_EXPORT TDateTime
 {
+    // Days since 1899-12-30, the time of day as the fraction.
     double value = 0.0;
 
     constexpr TDateTime() = default;
+    // The date-time days after the epoch.
     constexpr explicit TDateTime(double days) : value(days) { }
 
     friend constexpr bool operator==(TDateTime a, TDateTime b) { return a.value == b.value; }
@@ -24,9 +26,12 @@ VANDREL_HOST_EXPORT TDateTime EncodeDate(int year, int month, int day);
 VANDREL_HOST_EXPORT TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 VANDREL_HOST_EXPORT TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
 
+// The calendar and clock parts of a date-time, as DecodeDateTime gives them; the defaults are the epoch.
 struct VANDREL_HOST_EXPORT TDateTimeParts
 {
+    // These are the date, from 1 for month and day.
     int year = 1899, month = 12, day = 30;
+    // These are the time of day.
     int hour = 0, minute = 0, second = 0, millisecond = 0;
     int dayOfWeek = 7; // 1 = Sunday ... 7 = Saturday
 };

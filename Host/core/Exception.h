@@ -10,9 +10,12 @@
 class VANDREL_HOST_EXPORT Exception : public std::exception
 {
 public:
+    // An error that says message.
     explicit Exception(const QString &message);
 
+    // The message for the user.
     const QString &Message() const noexcept { return FMessage; }
+    // The message as UTF-8.
     const char *what() const noexcept override { return FUtf8.constData(); }
 
 private:

@@ -9,12 +9,15 @@
 // The defaults are US English; applications and tests set what they need.
 struct VANDREL_HOST_EXPORT TFormatSettings
 {
+    // These are the pictures of the short and long date and time forms, and the texts of AM and PM.
     QString ShortDateFormat = QStringLiteral("M/d/yyyy");
     QString LongDateFormat = QStringLiteral("dddd, MMMM d, yyyy");
     QString ShortTimeFormat = QStringLiteral("h:nn AMPM");
     QString LongTimeFormat = QStringLiteral("h:nn:ss AMPM");
     QString TimeAMString = QStringLiteral("AM");
     QString TimePMString = QStringLiteral("PM");
+    // These are the characters written between the parts of dates and of times, before decimals and between
+    // thousands, and the currency symbol.
     QChar DateSeparator = QLatin1Char('/');
     QChar TimeSeparator = QLatin1Char(':');
     QChar DecimalSeparator = QLatin1Char('.');
@@ -22,7 +25,9 @@ struct VANDREL_HOST_EXPORT TFormatSettings
     QString CurrencyString = QStringLiteral("$");
     // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
     int CurrencyFormat = 0;
+    // The decimals a currency value shows.
     int CurrencyDecimals = 2;
+    // These are the names of the months, January first, and of the weekdays, Sunday first, short and long.
     QStringList ShortMonthNames
         = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     QStringList LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",

@@ -11,11 +11,14 @@ template<typename Enum, int MemberCount> class TSet
 
 public:
     constexpr TSet() = default;
+    // A set holding members.
     constexpr TSet(std::initializer_list<Enum> members)
     {
         for (Enum member : members)
             FBits |= bit(member);
     }
+    // The set whose members are the bits set in bits (member n as bit n); bits beyond the members are
+    // dropped.
     static constexpr TSet fromRaw(quint32 bits)
     {
         TSet set;
@@ -23,10 +26,15 @@ public:
         return set;
     }
 
+    // Whether the set holds member.
     constexpr bool contains(Enum member) const { return (FBits & bit(member)) != 0; }
+    // Adds member.
     constexpr void include(Enum member) { FBits |= bit(member); }
+    // Removes member.
     constexpr void exclude(Enum member) { FBits &= ~bit(member); }
+    // Whether the set holds no member.
     constexpr bool isEmpty() const { return FBits == 0; }
+    // The members as bits, member n as bit n.
     constexpr quint32 raw() const { return FBits; }
 
     friend constexpr bool operator==(TSet a, TSet b) { return a.FBits == b.FBits; }

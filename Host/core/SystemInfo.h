@@ -14,11 +14,15 @@
 // and a copyright notice through ppDeclareApplication (usually from texts its build embeds). A program
 // that declares none of these has no version information: every declared text then reads empty.
 
+// Declares the program's description and copyright notice, which the version information reports with what
+// QCoreApplication knows of it.
 VANDREL_HOST_EXPORT void ppDeclareApplication(const QString &description, const QString &copyright);
 
+// What the program declares about itself, as a version resource would tell it.
 struct VANDREL_HOST_EXPORT ppApplicationVersionInfo
 {
     QString companyName; // the organisation
+    // These are the copyright notice and the program's versions and product name, as declared.
     QString legalCopyright;
     QString fileVersion;
     QString productName;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
+// The unit enumeration, registered with Qt's meta-object system so that designers show it by name.
 namespace ppUnitEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // Lengths are stored in thousandths of a millimetre and shown in the report's unit.

@@ -19,6 +19,7 @@ class VANDREL_HOST_EXPORT Variant
 {
 public:
     Variant() = default; // Empty
+    // Each holds value as the type it has; a char string is read as UTF-8.
     Variant(bool value) : FValue(value) { }
     Variant(qint32 value) : FValue(value) { }
     Variant(qint64 value) : FValue(value) { }
@@ -33,6 +34,7 @@ public:
     Variant(const QTime &value);
     Variant(const QDateTime &value);
 
+    // The Null value: no value, as a database null.
     static Variant Null();
 
     // Binary data (a BLOB, an image's file bytes) as the engine carries it: a string of one character
@@ -52,22 +54,29 @@ public:
     // read them back); Empty and Null give an invalid QVariant.
     QVariant toQVariant() const;
 
+    // Which type the value holds.
     TVarType type() const { return static_cast<TVarType>(FValue.index()); }
+    // Whether the value is Null.
     bool isNull() const { return type() == TVarType::Null; }
+    // Whether the value was never assigned (Empty).
     bool isEmpty() const { return type() == TVarType::Empty; }
+    // Whether the value is Null or Empty: no value either way.
     bool isNullOrEmpty() const { return isNull() || isEmpty(); }
     bool isNumeric() const; // an integer, double or currency (not a date, not a numeric string)
+    // The type's name as conversion errors give it ("String", "Double").
     QString typeName() const;
 
     // Null and Empty give the empty string; booleans "True"/"False"; numbers and dates use FormatSettings.
     QString toString() const;
+    // Each converts the value to its type as the class library does, raising Exception when it cannot be read
+    // as one.
     double toDouble() const;
     Currency toCurrency() const;
     qint64 toInt64() const;
     qint32 toInt32() const;
     bool toBool() const;
     TDateTime toDateTime() const;
-    // As toDateTime, split for Qt; Null and Empty give invalid ones.
+    // These are toDateTime split for Qt; Null and Empty give invalid ones.
     QDate toQDate() const;
     QTime toQTime() const;
     QDateTime toQDateTime() const;

@@ -24,14 +24,17 @@ public:
     explicit TppDBPipeline(TComponent *owner = nullptr);
     ~TppDBPipeline() override;
 
+    // The data source whose data set the pipeline reads.
     TDataSource *DataSource() const { return FDataSource; }
     // Closes the pipeline first; the fields are rebuilt from the new source's data set when needed.
     void SetDataSource(TDataSource *dataSource);
     // The data source's data set; nullptr without one.
     TDataSet *DataSet() const;
 
+    // Whether the pipeline opens a closed data set when a report opens the pipeline.
     bool OpenDataSource() const { return FOpenDataSource; }
     void SetOpenDataSource(bool openDataSource) { FOpenDataSource = openDataSource; }
+    // Whether the pipeline closes the data set again, when it opened it, as the report closes the pipeline.
     bool CloseDataSource() const { return FCloseDataSource; }
     void SetCloseDataSource(bool closeDataSource) { FCloseDataSource = closeDataSource; }
 

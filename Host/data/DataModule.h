@@ -19,6 +19,7 @@ public:
 protected:
     // A data module that belongs to one object (a report's own) stays out of the application's list.
     enum class Visibility { Application, Private };
+    // A data module owned by owner; a private one stays out of ppDataModules.
     TDataModule(TComponent *owner, Visibility visibility);
 };
 

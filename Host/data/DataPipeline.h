@@ -32,7 +32,9 @@ inline constexpr int ciPipelineFieldsChanged = 104; // field objects were create
 // detailFieldName holds the value of the master's masterFieldName.
 struct VANDREL_HOST_EXPORT TppMasterFieldLink
 {
+    // The field of the master pipeline's current record whose value the detail records must hold.
     QString masterFieldName;
+    // The field of the detail pipeline that holds the master's value.
     QString detailFieldName;
     friend bool operator==(const TppMasterFieldLink &, const TppMasterFieldLink &) = default;
 };
@@ -80,8 +82,11 @@ public:
     // the record count past the last, -1 before the first.
     int RecordIndex() const { return FRecordIndex; }
 
+    // A mark of the current record that GotoBookmark returns to; give it back with FreeBookmark.
     virtual TppBookmark GetBookmark() = 0;
+    // Makes the record bookmark marks the current one again.
     virtual void GotoBookmark(TppBookmark bookmark) = 0;
+    // Releases what GetBookmark kept for bookmark, which is no longer used.
     virtual void FreeBookmark(TppBookmark bookmark) = 0;
 
     // ---- Field objects. With AutoCreateFields, a pipeline without field objects builds them from
@@ -90,13 +95,18 @@ public:
     TppField *Fields(int index);
     // The field with this name, ignoring case; FieldByName raises "Field 'X' not found in pipeline 'Y'".
     TppField *FieldByName(const QString &fieldName);
+    // The field object of that name, ignoring case; nullptr when there is none.
     TppField *FieldObjectForFieldName(const QString &fieldName);
+    // Builds a field object for every field the pipeline offers (GetFieldNames), unless it has field objects
+    // already.
     void CreateDefaultFields();
+    // Frees every field object and tells the listeners (ciPipelineFieldsChanged).
     void FreeFields();
     // With AutoCreateFields, makes the fields again when their names or types no longer match
     // GetFieldNames and GetFieldDataType; field objects that still describe the fields are kept, so
     // that whatever refers to them stays valid.
     void RefreshDefaultFields();
+    // Whether a pipeline without field objects builds them the first time they are asked for.
     bool AutoCreateFields() const { return FAutoCreateFields; }
     void SetAutoCreateFields(bool autoCreateFields) { FAutoCreateFields = autoCreateFields; }
 
@@ -114,6 +124,7 @@ public:
     virtual bool GetFieldIsCalculated(const QString &fieldName);
     // Replaces fieldNames with the names of the fields the pipeline offers; true when there is one.
     virtual bool GetFieldNames(QStringList &fieldNames);
+    // The name of the data behind the pipeline, as designers show it; the pipeline's Name by default.
     virtual QString GetDataSetName();
 
     // ---- Master-detail. With a master and at least one link, the pipeline traverses only the records
@@ -140,17 +151,23 @@ public:
     void PropertyChange() { Q_EMIT PropertyChanged(); }
 
 Q_SIGNALS:
+    // Emitted through PropertyChange when what the pipeline says of its fields changed.
     void PropertyChanged();
 
 protected:
     // ---- Record operations a subclass implements. The public operations call them only while open.
     virtual bool CheckBOF() = 0;
+    // Whether the subclass's position is past the last record.
     virtual bool CheckEOF() = 0;
+    // Opens the data behind the pipeline, from Open.
     virtual void OpenDataSet() = 0;
+    // Closes the data behind the pipeline, from Close.
     virtual void CloseDataSet() = 0;
+    // Whether the data behind the pipeline is open.
     virtual bool GetActive() = 0;
-    // To the first record; to the last record (not past it).
+    // To the first record.
     virtual void GotoFirstRecord() = 0;
+    // To the last record (not past it).
     virtual void GotoLastRecord() = 0;
     // count records forward (or back when negative), stopping past the last or before the first.
     virtual void TraverseBy(int count) = 0;
@@ -160,9 +177,12 @@ protected:
     // What a bookmark must bring back besides the subclass's own position.
     struct TppRecordState
     {
+        // The RecordIndex to restore.
         int recordIndex = -1;
+        // Whether the master's current record had no detail records.
         bool noRecordForMaster = false;
     };
+    // What a GetBookmark override keeps besides its own position, for RestoreRecordState.
     TppRecordState RecordState() const { return {FRecordIndex, FNoRecordForMaster}; }
     // For GotoBookmark overrides, once they have moved: restores RecordIndex and tells the listeners.
     void RestoreRecordState(const TppRecordState &state);

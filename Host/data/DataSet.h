@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+// The enumerations of data sets and their fields, registered with Qt's meta-object system so that templates
+// and designers read and show them by name.
 namespace DataSetEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 
@@ -45,7 +47,9 @@ Q_ENUM_NS(TFieldType)
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 Q_ENUM_NS(TDataSetState)
 
+// How Locate and Lookup compare text values.
 enum TLocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
+// The options Locate and Lookup take together.
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_FLAG_NS(TLocateOptions)
 
@@ -65,9 +69,12 @@ class TDataSource;
 // What a data set knows of a column before any record is read.
 struct VANDREL_HOST_EXPORT TFieldDef
 {
+    // The column's name, which its field takes.
     QString Name;
+    // The column's type.
     TFieldType DataType = DataSetEnums::ftUnknown;
     int Size = 0; // characters of a string column; 0 when unbounded or not a string
+    // Post refuses a null value in a required column.
     bool Required = false;
 
     friend bool operator==(const TFieldDef &, const TFieldDef &) = default;
@@ -92,11 +99,17 @@ class VANDREL_HOST_EXPORT TField : public TPersistent
     Q_PROPERTY(int Index READ Index)
 
 public:
+    // The data set the field belongs to.
     TDataSet *DataSet() const { return FDataSet; }
+    // The field's name, as its column definition gives it.
     const QString &FieldName() const { return FDefinition.Name; }
+    // The field's type in the data set.
     TFieldType DataType() const { return FDefinition.DataType; }
+    // The field's type as the report engine types it.
     TppDataType ReportDataType() const { return FieldTypeToDataType(DataType(), Size()); }
+    // Characters of a string column; 0 when unbounded or not a string.
     int Size() const { return FDefinition.Size; }
+    // The field's place among the data set's fields, from 0.
     int Index() const { return FIndex; }
 
     // The field name until a label is given.
@@ -124,6 +137,7 @@ public:
     // Stores a value, converted to the field's type, in the edit buffer. The data set must be in dsEdit
     // or dsInsert; a read-only data set raises "Cannot modify a read-only data set".
     void SetValue(const Variant &value);
+    // Stores Null in the edit buffer, as SetValue does.
     void Clear() { SetValue(Variant::Null()); }
 
 private:
@@ -143,6 +157,7 @@ class VANDREL_HOST_EXPORT TBookmark
 {
 public:
     TBookmark() = default;
+    // Whether the bookmark marks no record.
     bool isNull() const { return FCursor == 0; }
     friend bool operator==(const TBookmark &, const TBookmark &) = default;
 
@@ -193,6 +208,7 @@ public:
     explicit TDataSet(TComponent *owner = nullptr);
     ~TDataSet() override;
 
+    // Whether the data set is open.
     bool Active() const { return State() != DataSetEnums::dsInactive; }
     // While a template is loading, opening is only noted, and Loaded leaves it so: loading a module
     // must never run one of its queries (a DELETE ... RETURNING would empty a table) before whoever
@@ -202,28 +218,39 @@ public:
     // What a template stores for Active: noted to be opened, or opened as a template or the designer
     // said. A set a program or a print opened is open for that run only: its template stays as it was.
     bool StoredActive() const;
+    // Opens the data set, as SetActive(true) does.
     void Open();
     // Discards an unposted edit.
     void Close();
+    // Closed, browsing, or editing or inserting a record.
     TDataSetState State() const;
 
+    // How many fields the open data set has, one per column.
     int FieldCount() const;
+    // The field at index, from 0, in column order.
     TField *Fields(int index) const;
     // Names compare without regard to case. FieldByName raises "Name: Field 'X' not found".
     TField *FieldByName(const QString &fieldName) const;
+    // The field of that name, ignoring case; nullptr when there is none.
     TField *FindField(const QString &fieldName) const;
+    // The column definitions the fields are made from.
     const QList<TFieldDef> &FieldDefs() const;
 
     // Moving posts an unposted edit first. Next on the last record sets Eof and stays there; Prior on
     // the first sets Bof. An empty set is at both Bof and Eof.
     void First();
+    // Moves to the last record of the view.
     void Last();
+    // Each moves to the next record, or to the prior one.
     void Next();
     void Prior();
     // The distance actually moved.
     int MoveBy(int distance);
+    // Whether a move went before the first record.
     bool Bof() const;
+    // Whether a move went past the last record.
     bool Eof() const;
+    // Whether the view shows no record.
     bool IsEmpty() const;
     // 1-based; 0 when the set is empty or closed. Setting a number outside 1..RecordCount raises.
     int RecNo() const;
@@ -240,6 +267,7 @@ public:
     void GotoBookmark(const TBookmark &bookmark);
     // Whether the bookmark belongs to this opening and its record is in the view now.
     bool BookmarkValid(const TBookmark &bookmark) const;
+    // Makes bookmark null; a bookmark holds nothing that needs freeing.
     void FreeBookmark(TBookmark &bookmark) { bookmark = TBookmark(); }
 
     // keyFields is "Name" or "Name;City", with one value per field. A null value finds a null field.
@@ -250,6 +278,7 @@ public:
     Variant Lookup(const QString &keyFields, const QList<Variant> &keyValues,
                    const QString &resultField) const;
 
+    // The condition a record must meet to show while Filtered is set.
     QString Filter() const;
     void SetFilter(const QString &filter);
     // Applies both Filter and OnFilterRecord.
@@ -267,8 +296,12 @@ public:
     TDataSource *MasterSource() const;
     void SetMasterSource(TDataSource *source);
     QString MasterFields() const;
+    // Fields of the master's current record, "Name" or "Name;City", that the detail records must hold
+    // (MasterFields).
     void SetMasterFields(const QString &fieldNames);
+    // The fields of this set that must equal MasterFields; empty takes the leading IndexFieldNames.
     QString DetailFields() const;
+    // The fields of this set that must equal MasterFields, pair by pair.
     void SetDetailFields(const QString &fieldNames);
 
     // Shows only the records whose fields (by name) hold the values, pair by pair, as ppKeyMatches
@@ -276,9 +309,12 @@ public:
     // that can ask its database for those records alone does (InternalRestrictToKeys); the view still
     // checks each record. Empty lists show every record again.
     void SetKeyRestriction(const QStringList &fieldNames, const QList<Variant> &values);
+    // The fields of the key restriction; empty when there is none.
     QStringList KeyRestrictionFields() const;
+    // The values of the key restriction, one per field; empty when there is none.
     QList<Variant> KeyRestrictionValues() const;
 
+    // Whether the set can store edits; a read-only set raises on Edit, Insert, Append and Delete.
     virtual bool CanModify() const { return false; }
     // Each raises "Cannot modify a read-only data set" when the set cannot modify. Insert puts the new
     // record before the current one, Append at the end; Edit of an empty set appends.
@@ -287,12 +323,15 @@ public:
     void Append();
     // Raises "Field 'X' must have a value" for a null required field and keeps the edit.
     void Post();
+    // Discards the edit buffer and goes back to browsing.
     void Cancel();
+    // Deletes the current record; raises "Cannot modify a read-only data set" when the set cannot modify.
     void Delete();
     // Whether a field of the edit buffer was set since Edit, Insert or Append.
     bool Modified() const;
 
-    // An exception thrown by a Before... handler cancels the operation.
+    // These are called before and after opening, closing, moving, posting and deleting. An exception
+    // thrown by a Before... handler cancels the operation.
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     TDataSetNotifyEvent BeforeScroll, AfterScroll;
     TDataSetNotifyEvent BeforePost, AfterPost, BeforeDelete, AfterDelete;
@@ -304,12 +343,18 @@ public:
     void Notification(TComponent *component, TOperation operation) override;
 
 protected:
+    // InternalOpen, InternalClose and InternalInitFieldDefs: what a subclass does to open, close and
+    // describe its columns (see the class comment).
     virtual void InternalOpen() = 0;
     virtual void InternalClose() = 0;
     virtual void InternalInitFieldDefs() = 0;
+    // Whether the subclass's records are open to read.
     virtual bool IsCursorOpen() const = 0;
+    // The number of stored records (InternalRecordCount) and one value of a stored record
+    // (InternalGetFieldValue; Null for a database null), as the subclass holds them.
     virtual int InternalRecordCount() const = 0;
     virtual Variant InternalGetFieldValue(int recordIndex, int fieldIndex) const = 0;
+    // A number that names the stored record while the set is open, for bookmarks; its index by default.
     virtual qint64 InternalRecordId(int recordIndex) const { return recordIndex; }
     // Whether the stored records are sorted by these fields (as the view sorts, records of equal keys
     // in the order they would have unsorted): the view then takes them as they are, and reads them
@@ -326,6 +371,7 @@ protected:
     virtual void InternalSetFieldValue(int recordIndex, int fieldIndex, const Variant &value);
     // Stores a new record before beforeRecordIndex, or at the end when it is -1; returns its index.
     virtual int InternalAddRecord(const QList<Variant> &values, int beforeRecordIndex);
+    // Removes a stored record; the default raises "Cannot modify a read-only data set".
     virtual void InternalDelete(int recordIndex);
     // The restricting keys changed while the set is open (the key restriction, or the master's record
     // for a set linked to a master): a set that holds only the records of the keys (a query asking its
@@ -376,9 +422,11 @@ public:
     TDataLink &operator=(const TDataLink &) = delete;
     virtual ~TDataLink();
 
+    // The source whose data set the link follows; nullptr when it has none.
     TDataSource *DataSource() const { return FDataSource; }
     // Same as source->AddDataLink(this); nullptr leaves the current source.
     void SetDataSource(TDataSource *source);
+    // The data set of that source; nullptr when there is none.
     TDataSet *DataSet() const;
     // The data source is enabled and its data set open.
     bool Active() const;
@@ -414,8 +462,10 @@ public:
     explicit TDataSource(TComponent *owner = nullptr);
     ~TDataSource() override;
 
+    // The data set whose records the source passes on.
     TDataSet *DataSet() const { return FDataSet; }
     void SetDataSet(TDataSet *dataSet);
+    // A disabled source passes nothing on and its links are inactive.
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool enabled);
     // dsInactive when there is no data set or the source is disabled.
@@ -423,7 +473,9 @@ public:
 
     // A link belongs to one source at a time: adding it here takes it from the previous one.
     void AddDataLink(TDataLink *link);
+    // Takes the link off this source; it is then inactive.
     void RemoveDataLink(TDataLink *link);
+    // The number of links the source passes its data set's changes to.
     int DataLinkCount() const { return static_cast<int>(FDataLinks.size()); }
 
     // After a scroll or a change of the records (field nullptr), and when a field of the edit buffer

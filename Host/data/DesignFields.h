@@ -16,9 +16,12 @@
 class QObject;
 class TppDataPipeline;
 
+// A field a pipeline offers, named and typed as its field object would be.
 struct VANDREL_HOST_EXPORT TppFieldDescription
 {
+    // The field's name.
     QString name;
+    // The field's type, as its field object would have it.
     TppDataType dataType = dtNotKnown;
 };
 

@@ -12,6 +12,7 @@ class TppDataPipeline;
 // How a field's values line up in a column: numbers to the right, text to the left.
 namespace TppFieldEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
+// Where a single line of a field's text sits: left, right or centred.
 enum TppFieldAlignment { taLeftJustify, taRightJustify, taCenter };
 Q_ENUM_NS(TppFieldAlignment)
 } // namespace TppFieldEnums
@@ -34,6 +35,7 @@ public:
     explicit TppField(TComponent *owner = nullptr);
     ~TppField() override;
 
+    // The name of the field in its pipeline, as reports ask for it.
     QString FieldName() const { return FFieldName; }
     void SetFieldName(const QString &fieldName);
 
@@ -41,17 +43,21 @@ public:
     QString FieldAlias() const { return FFieldAlias.isEmpty() ? FFieldName : FFieldAlias; }
     void SetFieldAlias(const QString &fieldAlias);
 
+    // The type of the field's values, as the report engine types them.
     TppDataType DataType() const { return FDataType; }
     void SetDataType(TppDataType dataType) { FDataType = dataType; }
+    // DataType as the ordinal templates store.
     int DataTypeOrdinal() const { return FDataType; }
     void SetDataTypeOrdinal(int ordinal); // an ordinal outside the types reads as dtNotKnown
 
     // Characters a column of this field needs, and bytes one value takes (0 when not fixed).
     int DisplayWidth() const { return FDisplayWidth; }
     void SetDisplayWidth(int displayWidth) { FDisplayWidth = displayWidth; }
+    // Bytes one value takes (0 when not fixed).
     int Size() const { return FSize; }
     void SetSize(int size) { FSize = size; }
 
+    // Where a single line of the field's text sits.
     TppFieldAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TppFieldAlignment alignment) { FAlignment = alignment; }
 
@@ -61,6 +67,7 @@ public:
     // The value of this field in the pipeline's current record: Null without a pipeline, while the
     // pipeline is closed, or when it has no current record.
     Variant GetFieldValue() const;
+    // The value as its pipeline gives it as text (GetFieldAsString); empty when there is none.
     QString GetFieldAsString() const;
 
     bool IsPropertyStored(const char *propertyName) const override;

@@ -24,6 +24,7 @@ public:
     // Adds a field with this name, or redefines the field that already has it.
     TppField *DefineField(const QString &fieldName, TppDataType dataType, int size = 0);
 
+    // Gives the record count each time the pipeline opens, in place of RecordCount.
     std::function<int()> OnGetRecordCount;
     // The value of a field in a record; recordIndex counts from 0 over all records, whatever the master.
     std::function<Variant(const QString &fieldName, int recordIndex)> OnGetFieldValue;

@@ -12,6 +12,7 @@
 // way to a connection: a template never holds one.
 struct VANDREL_HOST_EXPORT TSqlConnectionSettings
 {
+    // These are the connection settings, each replacing the module's own when set.
     std::optional<QString> DriverName;
     std::optional<QString> HostName;
     std::optional<int> Port;
@@ -49,6 +50,7 @@ public:
 
     // The section of a database, its name compared without regard to case; nullptr when there is none.
     const TSqlConnectionSettings *Find(const QString &databaseName) const;
+    // Whether any section of the file sets a password.
     bool HoldsPassword() const;
 
 private:

@@ -23,7 +23,9 @@ class QSqlQuery;
 // stored values decide then.
 struct VANDREL_HOST_EXPORT TSqlColumnType
 {
+    // The field type the declared type maps to.
     TFieldType dataType = DataSetEnums::ftUnknown;
+    // The length in parentheses of a text type; 0 otherwise.
     int size = 0;
 };
 VANDREL_HOST_EXPORT TSqlColumnType FieldTypeFromSqlType(const QString &declaredType);
@@ -31,8 +33,10 @@ VANDREL_HOST_EXPORT TSqlColumnType FieldTypeFromSqlType(const QString &declaredT
 // A column of a result as the database describes it.
 struct VANDREL_HOST_EXPORT TSqlColumn
 {
+    // The column's name in the result.
     QString name;
     QString declaredType; // empty for an expression
+    // Whether the column is declared NOT NULL.
     bool notNull = false;
 };
 
@@ -78,6 +82,7 @@ public:
     void SetDriverName(const QString &driverName);
     // The Qt driver DriverName names (QSQLITE ...), empty for a name no supported driver has.
     QString QtDriverName() const;
+    // Whether the connection is to an SQLite file.
     bool IsSQLite() const;
 
     // The file path for SQLite, the database's name on a server. Changing it closes the connection.
@@ -89,6 +94,7 @@ public:
     void SetHostName(const QString &hostName);
     int Port() const { return FPort; }
     void SetPort(int port);
+    // The user the connection logs in as (ignored for SQLite); changing it closes the connection.
     QString UserName() const { return FUserName; }
     void SetUserName(const QString &userName);
     // Takes what the settings name (a connection file's section); closes the connection.
@@ -97,6 +103,7 @@ public:
     // component of its own.
     void AssignConnection(const TSqlDatabase &source);
 
+    // Whether connecting to an SQLite file that does not exist creates it; never for a read-only connection.
     bool CreateIfMissing() const { return FCreateIfMissing; }
     void SetCreateIfMissing(bool createIfMissing);
 
@@ -108,9 +115,11 @@ public:
     // PostgreSQL only (other servers keep their own limits). Takes effect at the next connection;
     // changing it closes the connection.
     static constexpr int DefaultStatementTimeout = 600;
+    // The statement timeout in seconds; 0 for none.
     int StatementTimeout() const { return FStatementTimeout; }
     void SetStatementTimeout(int seconds);
 
+    // Whether the connection is open.
     bool Connected() const { return FConnected; }
     // While a template is loading, connecting is only noted, and stays so after Loaded: a loaded module
     // connects nothing until its owner opens it (or a data set on it opens).
@@ -118,7 +127,9 @@ public:
     // What a template stores for Connected: noted to connect, or connected as a template or the designer
     // said. A connection a program or a print opened is for that run only: its template stays as it was.
     bool StoredConnected() const { return FConnectWhenLoaded || (FConnected && FConnectedAsStored); }
+    // Connects, as SetConnected(true) does.
     void Open();
+    // Disconnects, as SetConnected(false) does.
     void Close();
     // Points the database at what a run reads and opens it for reading only (ppOpenDatabasesForReading):
     // settings (a connection file's section) when given, then a SQLite file databasePath when given,
@@ -198,6 +209,7 @@ class VANDREL_HOST_EXPORT TSqlDataSet : public TDataSet
 public:
     ~TSqlDataSet() override;
 
+    // The connection the data set reads through.
     TSqlDatabase *Database() const { return FDatabase; }
     // Closes the data set.
     void SetDatabase(TSqlDatabase *database);
@@ -207,6 +219,7 @@ public:
     // fills the disk (or memory, when the temporary file cannot take them). A template may ask for at
     // most TemplateMaxResultMB: what a module says must not let it take all of a machine's memory.
     static constexpr int TemplateMaxResultMB = 4096;
+    // The bound on a result's size in megabytes, 1 to TemplateMaxResultMB.
     int MaxResultMB() const { return FMaxResultMB; }
     void SetMaxResultMB(int megabytes) { FMaxResultMB = std::clamp(megabytes, 1, TemplateMaxResultMB); }
     // The same bound without the template's cap: for whoever runs the print (a command-line option).
@@ -277,6 +290,7 @@ public:
     explicit TSqlTable(TComponent *owner = nullptr);
     ~TSqlTable() override;
 
+    // The table whose rows the data set holds.
     QString TableName() const { return FTableName; }
     // Only while closed. Open raises "Table 'X' not found" for a name the database does not have.
     void SetTableName(const QString &tableName);
@@ -313,12 +327,17 @@ private:
 class VANDREL_HOST_EXPORT TParam
 {
 public:
+    // A parameter for the placeholder :name, empty until assigned.
     explicit TParam(const QString &name) : FName(name) { }
 
+    // The placeholder's name, without the colon.
     const QString &Name() const { return FName; }
+    // The value bound to the placeholder.
     const Variant &Value() const { return FValue; }
     void SetValue(const Variant &value) { FValue = value; }
+    // Makes the value Null, which binds an SQL NULL.
     void Clear() { FValue = Variant::Null(); }
+    // Whether the value is Null or empty.
     bool IsNull() const { return FValue.isNullOrEmpty(); }
 
 private:
@@ -340,19 +359,24 @@ public:
     explicit TSqlQuery(TComponent *owner = nullptr);
     ~TSqlQuery() override;
 
+    // The statement's text, with :name placeholders for its values.
     QString SQL() const { return FSQL; }
     // Closes the query. The parameters become those the text names; one that keeps its name keeps its
     // value and its address.
     void SetSQL(const QString &sql);
 
+    // How many parameters the text names.
     int ParamCount() const { return static_cast<int>(FParams.size()); }
+    // The parameter at index, from 0.
     TParam &Params(int index) const;
     // Names compare without regard to case. ParamByName raises "Parameter 'x' not found".
     TParam &ParamByName(const QString &name) const;
+    // The parameter of that name, ignoring case; nullptr when the text names none.
     TParam *FindParam(const QString &name) const;
 
     // Runs a statement that returns no rows (INSERT, UPDATE, CREATE ...) with the same parameters.
     void ExecSQL();
+    // The rows the last ExecSQL inserted, changed or deleted.
     int RowsAffected() const { return FRowsAffected; }
 
 protected:

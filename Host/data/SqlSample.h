@@ -20,7 +20,9 @@
 // invalid QVariant).
 struct VANDREL_HOST_EXPORT TppSqlSample
 {
+    // The result's column names.
     QStringList columns;
+    // The rows, one value per column.
     QList<QVariantList> rows;
 };
 

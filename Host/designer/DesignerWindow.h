@@ -36,9 +36,13 @@ public:
     explicit TppDesignerWindow(QWidget *parent = nullptr);
     ~TppDesignerWindow() override;
 
+    // The design being edited: the module or report, where it is kept, and the history of its changes.
     TppDesignDocument *Document() const { return FDocument; }
+    // The surface the report's bands and components are drawn and edited on.
     TppDesignSurface *Surface() const { return FSurface; }
+    // The panel that shows and edits the selected component's properties.
     TppObjectInspector *Inspector() const { return FInspector; }
+    // The tree of the design's pipelines and fields, from which fields are dragged onto bands.
     TppDataTree *DataTree() const { return FDataTree; }
 
     // Opens path, or shows why it cannot. Returns whether it opened.
@@ -47,6 +51,8 @@ public:
     void RefreshComponentToolbars();
     // The action that places componentClassName; nullptr when no toolbar has it.
     QAction *PlacingAction(const QString &componentClassName) const;
+    // The menu or toolbar action of that object name ("FileSave", "EditUndo", ...); nullptr when there is
+    // none.
     QAction *Action(const QString &objectName) const;
 
     // Shows the design's pages in a preview window of its own, built from the design as it is now
@@ -66,6 +72,7 @@ public:
     static QStringList RecentFiles();
 
 protected:
+    // Asks whether to save unsaved changes first; Cancel keeps the window open.
     void closeEvent(QCloseEvent *event) override;
     // Coming back to the designer records what a modeless properties editor changed meanwhile as one
     // step of undo.

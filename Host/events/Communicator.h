@@ -31,6 +31,7 @@ public:
     explicit TppCommunicator(TComponent *owner = nullptr);
     ~TppCommunicator() override;
 
+    // Each adds, removes or asks about a listener that hears this component's events (SendEventNotify).
     void AddEventNotify(TppCommunicator *listener);
     void RemoveEventNotify(TppCommunicator *listener);
     bool HasEventNotify(const TppCommunicator *listener) const;
@@ -44,7 +45,8 @@ public:
     // What this component does on hearing another one's event; the default does nothing.
     virtual void EventNotify(TppCommunicator *sender, int eventId, void *params);
 
-    // The events this component listens for; empty means every event.
+    // Each adds, removes or asks about an event this component listens for; while none is added it
+    // hears every event.
     void AddEventToNotify(int eventId) { FEventsToNotify.insert(eventId); }
     void RemoveEventToNotify(int eventId) { FEventsToNotify.remove(eventId); }
     bool HearsEvent(int eventId) const

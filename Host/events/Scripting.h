@@ -54,6 +54,7 @@ VANDREL_HOST_EXPORT TraDataType raDataTypeFromppDataType(TppDataType dataType);
 // The event ids the component set raises; the names that go with them are registered by the
 // scripting descriptions that declare the events (TraRTTI::AddEvent).
 namespace raEventId {
+// These are the ids, each named as its event.
 inline constexpr int DecidePageBreak = 249;
 inline constexpr int OnCalc = 250;
 inline constexpr int OnGroupBreak = 251;
@@ -69,7 +70,9 @@ inline constexpr int GetDateName = 256;
 // holds its value.
 struct VANDREL_HOST_EXPORT TraParam
 {
+    // The parameter's name as scripts use it.
     QString Name;
+    // The type a script sees for the parameter.
     TraDataType DataType = daVariant;
     const QMetaObject *ClassType = nullptr; // for daObject and daClass parameters
     QString EnumTypeName; // for daEnum and daSet parameters, e.g. "TppDataType"
@@ -155,6 +158,7 @@ public:
     TraParamList &AddParam(const QString &name, TraDataType dataType, const QMetaObject *classType = nullptr,
                            const QString &enumTypeName = {}, bool byReference = false);
 
+    // How many parameters the list holds.
     int Count() const { return static_cast<int>(FParams.size()); }
     // Raise Exception for an index out of range or a name the list does not have.
     const TraParam &Params(int index) const;
@@ -206,13 +210,21 @@ private:
 // What a description answers about one property or event of its class.
 struct VANDREL_HOST_EXPORT TraPropRec
 {
+    // The property's or event's name.
     QString Name;
+    // The type a script sees for the property.
     TraDataType DataType = daVariant;
+    // The class of an object or class property; nullptr otherwise.
     const QMetaObject *ClassType = nullptr;
+    // The enumeration of an enumerated property; empty otherwise.
     QString EnumTypeName;
+    // Whether scripts may only read the property.
     bool ReadOnly = false;
+    // Whether the record describes an event, with its id and whether it has parameters.
     bool IsEvent = false;
+    // The event's id (raEventId); 0 for a property.
     int EventId = 0;
+    // Whether the event passes parameters (GetParams lists them).
     bool HasParams = false;
 };
 
@@ -230,6 +242,7 @@ public:
     // The described class. A description made by class name answers the registered class of that
     // name, nullptr while none is registered.
     const QMetaObject *RefClass() const;
+    // The described class's name.
     const QString &RefClassName() const { return FRefClassName; }
 
     // A new parameter list for an event (or method) the description knows, compared without regard to
@@ -244,9 +257,11 @@ public:
     // The name of the event with this id among GetEventNames; empty when the description has none.
     QString EventNameOf(int eventId) const;
 
+    // Fills record for the event name with its id and whether it has parameters.
     static void EventToRec(const QString &name, int eventId, bool hasParams, TraPropRec &record);
 
 protected:
+    // A description of refClass; register it for the class to be seen through it.
     explicit TraRTTI(const QMetaObject *refClass);
     // For classes the describing library cannot name at compile time.
     explicit TraRTTI(const QString &refClassName);
@@ -277,6 +292,7 @@ public:
     TraTppStretchableRTTI();
 
 protected:
+    // A description of refClass, a descendant of TppStretchable.
     explicit TraTppStretchableRTTI(const QMetaObject *refClass) : TraRTTI(refClass) { }
 };
 

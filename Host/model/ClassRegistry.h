@@ -26,6 +26,7 @@ template<typename T> void ppRegisterClass()
 // Classes registered and unregistered together: a layer's start and its end use the one list.
 template<typename... Classes> struct TppClassList
 {
+    // Each registers every class of the list, or takes them all back.
     static void Register() { (ppRegisterClass<Classes>(), ...); }
     static void UnRegister() { (ppUnregisterClass(&Classes::staticMetaObject), ...); }
 };

@@ -29,10 +29,14 @@ public:
     // at its file, read-only).
     virtual QVariant TemplateValue(const char *propertyName, const QVariant &value) const;
 
+    // The name of the object's class, as templates store it.
     QString ClassName() const { return QString::fromLatin1(metaObject()->className()); }
+    // Whether the object's class is ancestor or derives from it.
     bool InheritsFrom(const QMetaObject *ancestor) const;
 
 protected:
+    // Copies this object into destination when destination's Assign cannot; raises the "Cannot assign"
+    // Exception by default.
     virtual void AssignTo(TPersistent *destination) const;
 };
 
@@ -69,14 +73,20 @@ public:
     // component of the same owner has, compared without regard to case; otherwise Exception.
     QString Name() const { return objectName(); }
     void SetName(const QString &name);
+    // Whether name is an identifier: a letter or '_', then letters, digits and '_'.
     static bool IsValidIdent(const QString &name);
 
+    // A number the application keeps with the component for its own use.
     int Tag() const { return FTag; }
     void SetTag(int tag) { FTag = tag; }
 
+    // The component that owns this one and frees it with itself; nullptr when none does.
     TComponent *Owner() const { return FOwner; }
+    // How many components this one owns.
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    // The owned component at index, from 0.
     TComponent *Components(int index) const { return FComponents.at(index); }
+    // This component's index among its owner's components; -1 without an owner.
     int ComponentIndex() const;
     // Moves this component to position index among its owner's components (0 is first, printed and
     // painted first, so behind the others); the index is clamped to the list.
@@ -86,24 +96,33 @@ public:
 
     // Moves a component into this owner (removing it from its previous one).
     void InsertComponent(TComponent *component);
+    // Takes component from this owner, which no longer frees it.
     void RemoveComponent(TComponent *component);
     // Frees every owned component, last first.
     void DestroyComponents();
 
+    // What the component is going through: loading, reading, writing, designing, destroying.
     TComponentState ComponentState() const { return FComponentState; }
+    // Whether it is being read from a template (csLoading).
     bool IsLoading() const { return FComponentState.testFlag(csLoading); }
+    // Whether it is shown in a designer (csDesigning).
     bool IsDesigning() const { return FComponentState.testFlag(csDesigning); }
+    // Whether its destructor has started (csDestroying).
     bool IsDestroying() const { return FComponentState.testFlag(csDestroying); }
+    // Whether it is being written to a template (csWriting).
     bool IsWriting() const { return FComponentState.testFlag(csWriting); }
     // The designer marks what it edits, with everything it owns.
     void SetDesigning(bool designing, bool includeOwned = true);
     // Used by the template reader; Loaded clears csLoading.
     void SetLoadingState(bool loading);
+    // Each marks the component as being read (csReading) or written (csWriting), for the template
+    // reader and writer.
     void SetReadingState(bool reading);
     void SetWritingState(bool writing);
 
     // Asks to be told (through Notification) when component is freed, whoever owns it.
     void FreeNotification(TComponent *component);
+    // No longer asks to be told when component is freed.
     void RemoveFreeNotification(TComponent *component);
 
     // Called once every component of a template has been read and every reference resolved.

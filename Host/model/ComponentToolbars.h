@@ -15,12 +15,18 @@ struct QMetaObject;
 // loaded package registers and loses it when the package ends.
 struct VANDREL_HOST_EXPORT TppToolbarButton
 {
+    // The component class the button places.
     const QMetaObject *componentClass = nullptr;
+    // The toolbar the button is on.
     QString toolbarName;
+    // Where the button goes among the toolbar's buttons.
     int position = 0;
+    // The button's tool tip.
     QString hint;
+    // The folder the package keeps its toolbar images in.
     QString imageFolder;
 
+    // The name of componentClass.
     QString ClassName() const;
     // The button image: <imageFolder>/<CLASS NAME>.svg, or .png where there is no drawing or it cannot be
     // rendered; a null icon when the package has neither.

@@ -18,6 +18,7 @@ struct VANDREL_HOST_EXPORT TppDesignCommand
 {
     QString name; // tells the command apart: the object name of its menu entry
     QString caption; // as menus show it
+    // Runs the command on component, with the designer's window as the parent of any window it opens.
     std::function<void(TComponent *component, QWidget *designerWindow)> run;
 };
 
@@ -37,8 +38,10 @@ VANDREL_HOST_EXPORT QList<TppDesignCommand> ppDesignCommandsFor(const TComponent
 // (baseName2 ... when taken). The class must be registered for templates (ppRegisterClass).
 struct VANDREL_HOST_EXPORT TppDataComponentKind
 {
+    // The class of the component the entry makes.
     const QMetaObject *componentClass = nullptr;
     QString caption; // as the menu shows it, after "New "
+    // The name the new component takes, with 2, 3 ... added while that is taken.
     QString baseName;
 };
 

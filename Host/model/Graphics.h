@@ -15,7 +15,9 @@
 // Colours as templates store them: $00BBGGRR, or a system colour with the high byte set.
 using TColor = qint32;
 
+// The named colours of the class library, as TColor values (blue in the high byte).
 namespace ppColors {
+// These are the sixteen standard colours.
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;
 inline constexpr TColor clGreen = 0x008000;
@@ -32,9 +34,11 @@ inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
+// No colour: draws as transparent.
 inline constexpr TColor clNone = 0x1FFFFFFF;
+// The default colour of whatever uses it; draws as black.
 inline constexpr TColor clDefault = 0x20000000;
-// System colours: the palette entry in the low byte.
+// These are system colours: the palette entry in the low byte.
 inline constexpr TColor clScrollBar = qint32(0xFF000000);
 inline constexpr TColor clBackground = qint32(0xFF000001);
 inline constexpr TColor clWindow = qint32(0xFF000005);
@@ -66,16 +70,23 @@ VANDREL_HOST_EXPORT bool ppIsColorProperty(const QMetaProperty &property);
 VANDREL_HOST_EXPORT QString ppRefusedPropertyValue(const QObject &object, const QMetaProperty &property,
                                                    const QVariant &value);
 
+// The enumerations of fonts, pens and brushes, registered with Qt's meta-object system so that templates and
+// designers read and show them by name.
 namespace ppGraphicsEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 
+// The styles a font combines (TFontStyles).
 enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
+// A font's styles combined.
 Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
 Q_FLAG_NS(TFontStyles)
 
+// The dash pattern of a pen; psClear draws nothing.
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 Q_ENUM_NS(TPenStyle)
 
+// How a pen's colour would combine with what is under it; templates keep it, and pages draw every
+// line as pmCopy.
 enum TPenMode {
     pmBlack,
     pmWhite,
@@ -96,6 +107,7 @@ enum TPenMode {
 };
 Q_ENUM_NS(TPenMode)
 
+// The fill pattern of a brush.
 enum TBrushStyle {
     bsSolid,
     bsClear,
@@ -127,12 +139,16 @@ class VANDREL_HOST_EXPORT TGraphicsObject : public TPersistent
 
 public:
     using TPersistent::TPersistent;
+    // Called after each change, with the object that changed.
     std::function<void(TGraphicsObject *)> OnChange;
 
 protected:
+    // Calls OnChange, for the setters of subclasses.
     void changed();
 };
 
+// The font text prints in: face name, size in points, colour, style and character set; a change tells the
+// owner through OnChange.
 class VANDREL_HOST_EXPORT TFont : public TGraphicsObject
 {
     Q_OBJECT
@@ -145,19 +161,24 @@ class VANDREL_HOST_EXPORT TFont : public TGraphicsObject
 public:
     explicit TFont(QObject *parent = nullptr);
 
+    // The font's face name ("Arial"); a face the system lacks is substituted when drawing.
     QString Name() const { return FName; }
     void SetName(const QString &name);
     int Size() const { return FSize; } // points
     // Kept as given; printing holds it within 1..MaxPoints (PrintedPoints).
     void SetSize(int points);
+    // The colour the text is drawn in.
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
+    // Bold, italic, underline and strike-out, combined.
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles style);
+    // The character set number templates keep with the font; drawing uses Unicode whatever it says.
     int Charset() const { return FCharset; }
     void SetCharset(int charset);
 
     void Assign(const TPersistent *source) override;
+    // Whether the two fonts have the same published properties.
     bool operator==(const TFont &other) const;
 
     // The largest size a font prints at, in points. Text is measured at 100 pixels a point, and Qt
@@ -178,6 +199,7 @@ private:
     int FCharset = 1; // the default character set
 };
 
+// How lines and outlines are drawn: colour, width, style and mode; a change tells the owner through OnChange.
 class VANDREL_HOST_EXPORT TPen : public TGraphicsObject
 {
     Q_OBJECT
@@ -189,16 +211,21 @@ class VANDREL_HOST_EXPORT TPen : public TGraphicsObject
 public:
     explicit TPen(QObject *parent = nullptr);
 
+    // The colour lines are drawn in.
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
+    // The line width in screen pixels (96 per inch), the same physical width on every device.
     int Width() const { return FWidth; }
     void SetWidth(int width);
+    // The dash pattern; psClear draws no line.
     TPenStyle Style() const { return FStyle; }
     void SetStyle(TPenStyle style);
+    // How the line's colour would combine with what is under it; pages draw every line as pmCopy.
     TPenMode Mode() const { return FMode; }
     void SetMode(TPenMode mode);
 
     void Assign(const TPersistent *source) override;
+    // Whether the two pens have the same published properties.
     bool operator==(const TPen &other) const;
 
 private:
@@ -208,6 +235,8 @@ private:
     TPenMode FMode = ppGraphicsEnums::pmCopy;
 };
 
+// How shapes are filled: colour and pattern; bsClear fills nothing. A change tells the owner through
+// OnChange.
 class VANDREL_HOST_EXPORT TBrush : public TGraphicsObject
 {
     Q_OBJECT
@@ -217,12 +246,15 @@ class VANDREL_HOST_EXPORT TBrush : public TGraphicsObject
 public:
     explicit TBrush(QObject *parent = nullptr);
 
+    // The fill colour.
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
+    // The fill pattern; bsClear fills nothing.
     TBrushStyle Style() const { return FStyle; }
     void SetStyle(TBrushStyle style);
 
     void Assign(const TPersistent *source) override;
+    // Whether the two brushes have the same published properties.
     bool operator==(const TBrush &other) const;
 
 private:

@@ -31,6 +31,7 @@ public:
     explicit TppArchiveDevice(TComponent *owner = nullptr);
     ~TppArchiveDevice() override;
 
+    // The archive file a job writes; it is replaced only once the job ends well.
     QString FileName() const { return FFileName; }
     void SetFileName(const QString &fileName) { FFileName = fileName; }
     // The largest archive the device writes, counted over the whole file: by default, and at most, what
@@ -62,13 +63,18 @@ public:
 
     // Reads and checks the archive; the whole file is held in memory until Close.
     void Open(const QString &fileName);
+    // Reads and checks an archive held in memory; sourceName names it in errors.
     void OpenData(const QByteArray &data, const QString &sourceName = QString());
+    // Forgets the archive and frees the memory it took.
     void Close();
+    // Whether an archive is open.
     bool IsOpen() const { return FOpen; }
 
+    // The document name the archived job was printed with.
     QString DocumentName() const { return FDocumentName; }
     // What the printed report said about its document; PrintToDevice gives it to the device.
     const TppDocumentInfo &DocumentInfo() const { return FDocumentInfo; }
+    // How many pages the archive holds.
     int PageCount() const { return static_cast<int>(FPageRecords.size()); }
     // Page index (from 0), with commands it owns.
     std::unique_ptr<TppPage> ReadPage(int index) const;

@@ -44,7 +44,9 @@ public:
     // Abandons the job, if any, and removes what it wrote. Never raises.
     void Cancel();
 
+    // Whether a job has started and not yet ended or been cancelled.
     bool JobActive() const { return FJobActive; }
+    // The name the current (or last) job was started with.
     QString DocumentName() const { return FDocumentName; }
     // What the report says about the document, given before StartJob (a report's print gives its
     // PDFSettings); devices that write documents describe them with it.
@@ -57,9 +59,12 @@ public:
     // corner, and the page. Commands that draw themselves (TppDrawCommand::Draw) paint here; each gets
     // the painter as the page began, and what it changes is undone once it is done.
     QPainter *Canvas() const;
+    // The page being drawn; nullptr between pages.
     const TppPage *CurrentPage() const { return FCurrentPage; }
 
 protected:
+    // Each is what a device does to start a job (startJob), take a page (receivePage) and end the job
+    // (endJob): StartJob, ReceivePage and EndJob call them in order, and cancel the job when they raise.
     virtual void startJob(const QString &documentName) = 0;
     virtual void receivePage(const TppPage &page) = 0;
     virtual void endJob() = 0;
@@ -89,6 +94,8 @@ private:
 class VANDREL_HOST_EXPORT TppPageRenderer
 {
 public:
+    // Sets painter up to draw pages at pixelsPerInch, enlarged by zoom, with the page's top-left corner at
+    // originPixels.
     TppPageRenderer(QPainter &painter, double pixelsPerInch, double zoom = 1.0,
                     const QPointF &originPixels = {});
     ~TppPageRenderer();

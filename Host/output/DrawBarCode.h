@@ -27,15 +27,19 @@ class VANDREL_HOST_EXPORT TppDrawBarCode : public TppDrawCommand
 public:
     explicit TppDrawBarCode(QObject *parent = nullptr);
 
+    // The symbology Data is encoded in.
     TppBarCodeType BarCodeType() const { return FBarCodeType; }
     void SetBarCodeType(TppBarCodeType type);
+    // The data the symbol encodes.
     QString Data() const { return FData; }
     void SetData(const QString &data);
+    // Prints the data as text under a linear symbol's bars.
     bool PrintHumanReadable() const { return FPrintHumanReadable; }
     void SetPrintHumanReadable(bool print);
     // The width of one module (the narrowest bar) in thousandths of a millimetre; at least 1.
     int BarWidth() const { return FBarWidth; }
     void SetBarWidth(int widthMMThou);
+    // How far the symbol is turned clockwise.
     TppBarCodeRotation Rotation() const { return FRotation; }
     void SetRotation(TppBarCodeRotation rotation);
     // The colour of the bars and the text.

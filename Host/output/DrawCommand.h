@@ -15,12 +15,17 @@
 class QPainter;
 class TppDevice;
 
+// The enumerations of shapes and lines, registered with Qt's meta-object system so that templates, archives
+// and designers read and show them by name.
 namespace ppDrawEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
+// The figures a shape draws.
 enum TppShapeType { stRectangle, stRoundRect, stEllipse };
 Q_ENUM_NS(TppShapeType)
+// A single line, or two lines side by side.
 enum TppLineStyle { lsSingle, lsDouble };
 Q_ENUM_NS(TppLineStyle)
+// The edge of its rectangle a line runs along.
 enum TppLinePosition { lpTop, lpBottom, lpLeft, lpRight };
 Q_ENUM_NS(TppLinePosition)
 } // namespace ppDrawEnums
@@ -42,12 +47,16 @@ class VANDREL_HOST_EXPORT TppDrawCommand : public TPersistent
 public:
     explicit TppDrawCommand(QObject *parent = nullptr);
 
+    // The command's rectangle on the page, in thousandths of a millimetre from the paper's top-left corner.
     int Left() const { return FLeft; }
     void SetLeft(int leftMMThou) { FLeft = leftMMThou; }
+    // The top of the rectangle, from the paper's top edge.
     int Top() const { return FTop; }
     void SetTop(int topMMThou) { FTop = topMMThou; }
+    // The rectangle's width.
     int Width() const { return FWidth; }
     void SetWidth(int widthMMThou) { FWidth = widthMMThou; }
+    // The rectangle's height.
     int Height() const { return FHeight; }
     void SetHeight(int heightMMThou) { FHeight = heightMMThou; }
 
@@ -79,6 +88,8 @@ private:
     int FHeight = 0;
 };
 
+// Text placed on a page: one line, or the lines word wrap gave (WrappedText), in a font, colour and
+// alignment; every device draws it the same way.
 class VANDREL_HOST_EXPORT TppDrawText : public TppDrawCommand
 {
     Q_OBJECT
@@ -105,11 +116,15 @@ class VANDREL_HOST_EXPORT TppDrawText : public TppDrawCommand
 public:
     explicit TppDrawText(QObject *parent = nullptr);
 
+    // Whether the band the text printed in is saved as text, and which band print it was
+    // (TppReport::BandCount).
     bool BandSave() const { return FState.bandSave; }
     void SetBandSave(bool save) { FState.bandSave = save; }
+    // Which band print the text came from (TppReport::BandCount), for text output.
     int BandSaveNo() const { return FState.bandSaveNo; }
     void SetBandSaveNo(int bandPrintNo) { FState.bandSaveNo = bandPrintNo; }
 
+    // The text as the component gave it, before wrapping.
     QString Text() const { return FState.text; }
     // A new text drops lines wrapped from the old one (set WrappedText after the text).
     void SetText(const QString &text)
@@ -121,10 +136,12 @@ public:
     // The lines as the engine wrapped them; when empty, memo and word-wrapped text is wrapped at drawing.
     QStringList WrappedText() const { return FState.wrappedText; }
     void SetWrappedText(const QStringList &lines) { FState.wrappedText = lines; }
+    // The font the text is drawn in; the command owns it.
     TFont *Font() const { return &FFont; }
     // The background, painted unless Transparent.
     TColor Color() const { return FState.color; }
     void SetColor(TColor color) { FState.color = color; }
+    // A transparent text leaves what lies behind it showing.
     bool Transparent() const { return FState.transparent; }
     void SetTransparent(bool transparent) { FState.transparent = transparent; }
     // Alignment places single-line text (full justification reads as left); TextAlignment places
@@ -133,22 +150,32 @@ public:
     void SetAlignment(TppTextAlignment alignment) { FState.alignment = alignment; }
     TppTextAlignment TextAlignment() const { return FState.textAlignment; }
     void SetTextAlignment(TppTextAlignment alignment) { FState.textAlignment = alignment; }
+    // Whether the component sized itself to its one-line text.
     bool AutoSize() const { return FState.autoSize; }
     void SetAutoSize(bool autoSize) { FState.autoSize = autoSize; }
+    // Whether the text breaks into lines at the command's width; a memo (IsMemo) always does.
     bool WordWrap() const { return FState.wordWrap; }
     void SetWordWrap(bool wordWrap) { FState.wordWrap = wordWrap; }
+    // Whether the text came from a memo: several lines, word-wrapped.
     bool IsMemo() const { return FState.isMemo; }
+    // Marks the text as a memo's.
     void SetIsMemo(bool isMemo) { FState.isMemo = isMemo; }
+    // The type of the value the text shows, as the component read it; text output uses it.
     TppDataType DataType() const { return FState.dataType; }
     void SetDataType(TppDataType dataType) { FState.dataType = dataType; }
+    // DataType as the ordinal templates and archives store.
     int DataTypeOrdinal() const { return FState.dataType; }
     void SetDataTypeOrdinal(int ordinal); // an ordinal outside the types reads as dtNotKnown
+    // Full justification stretches the last line of each paragraph too.
     bool ForceJustifyLastLine() const { return FState.forceJustifyLastLine; }
     void SetForceJustifyLastLine(bool force) { FState.forceJustifyLastLine = force; }
+    // Extra space between lines, in thousandths of a millimetre.
     int Leading() const { return FState.leading; }
     void SetLeading(int leadingMMThou) { FState.leading = leadingMMThou; }
+    // The tab stops, in thousandths of a millimetre from the text's left edge.
     QList<int> TabStopPositions() const { return FState.tabStopPositions; }
     void SetTabStopPositions(const QList<int> &positionsMMThou) { FState.tabStopPositions = positionsMMThou; }
+    // The tab stops as archives keep them, one number per entry.
     QStringList TabStopPositionsText() const;
     void SetTabStopPositionsText(const QStringList &positions); // items that are not numbers are dropped
 
@@ -185,6 +212,7 @@ private:
     mutable TFont FFont;
 };
 
+// A rectangle, rounded rectangle or ellipse placed on a page, outlined with Pen and filled with Brush.
 class VANDREL_HOST_EXPORT TppDrawShape : public TppDrawCommand
 {
     Q_OBJECT
@@ -197,13 +225,17 @@ class VANDREL_HOST_EXPORT TppDrawShape : public TppDrawCommand
 public:
     explicit TppDrawShape(QObject *parent = nullptr);
 
+    // The figure drawn in the command's rectangle.
     TppShapeType ShapeType() const { return FShapeType; }
     void SetShapeType(TppShapeType shapeType) { FShapeType = shapeType; }
+    // The brush the figure is filled with; the command owns it.
     TBrush *Brush() const { return &FBrush; }
+    // The pen the outline is drawn with; the command owns it.
     TPen *Pen() const { return &FPen; }
     // Width and height of the ellipse that rounds each corner of stRoundRect.
     int XCornerRound() const { return FXCornerRound; }
     void SetXCornerRound(int cornerMMThou) { FXCornerRound = cornerMMThou; }
+    // The height of the ellipse that rounds each corner.
     int YCornerRound() const { return FYCornerRound; }
     void SetYCornerRound(int cornerMMThou) { FYCornerRound = cornerMMThou; }
 
@@ -228,9 +260,12 @@ class VANDREL_HOST_EXPORT TppDrawLine : public TppDrawCommand
 public:
     explicit TppDrawLine(QObject *parent = nullptr);
 
+    // The pen the line is drawn with; the command owns it.
     TPen *Pen() const { return &FPen; }
+    // A single line, or two lines side by side.
     TppLineStyle LineStyle() const { return FLineStyle; }
     void SetLineStyle(TppLineStyle lineStyle) { FLineStyle = lineStyle; }
+    // The edge of the rectangle the line runs along.
     TppLinePosition LinePosition() const { return FLinePosition; }
     void SetLinePosition(TppLinePosition linePosition) { FLinePosition = linePosition; }
     // Thickness in points; 0 draws with the pen's width.
@@ -258,14 +293,19 @@ class VANDREL_HOST_EXPORT TppDrawRichText : public TppDrawCommand
 public:
     explicit TppDrawRichText(QObject *parent = nullptr);
 
+    // The background, painted unless Transparent.
     TColor Color() const { return FColor; }
     void SetColor(TColor color) { FColor = color; }
+    // Where in the text this command's part begins and ends (StartCharPos to EndCharPos, from 0): it
+    // prints the lines holding them.
     int StartCharPos() const { return FStartCharPos; }
     void SetStartCharPos(int position) { FStartCharPos = position; }
     int EndCharPos() const { return FEndCharPos; }
     void SetEndCharPos(int position) { FEndCharPos = position; }
+    // A transparent text leaves what lies behind it showing.
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent) { FTransparent = transparent; }
+    // The whole text as rich text format (or plain text), of which the command prints its part.
     QByteArray RichTextStream() const { return FRichTextStream; }
     void SetRichTextStream(const QByteArray &stream) { FRichTextStream = stream; }
 

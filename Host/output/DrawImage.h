@@ -28,17 +28,22 @@ public:
     explicit TppDrawImage(QObject *parent = nullptr);
     ~TppDrawImage() override;
 
+    // The bytes of the picture file the command draws, as archives keep them.
     QByteArray Picture() const;
     void SetPicture(const QByteArray &bytes);
     // The shared picture itself, as a component that already holds it hands it over.
     void SetSharedPicture(std::shared_ptr<const TppPicture> picture);
     const std::shared_ptr<const TppPicture> &SharedPicture() const { return FPicture; }
+    // Scales the picture to the rectangle; with MaintainAspectRatio it keeps its proportions.
     bool Stretch() const { return FStretch; }
     void SetStretch(bool stretch) { FStretch = stretch; }
+    // Whether a stretched picture keeps its proportions.
     bool MaintainAspectRatio() const { return FMaintainAspectRatio; }
     void SetMaintainAspectRatio(bool maintain) { FMaintainAspectRatio = maintain; }
+    // Centres the picture in the rectangle instead of placing it at the top-left corner.
     bool Center() const { return FCenter; }
     void SetCenter(bool center) { FCenter = center; }
+    // Why the picture could not be read; empty when it could. The command then draws nothing.
     QString ErrorText() const { return FErrorText; }
     void SetErrorText(const QString &text) { FErrorText = text; }
 

@@ -27,6 +27,7 @@ public:
     // The path the page files are named from; a trailing ".png" is not repeated.
     QString FileName() const { return FFileName; }
     void SetFileName(const QString &fileName) { FFileName = fileName; }
+    // The resolution of the PNG files, in pixels per inch.
     int PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
     // Whether files are numbered by the report's page number rather than the order pages come in.

@@ -10,6 +10,7 @@
 struct TppDocumentInfo
 {
     QString Title; // empty: the job's document name
+    // These are the author, subject and keywords documents carry; empty ones are left out.
     QString Author;
     QString Subject;
     QString Keywords;
@@ -27,16 +28,20 @@ class VANDREL_HOST_EXPORT TppPDFSettings : public TPersistent
 public:
     explicit TppPDFSettings(QObject *parent = nullptr);
 
+    // The author documents name; empty leaves it out.
     QString Author() const { return FInfo.Author; }
     void SetAuthor(const QString &author) { FInfo.Author = author; }
+    // The subject documents give; empty leaves it out.
     QString Subject() const { return FInfo.Subject; }
     void SetSubject(const QString &subject) { FInfo.Subject = subject; }
+    // The keywords documents give; empty leaves them out.
     QString Keywords() const { return FInfo.Keywords; }
     void SetKeywords(const QString &keywords) { FInfo.Keywords = keywords; }
     // Empty: the document takes the report's document name as its title.
     QString Title() const { return FInfo.Title; }
     void SetTitle(const QString &title) { FInfo.Title = title; }
 
+    // All of it at once, as devices take it.
     const TppDocumentInfo &DocumentInfo() const { return FInfo; }
 
     void Assign(const TPersistent *source) override;

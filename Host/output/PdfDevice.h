@@ -9,6 +9,7 @@ struct TppPdfDocumentInfo;
 
 #include <memory>
 
+// The PDF writer enumeration, registered with Qt's meta-object system so that settings read it by name.
 namespace ppPdfEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // Which writer makes the file: our own (each line of text one run, fonts subset once, document
@@ -36,23 +37,29 @@ public:
     explicit TppPdfDevice(TComponent *owner = nullptr);
     ~TppPdfDevice() override;
 
+    // The PDF file a job writes; the file is replaced only once the job ends well.
     QString FileName() const { return FFileName; }
     void SetFileName(const QString &fileName) { FFileName = fileName; }
     // Resolution of the PDF's drawing coordinates; 1200 by default.
     int PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
+    // Which writer makes the file: Qt's, or our own.
     TppPdfWriterKind PdfWriter() const { return FPdfWriter; }
     void SetPdfWriter(TppPdfWriterKind writer) { FPdfWriter = writer; }
     // Document information, over what the report gives (DocumentInfo): an empty one reads as the
     // report's, an empty title then as the job's document name, an empty creator as "Vandrel".
     QString Title() const { return FTitle; }
     void SetTitle(const QString &title) { FTitle = title; }
+    // The document's author, as document information gives it.
     QString Author() const { return FAuthor; }
     void SetAuthor(const QString &author) { FAuthor = author; }
+    // The document's subject.
     QString Subject() const { return FSubject; }
     void SetSubject(const QString &subject) { FSubject = subject; }
+    // The document's keywords.
     QString Keywords() const { return FKeywords; }
     void SetKeywords(const QString &keywords) { FKeywords = keywords; }
+    // The program named as the document's creator; "Vandrel" when empty.
     QString Creator() const { return FCreator; }
     void SetCreator(const QString &creator) { FCreator = creator; }
     // An archival PDF/A-1b file (our own writer only; Qt's writes PDF/A-1b of its own accord).

@@ -20,15 +20,20 @@ class QSvgRenderer;
 class VANDREL_HOST_EXPORT TppPicture
 {
 public:
+    // What the bytes hold: nothing readable, a raster image (PNG, JPEG) or a vector picture (SVG).
     enum class Kind { None, Raster, Vector };
 
+    // Reads a picture from the bytes of a picture file; bytes that are none make a picture that is not valid.
     explicit TppPicture(const QByteArray &bytes);
     ~TppPicture();
     TppPicture(const TppPicture &) = delete;
     TppPicture &operator=(const TppPicture &) = delete;
 
+    // The picture file's bytes as given.
     const QByteArray &Bytes() const { return FBytes; }
+    // What kind of picture the bytes hold.
     Kind PictureKind() const { return FKind; }
+    // Whether the bytes could be read as a picture.
     bool IsValid() const { return FKind != Kind::None; }
     // Why the bytes could not be read ("not a PNG, JPEG or SVG picture"); empty when they could.
     QString ErrorText() const { return FError; }

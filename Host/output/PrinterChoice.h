@@ -20,18 +20,23 @@ class QObject;
 struct TppPrinterRequest
 {
     QObject *window = nullptr; // the window the dialog belongs to
+    // The name the print job takes.
     QString documentName;
     bool selectionAvailable = false; // whether the user may print only the selection
 };
 
+// What the user chose in the print dialog: the device that prints there, the paper, and which pages.
 struct TppPrinterChoice
 {
+    // Which pages to print: all, the selection, or fromPage to toPage.
     enum Range { AllPages, Selection, PageRange };
 
     std::unique_ptr<TppDevice> device; // prints on the chosen printer, or into the chosen file
     QPageLayout pageLayout; // the chosen paper, its orientation and the printer's margins
+    // Which pages the user chose.
     Range range = AllPages;
     int fromPage = 1; // PageRange: the first and last page to print, from 1
+    // The last page to print for PageRange, from 1.
     int toPage = 1;
 };
 

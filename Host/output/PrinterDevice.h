@@ -20,6 +20,7 @@ public:
     explicit TppPrinterDevice(std::unique_ptr<QPrinter> printer, TComponent *owner = nullptr);
     ~TppPrinterDevice() override;
 
+    // The printer the device prints on.
     QPrinter *Printer() const { return FPrinter; }
 
 protected:

@@ -27,6 +27,7 @@ public:
     double Zoom() const { return FZoom; }
     void SetZoom(double zoom) { FZoom = zoom > 0 ? zoom : 1.0; }
 
+    // Called with each page the job receives, for whoever shows it.
     std::function<void(const TppPage &page)> OnPageReceived;
 
     // Paints page with its top-left corner at originPixels, at Zoom and the painter device's resolution.

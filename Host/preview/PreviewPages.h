@@ -26,23 +26,28 @@ class TppPreviewPages : public QObject
     Q_OBJECT
 
 public:
+    // How a run ended: with every page, cancelled, or failed.
     enum RunResult { Finished, Cancelled, Failed };
     Q_ENUM(RunResult)
 
     // A bookmark of a generated page, and the page it is on.
     struct Bookmark
     {
+        // The bookmark as its page carries it.
         TppOutlineEntry Entry;
+        // The page it is on, from 1 over the whole run.
         int PageNo = 0;
     };
 
     // The pages kept on either side of the current one.
     static constexpr int KeptAroundCurrent = 2;
 
+    // The pages of report, which must outlive this object; no page exists until Generate.
     explicit TppPreviewPages(TppReport *report, QObject *parent = nullptr);
     // Cancels a run under way; it ends once the events being handled return to it.
     ~TppPreviewPages() override;
 
+    // The report the pages are laid out from.
     TppReport *Report() const { return FReport; }
 
     // Lays the report out for the preview, keeping the pages near the current one. Returns once the
@@ -55,11 +60,14 @@ public:
     // Ends the run under way after the page being laid out.
     void Cancel();
 
+    // Whether a run is under way.
     bool Running() const { return FRunning; }
+    // Why the last run failed; empty unless it did.
     QString ErrorMessage() const { return FErrorMessage; }
     // The pages that can be shown: all of them once a run has finished, those generated so far while
     // one is under way or after it was cancelled.
     int PageCount() const { return FPageCount; }
+    // Whether the last run generated every page.
     bool Complete() const { return FComplete; }
     // The number of pages a run under way will give, once known (the second pass of a two-pass report);
     // 0 until then.
@@ -78,12 +86,14 @@ public:
     int KeptPageCount() const { return static_cast<int>(FKept.size()); }
 
 signals:
+    // Emitted as a run starts, before its first page.
     void RunStarted();
     // Another page of the run is done: pagesDone of pagesExpected (0 while not known yet); counting
     // while the first pass of a two-pass report learns how many pages there will be.
     void Progress(int pagesDone, int pagesExpected, bool counting);
     // A preview's run generated this page; it is kept if it is near the current page.
     void PageGenerated(int absolutePageNo);
+    // Emitted once a run has ended, with how it ended.
     void RunEnded(TppPreviewPages::RunResult result);
 
 private:

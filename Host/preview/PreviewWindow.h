@@ -36,14 +36,18 @@ class TppPreviewWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // A preview of report, which must outlive the window; no page is laid out until GeneratePages.
     explicit TppPreviewWindow(TppReport *report, QWidget *parent = nullptr);
     ~TppPreviewWindow() override;
 
+    // The pages of the last run, kept near the one shown and laid out again on demand.
     TppPreviewPages *Pages() const { return FPages; }
+    // The widget that shows the current page at the chosen zoom.
     TppPreviewPageView *PageView() const;
     // The bookmarks of the report's groups (TppGroup::OutlineEnabled) beside the page; its dock is
     // hidden while there are none.
     TppPreviewOutline *Outline() const { return FOutline; }
+    // The dock the outline sits in.
     QDockWidget *OutlineDock() const { return FOutlineDock; }
 
     // Lays the report out and shows its pages as they come; returns when the run has ended.
@@ -59,11 +63,14 @@ public:
     // What the export commands do once a file is chosen: write the report to pdfPath, or each page to
     // pngPath with "-N" before the extension. Errors are shown as the commands show them.
     bool ExportPdfTo(const QString &pdfPath);
+    // Writes each page to pngPath with "-N" before the extension; false, with the error shown, when it
+    // cannot.
     bool ExportPngTo(const QString &pngPath);
     // What Print does once the print dialog is accepted.
     bool PrintOn(QPrinter &printer);
 
 protected:
+    // Closing while pages are generated cancels the run and closes the window once it has stopped.
     void closeEvent(QCloseEvent *event) override;
 
 private:

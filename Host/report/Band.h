@@ -11,6 +11,8 @@ class TppGroup;
 class TppReport;
 Q_MOC_INCLUDE("Host/report/Group.h")
 
+// The enumerations of bands, registered with Qt's meta-object system so that templates and designers read and
+// show them by name.
 namespace ppBandEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // A static band always takes its designed height and never splits across pages; a dynamic band grows
@@ -39,18 +41,25 @@ class VANDREL_HOST_EXPORT TppBand : public TppCommunicator
 public:
     explicit TppBand(TComponent *owner = nullptr);
 
+    // The band's height in thousandths of a millimetre; a dynamic band grows beyond it as its components
+    // stretch.
     int Height() const { return FHeight; }
     // Raises Exception for a height no page can hold (ppRefusedSize).
     void SetHeight(int heightMMThou);
+    // An invisible band prints nothing and takes no space.
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible) { FVisible = visible; }
+    // Static bands print at their height; dynamic ones grow with stretching components and may continue on
+    // the next page.
     TppPrintHeightType PrintHeight() const { return FPrintHeight; }
     void SetPrintHeight(TppPrintHeightType printHeight) { FPrintHeight = printHeight; }
     // Whether the band's components go into a text file made from the report.
     bool Save() const { return FSave; }
     void SetSave(bool save) { FSave = save; }
 
+    // The report that owns the band.
     TppReport *Report() const;
+    // The components the band owns, in print order.
     QList<TppComponent *> Objects() const;
 
     // Times the band printed completely in the current run (a band continued over pages counts once).
@@ -103,6 +112,7 @@ class VANDREL_HOST_EXPORT TppDetailBand : public TppBand
 public:
     explicit TppDetailBand(TComponent *owner = nullptr);
 
+    // How many columns the detail band prints in across the page; at least 1.
     int Columns() const { return FColumns; }
     void SetColumns(int columns) { FColumns = columns < 1 ? 1 : columns; }
     // 0: the width between the page margins shared equally by the columns.
@@ -112,6 +122,7 @@ public:
     // text so that a template stores it as a list; columns without an entry follow ColumnWidth.
     QStringList ColumnPositions() const { return FColumnPositions; }
     void SetColumnPositions(const QStringList &positionsMMThou) { FColumnPositions = positionsMMThou; }
+    // Records fill the columns row by row (left to right) or each column down the page first (top to bottom).
     TppColumnTraversalType ColumnTraversal() const { return FColumnTraversal; }
     void SetColumnTraversal(TppColumnTraversalType traversal) { FColumnTraversal = traversal; }
 
@@ -152,6 +163,7 @@ class VANDREL_HOST_EXPORT TppGroupBand : public TppBand
 
 public:
     explicit TppGroupBand(TComponent *owner = nullptr);
+    // The group whose start or end the band prints at.
     TppGroup *Group() const { return FGroup; }
     void SetGroup(TppGroup *group);
     void Notification(TComponent *component, TOperation operation) override;
@@ -160,6 +172,8 @@ private:
     TppGroup *FGroup = nullptr;
 };
 
+// Prints where its group starts: at the report's start and whenever the group's break value changes, and
+// again on each new page when the group says so.
 class VANDREL_HOST_EXPORT TppGroupHeaderBand : public TppGroupBand
 {
     Q_OBJECT
@@ -167,6 +181,8 @@ public:
     explicit TppGroupHeaderBand(TComponent *owner = nullptr);
 };
 
+// Prints where its group ends: before the break value changes and at the report's end, so it can show the
+// group's totals.
 class VANDREL_HOST_EXPORT TppGroupFooterBand : public TppGroupBand
 {
     Q_OBJECT

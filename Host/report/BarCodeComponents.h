@@ -21,13 +21,16 @@ class VANDREL_HOST_EXPORT TppCustomBarCode : public TppComponent
 public:
     explicit TppCustomBarCode(TComponent *owner = nullptr);
 
+    // The symbology the data is encoded in.
     TppBarCodeType BarCodeType() const { return FBarCodeType; }
     void SetBarCodeType(TppBarCodeType type) { FBarCodeType = type; }
+    // Prints the data as text under a linear symbol's bars.
     bool PrintHumanReadable() const { return FPrintHumanReadable; }
     void SetPrintHumanReadable(bool print) { FPrintHumanReadable = print; }
     // Raises Exception for a width below 1 or above 10 millimetres.
     int BarWidth() const { return FBarWidth; }
     void SetBarWidth(int widthMMThou);
+    // How far the symbol is turned clockwise on the page.
     TppBarCodeRotation Rotation() const { return FRotation; }
     void SetRotation(TppBarCodeRotation rotation) { FRotation = rotation; }
 
@@ -53,6 +56,7 @@ private:
     TppBarCodeRotation FRotation = ppBarCodeEnums::ro0Degrees;
 };
 
+// A barcode of fixed data, typed into Data.
 class VANDREL_HOST_EXPORT TppBarCode : public TppCustomBarCode
 {
     Q_OBJECT
@@ -60,6 +64,7 @@ class VANDREL_HOST_EXPORT TppBarCode : public TppCustomBarCode
 
 public:
     explicit TppBarCode(TComponent *owner = nullptr);
+    // The data the barcode encodes.
     QString Data() const { return FData; }
     void SetData(const QString &data) { FData = data; }
     QString BarCodeData() override { return FData; }

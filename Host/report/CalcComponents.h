@@ -10,6 +10,8 @@
 class TppDataPipeline;
 Q_MOC_INCLUDE("Host/data/DataPipeline.h")
 
+// The calculation types of the calculated variables, registered with Qt's meta-object system so that
+// templates and designers read and show them by name.
 namespace ppCalcEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // The values are not brought into the global namespace: the component set has calculation types of
@@ -36,8 +38,10 @@ public:
     explicit TppDBCalc(TComponent *owner = nullptr);
     ~TppDBCalc() override;
 
+    // What the calculation makes of the field's values: sum, count, minimum, maximum or average.
     TppCalcType CalcType() const { return FCalcType; }
     void SetCalcType(TppCalcType calcType) { FCalcType = calcType; }
+    // How the result prints: a display format as ppFormat reads it.
     QString DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
 

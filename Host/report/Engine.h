@@ -37,9 +37,11 @@ class VANDREL_HOST_EXPORT TppEngine : public TppCommunicator
     Q_OBJECT
 
 public:
+    // The engine of report, which owns it.
     explicit TppEngine(TppReport *report);
     ~TppEngine() override;
 
+    // The report the engine lays out.
     TppReport *Report() const { return FReport; }
 
     // Generates the report; with psTwoPass a first pass without output learns the page totals first.
@@ -81,6 +83,7 @@ public:
     // fit. No page header or footer prints; the parent's page numbers apply.
     struct NestedResult
     {
+        // How much of the area the child's print took on this page.
         int heightUsedMMThou = 0;
         bool finished = true; // false: the rest continues in the area of the next page
     };
@@ -96,7 +99,7 @@ public:
     // pageEngine, the engine laying out the page, lends the commands of its printed pages.
     NestedResult PrintNested(TppPage &page, const QRect &areaMMThou, bool continuing, bool atPageTop,
                              const TppEngine *pageEngine = nullptr);
-    // The child's part of the parent's page cache.
+    // Each keeps or restores the child's part of the parent's page cache.
     void SaveNestedState(int pageIndex);
     void RestoreNestedState(int pageIndex);
 

@@ -34,10 +34,14 @@ class VANDREL_HOST_EXPORT TppGroup : public TppCommunicator
 public:
     explicit TppGroup(TComponent *owner = nullptr);
 
+    // The field of DataPipeline whose change of value ends one group and starts the next; used when
+    // BreakComponent is not set.
     QString BreakName() const { return FBreakName; }
     void SetBreakName(const QString &fieldName) { FBreakName = fieldName; }
+    // A component whose printed value the group breaks on instead of a field; nullptr to break on BreakName.
     TppComponent *BreakComponent() const { return FBreakComponent; }
     void SetBreakComponent(TppComponent *component);
+    // The pipeline whose field BreakName is; the report's pipeline when none is set.
     TppDataPipeline *DataPipeline() const { return FDataPipeline; }
     void SetDataPipeline(TppDataPipeline *pipeline);
     // Each new value of the group starts on a new page (the first one excepted).
@@ -58,8 +62,11 @@ public:
     bool OutlineEnabled() const { return FOutlineEnabled; }
     void SetOutlineEnabled(bool enabled) { FOutlineEnabled = enabled; }
 
+    // The report that owns the group.
     TppReport *Report() const;
+    // The header and footer bands that belong to the group; nullptr where it has none.
     TppGroupHeaderBand *HeaderBand() const;
+    // The group's footer band; nullptr when it has none.
     TppGroupFooterBand *FooterBand() const;
 
     // How the designer names the group: "Group on City", or on the component it breaks on.
@@ -71,7 +78,9 @@ public:
     // Pages of the current value of the group: this page's number among them and how many there are
     // (known in the second pass of a two-pass run; 0 before).
     int GroupPageNo() const { return FGroupPageNo; }
+    // How many pages the current value of the group takes; 0 while not known.
     int GroupPageCount() const { return FGroupPageCount; }
+    // Set by the engine as each page of the group's current value starts.
     void SetGroupPages(int pageNo, int pageCount);
 
     void Notification(TComponent *component, TOperation operation) override;

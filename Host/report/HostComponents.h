@@ -49,6 +49,7 @@ private:
     QStringList FLines;
 };
 
+// Fixed text: prints its Caption as it is.
 class VANDREL_HOST_EXPORT TppLabel : public TppCustomText
 {
     Q_OBJECT
@@ -68,6 +69,7 @@ class VANDREL_HOST_EXPORT TppDBText : public TppCustomText
 
 public:
     explicit TppDBText(TComponent *owner = nullptr);
+    // How the value prints: a display format as ppFormat reads it for the field's data type.
     QString DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
 
@@ -89,6 +91,7 @@ class VANDREL_HOST_EXPORT TppMemo : public TppCustomText
 
 public:
     explicit TppMemo(TComponent *owner = nullptr);
+    // The memo's text, one entry per line.
     QStringList Lines() const { return FLines; }
     void SetLines(const QStringList &lines) { FLines = lines; }
     QString GetText() override { return FLines.join(QLatin1Char('\n')); }
@@ -98,8 +101,11 @@ private:
     QStringList FLines;
 };
 
+// The kinds of system variable (page numbers, dates, the document name), registered with Qt's meta-object
+// system so that templates and designers read and show them by name.
 namespace ppSystemVariableEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
+// What a system variable prints.
 enum TppVarType {
     vtPageNo, // "7"
     vtPageNoDesc, // "Page 7"
@@ -124,8 +130,10 @@ class VANDREL_HOST_EXPORT TppSystemVariable : public TppCustomText
 
 public:
     explicit TppSystemVariable(TComponent *owner = nullptr);
+    // Which value of the report prints.
     TppVarType VarType() const { return FVarType; }
     void SetVarType(TppVarType varType) { FVarType = varType; }
+    // How the value prints: a display format for its date, time or number (ppFormat).
     QString DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const QString &format) { FDisplayFormat = format; }
     QString GetText() override;
@@ -137,6 +145,8 @@ private:
     QString FDisplayFormat;
 };
 
+// A rectangle, rounded rectangle or ellipse, outlined with Pen and filled with Brush; with ParentWidth or
+// ParentHeight it takes its band's width or height.
 class VANDREL_HOST_EXPORT TppShape : public TppComponent
 {
     Q_OBJECT
@@ -148,9 +158,12 @@ class VANDREL_HOST_EXPORT TppShape : public TppComponent
 
 public:
     explicit TppShape(TComponent *owner = nullptr);
+    // Which shape is drawn in the component's rectangle.
     TppShapeType Shape() const { return FShape; }
     void SetShape(TppShapeType shape) { FShape = shape; }
+    // How the shape is filled; the component owns it.
     TBrush *Brush() const { return FBrush; }
+    // How the outline is drawn; the component owns it.
     TPen *Pen() const { return FPen; }
     std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;
     void PropertiesToDrawCommand(TppDrawCommand *command) override;
@@ -162,6 +175,8 @@ private:
     TPen *FPen;
 };
 
+// A single or double line along one edge of the component (Position), Weight points thick; with ParentWidth
+// or ParentHeight it takes its band's width or height.
 class VANDREL_HOST_EXPORT TppLine : public TppComponent
 {
     Q_OBJECT
@@ -174,11 +189,15 @@ class VANDREL_HOST_EXPORT TppLine : public TppComponent
 
 public:
     explicit TppLine(TComponent *owner = nullptr);
+    // The line's colour and style as drawn; the component owns it.
     TPen *Pen() const { return FPen; }
+    // The edge of the component the line runs along.
     TppLinePosition Position() const { return FPosition; }
     void SetPosition(TppLinePosition position) { FPosition = position; }
+    // A single line, or two lines side by side.
     TppLineStyle Style() const { return FStyle; }
     void SetStyle(TppLineStyle style) { FStyle = style; }
+    // The thickness of the line in points.
     double Weight() const { return FWeight; }
     void SetWeight(double weightPoints) { FWeight = weightPoints; }
     std::unique_ptr<TppDrawCommand> CreateDrawCommand() const override;

@@ -29,10 +29,13 @@ public:
     explicit TppCustomImage(TComponent *owner = nullptr);
     ~TppCustomImage() override;
 
+    // Scales the picture to the component's size; with MaintainAspectRatio it keeps its proportions.
     bool Stretch() const { return FStretch; }
     void SetStretch(bool stretch) { FStretch = stretch; }
+    // Whether a stretched picture keeps its proportions.
     bool MaintainAspectRatio() const { return FMaintainAspectRatio; }
     void SetMaintainAspectRatio(bool maintain) { FMaintainAspectRatio = maintain; }
+    // Centres the picture in the component instead of placing it at the top-left corner.
     bool Center() const { return FCenter; }
     void SetCenter(bool center) { FCenter = center; }
 
@@ -73,8 +76,10 @@ public:
     explicit TppImage(TComponent *owner = nullptr);
     ~TppImage() override;
 
+    // The picture file to print; relative names are taken from the module's or the template's folder.
     QString FileName() const { return FFileName; }
     void SetFileName(const QString &fileName);
+    // The bytes of the picture file held in the template, printed when FileName is empty.
     QByteArray Picture() const { return FPictureBytes; }
     void SetPicture(const QByteArray &bytes);
     // Reads a picture file into Picture (and clears FileName); raises Exception when the file cannot be

@@ -17,10 +17,15 @@ class VANDREL_HOST_EXPORT TppMenuItem : public QObject
     Q_OBJECT
 
 public:
+    // The group number the menu orders its items by, before their names.
     int Group() const { return FGroup; }
+    // The name the item is found by (ItemByName) and ordered by within its group; its caption may
+    // differ.
     QString Name() const { return FName; }
+    // The item's key code combination, as Qt codes it; 0 for none.
     int ShortCut() const { return FShortCut; }
 
+    // The text the menu shows for the item.
     QString Caption() const { return FCaption; }
     void SetCaption(const QString &caption) { FCaption = caption; }
     // A caption of "-" draws a dividing line instead of a command.
@@ -31,6 +36,7 @@ public:
     bool Checked() const;
     void SetChecked(bool checked);
 
+    // Whether the item can be clicked.
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool enabled) { FEnabled = enabled; }
     // A hidden item is left out of the menu and cannot be clicked: a component hides the host's items
@@ -76,10 +82,12 @@ public:
 
     // The item with this name, ignoring case; nullptr when none, and for an empty name.
     TppMenuItem *ItemByName(const QString &name) const;
+    // The menu's items, ordered by group, then name.
     QList<TppMenuItem *> Items() const { return FItems; }
 
     // The component whose boolean properties items may show and toggle; forgotten when it is freed.
     void BindComponent(QObject *component);
+    // The component BindComponent bound; nullptr when none or when it was freed.
     QObject *Component() const { return FComponent; }
 
     // Runs the named item as a user's click would: its OnClick, or the toggle of its boolean property.

@@ -33,6 +33,8 @@ Q_MOC_INCLUDE("Host/report/ReportTemplate.h")
 // The version a report carries until a template it is read from gives it another.
 inline constexpr char ppNewReportVersion[] = "1.0";
 
+// The enumerations of reports, registered with Qt's meta-object system so that templates and designers read
+// and show them by name.
 namespace ppReportEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // A two-pass run lays the report out once without output to learn its page totals, then prints.
@@ -61,29 +63,40 @@ class VANDREL_HOST_EXPORT TppPrinterSetup : public TPersistent
 public:
     explicit TppPrinterSetup(QObject *parent = nullptr);
 
+    // The paper's size as held upright, in thousandths of a millimetre (A4 by default).
     int PaperWidth() const { return FPaperWidth; }
     void SetPaperWidth(int widthMMThou) { FPaperWidth = widthMMThou; }
+    // The paper's height as held upright.
     int PaperHeight() const { return FPaperHeight; }
     void SetPaperHeight(int heightMMThou) { FPaperHeight = heightMMThou; }
+    // The margins, in thousandths of a millimetre from the edges of the page as printed.
     int MarginLeft() const { return FMarginLeft; }
     void SetMarginLeft(int marginMMThou) { FMarginLeft = marginMMThou; }
+    // The top margin, in thousandths of a millimetre.
     int MarginTop() const { return FMarginTop; }
     void SetMarginTop(int marginMMThou) { FMarginTop = marginMMThou; }
+    // The right margin, in thousandths of a millimetre.
     int MarginRight() const { return FMarginRight; }
     void SetMarginRight(int marginMMThou) { FMarginRight = marginMMThou; }
+    // The bottom margin, in thousandths of a millimetre.
     int MarginBottom() const { return FMarginBottom; }
     void SetMarginBottom(int marginMMThou) { FMarginBottom = marginMMThou; }
+    // Portrait prints on the paper as held upright; landscape turns it, swapping the page's width and height.
     TppPrinterOrientation Orientation() const { return FOrientation; }
     void SetOrientation(TppPrinterOrientation orientation) { FOrientation = orientation; }
+    // How many times a print sends the report's pages to its device; at least 1.
     int Copies() const { return FCopies; }
     void SetCopies(int copies) { FCopies = copies < 1 ? 1 : copies; }
+    // The name of the print job and of documents printed from the report.
     QString DocumentName() const { return FDocumentName; }
     void SetDocumentName(const QString &name) { FDocumentName = name; }
+    // The printer a print to the printer goes to; empty for the system's default printer.
     QString PrinterName() const { return FPrinterName; }
     void SetPrinterName(const QString &name) { FPrinterName = name; }
 
     // The page as printed, orientation applied.
     int PageWidth() const { return FOrientation == ppPageEnums::poLandscape ? FPaperHeight : FPaperWidth; }
+    // The page's height as printed, orientation applied.
     int PageHeight() const { return FOrientation == ppPageEnums::poLandscape ? FPaperWidth : FPaperHeight; }
 
     void Assign(const TPersistent *source) override;
@@ -138,6 +151,7 @@ public:
     // The archive file a print to the archive device writes, and whether the user may choose that device.
     QString ArchiveFileName() const { return FArchiveFileName; }
     void SetArchiveFileName(const QString &fileName) { FArchiveFileName = fileName; }
+    // Whether the user may choose the archive device when printing.
     bool AllowPrintToArchive() const { return FAllowPrintToArchive; }
     void SetAllowPrintToArchive(bool allow) { FAllowPrintToArchive = allow; }
     // The text file a print to the text-file device writes (the components of bands marked Save).
@@ -188,6 +202,7 @@ public:
     class SavingTemplate
     {
     public:
+        // Marks report as saving its template until this guard is destroyed.
         explicit SavingTemplate(TppReport *report) : FReport(report) { FReport->FSavingTemplate = true; }
         ~SavingTemplate() { FReport->FSavingTemplate = false; }
         SavingTemplate(const SavingTemplate &) = delete;
@@ -198,26 +213,37 @@ public:
     };
     bool IsPropertyStored(const char *propertyName) const override;
 
+    // The paper, margins, copies and printer the report is laid out and printed for.
     TppPrinterSetup *PrinterSetup() const { return FPrinterSetup; }
     // What documents printed from the report say about themselves; every print gives it to its device.
     TppPDFSettings *PDFSettings() const { return FPDFSettings; }
+    // One pass prints as it lays out; two passes learn the page totals first ("Page 7 of 12").
     TppPassSettingType PassSetting() const { return FPassSetting; }
     void SetPassSetting(TppPassSettingType passSetting) { FPassSetting = passSetting; }
+    // The unit designers show lengths in, as a TppUnitType ordinal.
     int Units() const { return FUnits; }
     // A new unit is told to every component of the report's bands (TppComponent::SetUnits), so that
     // whatever shows their lengths shows them in it; not while the report is read from a template.
     void SetUnits(int unitType);
 
+    // The report's band of each kind, the first it owns of that class; nullptr when it has none.
     TppTitleBand *TitleBand() const;
+    // The report's page header band; nullptr when it has none.
     TppHeaderBand *HeaderBand() const;
+    // The report's detail band, printed once per record; nullptr when it has none.
     TppDetailBand *DetailBand() const;
+    // The report's page footer band; nullptr when it has none.
     TppFooterBand *FooterBand() const;
+    // The report's summary band, printed once at the end; nullptr when it has none.
     TppSummaryBand *SummaryBand() const;
+    // Every band the report owns, in the order it owns them.
     QList<TppBand *> Bands() const;
+    // The report's groups, outermost first.
     QList<TppGroup *> Groups() const;
     // Every component of every band.
     QList<TppComponent *> AllComponents() const;
 
+    // The engine that lays the report out; it keeps the state of the run under way or last finished.
     TppEngine *Engine() const { return FEngine.get(); }
     // The report this one prints inside (a subreport's child report); nullptr for a report of its own.
     // Page numbers and counts are the parent's.
@@ -269,14 +295,18 @@ public:
     // A child report prints while the report it lies in prints.
     bool Printing() const { return FPrinting || (ParentReport() && ParentReport()->Printing()); }
     void SetPrinting(bool printing) { FPrinting = printing; }
+    // When the run began; system variables print it as the print date and time.
     QDateTime PrintDateTime() const { return FPrintDateTime; }
     void SetPrintDateTime(const QDateTime &dateTime) { FPrintDateTime = dateTime; }
+    // The page under way, counted from 1 over the whole run whatever the groups reset.
     int AbsolutePageNo() const;
+    // The number of pages in the whole run.
     int AbsolutePageCount() const; // 0 while not known (the first pass, or a one-pass run)
     // Whether the pass under way sends pages to the device (TppEngine::SecondPass).
     bool SecondPass() const;
     // The page number and count within the pages of a group value that resets page numbers.
     int PageNo() const;
+    // How many pages the current value of a page-resetting group takes, or the whole run; 0 while not known.
     int PageCount() const;
 
 private:

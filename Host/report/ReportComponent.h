@@ -32,6 +32,15 @@ Q_MOC_INCLUDE("Host/report/Group.h")
 Q_MOC_INCLUDE("Host/report/Region.h")
 Q_MOC_INCLUDE("Host/report/ReportComponent.h")
 
+// Where a single line of text sits in its component.
+using TAlignment = TppFieldAlignment;
+
+// Events a component raises towards the application.
+using TppGetTextEvent = std::function<void(QObject *sender, QString &text)>;
+using TppFormatEvent = std::function<void(QObject *sender, const QString &displayFormat, TppDataType dataType,
+                                          const Variant &value, QString &text)>;
+using TppDrawCommandEvent = std::function<void(QObject *sender, TppDrawCommand *command)>;
+
 // Something printed on a band. The band owns it; its position is measured from the band's top-left
 // corner in thousandths of a millimetre, or from its region's when it lies in one.
 //
@@ -49,16 +58,6 @@ Q_MOC_INCLUDE("Host/report/ReportComponent.h")
 // The component also holds what most printable components share — caption, font, alignment, colour,
 // data pipeline and field, sizing rules — with virtual setters, so that a subclass can react to a
 // change; each subclass publishes (Q_PROPERTY) only the ones it uses.
-
-// Where a single line of text sits in its component.
-using TAlignment = TppFieldAlignment;
-
-// Events a component raises towards the application.
-using TppGetTextEvent = std::function<void(QObject *sender, QString &text)>;
-using TppFormatEvent = std::function<void(QObject *sender, const QString &displayFormat, TppDataType dataType,
-                                          const Variant &value, QString &text)>;
-using TppDrawCommandEvent = std::function<void(QObject *sender, TppDrawCommand *command)>;
-
 class VANDREL_HOST_EXPORT TppComponent : public TppCommunicator
 {
     Q_OBJECT
@@ -76,19 +75,26 @@ public:
     explicit TppComponent(TComponent *owner = nullptr);
     ~TppComponent() override;
 
+    // The name the designer and the report's outline show; the component's Name while none is given.
     QString UserName() const { return FUserName.isEmpty() ? Name() : FUserName; }
     void SetUserName(const QString &userName) { FUserName = userName; }
+    // The component's position in thousandths of a millimetre from its band's (or region's) top-left corner.
     int Left() const { return FLeft; }
     void SetLeft(int leftMMThou) { FLeft = leftMMThou; }
+    // The distance from the top of its band (or region), in thousandths of a millimetre.
     int Top() const { return FTop; }
     void SetTop(int topMMThou) { FTop = topMMThou; }
+    // The component's size in thousandths of a millimetre.
     int Width() const { return FWidth; }
     // The sizes raise Exception for a width or height no page can hold (ppRefusedSize), and change
     // nothing then.
     void SetWidth(int widthMMThou);
+    // The height, in thousandths of a millimetre; a stretching component may print taller.
     int Height() const { return FHeight; }
     void SetHeight(int heightMMThou);
+    // Sets position and size at once, each checked as its own setter checks it.
     void SetBoundsMMThou(int leftMMThou, int topMMThou, int widthMMThou, int heightMMThou);
+    // An invisible component prints nothing and takes no space.
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool visible) { FVisible = visible; }
     // Whether the engine offers the component a print at all: when it is visible. A component that
@@ -97,8 +103,11 @@ public:
     virtual bool MayPrint() const { return FVisible; }
 
     // ---- Shared content and appearance (published by the subclasses that use them).
+
+    // The text a text component prints when it reads no data.
     QString Caption() const { return FCaption; }
     virtual void SetCaption(const QString &caption) { FCaption = caption; }
+    // The font the component's text prints in; the component owns it.
     TFont *Font() const { return FFont; }
     // Alignment places a single line; TextAlignment also knows full justification. Setting either
     // keeps the other in step (full justification reads as left).
@@ -106,24 +115,31 @@ public:
     virtual void SetAlignment(TAlignment alignment);
     TppTextAlignment TextAlignment() const { return FTextAlignment; }
     virtual void SetTextAlignment(TppTextAlignment alignment);
+    // A transparent component leaves what lies behind it showing; otherwise it fills its area with Color.
     bool Transparent() const { return FTransparent; }
     virtual void SetTransparent(bool transparent) { FTransparent = transparent; }
+    // The background colour, used when the component is not Transparent.
     TColor Color() const { return FColor; }
     virtual void SetColor(TColor color) { FColor = color; }
     // Sizes the component to its one-line text instead of clipping it.
     bool AutoSize() const { return FAutoSize; }
     virtual void SetAutoSize(bool autoSize) { FAutoSize = autoSize; }
+    // Breaks the text into the lines that fit the component's width instead of printing one line.
     bool WordWrap() const { return FWordWrap; }
     virtual void SetWordWrap(bool wordWrap) { FWordWrap = wordWrap; }
     // Takes the band's whole height / width.
     bool ParentHeight() const { return FParentHeight; }
     virtual void SetParentHeight(bool parentHeight) { FParentHeight = parentHeight; }
+    // Takes the band's whole width.
     bool ParentWidth() const { return FParentWidth; }
     virtual void SetParentWidth(bool parentWidth) { FParentWidth = parentWidth; }
 
     // ---- Data.
+
+    // The pipeline whose current record a data-aware component reads.
     TppDataPipeline *DataPipeline() const { return FDataPipeline; }
     virtual void SetDataPipeline(TppDataPipeline *pipeline);
+    // The field of DataPipeline the component reads.
     QString DataField() const { return FDataField; }
     virtual void SetDataField(const QString &fieldName) { FDataField = fieldName; }
     // Whether the component reads a field of a pipeline that has a current record to read.
@@ -154,7 +170,9 @@ public:
     bool IsPrinting() const;
     // The band's report is being read from a template (or this component is).
     bool IsLoadingOrReading() const;
+    // Asks the designer to repaint the component (DesignControlInvalidated).
     virtual void InvalidateDesignControl();
+    // Tells whatever shows the component's properties that they changed (PropertyChanged).
     virtual void PropertyChange();
     // Paints the component at design time on painter, origin at its top-left, in screen pixels.
     virtual void PaintDesignControl(QPainter &painter);
@@ -165,15 +183,21 @@ public:
     virtual void AdjustBounds() { }
     // The component's size in screen pixels (96 per inch).
     int spWidth() const;
+    // The height in screen pixels, 96 per inch.
     int spHeight() const;
+    // Sets the width in screen pixels, as a designer drag gives it.
     void SetSpWidth(int widthPixels);
+    // Sets the height in screen pixels, as a designer drag gives it.
     void SetSpHeight(int heightPixels);
     // The property the designer's in-place edit box changes, and how it edits it (0: plain text).
     QString DefaultPropName() const { return FDefaultPropName; }
+    // How the designer's edit box edits DefaultPropName (0: plain text).
     int DefaultPropEditType() const { return FDefaultPropEditType; }
     // The designer's pop-up menu: the component adds its items (creating the menu when menu is null),
     // then binds item handlers before the menu shows.
     virtual void CreatePopupMenu(TComponent *owner, TppPopupMenu *&menu);
+    // Binds the handlers of the items CreatePopupMenu added, as the menu is about to show; the default
+    // binds none.
     virtual void PopupMenuClick(TppPopupMenu *menu);
     // Opens the window a component offers for editing it, as a double click on it in the designer asks,
     // and returns whether there was one; the default has none, and the designer then takes the double
@@ -183,11 +207,18 @@ public:
     // The designer's colour and line tools: whether they apply, and the colours they show and set.
     // The default background is Color (clear when Transparent), the foreground the font colour.
     virtual bool HasColor() const { return false; }
+    // Whether the designer's font tools apply to the component.
     virtual bool HasFont() const { return true; }
+    // The background colour the designer's colour tool shows; clear when there is none.
     virtual void GetBackgroundColor(TColor &color, bool &clear) const;
+    // The foreground colour the designer's colour tool shows (the font colour by default); clear when there
+    // is none.
     virtual void GetForegroundColor(TColor &color, bool &clear) const;
+    // Sets the background from the designer's colour tool.
     virtual void SetBackgroundColor(TColor color);
+    // Sets the foreground from the designer's colour tool.
     virtual void SetForegroundColor(TColor color);
+    // Sets the line width from the designer's line tool, in screen pixels; the default ignores it.
     virtual void SetPenWidth(int widthPixels);
     // The captions the designer's edit box offers for an enumerated default property.
     virtual void GetDefaultPropEnumNames(QStringList &names) const;
@@ -204,7 +235,9 @@ public:
     // The band this component prints on (its owner), and that band's report and engine; nullptr when
     // the component is not placed on a band of a report.
     TppBand *Band() const;
+    // The report of the component's band; nullptr when there is none.
     TppReport *Report() const;
+    // The engine of that report; nullptr when there is none.
     TppEngine *ReportEngine() const;
 
     // The region of the same band this component lies in, or nullptr. The band still owns the
@@ -246,9 +279,12 @@ public:
     // never drawn can do without it. A component that changes its own state there says false: its
     // command is then built on every page, drawn or not.
     virtual bool DrawCommandOnlyDraws() const { return true; }
+    // Called once the band print the component took part in is done.
     virtual void AfterPrint();
     // Host resets: at the end of the reset group, and on the record traversal event for computing ones.
     virtual void Clear();
+    // Adds the current record to what the component accumulates (a sum, a count); the default does
+    // nothing.
     virtual void Compute();
 
     // Space the component needs on this page, in thousandths of a millimetre (0 prints nothing).
@@ -276,10 +312,13 @@ public:
 Q_SIGNALS:
     // The designer repaints the component / refreshes what shows its properties.
     void DesignControlInvalidated();
+    // Emitted when a property changed, so that whatever shows the properties refreshes.
     void PropertyChanged();
 
 protected:
+    // How many bytes of the page cache the component keeps per page; set by a subclass before the run.
     void SetCacheRecordSize(int bytes) { FCacheRecordSize = bytes; }
+    // Names the property the designer's in-place edit box changes, and how it edits it.
     void SetDefaultProp(const QString &name, int editType)
     {
         FDefaultPropName = name;
@@ -287,6 +326,7 @@ protected:
     }
     // The stored record of a page, CacheRecordSize bytes (zeros when none was written).
     QByteArray ReadCacheRecord(int pageIndex) const;
+    // Stores record as the component's cache record of page pageIndex.
     void WriteCacheRecord(int pageIndex, const QByteArray &record);
 
 private:
@@ -335,8 +375,11 @@ class VANDREL_HOST_EXPORT TppStretchable : public TppComponent
 public:
     explicit TppStretchable(TComponent *owner = nullptr);
 
+    // Grows with its content on a dynamic band and continues on the next page what does not fit.
     bool Stretch() const { return FStretch; }
     virtual void SetStretch(bool stretch) { FStretch = stretch; }
+    // Content that does not fit below what the band already printed on the page starts on the next page
+    // instead of splitting.
     bool KeepTogether() const { return FKeepTogether; }
     virtual void SetKeepTogether(bool keepTogether) { FKeepTogether = keepTogether; }
     // Prints again on the page a band continues on, although this component's own content ended.
@@ -353,8 +396,10 @@ public:
     // component may print (0: to the band's bottom). Set in code; not kept in templates.
     int BottomOffset() const { return FBottomOffset; }
     void SetBottomOffset(int offsetMMThou) { FBottomOffset = offsetMMThou; }
+    // Where on the next page a continuation starts, from the top of the band's space.
     int OverflowOffset() const { return FOverflowOffset; }
     void SetOverflowOffset(int offsetMMThou) { FOverflowOffset = offsetMMThou; }
+    // How far down the page the component may print; 0 prints to the band's bottom.
     int StopPosition() const { return FStopPosition; }
     void SetStopPosition(int positionMMThou) { FStopPosition = positionMMThou; }
     // Placed below the bottom of this other component of the same band, keeping the designed gap;

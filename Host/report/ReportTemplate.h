@@ -20,11 +20,15 @@ class VANDREL_HOST_EXPORT TppTemplate : public TPersistent
     Q_PROPERTY(TppTemplateDatabaseSettings *DatabaseSettings READ DatabaseSettings)
 
 public:
+    // The template of report, which owns it.
     explicit TppTemplate(TppReport *report = nullptr);
 
+    // The report the template loads and saves; nullptr for a template of no report.
     TppReport *Report() const { return FReport; }
+    // The template file SaveToFile writes and LoadFromFile reads.
     QString FileName() const { return FFileName; }
     void SetFileName(const QString &fileName) { FFileName = fileName; }
+    // The template table row SaveToDatabase writes and LoadFromDatabase reads.
     TppTemplateDatabaseSettings *DatabaseSettings() const { return FDatabaseSettings; }
 
     // Raise Exception when no file name or no report is set, or with the reason the file could not be

@@ -20,6 +20,7 @@ public:
     // it had (as a template reader builds it when it reads the subreport back).
     explicit TppChildReport(TComponent *owner = nullptr);
 
+    // The subreport component the child report prints inside; nullptr when it lies in none.
     TppSubReport *SubReport() const;
     TppReport *ParentReport() const override;
 };

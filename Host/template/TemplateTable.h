@@ -30,16 +30,22 @@ public:
     // Becomes nullptr when the database is freed.
     TSqlDatabase *Database() const { return FDatabase; }
     void SetDatabase(TSqlDatabase *database) { FDatabase = database; }
+    // The table the templates are kept in.
     QString TableName() const { return FTableName; }
     void SetTableName(const QString &tableName) { FTableName = tableName; }
+    // The field that holds a template's name.
     QString NameField() const { return FNameField; }
     void SetNameField(const QString &nameField) { FNameField = nameField; }
+    // The field that holds a template's text.
     QString TemplateField() const { return FTemplateField; }
     void SetTemplateField(const QString &templateField) { FTemplateField = templateField; }
+    // The name of the template to read or write.
     QString Name() const { return FName; }
     void SetName(const QString &name) { FName = name; }
+    // The field that tells which kind of template a row holds; empty when the table holds one kind.
     QString FilterField() const { return FFilterField; }
     void SetFilterField(const QString &filterField) { FFilterField = filterField; }
+    // The value of FilterField for the rows these settings read, list and write.
     QString FilterValue() const { return FFilterValue; }
     void SetFilterValue(const QString &filterValue) { FFilterValue = filterValue; }
 

@@ -13,6 +13,8 @@
 
 class QPainter;
 
+// The text alignment enumeration, registered with Qt's meta-object system so that templates and designers
+// read and show it by name.
 namespace ppTextEnums {
 Q_NAMESPACE_EXPORT(VANDREL_HOST_EXPORT)
 // How the lines of a text sit between the left and right edges of its rectangle.
@@ -39,8 +41,10 @@ public:
     // knows which lines are not stretched.
     static constexpr QChar EndOfParagraphMark {u'\u2029'};
 
+    // The lines that fitted, and where the rest of the text starts.
     struct WrapResult
     {
+        // The lines that fitted, in order.
         QStringList lines;
         int nextPosition = -1; // where the text continues on the next page; -1 when it all fitted
     };
@@ -55,6 +59,7 @@ public:
 
     // Lines of this font that fit heightMMThou, and the height one line takes.
     static int MaxLinesFit(const TFont &font, int leadingMMThou, int heightMMThou);
+    // The height one line of font takes, leading included.
     static int LineHeightMMThou(const TFont &font, int leadingMMThou);
 
     // Widths in thousandths of a millimetre; GetTabbedTextWidth advances each tab to the next stop.
@@ -95,11 +100,13 @@ public:
 class VANDREL_HOST_EXPORT TppTextPainter
 {
 public:
+    // Draws texts on painter, which must outlive this object.
     explicit TppTextPainter(QPainter &painter);
     ~TppTextPainter(); // flushes
     TppTextPainter(const TppTextPainter &) = delete;
     TppTextPainter &operator=(const TppTextPainter &) = delete;
 
+    // Draws lines as TppPlainText::DrawLines does, keeping the glyphs for the next Flush where it can.
     void DrawLines(const QStringList &lines, const QRect &rectMMThou, const TFont &font,
                    TppTextAlignment alignment, int leadingMMThou, const QList<int> &tabStopsMMThou,
                    bool justifyParagraphEnds, TppPlainText::TextClip clip);

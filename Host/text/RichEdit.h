@@ -32,6 +32,7 @@ public:
     using ProtectChangeHandler
         = std::function<void(TppRichEdit *sender, int startPos, int endPos, bool &allow)>;
 
+    // The most characters of text an edit holds unless told otherwise.
     static constexpr int DefaultMaxLength = 2000000;
 
     explicit TppRichEdit(TComponent *owner = nullptr);
@@ -45,21 +46,29 @@ public:
     // text prints as written, in DefaultFont). Text beyond MaxLength is dropped. Damaged RTF raises
     // Exception and leaves the edit as it was; so does a load that protected text refuses.
     void LoadFromStream(const QByteArray &bytes);
+    // The text as RTF.
     QByteArray SaveToStream() const;
     // Empties the edit; false when protected text refused it.
     bool Clear();
 
     // The plain text, paragraphs ending in "\n"; its lines (what a line list shows).
     QString Text() const;
+    // The plain text's lines.
     QStringList Lines() const;
+    // The plain text's length in characters.
     int TextLength() const;
 
+    // Where the selection starts in the plain text (the caret when nothing is selected).
     int SelStart() const { return FSelStart; }
+    // How many characters the selection takes.
     int SelLength() const { return FSelLength; }
     // Positions beyond the text are held to its end.
     void SetSelStart(int position);
+    // Sets how many characters the selection takes; it ends at the text's end at the latest.
     void SetSelLength(int length);
+    // Selects the whole text.
     void SelectAll();
+    // The selected plain text.
     QString SelText() const;
 
     // Where text first occurs in the plain text within [startPos, startPos + length), or -1.
@@ -76,11 +85,13 @@ public:
     // of replacements in one long paragraph lays the paragraph out once, not once a replacement.
     void BeginUpdate();
     void EndUpdate();
-    // Changes font name, size (points) or colour of the selected text; false when protection refused.
+    // Each changes the font name, size (points) or colour of the selected text; false when protection
+    // refused.
     bool SetSelectionFontName(const QString &name);
     bool SetSelectionFontSize(int points);
     bool SetSelectionFontColor(TColor color);
 
+    // The most characters the text holds.
     int MaxLength() const { return FMaxLength; }
     // A new maximum drops text beyond it at the next load or change; 0 means the default.
     void SetMaxLength(int length);
@@ -88,17 +99,23 @@ public:
     // which only so much can ever show.
     int MaxParagraphs() const { return FMaxParagraphs; }
     void SetMaxParagraphs(int paragraphs) { FMaxParagraphs = std::max(0, paragraphs); }
+    // The edit's background colour, kept for whoever shows it; printing uses the component's.
     TColor Color() const { return FColor; }
     void SetColor(TColor color) { FColor = color; }
+    // Whether the text changed since Modified was last cleared.
     bool Modified() const { return FModified; }
     void SetModified(bool modified) { FModified = modified; }
+    // Whether an editor showing the text takes Tab, and Return, as text rather than moving on; kept for
+    // editors.
     bool WantTabs() const { return FWantTabs; }
     void SetWantTabs(bool want) { FWantTabs = want; }
+    // Whether an editor showing the text takes Return as text; kept for editors.
     bool WantReturns() const { return FWantReturns; }
     void SetWantReturns(bool want) { FWantReturns = want; }
     // The font plain text loads in.
     TFont *DefaultFont() const { return FDefaultFont; }
 
+    // Asked before a change touches protected text; the change happens only when it allows it.
     ProtectChangeHandler OnProtectChange;
 
 Q_SIGNALS:

@@ -47,9 +47,11 @@ public:
     struct Part
     {
         std::unique_ptr<QTextDocument> document; // empty when the range shows nothing
+        // These are the range's start and end positions in the part's document.
         int startPos = 0;
         int endPos = -1;
     };
+    // The part of document that drawing startPos..endPos into rectMMThou needs.
     static Part PartForDrawing(const QTextDocument &document, int startPos, int endPos,
                                const QRect &rectMMThou);
 

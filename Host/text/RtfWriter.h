@@ -15,5 +15,6 @@ class QTextDocument;
 class VANDREL_HOST_EXPORT TppRtfWriter
 {
 public:
+    // The document as RTF.
     static QByteArray Write(const QTextDocument *document);
 };

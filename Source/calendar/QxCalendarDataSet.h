@@ -23,6 +23,8 @@ public:
     // The error class the guarded setters raise: the data set uses the base class, the pipeline ours.
     enum class TGuardError { BaseException, VandrelException };
 
+    // The stream of server (the data set or the pipeline), raising guardError's class from its guarded
+    // setters.
     TQxCalendarRecordStream(TComponent *server, TGuardError guardError);
     TQxCalendarRecordStream(const TQxCalendarRecordStream &) = delete;
     TQxCalendarRecordStream &operator=(const TQxCalendarRecordStream &) = delete;
@@ -38,14 +40,21 @@ public:
     // opening.
     tQxCalendarTraversalMethod TraversalMethod() const { return FTraversalMethod; }
     void SetTraversalMethod(tQxCalendarTraversalMethod value) { FTraversalMethod = value; }
+    // Whether the cells of a grid outside the month show their dates ("Visible Date") or stay empty.
     bool ShowNonMonthDays() const { return FShowNonMonthDays; }
     void SetShowNonMonthDays(bool value) { FShowNonMonthDays = value; }
+    // What opening does with a closed date-name data set: nothing, open it, or open it and close it again
+    // with the stream.
     tQxOpenBehaviors DateNameOpenBehavior() const { return FDateNameOpenBehavior; }
     void SetDateNameOpenBehavior(tQxOpenBehaviors value);
+    // The data source whose data set names days: the record whose DateNameLookupField holds a day gives its
+    // DateNameField as the day's name.
     TDataSource *DateNameSource() const { return FDateNameSource; }
     void SetDateNameSource(TDataSource *value);
+    // The field of the date-name data set that holds a day's name.
     QString DateNameField() const { return FDateNameField; }
     void SetDateNameField(const QString &value);
+    // The field of the date-name data set that holds the day a name belongs to.
     QString DateNameLookupField() const { return FDateNameLookupField; }
     void SetDateNameLookupField(const QString &value);
 
@@ -68,10 +77,12 @@ public:
     int RecordCount() const { return static_cast<int>(FDays.size()); }
     // The cell's date as a day number (days since 1899-12-30).
     qint32 DayNumber(int recordIndex) const { return FDays.at(recordIndex); }
+    // The cell's date.
     TDateTime RecordDate(int recordIndex) const { return TDateTime(FDays.at(recordIndex)); }
     // The order the list was built in; the servers derive a record's month and index from it, never
     // from a TraversalMethod changed since.
     tQxCalendarTraversalMethod BuiltTraversalMethod() const { return FBuiltTraversalMethod; }
+    // Whether the list was built as a grid of 42-cell month blocks rather than as a list of days.
     bool IsGridOrder() const { return FBuiltTraversalMethod != VandrelEnums::tmList; }
     // In a grid order: the first day of the month whose 42-cell block holds the record.
     TDateTime BlockMonth(int recordIndex) const;
@@ -133,30 +144,43 @@ public:
 class VANDREL_RT_EXPORT TQxCalendarSettings
 {
 public:
+    // The first month shown: always its first day. Guarded.
     TDateTime FirstMonth() const { return FStream.FirstMonth(); }
     void SetFirstMonth(TDateTime value) { FStream.SetFirstMonth(value); }
+    // The last month shown: always its last day, no earlier than FirstMonth. Guarded.
     TDateTime LastMonth() const { return FStream.LastMonth(); }
     void SetLastMonth(TDateTime value) { FStream.SetLastMonth(value); }
+    // The weekday the grid's rows start on.
     tQxCalendarWeekDays FirstDayOfWeek() const { return FStream.FirstDayOfWeek(); }
     void SetFirstDayOfWeek(tQxCalendarWeekDays value) { FStream.SetFirstDayOfWeek(value); }
+    // The order the records follow: the grid row by row, column by column, or a list of the days alone.
     tQxCalendarTraversalMethod TraversalMethod() const { return FStream.TraversalMethod(); }
     virtual void SetTraversalMethod(tQxCalendarTraversalMethod value) { FStream.SetTraversalMethod(value); }
+    // Whether the cells of a grid outside the month show their dates. Guarded.
     bool ShowNonMonthDays() const { return FStream.ShowNonMonthDays(); }
     void SetShowNonMonthDays(bool value) { FStream.SetShowNonMonthDays(value); }
+    // What opening does with a closed date-name data set: nothing, open it, or open it and close it again.
+    // Guarded.
     tQxOpenBehaviors DateNameOpenBehavior() const { return FStream.DateNameOpenBehavior(); }
     virtual void SetDateNameOpenBehavior(tQxOpenBehaviors value) { FStream.SetDateNameOpenBehavior(value); }
+    // The data source whose data set names days. Guarded.
     TDataSource *DateNameSource() const { return FStream.DateNameSource(); }
     virtual void SetDateNameSource(TDataSource *value) { FStream.SetDateNameSource(value); }
+    // The field of the date-name data set that holds a day's name. Guarded.
     QString DateNameField() const { return FStream.DateNameField(); }
     virtual void SetDateNameField(const QString &value) { FStream.SetDateNameField(value); }
+    // The field of the date-name data set that holds the day a name belongs to. Guarded.
     QString DateNameLookupField() const { return FStream.DateNameLookupField(); }
     virtual void SetDateNameLookupField(const QString &value) { FStream.SetDateNameLookupField(value); }
 
+    // The component set's version, which templates store (QxVersion); what a template says is ignored.
     virtual QString GetVersionNo() const { return ::QxVersion(); }
     virtual void SetVersionNo(const QString &) { } // the version is the library's, not the template's
+    // Whether a template stores FirstMonth and LastMonth: not when the range is the current month alone.
     virtual bool StoreDateRange() const { return FStream.StoreDateRange(); }
 
 protected:
+    // The settings of server, kept in its record stream.
     TQxCalendarSettings(TComponent *server, TQxCalendarRecordStream::TGuardError guardError)
         : FStream(server, guardError)
     {
@@ -169,9 +193,11 @@ protected:
     // FirstMonth and LastMonth as templates hold them, a day count.
     double firstMonthDays() const { return FirstMonth().value; }
     void setFirstMonthDays(double days) { SetFirstMonth(TDateTime(days)); }
+    // LastMonth as templates hold it, a day count.
     double lastMonthDays() const { return LastMonth().value; }
     void setLastMonthDays(double days) { SetLastMonth(TDateTime(days)); }
 
+    // The records and the configuration behind them.
     TQxCalendarRecordStream FStream;
 };
 

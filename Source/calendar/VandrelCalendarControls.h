@@ -39,9 +39,13 @@ public:
     // nothing. The copy itself announces only what the font, pen and brush announce of their own change.
     void Assign(const TPersistent *source) override;
 
+    // The font a cell's text prints in; the appearance owns it.
     TFont *Font() const { return FFont; }
+    // The pen a cell's lines and outlines are drawn with; the appearance owns it.
     TPen *Pen() const { return FPen; }
+    // The brush a cell's shapes are filled with; the appearance owns it.
     TBrush *Brush() const { return FBrush; }
+    // Whether the component prints in a cell of this appearance.
     bool IsVisible() const { return FIsVisible; }
     // Each copies value into the appearance's own object, then announces the change.
     virtual void SetFont(TFont *value);
@@ -50,7 +54,9 @@ public:
     // Announces the change only when the value differs.
     virtual void SetIsVisible(bool value);
 
+    // Called when the font, pen or brush changes: announces the change through OnChange.
     virtual void HandleChange(QObject *Sender);
+    // Called after each change of the appearance, with the appearance.
     std::function<void(QObject *Sender)> OnChange;
 
 private:
@@ -75,7 +81,9 @@ public:
     // Copies both appearances of another day; anything else raises "Invalid Assignment".
     void Assign(const TPersistent *source) override;
 
+    // The appearance of the weekday's cells inside the month shown.
     tQxDateDrawingDayType *InMonth() const { return FInMonth; }
+    // The appearance of the weekday's cells outside the month shown.
     tQxDateDrawingDayType *OutOfMonth() const { return FOutOfMonth; }
     // The out-of-month appearance for dtOutOfMonth, the in-month one otherwise.
     virtual tQxDateDrawingDayType *GetDayType(tQxDayType dayType) const;
@@ -83,9 +91,12 @@ public:
     virtual void SetDayType(tQxDayType dayType, tQxDateDrawingDayType *value);
     // Copy value into the appearance, then announce the day itself as the changed part.
     virtual void SetInMonth(tQxDateDrawingDayType *value);
+    // Copy value into the out-of-month appearance, then announce the day itself as the changed part.
     virtual void SetOutOfMonth(tQxDateDrawingDayType *value);
 
+    // Called when an appearance changes: announces the day and the appearance through OnChange.
     virtual void HandleChange(QObject *DayType);
+    // Called after each change of either appearance.
     tQxDateDrawingDayChange OnChange;
 
 private:
@@ -119,6 +130,7 @@ public:
     // "Invalid Assignment".
     virtual void SetDay(tQxCalendarWeekDays weekDay, tQxDateDrawingDay *day);
 
+    // These are the appearances of each weekday, as templates store them.
     tQxDateDrawingDay *Sunday() const { return GetDay(VandrelEnums::wdSunday); }
     tQxDateDrawingDay *Monday() const { return GetDay(VandrelEnums::wdMonday); }
     tQxDateDrawingDay *Tuesday() const { return GetDay(VandrelEnums::wdTuesday); }
@@ -134,6 +146,7 @@ public:
     virtual void SetFriday(tQxDateDrawingDay *value) { FDays[VandrelEnums::wdFriday]->Assign(value); }
     virtual void SetSaturday(tQxDateDrawingDay *value) { FDays[VandrelEnums::wdSaturday]->Assign(value); }
 
+    // Called when a day's appearance changes: announces the day and the appearance through OnChange.
     virtual void HandleChange(QObject *Day, QObject *DayType);
     // The calendar components leave it unset; an application may listen here.
     tQxDateDrawingAttributeChange OnChange;
@@ -154,16 +167,24 @@ class VANDREL_RT_EXPORT tQxCalendarSettings
 public:
     virtual ~tQxCalendarSettings() = default;
 
+    // The pipeline of calendar cells the component reads the current cell from.
     virtual TppDataPipeline *CalendarPipeline() const = 0;
     virtual void SetCalendarPipeline(TppDataPipeline *value) = 0;
+    // The field of CalendarPipeline that holds the cell's date (the weekday comes from it).
     virtual QString DateField() const = 0;
+    // Sets DateField.
     virtual void SetCalendarDateField(const QString &value) = 0;
+    // The field of CalendarPipeline that says whether the cell lies in the month shown.
     virtual QString InMonthField() const = 0;
     virtual void SetInMonthField(const QString &value) = 0;
+    // Which appearances a designer edit changes together: only the working one, a weekday's both, every
+    // weekday's in or out of the month, or all fourteen.
     virtual tQxCalendarEditMode EditMode() const = 0;
     virtual void SetEditMode(tQxCalendarEditMode value) = 0;
+    // The weekday whose appearance the designer shows and edits.
     virtual tQxCalendarWeekDays WorkingDay() const = 0;
     virtual void SetWorkingDay(tQxCalendarWeekDays value) = 0;
+    // Whether the designer shows and edits the in-month or the out-of-month appearance of WorkingDay.
     virtual tQxDayType WorkingDayType() const = 0;
     virtual void SetWorkingDayType(tQxDayType value) = 0;
 };
@@ -186,9 +207,11 @@ public:
     explicit tQxCalendarComponent(TComponent *owner);
     ~tQxCalendarComponent() override;
 
+    // The fourteen appearances: each weekday's, in and out of the month.
     tQxDateDrawingAttributes *Attributes() const { return FAttributes; }
     // Copies value into the component's own attributes.
     void SetAttributes(tQxDateDrawingAttributes *value);
+    // These are the calendar settings tQxCalendarSettings describes, as the component keeps them.
     TppDataPipeline *CalendarPipeline() const override { return FCalendarPipeline; }
     void SetCalendarPipeline(TppDataPipeline *value) override;
     QString DateField() const override { return FDateField; }
@@ -204,13 +227,16 @@ public:
 
     // Shows the working appearance as the component's own.
     virtual void LoadAttributes();
+    // The appearance the designer shows and edits: WorkingDayType of WorkingDay.
     tQxDateDrawingDayType *WorkingAppearance() const;
     // Whether a print applied a day's appearance that the working one has not replaced yet.
     bool AttributesOverridden() const { return FAttributesOverridden; }
     // Whether the pipeline and both field names are set, so that prints follow the calendar.
     bool CalendarConfigured() const { return FConfigured; }
 
+    // A change made in the designer spreads over the appearances EditMode ties to the working one.
     void PropertyChange() override;
+    // Paints the component in the working appearance, as the designer shows it.
     void PaintDesignControl(QPainter &painter) override;
     // Each cell's appearance decides whether it prints, whatever the working appearance shows.
     bool MayPrint() const override { return true; }

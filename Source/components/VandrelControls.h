@@ -38,6 +38,7 @@ class VANDREL_RT_EXPORT tVandrelPropertiesEditorForm : public QWidget
     Q_OBJECT
 
 public:
+    // An editor of component's properties; owner is the designer's module, which frees it with itself.
     Q_INVOKABLE tVandrelPropertiesEditorForm(TComponent *owner, TVandrelCustomComponent *component);
     ~tVandrelPropertiesEditorForm() override;
 
@@ -109,10 +110,14 @@ public:
     tQxZeroBehaviors ZeroBehavior() const { return FZeroBehavior; }
     virtual void SetZeroBehavior(tQxZeroBehaviors value);
 
+    // Stretch, ShiftRelativeTo and KeepTogether as a subclass sees them: a component that manages them itself
+    // overrides these.
     virtual bool GetStretch() const { return Stretch(); }
     void SetStretch(bool value) override;
+    // The component this one is placed below (ShiftRelativeTo); nullptr when none.
     virtual TppStretchable *GetShiftRelativeTo() const { return ShiftRelativeTo(); }
     void SetShiftRelativeTo(TppStretchable *component) override;
+    // Whether the component moves whole to the next page rather than split (KeepTogether).
     virtual bool GetKeepTogether() const { return KeepTogether(); }
     void SetKeepTogether(bool value) override;
     void SetVisible(bool value) override;
@@ -129,6 +134,8 @@ public:
     void SetDataField(const QString &fieldName) override;
     void SetUnits(TppUnitType unit) override;
 
+    // The component set's version, which every template stores with each component (QxVersion); what a
+    // template says is ignored.
     QString GetVersionNo() const { return ::QxVersion(); }
     void SetVersionNo(const QString &) { } // the version is the library's, not the template's
 
@@ -142,8 +149,12 @@ public:
     // The value to print: from the pipeline's field, the caption, or a designer placeholder.
     virtual void GetFieldValue(Variant &aValue);
     QString GetText() override;
+    // Raises OnGetValue, then the scripting event of that name; either may change aValue.
     virtual void DoGetValue(Variant &aValue);
+    // Raises OnGetText, then the scripting event of that name; either may change aText.
     virtual void DoGetText(QString &aText);
+    // Formats aValue into aText by DisplayFormat (the data type's default format without one), then
+    // raises OnFormat and its scripting event, which may change the text.
     virtual void DoFormat(const Variant &aValue, QString &aText);
     // Records whether the current text repeats the last one recorded.
     void UpdateTrackers();
@@ -155,14 +166,19 @@ public:
     // dialog: every stretchable publishes the host's layout switches, though some mean nothing for
     // some components. They stay published and stored all the same.
     virtual tQxBoolProperties HiddenSwitches() const { return {}; }
+    // Chooses the properties editor for the component: the one registered for its class, then whatever
+    // OnGetPropertiesEditorClass and its scripting event choose.
     virtual void DoGetPropertiesEditorClass(tVandrelPropertiesEditorClass &aClass);
+    // The properties editor open on the component; nullptr when none is. Not stored in templates.
     virtual tVandrelPropertiesEditorForm *GetPropertiesEditor() const { return FPropertiesEditor; }
     virtual void SetPropertiesEditor(tVandrelPropertiesEditorForm *aEditor);
     // Opens the component's properties editor, or brings the open one up again.
     virtual void HandlePropertiesClick(QObject *Sender);
     // A double click in the designer does what "Properties" does.
     bool OpenDesignEditor() override;
+    // The designer menu's "Visible" command: shows or hides the component.
     virtual void HandleVisibleClick(QObject *Sender);
+    // Repaints the component in the designer.
     virtual void RedrawControl() { InvalidateDesignControl(); }
     // The design-time frame: solid black when visible, dotted grey when not.
     void DrawFrameRectangle(QPainter &aCanvas) const;
@@ -186,6 +202,8 @@ public:
     static constexpr int CacheRecordBytes = 24;
 
 protected:
+    // Resets what printing builds up (the text position, the repeated-value and page memory): at
+    // creation, at each run's start and at each reset (Clear).
     virtual void InternalInitialize();
     // How every DoFormat ends: text := format(); then OnFormat and the scripting event "OnFormat" may
     // change it. Any exception on the way prints "ERROR: " and the user name instead.
@@ -200,6 +218,7 @@ protected:
     void sendScriptEvent(int eventId, const QString &eventName, Values *...values);
     // Runs the designer notifications of a setter unless the component is being loaded or read.
     void notifyDesigner();
+    // Whether the component's report is printing (IsPrinting).
     bool printing() const { return IsPrinting(); }
     // The first half of measuring, shared by every text: closes an open editor, decides whether the
     // component prints in this pass (visibility, repeated values, zero suppression) and, when it does
@@ -277,12 +296,17 @@ class VANDREL_RT_EXPORT TQxCustomText : public TVandrelCustomComponent
 public:
     explicit TQxCustomText(TComponent *owner = nullptr);
 
+    // In the designer, shows the merge field references as typed instead of the values they stand for.
     bool ShowMergeFields() const { return FShowMergeFields; }
     virtual void SetShowMergeFields(bool value);
+    // Replaces merge fields ({Pipeline.Field:format}) in the text with the values they name.
     bool MergeEnabled() const { return FMergeEnabled; }
     virtual void SetMergeEnabled(bool value);
+    // Every other print is transparent (odd records of a detail band, odd prints of other bands), for striped
+    // lists.
     bool AlternateTransparent() const { return FAlternateTransparent; }
     virtual void SetAlternateTransparent(bool value);
+    // Full justification stretches the last line of each paragraph too.
     bool ForceJustifyLastLine() const { return FForceJustifyLastLine; }
     void SetForceJustifyLastLine(bool value) { FForceJustifyLastLine = value; }
     // Extra space between lines: points for users, thousandths of a millimetre in templates.
@@ -373,8 +397,10 @@ class VANDREL_RT_EXPORT TQxText : public TQxCustomText
 public:
     Q_INVOKABLE explicit TQxText(TComponent *owner = nullptr);
 
+    // Whether the text prints on odd-numbered pages.
     bool PrintOnOddPages() const { return FPrintOnOddPages; }
     virtual void SetPrintOnOddPages(bool value);
+    // Whether the text prints on even-numbered pages.
     bool PrintOnEvenPages() const { return FPrintOnEvenPages; }
     virtual void SetPrintOnEvenPages(bool value);
 
@@ -435,6 +461,7 @@ public:
     explicit TQxCustomRichText(TComponent *owner = nullptr);
     ~TQxCustomRichText() override;
 
+    // The most characters of text the component takes in (2,000,000 by default).
     int MaxLength() const { return FMaxLength; }
     virtual void SetMaxLength(int value);
     // The hidden rich edit with the text as last loaded (and merged).
@@ -509,6 +536,8 @@ class VANDREL_RT_EXPORT TQxDBRichText : public TQxCustomRichText
 public:
     Q_INVOKABLE explicit TQxDBRichText(TComponent *owner = nullptr);
 
+    // Each puts the component's font name, size or colour over a rich text field too, keeping its bold,
+    // italic and paragraphs (a field of plain text prints in the component's Font anyway).
     bool OverrideFontName() const { return FOverrideFontName; }
     virtual void SetOverrideFontName(bool value);
     bool OverrideFontSize() const { return FOverrideFontSize; }
@@ -537,6 +566,7 @@ public:
     tVandrelCustomComponentRTTI();
 
 protected:
+    // A description of refClass, a descendant of TVandrelCustomComponent.
     explicit tVandrelCustomComponentRTTI(const QMetaObject *refClass);
 
 private:
@@ -572,6 +602,7 @@ class VANDREL_RT_EXPORT TQxDBCalc : public TQxCustomText
 public:
     Q_INVOKABLE explicit TQxDBCalc(TComponent *owner = nullptr);
 
+    // What the calculation makes of the field's values: sum, count, minimum, maximum, average.
     tQxCalculationTypes CalcType() const { return FCalcType; }
     // A new calculation type starts the calculation again.
     virtual void SetCalcType(tQxCalculationTypes value);
@@ -581,6 +612,7 @@ public:
     std::function<void(QObject *Sender)> OnGroupBreak;
     // Raised after each new result; the handler may change what prints for this record.
     tQxGetValueEvent OnCalc;
+    // Raise OnGroupBreak and OnCalc, each followed by the scripting event of the same name.
     virtual void DoOnGroupBreak();
     virtual void DoOnCalc();
 
@@ -648,6 +680,7 @@ class VANDREL_RT_EXPORT TQxCodedField : public TQxCustomText
 public:
     Q_INVOKABLE explicit TQxCodedField(TComponent *owner = nullptr);
 
+    // The texts of the codes, one per line, the first for BaseValue.
     QStringList CodeValues() const { return FCodeValues; }
     virtual void SetCodeValues(const QStringList &value);
     // The field value that prints the first code.
@@ -686,11 +719,14 @@ public:
     explicit TQxCustomGraphic(TComponent *owner = nullptr);
     ~TQxCustomGraphic() override;
 
+    // The pen lines and outlines are drawn with; the component owns it.
     TPen *Pen() const { return FPen; }
     // Copies value into the component's own pen, which announces the change.
     virtual void SetPen(TPen *value);
+    // The brush shapes are filled with; the component owns it. SetBrush copies value into it.
     TBrush *Brush() const { return FBrush; }
     virtual void SetBrush(TBrush *value);
+    // Each is called when the pen, or the brush, changes: it repaints the component in the designer.
     virtual void HandlePenChange(QObject *Sender);
     virtual void HandleBrushChange(QObject *Sender);
 
@@ -721,6 +757,7 @@ private:
 // edges) and the size of the ellipse that rounds the corners of the rounded figures.
 struct VANDREL_RT_EXPORT TQxShapeDimensions
 {
+    // These are the figure's left, top, right and bottom edges, and the ellipse that rounds its corners.
     int X1 = 0;
     int Y1 = 0;
     int X2 = 0;
@@ -743,6 +780,7 @@ class VANDREL_RT_EXPORT TQxShape : public TQxCustomGraphic
 public:
     Q_INVOKABLE explicit TQxShape(TComponent *owner = nullptr);
 
+    // The figure drawn in the component.
     TShapeType Shape() const { return FShape; }
     virtual void SetShape(TShapeType value);
 
@@ -775,8 +813,10 @@ class VANDREL_RT_EXPORT TQxLine : public TQxCustomGraphic
 public:
     Q_INVOKABLE explicit TQxLine(TComponent *owner = nullptr);
 
+    // The edge of the component the line runs along.
     TppLinePosition Position() const { return FPosition; }
     virtual void SetPosition(TppLinePosition value);
+    // A single line, or two lines side by side.
     TppLineStyle Style() const { return FStyle; }
     virtual void SetStyle(TppLineStyle value);
 
@@ -808,6 +848,7 @@ class VANDREL_RT_EXPORT TQxCustomPager : public TVandrelCustomComponent
 public:
     explicit TQxCustomPager(TComponent *owner = nullptr);
 
+    // Breaks the page wherever the band reaches the component, whatever room is left.
     bool ForcePageBreak() const { return FForcePageBreak; }
     virtual void SetForcePageBreak(bool value);
     // The least room the band needs below the page break: in the report's units, but in thousandths
@@ -815,6 +856,7 @@ public:
     // height whatever unit the report shows. Zero or less switches the page break off (invisible).
     virtual float GetMinHeight() const;
     virtual void SetMinHeight(float value);
+    // The least room below the page break, in thousandths of a millimetre whatever the report's units.
     int MinHeightMMThou() const { return FMinHeight; }
 
     // Lets the application change the decision of each pass (DoPageBreak holds the proposal).
@@ -892,8 +934,11 @@ VANDREL_RT_EXPORT QString VandrelImageFolder();
 // them back. Hints are read from the string table when registered, so a translation names the buttons.
 struct tQxToolButton
 {
+    // The component class the button places.
     const QMetaObject *componentClass;
+    // Where the button goes among the toolbar's buttons.
     int position;
+    // The string table entry of the button's hint.
     TQxResourceString hint;
 };
 VANDREL_RT_EXPORT void qxRegisterToolButtons(const QString &toolbarName,

@@ -6,6 +6,8 @@
 #include "Host/output/DrawCommand.h"
 #include "Source/VandrelExport.h"
 
+// The component set's rich text draw command, the one its rich text components place on pages and
+// archives keep by class name.
 class VANDREL_RT_EXPORT tQxDrawRichText : public TppDrawRichText
 {
     Q_OBJECT

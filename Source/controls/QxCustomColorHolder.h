@@ -9,6 +9,8 @@
 // The component name under which dialogs look the holder up among the components of a report.
 inline constexpr const char *QxCustomColorHolderName = "VandrelColors";
 
+// Carries a report's table of named custom colours in the report itself (one per report, named
+// QxCustomColorHolderName), so that the template keeps them.
 class VANDREL_RT_EXPORT tQxCustomColorHolder : public TppComponent
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ public:
     // Invisible, transparent, 5 x 5 screen pixels at its band's top-left corner, behind the others.
     explicit tQxCustomColorHolder(TComponent *owner = nullptr);
 
+    // The colour list text; see the Colors property.
     QString Colors() const { return FColors; }
     void SetColors(const QString &colors);
 

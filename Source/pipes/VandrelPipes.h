@@ -80,6 +80,7 @@ protected:
     // The name of the day aDate, whose cell is in the month or not. A descendant may name days its own
     // way.
     virtual QString DoNewDate(TDateTime aDate, bool inMonth);
+    // Raise OnOpen and OnClose; a subclass may add to them.
     virtual void DoOnOpen();
     virtual void DoOnClose();
     // Moves to the 0-based record index, naming the day when it is a record.
@@ -125,11 +126,17 @@ private:
 // along for its own use. The defaults are those an entry takes when its stored text leaves them out.
 struct VANDREL_RT_EXPORT tQxSystemField
 {
+    // The field's name as reports ask for it.
     QString FieldName;
+    // The type of the field's values.
     TppDataType DataType = dtInteger;
+    // Which built-in value the field reads (negative), or 0 and above for a value OnGetValue supplies.
     qint32 FieldIdentifier = 0;
+    // The application's own number for the field, handed to OnGetValue.
     qint32 FieldTag = 0;
+    // How many characters the field shows in designers.
     qint32 DisplayWidth = 6;
+    // The size of the field's values in bytes, as field descriptions report it.
     qint32 DataSize = 4;
 
     friend bool operator==(const tQxSystemField &, const tQxSystemField &) = default;
@@ -168,14 +175,18 @@ public:
     // empty tenth entry.
     QStringList ApplicationInfo;
 
+    // Raised as the pipeline opens, and as it closes.
     std::function<void(QObject *Sender)> OnOpen;
     std::function<void(QObject *Sender)> OnClose;
     // Supplies the value of each field with an identifier of 0 or above.
     tQxGetSystemValueEvent OnGetValue;
 
+    // The report whose pages, copies and settings the built-in values read.
     TppReport *Report() const { return FReport; }
     virtual void SetReport(TppReport *value);
 
+    // The fields as a template stores them (FieldList): a version mark, then one entry per field, each
+    // after a colon; empty without entries.
     QString GetFieldList() const;
     // Replaces the fields while the pipeline is read from a template, and is ignored at any other
     // time (MakeFieldEntry changes fields at run time). Every stored list loads: a number that is no
@@ -184,6 +195,7 @@ public:
     // warning (qWarning, "WARNING: system pipeline ...").
     void SetFieldList(const QString &value);
 
+    // The component set's version, which templates store (QxVersion); what a template says is ignored.
     QString GetVersionNo() const { return ::QxVersion(); }
     void SetVersionNo(const QString &) { } // the version is the library's, not the template's
 
@@ -196,6 +208,7 @@ public:
                            qint32 DisplayWidth, qint32 DataSize);
     // The index of the last entry whose name matches ignoring case; -1 when none does.
     int IndexOfFieldEntry(const QString &Name) const;
+    // Forgets every field entry; the field objects built from them stay until they are built again.
     void ReleaseFieldList();
 
     // The copy of the report being printed, from 1.
@@ -238,6 +251,7 @@ protected:
     void TraverseBy(int count) override;
     int GetRecordCount() override { return 1; }
 
+    // Raise OnOpen, OnClose and OnGetValue; a subclass may add to them.
     virtual void DoOnOpen();
     virtual void DoOnClose();
     virtual void DoOnGetValue(int entryIndex, Variant &value);
