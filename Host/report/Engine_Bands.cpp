@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <functional>
 
+using namespace ppBandEnums;
+using namespace ppReportEnums;
+
 namespace {
 
 // What a ParentHeight component prints: the parent's designed height below its top.
