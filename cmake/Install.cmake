@@ -51,7 +51,7 @@ install(TARGETS vandrel_windows LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vand
 # headers an application builds against: building a report in code or loading a template, feeding it
 # data, printing it, showing the preview and the designer window, and starting or loading the component
 # set. The engine's layers are public as folders, less their private headers (_p.h) and the inner parts
-# of the PDF writer; of the preview, the designer and the component set only the files named. The
+# of the PDF writer; of the scripting language, the preview, the designer and the component set only the files named. The
 # designer's and the editors' insides stay behind. A public header includes only installed headers:
 # scripts/check-installed-headers.sh holds every install to that.
 set(VANDREL_PUBLIC_HEADER_FOLDERS
@@ -66,6 +66,8 @@ set(VANDREL_PUBLIC_HEADERS
     Host/preview/PreviewPages.h
     Host/preview/PreviewWindow.h
     Host/designer/DesignerWindow.h
+    Host/script/ScriptLanguage.h
+    Host/script/ScriptRun.h
     Source/VandrelExport.h
     Source/VandrelRT.h
     Source/VandrelStrings.h

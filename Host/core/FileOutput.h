@@ -23,8 +23,8 @@ VANDREL_HOST_EXPORT bool ppSaveFileWhole(const QString &path, const QByteArray &
 // A finished file and the name it is to take.
 struct TppFileMove
 {
-    QString from;
-    QString to;
+    QString from; // the finished file, written under a name of its own
+    QString to; // the name it takes once every file of the set is finished
 };
 
 // Renames every from to its to, all of them or none: an earlier file at a to is first set aside under

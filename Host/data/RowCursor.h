@@ -11,20 +11,25 @@
 template<typename State> class TppRowCursor
 {
 public:
+    // What a bookmark keeps: the row it was taken on and the pipeline's record state then.
     struct Mark
     {
-        int row;
-        State state;
+        int row; // the row the bookmark was taken on
+        State state; // the pipeline's record state at that moment
     };
 
+    // The current row: -1 before the first, the row count past the last.
     int row() const { return FRow; }
+    // Puts the cursor on row, which the caller keeps within -1 and the row count.
     void setRow(int row) { FRow = row; }
+    // Moves count rows on (back when negative), stopping one step beyond either end.
     void moveBy(int count, int rowCount)
     {
         const qint64 target = qint64(FRow) + count;
         FRow = static_cast<int>(qBound(qint64(-1), target, qint64(rowCount)));
     }
 
+    // A new bookmark on the current row, with the pipeline's record state of this moment.
     TppBookmark bookmark(const State &state)
     {
         FMarks.insert(++FLastBookmark, Mark {FRow, state});
@@ -40,7 +45,9 @@ public:
     }
     // Back to a mark's row, as near as the rows there are now allow.
     void moveTo(const Mark &mark, int rowCount) { FRow = qBound(-1, mark.row, rowCount); }
+    // Forgets one bookmark; an unknown one is ignored.
     void freeBookmark(TppBookmark bookmark) { FMarks.remove(bookmark); }
+    // Forgets every bookmark.
     void freeBookmarks() { FMarks.clear(); }
 
 private:

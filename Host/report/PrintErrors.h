@@ -19,16 +19,16 @@ struct TppPrintError
 {
     int PageNo = 0; // the absolute page number it printed on
     int CopyNo = 1; // the copy being printed, from 1
-    QString ComponentName;
+    QString ComponentName; // the name of the component that printed it
     QPointer<TppComponent> Component; // nullptr once the component is freed
     // The pipeline whose record was current when the component printed (its own pipeline, or else its
     // report's) and that record, from 1; empty and 0 when there is none or it stood on no record.
     QString PipelineName;
-    int RecordNo = 0;
+    int RecordNo = 0; // that record, from 1; 0 when there is none
     // The merge field whose value the error stands for, when the component said (a merge field naming
     // an unknown pipeline or field, or a value its format cannot take); empty otherwise.
     QString ReferencePipelineName;
-    QString ReferenceFieldName;
+    QString ReferenceFieldName; // the field of that merge field; empty when the component did not say
     // The error alone, from its "ERROR: " mark: without the author's words a text prints after the
     // reference that failed ("ERROR: Unknown field name").
     QString Text;
@@ -41,6 +41,7 @@ struct TppPrintError
 class TppPrintErrorLog
 {
 public:
+    // How many errors a run keeps; the rest are only counted.
     static constexpr int ppMaxPrintErrorsKept = 1000;
 
     // At the start of a run.
@@ -55,7 +56,9 @@ public:
     void NoteErrorText(const TppComponent *component, const QString &errorText, const QString &pipelineName,
                        const QString &fieldName);
 
+    // The errors kept, in page order: the first ppMaxPrintErrorsKept of them.
     const QList<TppPrintError> &Errors() const { return FErrors; }
+    // Every error of the run, those not kept included.
     int ErrorCount() const { return FErrorCount; }
 
 private:

@@ -177,19 +177,24 @@ public:
     // The budgets a template may set, each kept within bounds whatever it asks for: a handler runs at
     // most 1 to 60,000 ms (1,000 by default); the scripts of a run may grow the program's memory by
     // 16 to 2,048 MB (256 by default).
-    static constexpr int DefaultScriptTimeBudgetMS = 1000;
-    static constexpr int MaxScriptTimeBudgetMS = 60000;
-    static constexpr int DefaultScriptMemoryBudgetMB = 256;
-    static constexpr int MinScriptMemoryBudgetMB = 16;
-    static constexpr int MaxScriptMemoryBudgetMB = 2048;
+    static constexpr int DefaultScriptTimeBudgetMS = 1000; // a handler's time budget unless set
+    static constexpr int MaxScriptTimeBudgetMS = 60000; // the longest time budget a report may set
+    static constexpr int DefaultScriptMemoryBudgetMB = 256; // the memory budget unless set
+    static constexpr int MinScriptMemoryBudgetMB = 16; // the smallest memory budget a report may set
+    static constexpr int MaxScriptMemoryBudgetMB = 2048; // the largest memory budget a report may set
+    // How long one handler may run, in milliseconds, before the engine interrupts it.
     int ScriptTimeBudget() const { return FScriptTimeBudgetMS; }
+    // Sets the time budget, kept within 1 and MaxScriptTimeBudgetMS.
     void SetScriptTimeBudget(int budgetMS);
+    // By how many megabytes the scripts of a run may grow the program's memory before they are stopped.
     int ScriptMemoryBudget() const { return FScriptMemoryBudgetMB; }
+    // Sets the memory budget, kept within MinScriptMemoryBudgetMB and MaxScriptMemoryBudgetMB.
     void SetScriptMemoryBudget(int budgetMB);
     // What went wrong in the script during the last print, one line each ("Total1.OnCalc: ReferenceError:
     // x is not defined (line 3)"); cleared as each print starts. A failing handler also prints its
     // error where its value goes, when it has one.
     QStringList ScriptErrors() const { return FScriptErrors; }
+    // Adds one line to ScriptErrors (the scripting language reports through it).
     void AddScriptError(const QString &error) { FScriptErrors.append(error); }
 
     // Takes over the bands, groups, components, own pipelines and settings of source (a report read
@@ -257,6 +262,7 @@ public:
     // the device; the first TppPrintErrorLog::ppMaxPrintErrorsKept of them), and how many it printed
     // in all. Cleared as a run starts. A subreport's child report gives its parent's.
     const QList<TppPrintError> &PrintErrors() const;
+    // How many "ERROR: " texts the last run printed, those PrintErrors does not keep included.
     int PrintErrorCount() const;
     // Lays out page absolutePageNo (from 1) of the last run again, alone, into page. Only after a run
     // that kept its page states; raises otherwise.
@@ -284,7 +290,9 @@ public:
     // them prints or counts in a total. A value passed over still ends the value before it, even when
     // the next printed value is the same. No group: every record prints.
     void SetGroupFilter(TppGroup *group, std::function<bool(const Variant &)> prints);
+    // The group SetGroupFilter chose; nullptr when every record prints.
     TppGroup *FilterGroup() const;
+    // Whether the records of value print under the group filter (always, with no filter).
     bool GroupValuePrints(const Variant &value) const { return !FGroupFilter || FGroupFilter(value); }
 
     // ---- While printing (and after: the values of the last page).

@@ -20,6 +20,7 @@ public:
     // Binds the script's handlers to the report's events while the report prints or lays a page out
     // again, and takes them back afterwards: outside printing no script runs.
     virtual void Attach() = 0;
+    // Takes the handlers back from the events, giving them the handlers they had before.
     virtual void Detach() = 0;
 };
 
@@ -36,6 +37,7 @@ VANDREL_HOST_EXPORT std::unique_ptr<TppScriptRun> ppCreateScriptRun(TppReport &r
 class TppScriptAttachment
 {
 public:
+    // Attaches run (nothing when nullptr) until this goes.
     explicit TppScriptAttachment(TppScriptRun *run) : FRun(run)
     {
         if (FRun)

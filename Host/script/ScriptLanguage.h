@@ -37,8 +37,8 @@ VANDREL_HOST_EXPORT QList<TraScriptEvent> raScriptEvents(const TComponent *compo
 // A script that does not compile: the line (from 1) and what is wrong there.
 struct VANDREL_HOST_EXPORT TraScriptProblem
 {
-    int Line = 0;
-    QString Message;
+    int Line = 0; // from 1
+    QString Message; // the engine's message, "SyntaxError: ..."
 };
 // Compiles the script without running any of it; empty when it compiles. The engine reports the first
 // error it finds.

@@ -23,12 +23,15 @@ class TppReport;
 class VANDREL_HOST_EXPORT TraScriptRun : public TppScriptRun
 {
 public:
+    // Runs the top level of report's script in an engine of its own; binds nothing until Attach.
     explicit TraScriptRun(TppReport &report);
     ~TraScriptRun() override;
     TraScriptRun(const TraScriptRun &) = delete;
     TraScriptRun &operator=(const TraScriptRun &) = delete;
 
+    // Binds each handler the script declares to its component's event.
     void Attach() override;
+    // Gives the events back the handlers they had before Attach.
     void Detach() override;
 
     // The handlers the script declares for the components, in the order found.

@@ -128,19 +128,20 @@ private:
     std::vector<qint32> FDays;
 };
 
-// The configuration both calendar servers publish, kept by their record stream. Guarded setters raise
-// "Cannot set while open." while the server is open (the data set with the class library's exception,
-// the pipeline with VandrelException). A new traversal order is refused by an open data set and taken
-// by the pipeline at its next opening, the records of this one keeping the order they were built in.
 // Describes a calendar server (its data set or its pipeline) to the scripting language: the event
 // "GetDateName" (raEventId::GetDateName) with the day (aDate), whether its cell lies in the month
 // being printed (InMonth) and, by reference, its name (DateName).
 class VANDREL_RT_EXPORT tQxCalendarDateNameRTTI : public TraRTTI
 {
 public:
+    // The description of refClass (a calendar server class).
     explicit tQxCalendarDateNameRTTI(const QMetaObject *refClass);
 };
 
+// The configuration both calendar servers publish, kept by their record stream. Guarded setters raise
+// "Cannot set while open." while the server is open (the data set with the class library's exception,
+// the pipeline with VandrelException). A new traversal order is refused by an open data set and taken
+// by the pipeline at its next opening, the records of this one keeping the order they were built in.
 class VANDREL_RT_EXPORT TQxCalendarSettings
 {
 public:
