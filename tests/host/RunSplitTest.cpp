@@ -19,6 +19,8 @@
 namespace {
 
 using namespace testing_support;
+using namespace ppReportEnums;
+using namespace ppSystemVariableEnums;
 
 // Passes every page to a PDF and notes which document each belongs to, under which name.
 class DocumentNotingDevice : public TppPdfDevice
