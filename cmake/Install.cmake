@@ -65,6 +65,7 @@ set(VANDREL_PRIVATE_HEADER_NAMES
 set(VANDREL_PUBLIC_HEADERS
     Host/preview/PreviewPages.h
     Host/preview/PreviewWindow.h
+    Host/designer/DesignDocument.h
     Host/designer/DesignerWindow.h
     Host/script/ScriptLanguage.h
     Host/script/ScriptRun.h

@@ -31,6 +31,7 @@ public:
     // The report of the root: the root itself, or the first report it owns.
     TppReport *Report() const;
 
+    // The file the design was opened from or saved to last; empty for a design without a file.
     QString FileName() const { return FFileName; }
     // The name of the template in its template table, when the design was opened from or saved to one
     // last; empty otherwise.
@@ -42,6 +43,7 @@ public:
     void SetDataFolder(const QString &folder);
     // Whether anything changed since the last open or save.
     bool IsModified() const;
+    // The steps of undo, one per change (the Edit menu's Undo and Redo work on it).
     QUndoStack *UndoStack() const { return FUndoStack; }
 
     // A new module holding an empty report with a header, detail and footer band; no file name.
@@ -88,7 +90,9 @@ Q_SIGNALS:
     void RootReplaced();
     // Something in the design changed; views repaint.
     void Changed();
+    // The design became modified, or unmodified again (saved, or undone back to where it was saved).
     void ModifiedChanged(bool modified);
+    // The design has a new file name: Save As, Open or New.
     void FileNameChanged(const QString &fileName);
     // The file name, the template name or the folder changed.
     void LocationChanged();
