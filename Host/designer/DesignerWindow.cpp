@@ -24,6 +24,8 @@
 #include "Host/designer/PageSetupDialog.h"
 #include "Host/designer/ReportTreeDock.h"
 #include "Host/designer/ReportWizard.h"
+#include "Host/designer/ScriptEditor.h"
+#include "Host/designer/ScriptPage.h"
 #include "Host/designer/TemplateListDialog.h"
 #include "Host/designer/TemplateTableDialog.h"
 #include "Host/model/ClassRegistry.h"
@@ -44,6 +46,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -53,6 +56,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
@@ -110,6 +114,11 @@ TppDesignerWindow::TppDesignerWindow(QWidget *parent)
             runChange(description, change);
         });
     menuBar()->insertMenu(FReportMenuAction, FDataActions->Menu());
+    // Whatever a menu offers works on the script as typed so far.
+    for (QAction *entry : menuBar()->actions()) {
+        if (entry->menu())
+            connect(entry->menu(), &QMenu::aboutToShow, FScriptPage, &TppScriptPage::Commit);
+    }
     new TppDesignToolBars(this, FDocument, FSurface); // formatting and layout, above the components
     RefreshComponentToolbars();
 
@@ -192,7 +201,24 @@ void TppDesignerWindow::createCentralArea()
     grid->addWidget(FHorizontalRuler, 0, 1);
     grid->addWidget(FVerticalRuler, 1, 0);
     grid->addWidget(FScroll, 1, 1);
-    setCentralWidget(central);
+
+    FTabs = new QTabWidget(this);
+    FTabs->setObjectName(QStringLiteral("DesignTabs"));
+    FTabs->setDocumentMode(true);
+    FTabs->setTabPosition(QTabWidget::South);
+    FTabs->addTab(central, QStringLiteral("Design"));
+    FScriptPage = new TppScriptPage(FDocument, FTabs);
+    FTabs->addTab(FScriptPage, QStringLiteral("Script"));
+    connect(FTabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (FTabs->widget(index) != FScriptPage) {
+            FScriptPage->Commit();
+            return;
+        }
+        const QList<TppComponent *> selection = FSurface->Selection();
+        if (!selection.isEmpty())
+            FScriptPage->ShowComponent(selection.first());
+    });
+    setCentralWidget(FTabs);
 }
 
 QAction *TppDesignerWindow::addAction(QMenu *menu, const QString &name, const QString &text,
@@ -201,7 +227,11 @@ QAction *TppDesignerWindow::addAction(QMenu *menu, const QString &name, const QS
     auto *action = new QAction(text, this);
     action->setObjectName(name);
     action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, [run] { run(); });
+    // A command sees the script as typed so far.
+    connect(action, &QAction::triggered, this, [this, run] {
+        FScriptPage->Commit();
+        run();
+    });
     if (menu)
         menu->addAction(action);
     return action;
@@ -290,18 +320,30 @@ void TppDesignerWindow::createMenus()
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    // These act on the surface only while its area has the focus (see the file comment).
+    // These act on the surface only while its area has the focus (see the file comment); chosen from
+    // the menu while the Script tab shows, on the script's text.
+    const auto onShownPage
+        = [this](std::function<void(TppScriptEditor *)> onScript, std::function<void()> onSurface) {
+              return [this, onScript, onSurface] {
+                  if (FTabs->currentWidget() == FScriptPage)
+                      onScript(FScriptPage->Editor());
+                  else
+                      onSurface();
+              };
+          };
     const QList<QAction *> surfaceActions = {
         addAction(edit, QStringLiteral("EditCut"), QStringLiteral("Cu&t"), QKeySequence::Cut,
-                  [this] { FSurface->CutSelection(); }),
+                  onShownPage(&TppScriptEditor::cut, [this] { FSurface->CutSelection(); })),
         addAction(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), QKeySequence::Copy,
-                  [this] { FSurface->CopySelection(); }),
+                  onShownPage(&TppScriptEditor::copy, [this] { FSurface->CopySelection(); })),
         addAction(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), QKeySequence::Paste,
-                  [this] { FSurface->Paste(); }),
+                  onShownPage(&TppScriptEditor::paste, [this] { FSurface->Paste(); })),
         addAction(edit, QStringLiteral("EditDelete"), QStringLiteral("&Delete"), QKeySequence::Delete,
-                  [this] { FSurface->DeleteSelection(); }),
+                  onShownPage([](TppScriptEditor *editor) { editor->textCursor().deleteChar(); },
+                              [this] { FSurface->DeleteSelection(); })),
         addAction(edit, QStringLiteral("EditSelectAll"), QStringLiteral("Select &All"),
-                  QKeySequence::SelectAll, [this] { FSurface->SelectAll(); }),
+                  QKeySequence::SelectAll,
+                  onShownPage(&TppScriptEditor::selectAll, [this] { FSurface->SelectAll(); })),
     };
     for (QAction *action : surfaceActions) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -474,6 +516,8 @@ void TppDesignerWindow::showSelection()
         FInspector->SetComponent(FDocument->Report());
     else
         FInspector->SetComponents({selection.cbegin(), selection.cend()});
+    if (!selection.isEmpty())
+        FScriptPage->ShowComponent(selection.first());
 }
 
 // ---- Report settings -----------------------------------------------------------------------------
@@ -481,6 +525,7 @@ void TppDesignerWindow::showSelection()
 void TppDesignerWindow::runChange(const QString &description, const std::function<void()> &change)
 {
     try {
+        FScriptPage->Commit();
         FDocument->Change(description, change);
     } catch (const Exception &error) {
         QMessageBox::warning(this, description, error.Message());
@@ -770,6 +815,7 @@ bool TppDesignerWindow::mayDiscard()
 
 void TppDesignerWindow::closeEvent(QCloseEvent *event)
 {
+    FScriptPage->Commit();
     if (!mayDiscard()) {
         event->ignore();
         return;
@@ -792,6 +838,8 @@ void TppDesignerWindow::closePreviews()
 std::unique_ptr<TComponent> TppDesignerWindow::printableCopy(TppReport *&report)
 {
     report = nullptr;
+    if (!scriptCompiles())
+        return nullptr;
     std::unique_ptr<TComponent> copy;
     try {
         copy = FDocument->PrintableCopy();
@@ -803,6 +851,18 @@ std::unique_ptr<TComponent> TppDesignerWindow::printableCopy(TppReport *&report)
     if (!report)
         report = copy->findChild<TppReport *>();
     return copy;
+}
+
+bool TppDesignerWindow::scriptCompiles()
+{
+    // A script that does not compile would print "ERROR: " for each of its handlers: the author sees
+    // the problem, at its line, instead.
+    FScriptPage->Commit();
+    if (FScriptPage->Check(true))
+        return true;
+    FTabs->setCurrentWidget(FScriptPage);
+    statusBar()->showMessage(QStringLiteral("The script does not compile: mend it before printing"), 10000);
+    return false;
 }
 
 TppPreviewWindow *TppDesignerWindow::Preview()
@@ -825,6 +885,8 @@ TppPreviewWindow *TppDesignerWindow::Preview()
 
 void TppDesignerWindow::print()
 {
+    if (!scriptCompiles())
+        return;
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -11,6 +11,7 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QTabWidget;
 class QToolBar;
 class TppBand;
 class TppBandCommands;
@@ -23,6 +24,7 @@ class TppDesignSurface;
 class TppObjectInspector;
 class TppPreviewWindow;
 class TppReport;
+class TppScriptPage;
 class TppTemplateDatabaseSettings;
 
 // The report designer: the design surface with its rulers, a toolbar of components for every toolbar
@@ -44,6 +46,10 @@ public:
     TppObjectInspector *Inspector() const { return FInspector; }
     // The tree of the design's pipelines and fields, from which fields are dragged onto bands.
     TppDataTree *DataTree() const { return FDataTree; }
+    // The Script tab: the report's script in a code editor, with the events of the selected component.
+    TppScriptPage *ScriptPage() const { return FScriptPage; }
+    // The tabs of the central area: the design surface ("Design") and the script ("Script").
+    QTabWidget *Tabs() const { return FTabs; }
 
     // Opens path, or shows why it cannot. Returns whether it opened.
     bool OpenFile(const QString &path);
@@ -115,11 +121,16 @@ private:
     void closePreviews();
     // Runs change as one step of undo; shows why when it fails.
     void runChange(const QString &description, const std::function<void()> &change);
+    // Commits the script being typed and compiles it; when it does not compile, shows why on the
+    // Script tab and says so.
+    bool scriptCompiles();
     QAction *addAction(QMenu *menu, const QString &name, const QString &text, const QKeySequence &shortcut,
                        const std::function<void()> &run);
 
     TppDesignDocument *FDocument;
     TppDesignSurface *FSurface;
+    QTabWidget *FTabs = nullptr;
+    TppScriptPage *FScriptPage = nullptr;
     QScrollArea *FScroll = nullptr;
     TppDesignRuler *FHorizontalRuler = nullptr;
     TppDesignRuler *FVerticalRuler = nullptr;
