@@ -501,6 +501,7 @@ void TppDesignerWindow::createDocks(QMenu *view)
     auto *treeDock = new TppReportTreeDock(FDocument, FSurface, this);
     addDockWidget(Qt::LeftDockWidgetArea, treeDock);
     connect(treeDock, &TppReportTreeDock::Inspect, FInspector, &TppObjectInspector::SetComponent);
+    connect(treeDock, &TppReportTreeDock::Inspect, FScriptPage, &TppScriptPage::ShowComponent);
     resizeDocks({treeDock}, {210}, Qt::Horizontal);
 
     view->addAction(treeDock->toggleViewAction());

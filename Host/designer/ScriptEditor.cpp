@@ -44,6 +44,7 @@ TppScriptEditor::TppScriptEditor(QWidget *parent)
             [this] { setViewportMargins(GutterWidth(), 0, 0, 0); });
     connect(this, &QPlainTextEdit::updateRequest, this, &TppScriptEditor::updateGutter);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TppScriptEditor::updateSelections);
+    connect(this, &QPlainTextEdit::textChanged, this, &TppScriptEditor::updateSelections);
     setViewportMargins(GutterWidth(), 0, 0, 0);
     updateSelections();
 }
@@ -70,7 +71,6 @@ void TppScriptEditor::MarkProblems(const QMap<int, QString> &problems)
 {
     FProblems = problems;
     updateSelections();
-    FGutter->update();
 }
 
 void TppScriptEditor::resizeEvent(QResizeEvent *event)
@@ -131,12 +131,14 @@ void TppScriptEditor::updateGutter(const QRect &rect, int dy)
 void TppScriptEditor::updateSelections()
 {
     QList<QTextEdit::ExtraSelection> selections;
-    QTextEdit::ExtraSelection current;
-    current.format.setBackground(QColor(255, 250, 205));
-    current.format.setProperty(QTextFormat::FullWidthSelection, true);
-    current.cursor = textCursor();
-    current.cursor.clearSelection();
-    selections.append(current);
+    if (!document()->isEmpty()) { // the placeholder text shows through an empty editor
+        QTextEdit::ExtraSelection current;
+        current.format.setBackground(QColor(255, 250, 205));
+        current.format.setProperty(QTextFormat::FullWidthSelection, true);
+        current.cursor = textCursor();
+        current.cursor.clearSelection();
+        selections.append(current);
+    }
     for (auto problem = FProblems.cbegin(); problem != FProblems.cend(); ++problem) {
         const QTextBlock block = document()->findBlockByNumber(problem.key());
         if (!block.isValid())
@@ -151,6 +153,7 @@ void TppScriptEditor::updateSelections()
         selections.append(marked);
     }
     setExtraSelections(selections);
+    FGutter->update(); // the current line's number is drawn bold
 }
 
 void TppScriptEditor::paintGutter(QPaintEvent *event)

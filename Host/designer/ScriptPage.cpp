@@ -80,6 +80,10 @@ TppScriptPage::TppScriptPage(TppDesignDocument *document, QWidget *parent)
     componentLabel->setBuddy(FComponents);
     auto *eventsLabel = new QLabel(QStringLiteral("&Events"));
     eventsLabel->setBuddy(FEvents);
+    // The component's name does not widen the side panel: the editor keeps the room.
+    FComponents->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FComponents->setMinimumContentsLength(16);
+    FComponents->setPlaceholderText(QStringLiteral("(none yet: place a component on the Design tab)"));
     FEvents->setColumnCount(2);
     FEvents->setHeaderLabels({QStringLiteral("Event"), QStringLiteral("Handler")});
     FEvents->setRootIsDecorated(false);
