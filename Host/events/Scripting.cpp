@@ -9,7 +9,9 @@
 
 #include <QHash>
 #include <QMetaProperty>
+#include <QPair>
 
+#include <atomic>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -97,6 +99,31 @@ std::vector<std::unique_ptr<TraRTTI>> &descriptions()
     return registered;
 }
 
+// Counts the changes of the registered descriptions, so that what was found in them is forgotten.
+std::atomic<int> descriptionsChanged {0};
+
+// What each thread found in the registered descriptions: asked for every event a component raises
+// while a report prints, and the same answer until a description is registered or taken back.
+template<typename Key, typename Value> class DescriptionCache
+{
+public:
+    const Value *find(const Key &key)
+    {
+        const int changes = descriptionsChanged.load();
+        if (changes != FChanges) {
+            FValues.clear();
+            FChanges = changes;
+        }
+        const auto found = FValues.constFind(key);
+        return found == FValues.constEnd() ? nullptr : &*found;
+    }
+    const Value &keep(const Key &key, const Value &value) { return *FValues.insert(key, value); }
+
+private:
+    QHash<Key, Value> FValues;
+    int FChanges = -1;
+};
+
 TraRTTI *descriptionOfExactly(const QString &className)
 {
     for (const auto &description : descriptions())
@@ -123,7 +150,11 @@ public:
             unbind(component, eventName);
             return;
         }
-        FHandlers[component].insert(eventName.toLower(), std::move(handler));
+        QList<Binding> &bindings = FHandlers[component];
+        if (Binding *bound = find(bindings, eventName))
+            bound->handler = std::move(handler);
+        else
+            bindings.append({eventName, std::move(handler)});
         FreeNotification(component);
     }
 
@@ -132,19 +163,26 @@ public:
         const auto found = FHandlers.find(component);
         if (found == FHandlers.end())
             return;
-        found->remove(eventName.toLower());
+        found->removeIf([&](const Binding &binding) {
+            return binding.eventName.compare(eventName, Qt::CaseInsensitive) == 0;
+        });
         if (found->isEmpty()) {
             FHandlers.erase(found);
             RemoveFreeNotification(component);
         }
     }
 
+    // Asked for every event every component raises while a report prints: no allocation on the way.
     TraEventHandler handler(const TComponent *component, const QString &eventName) const
     {
         const auto found = FHandlers.constFind(const_cast<TComponent *>(component));
         if (found == FHandlers.constEnd())
             return {};
-        return found->value(eventName.toLower());
+        for (const Binding &binding : *found) {
+            if (binding.eventName.compare(eventName, Qt::CaseInsensitive) == 0)
+                return binding.handler;
+        }
+        return {};
     }
 
     void Notification(TComponent *component, TOperation operation) override
@@ -155,9 +193,25 @@ public:
     }
 
 private:
+    // A component has a handful of handlers at most: a list searched without regard to case beats a
+    // hash of lower-cased names, which would cost a new string at every look.
+    struct Binding
+    {
+        QString eventName;
+        TraEventHandler handler;
+    };
+    static Binding *find(QList<Binding> &bindings, const QString &eventName)
+    {
+        for (Binding &binding : bindings) {
+            if (binding.eventName.compare(eventName, Qt::CaseInsensitive) == 0)
+                return &binding;
+        }
+        return nullptr;
+    }
+
     EventBindings() = default;
 
-    QHash<TComponent *, QHash<QString, TraEventHandler>> FHandlers;
+    QHash<TComponent *, QList<Binding>> FHandlers;
 };
 
 } // namespace
@@ -394,6 +448,7 @@ void raRegisterRTTI(TraRTTI *description)
 {
     if (!description)
         return;
+    ++descriptionsChanged;
     std::unique_ptr<TraRTTI> owned(description);
     for (auto &registered : descriptions()) {
         if (registered.get() == description) {
@@ -425,6 +480,7 @@ void raUnRegisterHostRTTI()
 
 void raUnRegisterRTTI(TraRTTI *description)
 {
+    ++descriptionsChanged;
     auto &registered = descriptions();
     for (auto it = registered.begin(); it != registered.end(); ++it) {
         if (it->get() == description) {
@@ -436,10 +492,13 @@ void raUnRegisterRTTI(TraRTTI *description)
 
 TraRTTI *raGetRTTI(const QMetaObject *componentClass)
 {
+    thread_local DescriptionCache<const QMetaObject *, TraRTTI *> found;
+    if (TraRTTI *const *known = found.find(componentClass))
+        return *known;
     for (const QMetaObject *m = componentClass; m; m = m->superClass())
         if (TraRTTI *description = descriptionOfExactly(QString::fromLatin1(m->className())))
-            return description;
-    return nullptr;
+            return found.keep(componentClass, description);
+    return found.keep(componentClass, nullptr);
 }
 
 void raBindEventHandler(TComponent *component, const QString &eventName, TraEventHandler handler)
@@ -471,7 +530,10 @@ void SendEventNotify(TComponent *sender, int eventId, TraParamList *params)
     const TraRTTI *description = raGetRTTI(sender->metaObject());
     if (!description)
         return;
-    const QString eventName = description->EventNameOf(eventId);
+    thread_local DescriptionCache<QPair<const TraRTTI *, int>, QString> eventNames;
+    const QPair<const TraRTTI *, int> key(description, eventId);
+    const QString *known = eventNames.find(key);
+    const QString eventName = known ? *known : eventNames.keep(key, description->EventNameOf(eventId));
     if (eventName.isEmpty())
         return;
     // A copy, so a handler that unbinds itself (or frees the sender) does not pull the code from under
