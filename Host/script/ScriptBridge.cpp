@@ -68,7 +68,12 @@ bool ScriptBridge::hasComponent(const QString &component) const
 
 TppDataPipeline *ScriptBridge::pipelineNamed(const QString &name)
 {
+    // A handler reads the same pipeline again and again: the last one is found without a new string.
+    if (FLastPipeline && name == FLastPipelineName)
+        return FLastPipeline;
     TppDataPipeline *pipeline = FPipelines.value(name.toLower());
+    FLastPipelineName = name;
+    FLastPipeline = pipeline;
     if (!pipeline)
         FFailure
             = FEngine->newErrorObject(QJSValue::ReferenceError, QStringLiteral("no pipeline %1").arg(name));
@@ -81,9 +86,7 @@ QJSValue ScriptBridge::field(const QString &pipeline, const QString &field)
     if (!found)
         return FFailure;
     try {
-        QStringList names;
-        found->GetFieldNames(names);
-        if (!names.contains(field, Qt::CaseInsensitive))
+        if (!hasField(found, field))
             return FEngine->newErrorObject(
                 QJSValue::ReferenceError,
                 QStringLiteral("no field %1 in pipeline %2").arg(field, found->Name()));
@@ -91,6 +94,17 @@ QJSValue ScriptBridge::field(const QString &pipeline, const QString &field)
     } catch (const std::exception &error) {
         return FEngine->newErrorObject(QJSValue::GenericError, QString::fromUtf8(error.what()));
     }
+}
+
+bool ScriptBridge::hasField(TppDataPipeline *pipeline, const QString &field)
+{
+    // The names are asked of the pipeline again only when one is not among those it gave last.
+    QStringList &names = FFieldNames[pipeline];
+    if (names.contains(field, Qt::CaseInsensitive))
+        return true;
+    names.clear();
+    pipeline->GetFieldNames(names);
+    return names.contains(field, Qt::CaseInsensitive);
 }
 
 QStringList ScriptBridge::fieldNames(const QString &pipeline)

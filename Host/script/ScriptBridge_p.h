@@ -40,6 +40,7 @@ public:
 private:
     void collect(TComponent *owner);
     TppDataPipeline *pipelineNamed(const QString &name);
+    bool hasField(TppDataPipeline *pipeline, const QString &field);
 
     QJSEngine *FEngine;
     // By name in lower case: names compare without regard to case, as the engine's do.
@@ -48,4 +49,7 @@ private:
     QStringList FPipelineNames;
     QStringList FComponentNames;
     QJSValue FFailure; // why pipelineNamed found none
+    QString FLastPipelineName; // as the script spelt it
+    QPointer<TppDataPipeline> FLastPipeline;
+    QHash<TppDataPipeline *, QStringList> FFieldNames; // what each pipeline named when last asked
 };

@@ -29,6 +29,9 @@ const char preludeName[] = "vandrel:prelude";
 const char prelude[] = R"js(
 (function (bridge, global) {
     "use strict";
+    // The bridge's methods, taken once: reading a method of a C++ object makes a new function object
+    // each time, which a handler reading a field on every call would pay for again and again.
+    var fieldOf = bridge.field, propertyOf = bridge.property;
     function checked(value) {
         if (value instanceof Error)
             throw value;
@@ -53,29 +56,29 @@ const char prelude[] = R"js(
         });
     }
     var pipelines = {}, components = {};
+    // A view is made once: handlers read a field on every call.
     function pipeline(name) {
         name = String(name);
+        var key = name.toLowerCase();
+        if (pipelines[key])
+            return pipelines[key];
         if (!bridge.hasPipeline(name))
             throw new ReferenceError("no pipeline " + name);
-        var key = name.toLowerCase();
-        if (!pipelines[key]) {
-            var field = function (fieldName) { return checked(bridge.field(name, String(fieldName))); };
-            pipelines[key] = view("pipeline " + name,
-                function (key) { return key === "field" ? field : checked(bridge.field(name, key)); },
-                function () { return bridge.fieldNames(name); });
-        }
-        return pipelines[key];
+        var field = function (fieldName) { return checked(fieldOf(name, String(fieldName))); };
+        return pipelines[key] = view("pipeline " + name,
+            function (key) { return key === "field" ? field : checked(fieldOf(name, key)); },
+            function () { return bridge.fieldNames(name); });
     }
     function component(name) {
         name = String(name);
+        var key = name.toLowerCase();
+        if (components[key])
+            return components[key];
         if (!bridge.hasComponent(name))
             throw new ReferenceError("no component " + name);
-        var key = name.toLowerCase();
-        if (!components[key])
-            components[key] = view("component " + name,
-                function (key) { return checked(bridge.property(name, key)); },
-                function () { return bridge.propertyNames(name); });
-        return components[key];
+        return components[key] = view("component " + name,
+            function (key) { return checked(propertyOf(name, key)); },
+            function () { return bridge.propertyNames(name); });
     }
     function say() {
         bridge.log(Array.prototype.join.call(arguments, " "));
@@ -88,11 +91,13 @@ const char prelude[] = R"js(
     define("component", component);
     define("console", Object.freeze({ log: say, info: say, warn: say, error: say, debug: say }));
     return {
-        // Each name once: pipelines are named first and keep a name a component shares with them.
+        // Each name once: pipelines are named first and keep a name a component shares with them. The
+        // views are made here, as plain values: a global read through a getter costs the engine
+        // microseconds, and handlers name them on every call.
         name: function (names, make) {
             names.forEach(function (name) {
                 if (/^[A-Za-z_$][A-Za-z0-9_$]*$/.test(name) && !(name in global))
-                    Object.defineProperty(global, name, { get: function () { return make(name); },
+                    Object.defineProperty(global, name, { value: make(name), writable: false,
                                                           enumerable: false, configurable: true });
             });
         },

@@ -29,6 +29,8 @@ ScriptWatchdog::ScriptWatchdog(QJSEngine *engine, std::chrono::milliseconds time
     FStatm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
     FPageSize = ::sysconf(_SC_PAGESIZE);
 #endif
+    FLookedAt = std::chrono::steady_clock::now();
+    FResidentLooked = residentBytes();
     FThread = std::thread([this] { watch(); });
 }
 
@@ -48,9 +50,7 @@ ScriptWatchdog::~ScriptWatchdog()
 
 void ScriptWatchdog::Arm()
 {
-    const qint64 resident = residentBytes();
     const std::lock_guard lock(FMutex);
-    FCallStartResident = resident;
     FCallStart = std::chrono::steady_clock::now();
     FVerdict = Verdict::Finished;
     FArmed = true;
@@ -59,16 +59,14 @@ void ScriptWatchdog::Arm()
 ScriptWatchdog::Verdict ScriptWatchdog::Disarm()
 {
     Verdict verdict;
-    qint64 startResident;
     {
         const std::lock_guard lock(FMutex);
         FArmed = false;
+        FScriptTime += std::chrono::steady_clock::now() - FCallStart;
         verdict = FVerdict;
-        startResident = FCallStartResident;
     }
     // Disarmed, the watcher can no longer interrupt: the engine is clear for the next call.
     FEngine->setInterrupted(false);
-    FGrowth += residentBytes() - startResident;
     return verdict;
 }
 
@@ -77,11 +75,27 @@ void ScriptWatchdog::watch()
     std::unique_lock lock(FMutex);
     while (!FStopping) {
         FWake.wait_for(lock, lookEvery);
+        if (FStopping)
+            break;
+        // The growth since the last look, charged in the share of that time the script ran.
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::nanoseconds scriptTime
+            = FScriptTime + (FArmed ? now - FCallStart : std::chrono::nanoseconds(0));
+        const qint64 resident = residentBytes();
+        const double elapsed = double((now - FLookedAt).count());
+        const double share = elapsed > 0
+            ? qBound(0.0, double((scriptTime - FScriptTimeLooked).count()) / elapsed, 1.0)
+            : 0.0;
+        FGrowth += qint64(double(resident - FResidentLooked) * share);
+        FLookedAt = now;
+        FScriptTimeLooked = scriptTime;
+        FResidentLooked = resident;
+
         if (!FArmed || FVerdict != Verdict::Finished)
             continue;
-        if (std::chrono::steady_clock::now() - FCallStart > FTimeBudget) {
+        if (now - FCallStart > FTimeBudget) {
             FVerdict = Verdict::OutOfTime;
-        } else if (FStatm >= 0 && FGrowth.load() + residentBytes() - FCallStartResident > FMemoryBudget) {
+        } else if (FStatm >= 0 && FGrowth.load() > FMemoryBudget) {
             FVerdict = Verdict::OutOfMemory;
         } else {
             continue;

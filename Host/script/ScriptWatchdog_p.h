@@ -16,8 +16,11 @@ class QJSEngine;
 // have added to the program would pass the memory budget.
 //
 // Memory is the program's resident size: QJSEngine tells nothing of its heap. What counts is the
-// growth while script code runs — each call's growth is added up as it ends (memory given back counts
-// too) — so that what the engine lays out between calls is not charged to the script.
+// growth while script code runs (memory given back counts too), so that what the engine lays out
+// between calls is not charged to the script. The watcher reads the resident size at each look, never
+// the calls themselves (a read costs microseconds, a handler must not): the growth between two looks
+// is charged in the share of that time the script ran. A call that runs from one look to the next is
+// charged all of it; thousands of short calls are charged their share of the time.
 class ScriptWatchdog
 {
 public:
@@ -45,16 +48,20 @@ private:
     QJSEngine *FEngine;
     const std::chrono::milliseconds FTimeBudget;
     const qint64 FMemoryBudget;
-    int FStatm = -1; // /proc/self/statm, kept open: read twice per call
+    int FStatm = -1; // /proc/self/statm, kept open: read at every look
     qint64 FPageSize = 4096;
 
-    std::mutex FMutex; // orders Arm/Disarm with the watcher's verdict
+    std::mutex FMutex; // orders Arm/Disarm with the watcher's verdict and its share of the time
     std::condition_variable FWake;
     bool FStopping = false;
     bool FArmed = false;
     std::chrono::steady_clock::time_point FCallStart;
-    qint64 FCallStartResident = 0;
+    std::chrono::nanoseconds FScriptTime {0}; // of the calls that ended
     Verdict FVerdict = Verdict::Finished;
     std::atomic<qint64> FGrowth {0};
+    // The watcher's last look: when, the script's time then, and the resident size.
+    std::chrono::steady_clock::time_point FLookedAt;
+    std::chrono::nanoseconds FScriptTimeLooked {0};
+    qint64 FResidentLooked = 0;
     std::thread FThread;
 };
