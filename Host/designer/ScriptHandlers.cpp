@@ -4,6 +4,7 @@
 // strings skipped), and adding an empty one.
 #include "Host/designer/ScriptHandlers.h"
 
+#include "Host/designer/ScriptLexer.h"
 #include "Host/model/Component.h"
 
 namespace {
@@ -18,63 +19,20 @@ void collectScriptable(TComponent *owner, QList<TComponent *> &found)
     }
 }
 
-bool isIdentifierChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-
-// The script with every comment and string literal blanked out (newlines kept), so that a search for a
-// declaration sees code only and line numbers stay where they were.
+// The script with every comment and string literal blanked out (line breaks kept), so that a search for
+// a declaration sees code only and line numbers stay where they were.
 QString codeOnly(const QString &script)
 {
-    QString code = script;
-    enum { Code, LineComment, BlockComment, Quoted } state = Code;
-    QChar quote;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = script.at(i);
-        const QChar next = i + 1 < script.size() ? script.at(i + 1) : QChar();
-        switch (state) {
-        case Code:
-            if (c == QLatin1Char('/') && next == QLatin1Char('/'))
-                state = LineComment;
-            else if (c == QLatin1Char('/') && next == QLatin1Char('*'))
-                state = BlockComment;
-            else if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`')) {
-                state = Quoted;
-                quote = c;
-            } else
-                continue;
-            break;
-        case LineComment:
-            if (c == QLatin1Char('\n')) {
-                state = Code;
-                continue;
-            }
-            break;
-        case BlockComment:
-            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                code[i] = code[i + 1] = QLatin1Char(' ');
-                ++i;
-                state = Code;
-                continue;
-            }
-            break;
-        case Quoted:
-            if (c == QLatin1Char('\\') && i + 1 < script.size()) {
-                code[i] = QLatin1Char(' ');
-                if (next != QLatin1Char('\n'))
-                    code[i + 1] = QLatin1Char(' ');
-                ++i;
-                continue;
-            }
-            if (c == quote || (c == QLatin1Char('\n') && quote != QLatin1Char('`')))
-                state = Code;
-            break;
-        }
-        if (c != QLatin1Char('\n'))
-            code[i] = QLatin1Char(' ');
+    QStringList lines = script.split(QLatin1Char('\n'));
+    TppScriptOpen open = TppScriptOpen::Nothing;
+    QList<TppScriptSpan> spans;
+    for (QString &line : lines) {
+        spans.clear();
+        open = ppScanScriptLine(line, open, spans);
+        for (const TppScriptSpan &span : spans)
+            line.replace(span.start, span.length, QString(span.length, QLatin1Char(' ')));
     }
-    return code;
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -94,7 +52,7 @@ int ppHandlerLine(const QString &script, const QString &handlerName)
     const QString code = codeOnly(script);
     const QString keyword = QStringLiteral("function");
     for (qsizetype at = code.indexOf(keyword); at >= 0; at = code.indexOf(keyword, at + 1)) {
-        if (at > 0 && isIdentifierChar(code.at(at - 1)))
+        if (at > 0 && ppContinuesScriptIdentifier(code.at(at - 1)))
             continue;
         qsizetype name = at + keyword.size();
         if (name >= code.size() || !code.at(name).isSpace())
@@ -105,7 +63,7 @@ int ppHandlerLine(const QString &script, const QString &handlerName)
         if (code.mid(name, handlerName.size()) != handlerName)
             continue;
         qsizetype after = name + handlerName.size();
-        if (after < code.size() && isIdentifierChar(code.at(after)))
+        if (after < code.size() && ppContinuesScriptIdentifier(code.at(after)))
             continue;
         while (after < code.size() && code.at(after).isSpace())
             ++after;

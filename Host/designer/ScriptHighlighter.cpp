@@ -1,9 +1,10 @@
 // Host/designer/ScriptHighlighter.cpp
 //
-// One pass over each line, left to right, as the language reads it: a quote inside a comment starts no
-// string, and "//" inside a string starts no comment. What a line leaves open (a block comment, a
-// template string) is its block state, where the next line starts.
+// Comments and strings come from the script lexer, a line at a time; what a line leaves open (a block
+// comment, a template string) is its block state, where the next line starts.
 #include "Host/designer/ScriptHighlighter.h"
+
+#include "Host/designer/ScriptLexer.h"
 
 #include <QSet>
 
@@ -25,16 +26,6 @@ const QSet<QString> &keywords()
         QStringLiteral("void"),    QStringLiteral("while"),
     };
     return words;
-}
-
-bool startsIdentifier(QChar c)
-{
-    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-
-bool continuesIdentifier(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
 QTextCharFormat coloured(const QColor &colour, bool bold = false, bool italic = false)
@@ -76,83 +67,47 @@ QTextCharFormat TppScriptHighlighter::Format(Kind kind) const
 
 void TppScriptHighlighter::highlightBlock(const QString &text)
 {
-    const qsizetype length = text.size();
-    qsizetype i = 0;
-    setCurrentBlockState(Nothing);
+    QList<TppScriptSpan> spans;
+    const TppScriptOpen open = ppScanScriptLine(text, TppScriptOpen(qMax(0, previousBlockState())), spans);
+    setCurrentBlockState(int(open));
 
-    // Whatever the line before left open goes on first.
-    const int open = previousBlockState();
-    if (open == InBlockComment || open == InTemplateString) {
-        const QString closing = open == InBlockComment ? QStringLiteral("*/") : QStringLiteral("`");
-        qsizetype end = open == InBlockComment ? text.indexOf(closing) : -1;
-        if (open == InTemplateString) {
-            for (qsizetype j = 0; j < length; ++j) {
-                if (text.at(j) == QLatin1Char('\\'))
-                    ++j;
-                else if (text.at(j) == QLatin1Char('`')) {
-                    end = j;
-                    break;
-                }
-            }
-        }
-        if (end < 0) {
-            setFormat(0, int(length), open == InBlockComment ? FComment : FString);
-            setCurrentBlockState(open);
-            return;
-        }
-        i = end + closing.size();
-        setFormat(0, int(i), open == InBlockComment ? FComment : FString);
-    }
-
+    // Comments and strings as the lexer found them; keywords, numbers and declared names in the code
+    // between them.
     bool afterFunction = false; // the next name is the one a declaration gives its function
-    while (i < length) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < length ? text.at(i + 1) : QChar();
-        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-            setFormat(int(i), int(length - i), FComment);
-            return;
-        }
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            if (end < 0) {
-                setFormat(int(i), int(length - i), FComment);
-                setCurrentBlockState(InBlockComment);
-                return;
-            }
-            setFormat(int(i), int(end + 2 - i), FComment);
-            i = end + 2;
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`')) {
-            qsizetype j = i + 1;
-            while (j < length && text.at(j) != c) {
-                if (text.at(j) == QLatin1Char('\\'))
-                    ++j;
-                ++j;
-            }
-            if (j >= length && c == QLatin1Char('`')) {
-                setFormat(int(i), int(length - i), FString);
-                setCurrentBlockState(InTemplateString);
-                return;
-            }
-            j = qMin(j + 1, length);
-            setFormat(int(i), int(j - i), FString);
-            i = j;
+    qsizetype codeStart = 0;
+    for (qsizetype s = 0; s <= spans.size(); ++s) {
+        const qsizetype codeEnd = s < spans.size() ? spans.at(s).start : text.size();
+        afterFunction = highlightCode(text, codeStart, codeEnd, afterFunction);
+        if (s == spans.size())
+            break;
+        const TppScriptSpan &span = spans.at(s);
+        const bool comment = span.kind == TppScriptSpan::Kind::Comment;
+        setFormat(int(span.start), int(span.length), comment ? FComment : FString);
+        if (!comment)
             afterFunction = false;
-            continue;
-        }
+        codeStart = span.start + span.length;
+    }
+}
+
+bool TppScriptHighlighter::highlightCode(const QString &text, qsizetype from, qsizetype to,
+                                         bool afterFunction)
+{
+    qsizetype i = from;
+    while (i < to) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < to ? text.at(i + 1) : QChar();
         if (c.isDigit() || (c == QLatin1Char('.') && next.isDigit())) {
             qsizetype j = i + 1;
-            while (j < length && (text.at(j).isLetterOrNumber() || text.at(j) == QLatin1Char('.')))
+            while (j < to && (text.at(j).isLetterOrNumber() || text.at(j) == QLatin1Char('.')))
                 ++j;
             setFormat(int(i), int(j - i), FNumber);
             i = j;
             afterFunction = false;
             continue;
         }
-        if (startsIdentifier(c)) {
+        if (ppStartsScriptIdentifier(c)) {
             qsizetype j = i + 1;
-            while (j < length && continuesIdentifier(text.at(j)))
+            while (j < to && ppContinuesScriptIdentifier(text.at(j)))
                 ++j;
             const QString word = text.mid(i, j - i);
             if (afterFunction)
@@ -167,4 +122,5 @@ void TppScriptHighlighter::highlightBlock(const QString &text)
             afterFunction = false;
         ++i;
     }
+    return afterFunction;
 }

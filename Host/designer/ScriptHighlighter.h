@@ -20,8 +20,9 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    // What a line leaves open for the next one.
-    enum OpenState { Nothing = 0, InBlockComment = 1, InTemplateString = 2 };
+    // Colours the code of text between from and to; afterFunction says the last word was "function".
+    // Returns whether it still is.
+    bool highlightCode(const QString &text, qsizetype from, qsizetype to, bool afterFunction);
 
     QTextCharFormat FKeyword;
     QTextCharFormat FNumber;

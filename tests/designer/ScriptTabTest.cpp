@@ -35,6 +35,7 @@ TEST(ScriptHandlersTest, AHandlerIsFoundOnlyWhereTheCodeDeclaresIt)
         {"myfunction TitleOnGetText(e) {}", -1},
         {"var s = \"a \\\" quote\"; function TitleOnGetText(e) {}", 0},
         {"/* x */ function TitleOnGetText(e) {}", 0},
+        {"var s = \"a line \\\ncontinued function TitleOnGetText(e)\";", -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ppHandlerLine(QString::fromUtf8(c.script), QStringLiteral("TitleOnGetText")), c.line)
