@@ -167,14 +167,18 @@ void TppScriptPage::reload()
 
 void TppScriptPage::Commit()
 {
+    commitAs(QStringLiteral("Edit Script"));
+}
+
+void TppScriptPage::commitAs(const QString &description)
+{
     TppReport *report = FDocument->Report();
     if (!report)
         return;
     const QString text = FEditor->toPlainText();
     if (text != report->Script().join(QLatin1Char('\n'))) {
         // The script is stored exactly as typed: a step of undo gives back this very text.
-        FDocument->Change(QStringLiteral("Edit Script"),
-                          [&] { FDocument->Report()->SetScript(scriptLines(text)); });
+        FDocument->Change(description, [&] { FDocument->Report()->SetScript(scriptLines(text)); });
     }
     FShownScript = text;
 }
@@ -247,12 +251,7 @@ void TppScriptPage::GoToHandler()
     QTextCursor all(FEditor->document());
     all.select(QTextCursor::Document);
     all.insertText(added.Script);
-    TppReport *report = FDocument->Report();
-    if (report) {
-        FDocument->Change(QStringLiteral("Add Handler %1").arg(event->HandlerName),
-                          [&] { FDocument->Report()->SetScript(scriptLines(added.Script)); });
-        FShownScript = added.Script;
-    }
+    commitAs(QStringLiteral("Add Handler %1").arg(event->HandlerName));
     FEditor->GoToLine(added.BodyLine, 4);
     fillEvents();
 }

@@ -46,6 +46,8 @@ public:
     void GoToHandler();
 
 private:
+    // Commit, as the step of undo named description.
+    void commitAs(const QString &description);
     void reload();
     void fillComponents();
     void fillEvents();
