@@ -11,6 +11,7 @@
 #include <QMetaProperty>
 #include <QPair>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <typeinfo>
@@ -163,9 +164,7 @@ public:
         const auto found = FHandlers.find(component);
         if (found == FHandlers.end())
             return;
-        found->removeIf([&](const Binding &binding) {
-            return binding.eventName.compare(eventName, Qt::CaseInsensitive) == 0;
-        });
+        found->removeIf([&](const Binding &binding) { return binding.isFor(eventName); });
         if (found->isEmpty()) {
             FHandlers.erase(found);
             RemoveFreeNotification(component);
@@ -178,11 +177,8 @@ public:
         const auto found = FHandlers.constFind(const_cast<TComponent *>(component));
         if (found == FHandlers.constEnd())
             return {};
-        for (const Binding &binding : *found) {
-            if (binding.eventName.compare(eventName, Qt::CaseInsensitive) == 0)
-                return binding.handler;
-        }
-        return {};
+        const Binding *bound = find(*found, eventName);
+        return bound ? bound->handler : TraEventHandler();
     }
 
     void Notification(TComponent *component, TOperation operation) override
@@ -199,14 +195,15 @@ private:
     {
         QString eventName;
         TraEventHandler handler;
+        bool isFor(const QString &name) const { return eventName.compare(name, Qt::CaseInsensitive) == 0; }
     };
-    static Binding *find(QList<Binding> &bindings, const QString &eventName)
+    // The binding of that event in bindings (a const list or not); nullptr when there is none.
+    template<typename Bindings>
+    static auto find(Bindings &bindings, const QString &eventName) -> decltype(&*bindings.begin())
     {
-        for (Binding &binding : bindings) {
-            if (binding.eventName.compare(eventName, Qt::CaseInsensitive) == 0)
-                return &binding;
-        }
-        return nullptr;
+        const auto found = std::find_if(bindings.begin(), bindings.end(),
+                                        [&](const Binding &binding) { return binding.isFor(eventName); });
+        return found == bindings.end() ? nullptr : &*found;
     }
 
     EventBindings() = default;
