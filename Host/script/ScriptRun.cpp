@@ -167,6 +167,9 @@ struct TraScriptRun::Private
     QJSEngine engine;
     ScriptWatchdog watchdog;
     QJSValue api;
+    // The prelude's functions an event object is made with, taken from api once.
+    QJSValue componentView;
+    QJSValue fixedParameters;
     std::deque<Binding> bindings; // a deque: the handlers bound keep their addresses
     QString startFailure; // why the top level did not run through; empty when it did
     QSet<QString> errorsTold;
@@ -190,9 +193,11 @@ void TraScriptRun::Private::start()
     const QJSValue make = engine.evaluate(QString::fromLatin1(prelude), QString::fromLatin1(preludeName));
     api = make.call({engine.newQObject(&bridge), engine.globalObject()});
     Q_ASSERT(!api.isError());
+    componentView = api.property(QStringLiteral("component"));
+    fixedParameters = api.property(QStringLiteral("fixed"));
     const QJSValue name = api.property(QStringLiteral("name"));
     name.call({engine.toScriptValue(bridge.PipelineNames()), api.property(QStringLiteral("pipeline"))});
-    name.call({engine.toScriptValue(bridge.ComponentNames()), api.property(QStringLiteral("component"))});
+    name.call({engine.toScriptValue(bridge.ComponentNames()), componentView});
 
     const QString scriptText = report->Script().join(QLatin1Char('\n'));
     watchdog.Arm();
@@ -269,7 +274,7 @@ QJSValue TraScriptRun::Private::eventObject(const TraParamList &params)
     QStringList fixed;
     const auto view = [this](TComponent *component) {
         return bridge.Component(component->Name()) == component
-            ? api.property(QStringLiteral("component")).call({QJSValue(component->Name())})
+            ? componentView.call({QJSValue(component->Name())})
             : QJSValue(QJSValue::NullValue);
     };
     for (int i = 0; i < params.Count(); ++i) {
@@ -280,7 +285,7 @@ QJSValue TraScriptRun::Private::eventObject(const TraParamList &params)
     }
     if (fixed.isEmpty())
         return e;
-    return api.property(QStringLiteral("fixed")).call({e, engine.toScriptValue(fixed)});
+    return fixedParameters.call({e, engine.toScriptValue(fixed)});
 }
 
 void TraScriptRun::Private::call(Binding &binding, TraParamList &params)
