@@ -199,9 +199,8 @@ std::unique_ptr<TppDevice> createOutputDevice(const OutputRequest &request)
 }
 
 // One document file of a burst print: a PDF or an archive written as the print's output would be.
-std::unique_ptr<TppDevice> createBurstDevice(const OutputRequest &request)
+std::unique_ptr<TppDevice> createBurstDevice(const OutputRequest &request, const BurstFilePattern &pattern)
 {
-    const BurstFilePattern pattern = BurstFilePattern::Parse(request.path);
     // Checked before anything is printed, as for a single file.
     const QFileInfo folder(pattern.Folder());
     if (!folder.isDir())
@@ -316,6 +315,7 @@ struct PrintRequest
     int copies = 0; // 0: as the report says
     QList<QueryParameterValue> parameters;
     BurstRequest split;
+    std::optional<BurstFilePattern> burstNames; // the --out pattern of a burst print, parsed
     QString localeFile;
     bool strict = false;
     std::optional<int> statementTimeout; // none: each database keeps its own StatementTimeout
@@ -377,8 +377,9 @@ struct DocumentInfoOptions
     }
 };
 
-// A burst print writes .pdf or .vra files named from a pattern, every page of every document once.
-void checkBurstOutput(const CommandLine &line, const OutputOptions &output, const PrintRequest &request)
+// A burst print writes .pdf or .vra files named from a pattern, every page of every document once; the
+// pattern is kept parsed for the print.
+void checkBurstOutput(const CommandLine &line, const OutputOptions &output, PrintRequest &request)
 {
     if (request.output.kind != OutputKind::Pdf && request.output.kind != OutputKind::Archive)
         line.fail(request.output.kind == OutputKind::Printer
@@ -389,7 +390,7 @@ void checkBurstOutput(const CommandLine &line, const OutputOptions &output, cons
     if (request.copies > 1)
         line.fail(QStringLiteral("--copies cannot be combined with --burst: each file is written once"));
     try {
-        BurstFilePattern::Parse(request.output.path);
+        request.burstNames = BurstFilePattern::Parse(request.output.path);
     } catch (const Exception &error) {
         line.fail(error.Message());
     }
@@ -485,8 +486,9 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
 
     // A module of the host's own components prints without the component set loaded.
     ModuleSession session(request.packages, PackagesLoaded::Loading::WhenAClassIsMissing);
-    const std::unique_ptr<TppDevice> output
-        = request.split.bursting() ? createBurstDevice(request.output) : createOutputDevice(request.output);
+    const std::unique_ptr<TppDevice> output = request.burstNames
+        ? createBurstDevice(request.output, *request.burstNames)
+        : createOutputDevice(request.output);
     if (request.statementTimeout)
         session.SetStatementTimeout(*request.statementTimeout);
     if (request.maxResultMB)
@@ -501,13 +503,12 @@ void printModule(const PrintRequest &request, QTextStream &out, QTextStream &err
     DocumentInfoOptions::apply(request, *report->PDFSettings());
     ppBindQueryParameters(session.Module(), request.parameters);
     ppApplyBurstRequest(request.split, report);
-    std::optional<BurstFilePattern> burstNames;
-    if (request.split.bursting()) {
+    std::optional<BurstFilePattern> burstNames = request.burstNames;
+    if (burstNames) {
         if (report->PrinterSetup()->Copies() > 1)
             fail(QStringLiteral("The report prints %1 copies, but a burst print writes each file once: "
                                 "give --copies 1")
                      .arg(report->PrinterSetup()->Copies()));
-        burstNames = BurstFilePattern::Parse(request.output.path);
         burstNames->Bind(session.Module(), report->DataPipeline());
         report->OnGetDocumentName = [&burstNames] { return burstNames->StemForCurrentRecord(); };
     }
