@@ -132,6 +132,7 @@ TVandrelCustomComponent::~TVandrelCustomComponent()
 
 void TVandrelCustomComponent::InternalInitialize()
 {
+    FAskedText = {};
     FTextPosition = 0;
     FPrinted = false;
     FLastPageNo = -1;
@@ -460,7 +461,31 @@ void TVandrelCustomComponent::raiseFormatEvents(TppDataType dataType, const Vari
 
 QString TVandrelCustomComponent::TrackedText()
 {
-    return GetText();
+    // The print of a record that suppresses repeats judges the text its traversal was given.
+    if (askedTextHolds())
+        return FAskedText.text;
+    const QString text = GetText();
+    TppDataPipeline *pipeline = DataPipeline();
+    const TppReport *report = Report();
+    FAskedText = {text, pipeline ? pipeline->RecordIndex() : -1, report ? report->AbsolutePageNo() : 0, true};
+    return text;
+}
+
+bool TVandrelCustomComponent::askedTextHolds() const
+{
+    // The record and the page are compared as well: a subreport's pipeline moves under its own engine,
+    // and a band that found no room prints on the next page, whose number a text may show.
+    TppDataPipeline *pipeline = DataPipeline();
+    const TppReport *report = Report();
+    return FAskedText.kept && FAskedText.recordIndex == (pipeline ? pipeline->RecordIndex() : -1)
+        && FAskedText.pageNo == (report ? report->AbsolutePageNo() : 0);
+}
+
+QString TVandrelCustomComponent::textForThisPrint()
+{
+    const bool holds = askedTextHolds();
+    const AskedText asked = std::exchange(FAskedText, {});
+    return holds ? asked.text : GetText();
 }
 
 void TVandrelCustomComponent::UpdateTrackers()
@@ -491,6 +516,7 @@ void TVandrelCustomComponent::Init()
 void TVandrelCustomComponent::PageStart()
 {
     TppStretchable::PageStart();
+    FAskedText = {};
     if (FLastPageNo != -1)
         FPrinted = !FReprintOnSubsequent;
 }
@@ -504,6 +530,7 @@ void TVandrelCustomComponent::Clear()
 void TVandrelCustomComponent::Compute()
 {
     TppStretchable::Compute();
+    FAskedText = {}; // a new record: its text is asked for
     UpdateTrackers();
     if (ResetOnCompute())
         SetResetOnCompute(false);
@@ -572,11 +599,13 @@ bool TVandrelCustomComponent::startSpaceCalculation()
 
 void TVandrelCustomComponent::CalcSpaceUsed()
 {
-    if (!startSpaceCalculation())
+    if (!startSpaceCalculation()) {
+        FAskedText = {};
         return;
+    }
 
     FLines.clear();
-    FPreparedText = GetText();
+    FPreparedText = textForThisPrint();
     const QString &text = FPreparedText;
     QRect printRect = PrintRectMMThou();
     if (!(GetStretch() && ParentStretch()))
@@ -648,6 +677,7 @@ void TVandrelCustomComponent::SaveToCache(int aIndex)
 
 void TVandrelCustomComponent::RestoreFromCache(int aIndex)
 {
+    FAskedText = {};
     const QByteArray record = ReadCacheRecord(aIndex);
     const char *bytes = record.constData();
     SetReprint(bytes[0] != 0);
@@ -672,6 +702,7 @@ void TVandrelCustomComponent::PropertyChange()
     if (IsDestroying())
         return;
     TppStretchable::PropertyChange();
+    FAskedText = {};
     if (FPropertiesEditor)
         FPropertiesEditor->PropertyChange();
 }

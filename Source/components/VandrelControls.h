@@ -246,6 +246,22 @@ protected:
 
 private:
     void substitutePlaceholder(Variant &aValue);
+    // The text to lay out for this print: the one the record's traversal asked for when it still holds,
+    // else a new one. Asking again would raise OnGetText (and run its script) twice for each record.
+    QString textForThisPrint();
+    // Whether what the traversal asked for is still the text of this record on this page.
+    bool askedTextHolds() const;
+
+    // What the last traversal asked GetText for, good for one print of the same record on the same
+    // page with no property changed since.
+    struct AskedText
+    {
+        QString text;
+        qint32 recordIndex = -1;
+        qint32 pageNo = -1;
+        bool kept = false;
+    };
+    AskedText FAskedText;
 
     bool FReprintOnSubsequent = false;
     bool FSuppressRepeatedValues = false;

@@ -514,6 +514,39 @@ TEST_F(TextComponentTest, HandlersChangeValueAndTextBeforeTheScript)
     EXPECT_TRUE(print(report).allText().contains(QStringLiteral("qty=200!")));
 }
 
+TEST_F(TextComponentTest, ATextIsAskedOnceForEachRecordAndAgainOnlyOnANewPage)
+{
+    QList<Customer> rows;
+    for (int i = 0; i < 80; ++i)
+        rows.append({QStringLiteral("Name%1").arg(i), money("1"), {}, i, {}});
+    TppJITPipeline *pipeline = customers(rows);
+    TppReport *report = reportOver(pipeline);
+    auto *name = dbText(pipeline, QStringLiteral("Name"), 0);
+    // The text tells the page it was asked on: a text asked on one page and printed on the next
+    // would show it.
+    int asked = 0;
+    name->OnGetText = [&](QObject *, QString &text) {
+        ++asked;
+        text += QStringLiteral("-p%1").arg(report->AbsolutePageNo());
+    };
+
+    const PrintedPdf pdf = print(report);
+    ASSERT_GE(pdf.pageCount(), 3);
+    int printed = 0;
+    for (int page = 1; page <= pdf.pageCount(); ++page) {
+        for (const auto &[word, box] : pdf.words(page)) {
+            if (!word.startsWith(QLatin1String("Name")))
+                continue;
+            ++printed;
+            EXPECT_TRUE(word.endsWith(QStringLiteral("-p%1").arg(page))) << word.toStdString();
+        }
+    }
+    EXPECT_EQ(printed, rows.size());
+    // Once as its record is reached, and again only for the record whose band found no room.
+    EXPECT_GE(asked, rows.size());
+    EXPECT_LE(asked, rows.size() + pdf.pageCount() - 1);
+}
+
 TEST_F(TextComponentTest, TheApplicationMayChangeEachDrawCommandBeforeItIsPlaced)
 {
     TppJITPipeline *pipeline = customers(
