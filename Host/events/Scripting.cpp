@@ -33,6 +33,13 @@ TraDataType storageTypeOf(TraDataType dataType)
     }
 }
 
+// Names of events and parameters compare without regard to case. Names of different lengths never
+// match, and most names asked for differ from the one at hand in length: no letter is folded for them.
+bool sameName(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 // "TQxText::TAlign" names the same enumeration as a declared "tAlign".
 bool sameEnumType(const QString &cppName, const QString &declaredName)
 {
@@ -195,7 +202,7 @@ private:
     {
         QString eventName;
         TraEventHandler handler;
-        bool isFor(const QString &name) const { return eventName.compare(name, Qt::CaseInsensitive) == 0; }
+        bool isFor(const QString &name) const { return sameName(eventName, name); }
     };
     // The binding of that event in bindings (a const list or not); nullptr when there is none.
     template<typename Bindings>
@@ -431,7 +438,7 @@ TraParamList &TraRTTI::AddEvent(const QString &name, int eventId)
 const TraRTTI::EventDescription *TraRTTI::findEvent(const QString &name) const
 {
     for (const EventDescription &event : FEvents)
-        if (event.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(event.name, name))
             return &event;
     return nullptr;
 }
@@ -518,6 +525,36 @@ bool raHasEventHandler(const TComponent *component, const QString &eventName)
 TraEventHandler raEventHandler(const TComponent *component, const QString &eventName)
 {
     return component ? EventBindings::instance().handler(component, eventName) : TraEventHandler();
+}
+
+void raSendEventTo(TComponent *sender, int eventId, const QString &eventName, void *const *addresses,
+                   int count)
+{
+    if (!sender)
+        return;
+    // A copy, so a handler that unbinds itself (or frees the sender) does not pull the code from under
+    // its own call.
+    const TraEventHandler handler = EventBindings::instance().handler(sender, eventName);
+    if (!handler)
+        return;
+    const TraRTTI *description = raGetRTTI(sender->metaObject());
+    if (!description)
+        return;
+    // The parameters of an event are described once; each raising copies them.
+    struct Described
+    {
+        QString eventName;
+        TraParamList params;
+    };
+    thread_local DescriptionCache<QPair<const TraRTTI *, int>, Described> described;
+    const QPair<const TraRTTI *, int> key(description, eventId);
+    const Described *known = described.find(key);
+    if (!known || known->eventName != eventName)
+        known = &described.keep(key, {eventName, description->GetParams(eventName)});
+    TraParamList params = known->params;
+    for (int i = 0; i < count; ++i)
+        params.SetParamValue(i, addresses[i]);
+    handler(sender, params);
 }
 
 void SendEventNotify(TComponent *sender, int eventId, TraParamList *params)

@@ -326,19 +326,19 @@ VANDREL_HOST_EXPORT TraEventHandler raEventHandler(const TComponent *component, 
 // raised by the handler passes to the caller.
 VANDREL_HOST_EXPORT void SendEventNotify(TComponent *sender, int eventId, TraParamList *params);
 
+// Raises one of sender's events with the parameters the description declares for eventName pointed
+// at addresses (count of them, in the declared order), and calls the handler bound to that name;
+// nothing happens when none is bound or the sender's class has no description. An exception raised by
+// the handler passes to the caller. The untyped half of raSendEvent.
+VANDREL_HOST_EXPORT void raSendEventTo(TComponent *sender, int eventId, const QString &eventName,
+                                       void *const *addresses, int count);
+
 // Raises one of sender's events with its parameters pointed at the given variables, in the order the
 // description declares them; nothing is built when no handler is bound to the event or the sender's
 // class has no description.
 template<typename... Values>
 void raSendEvent(TComponent *sender, int eventId, const QString &eventName, Values *...values)
 {
-    if (!raHasEventHandler(sender, eventName))
-        return;
-    const TraRTTI *description = raGetRTTI(sender->metaObject());
-    if (!description)
-        return;
-    TraParamList params = description->GetParams(eventName);
-    int index = 0;
-    (params.SetParamValue(index++, static_cast<void *>(values)), ...);
-    SendEventNotify(sender, eventId, &params);
+    void *const addresses[] = {static_cast<void *>(values)..., nullptr};
+    raSendEventTo(sender, eventId, eventName, addresses, static_cast<int>(sizeof...(Values)));
 }
