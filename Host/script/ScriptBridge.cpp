@@ -85,6 +85,46 @@ QJSValue ScriptBridge::field(const QString &pipeline, const QString &field)
     TppDataPipeline *found = pipelineNamed(pipeline);
     if (!found)
         return FFailure;
+    return valueIn(found, field);
+}
+
+int ScriptBridge::fieldId(const QString &pipeline, const QString &field)
+{
+    TppDataPipeline *found = pipelineNamed(pipeline);
+    if (!found || !hasField(found, field))
+        return -1;
+    FNumberedFields.append({found, field});
+    return static_cast<int>(FNumberedFields.size() - 1);
+}
+
+QJSValue ScriptBridge::valueOf(int fieldId)
+{
+    if (fieldId < 0 || fieldId >= FNumberedFields.size())
+        return FEngine->newErrorObject(QJSValue::ReferenceError,
+                                       QStringLiteral("no field numbered %1").arg(fieldId));
+    const NumberedField &numbered = FNumberedFields.at(fieldId);
+    if (!numbered.pipeline)
+        return FEngine->newErrorObject(QJSValue::ReferenceError,
+                                       QStringLiteral("the pipeline of field %1 is gone").arg(numbered.name));
+    return valueIn(numbered.pipeline, numbered.name);
+}
+
+QJSValue ScriptBridge::prefetch(int fieldId, const QJSValue &absent)
+{
+    if (fieldId < 0 || fieldId >= FNumberedFields.size())
+        return absent;
+    const NumberedField &numbered = FNumberedFields.at(fieldId);
+    if (!numbered.pipeline)
+        return absent;
+    try {
+        return raVariantToScript(*FEngine, numbered.pipeline->GetFieldValue(numbered.name));
+    } catch (const std::exception &) {
+        return absent;
+    }
+}
+
+QJSValue ScriptBridge::valueIn(TppDataPipeline *found, const QString &field)
+{
     try {
         if (!hasField(found, field))
             return FEngine->newErrorObject(
@@ -100,7 +140,7 @@ bool ScriptBridge::hasField(TppDataPipeline *pipeline, const QString &field)
 {
     // The names are asked of the pipeline again only when one is not among those it gave last.
     QStringList &names = FFieldNames[pipeline];
-    if (names.contains(field, Qt::CaseInsensitive))
+    if (names.contains(field) || names.contains(field, Qt::CaseInsensitive))
         return true;
     names.clear();
     pipeline->GetFieldNames(names);

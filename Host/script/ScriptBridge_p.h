@@ -31,6 +31,14 @@ public:
     Q_INVOKABLE bool hasPipeline(const QString &pipeline) const;
     Q_INVOKABLE bool hasComponent(const QString &component) const;
     Q_INVOKABLE QJSValue field(const QString &pipeline, const QString &field);
+    // A number for a field of a pipeline that valueOf reads by; -1 when there is no such field.
+    Q_INVOKABLE int fieldId(const QString &pipeline, const QString &field);
+    // The current value of the field fieldId numbered: a number crosses into the engine far more
+    // cheaply than two names.
+    Q_INVOKABLE QJSValue valueOf(int fieldId);
+    // The value valueOf would give, read for a handler before it runs; absent when it cannot be read
+    // (the handler then reads it itself, and meets the error).
+    QJSValue prefetch(int fieldId, const QJSValue &absent);
     Q_INVOKABLE QStringList fieldNames(const QString &pipeline);
     Q_INVOKABLE QJSValue property(const QString &component, const QString &property);
     Q_INVOKABLE QStringList propertyNames(const QString &component) const;
@@ -41,6 +49,7 @@ private:
     void collect(TComponent *owner);
     TppDataPipeline *pipelineNamed(const QString &name);
     bool hasField(TppDataPipeline *pipeline, const QString &field);
+    QJSValue valueIn(TppDataPipeline *pipeline, const QString &field);
 
     QJSEngine *FEngine;
     // By name in lower case: names compare without regard to case, as the engine's do.
@@ -52,4 +61,10 @@ private:
     QString FLastPipelineName; // as the script spelt it
     QPointer<TppDataPipeline> FLastPipeline;
     QHash<TppDataPipeline *, QStringList> FFieldNames; // what each pipeline named when last asked
+    struct NumberedField
+    {
+        QPointer<TppDataPipeline> pipeline;
+        QString name;
+    };
+    QList<NumberedField> FNumberedFields; // by fieldId
 };

@@ -31,7 +31,7 @@ const char prelude[] = R"js(
     "use strict";
     // The bridge's methods, taken once: reading a method of a C++ object makes a new function object
     // each time, which a handler reading a field on every call would pay for again and again.
-    var fieldOf = bridge.field, propertyOf = bridge.property;
+    var fieldOf = bridge.field, valueOf = bridge.valueOf, propertyOf = bridge.property;
     function checked(value) {
         if (value instanceof Error)
             throw value;
@@ -56,6 +56,24 @@ const char prelude[] = R"js(
         });
     }
     var pipelines = {}, components = {};
+    // Every field with a getter of its own, by its number, and the numbers by pipeline and field name.
+    var slots = [], fieldIds = {};
+    // The fields a handler's text (the engine keeps none of it) reads as Pipeline.Field, through the
+    // global that names the pipeline: those are read for it as it is called, far more cheaply than
+    // one by one from inside.
+    function fieldsNamedIn(text) {
+        var found = [], seen = {};
+        var reference = /([A-Za-z_$][A-Za-z0-9_$]*)\s*\.\s*([A-Za-z_$][A-Za-z0-9_$]*)/g, match;
+        while ((match = reference.exec(text)) !== null) {
+            var ids = Object.prototype.hasOwnProperty.call(fieldIds, match[1]) ? fieldIds[match[1]] : null;
+            if (!ids || global[match[1]] !== pipelines[match[1].toLowerCase()]
+                || !Object.prototype.hasOwnProperty.call(ids, match[2]) || seen[ids[match[2]]])
+                continue;
+            seen[ids[match[2]]] = true;
+            found.push(ids[match[2]]);
+        }
+        return found;
+    }
     // A view is made once: handlers read a field on every call.
     function pipeline(name) {
         name = String(name);
@@ -65,9 +83,31 @@ const char prelude[] = R"js(
         if (!bridge.hasPipeline(name))
             throw new ReferenceError("no pipeline " + name);
         var field = function (fieldName) { return checked(fieldOf(name, String(fieldName))); };
-        return pipelines[key] = view("pipeline " + name,
+        var what = "pipeline " + name;
+        var byName = view(what,
             function (key) { return key === "field" ? field : checked(fieldOf(name, key)); },
             function () { return bridge.fieldNames(name); });
+        // The fields the pipeline has now are read through getters of their own, which cost a
+        // handler far less than the view's traps; any other name (a field spelt in another case,
+        // one added later, "field") goes on to the view.
+        var fields = Object.create(byName), ids = {};
+        bridge.fieldNames(name).forEach(function (fieldName) {
+            var id = bridge.fieldId(name, fieldName);
+            if (fieldName === "field" || id < 0)
+                return;
+            // While a handler that names the field runs, its value is in the slot (see invoker).
+            var slot = slots[id] = { value: undefined, held: false };
+            ids[fieldName] = id;
+            Object.defineProperty(fields, fieldName, {
+                get: function () { return slot.held ? slot.value : checked(valueOf(id)); },
+                set: refuse(what),
+                enumerable: true
+            });
+        });
+        fieldIds[name] = ids;
+        // Kept first and handed back after: this engine drops the store of "return a[k] = v".
+        pipelines[key] = Object.preventExtensions(fields);
+        return pipelines[key];
     }
     function component(name) {
         name = String(name);
@@ -76,9 +116,10 @@ const char prelude[] = R"js(
             return components[key];
         if (!bridge.hasComponent(name))
             throw new ReferenceError("no component " + name);
-        return components[key] = view("component " + name,
+        components[key] = view("component " + name,
             function (key) { return checked(propertyOf(name, key)); },
             function () { return bridge.propertyNames(name); });
+        return components[key];
     }
     function say() {
         bridge.log(Array.prototype.join.call(arguments, " "));
@@ -103,12 +144,58 @@ const char prelude[] = R"js(
         },
         pipeline: pipeline,
         component: component,
-        fixed: function (e, names) {
-            names.forEach(function (name) {
-                Object.defineProperty(e, name, { writable: false });
+        // What a handler is called through: one function, made once for each handler, that builds
+        // the event object, calls the handler and hands back what it changed. It takes the values of
+        // the fields the handler names first (its prefetch property lists their numbers; absent
+        // stands for one that could not be read, which the handler then reads itself), then the
+        // parameters. The event object holds the parameters by their names, those the handler may
+        // not change read-only. It answers unchanged when the handler changed nothing; else the one
+        // changed value when the event has a single parameter to change; else an array [mask,
+        // values...], bit i of mask set when parameter i changed. The array is the invoker's own,
+        // used again at every call.
+        invoker: function (handler, text, names, byReference, unchanged, absent) {
+            var prefetch = fieldsNamedIn(text);
+            var held = prefetch.map(function (id, i) { return "f" + i; });
+            var args = held.concat(names.map(function (name, i) { return "a" + i; }));
+            var key = function (i) { return JSON.stringify(String(names[i])); };
+            var body = "var e = {" + names.map(function (name, i) { return key(i) + ": a" + i; }).join(", ") + "};\n";
+            var changeable = [];
+            names.forEach(function (name, i) {
+                if (byReference[i])
+                    changeable.push(i);
+                else
+                    body += "define(e, " + key(i) + ", fixed);\n";
             });
-            return e;
-        }
+            // A handler called from inside another gets its own values; the outer one's come back.
+            held.forEach(function (f, i) {
+                body += "var s" + i + " = slots[" + i + "], v" + i + " = s" + i + ".value, h" + i + " = s" + i +
+                        ".held;\ns" + i + ".value = " + f + "; s" + i + ".held = " + f + " !== absent;\n";
+            });
+            var restore = held.map(function (f, i) {
+                return "s" + i + ".value = v" + i + "; s" + i + ".held = h" + i + ";";
+            }).join(" ");
+            body += held.length ? "try { handler(e); } finally { " + restore + " }\n" : "handler(e);\n";
+            if (changeable.length === 1) {
+                var only = changeable[0];
+                body += "var v = e[" + key(only) + "];\nreturn v !== a" + only + " ? v : unchanged;";
+            } else {
+                body += "var v, mask = 0;\n";
+                changeable.forEach(function (i) {
+                    body += "if ((v = e[" + key(i) + "]) !== a" + i + ") { mask |= " + (1 << i) + "; out[" +
+                            (i + 1) + "] = v; }\n";
+                });
+                body += "if (!mask) return unchanged;\nout[0] = mask;\nreturn out;";
+            }
+            var make = new Function("handler", "define", "fixed", "unchanged", "absent", "out", "slots",
+                                    "return function (" + args.join(", ") + ") {\n" + body + "\n};");
+            var invoke = make(handler, Object.defineProperty, Object.freeze({ writable: false }), unchanged,
+                              absent, new Array(names.length + 1),
+                              prefetch.map(function (id) { return slots[id]; }));
+            invoke.prefetch = prefetch;
+            return invoke;
+        },
+        absent: Object.freeze({}),
+        unchanged: Object.freeze({})
     };
 })
 )js";
@@ -122,6 +209,49 @@ QString describeError(const QJSValue &error)
     if (line > 0 && error.property(QStringLiteral("fileName")).toString() != QLatin1String(preludeName))
         text += QStringLiteral(" (line %1)").arg(line);
     return text;
+}
+
+// The text of the function script declares as name: from the declaration to the brace that closes its
+// body, passing over strings and comments; the rest of the script when no brace closes it, and nothing
+// when no such declaration is found. Only what a handler reads ahead of its call depends on it, never
+// what it does.
+QString functionText(const QString &script, const QString &name)
+{
+    const QRegularExpression declaration(
+        QStringLiteral("\\bfunction\\s+%1\\s*\\(").arg(QRegularExpression::escape(name)));
+    const QRegularExpressionMatch match = declaration.match(script);
+    if (!match.hasMatch())
+        return {};
+    const qsizetype start = match.capturedStart();
+    qsizetype at = script.indexOf(QLatin1Char('{'), match.capturedEnd());
+    int depth = 0;
+    while (at >= 0 && at < script.size()) {
+        const QChar c = script.at(at);
+        const QChar next = at + 1 < script.size() ? script.at(at + 1) : QChar();
+        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+            at = script.indexOf(QLatin1Char('\n'), at);
+            continue;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            at = script.indexOf(QLatin1String("*/"), at + 2);
+            at = at < 0 ? -1 : at + 2;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`')) {
+            for (++at; at < script.size() && script.at(at) != c; ++at) {
+                if (script.at(at) == QLatin1Char('\\'))
+                    ++at;
+            }
+            ++at;
+            continue;
+        }
+        if (c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char('}') && --depth == 0)
+            return script.mid(start, at + 1 - start);
+        ++at;
+    }
+    return script.mid(start);
 }
 
 // The report's module: what its script may name.
@@ -143,8 +273,17 @@ struct TraScriptRun::Private
         QString eventName;
         QString handlerName;
         QJSValue function;
+        QJSValue invoker; // made at the first call, from the parameters the event has
+        QList<int> prefetch; // the fields the invoker takes first, by number
         TraEventHandler previous; // what the application had bound, back when the run detaches
         bool running = false;
+    };
+
+    // A component's read-only view, kept for as long as the component lives.
+    struct View
+    {
+        QPointer<TComponent> component;
+        QJSValue value;
     };
 
     Private(TppReport &report)
@@ -157,7 +296,10 @@ struct TraScriptRun::Private
     void start();
     void findHandlers(const QString &scriptText, bool compiled);
     void call(Binding &binding, TraParamList &params);
-    QJSValue eventObject(const TraParamList &params);
+    const QJSValue &invokerFor(Binding &binding, const TraParamList &params);
+    QJSValueList arguments(const Binding &binding, const TraParamList &params);
+    QJSValue viewOf(TComponent *component);
+    void writeBack(const QJSValue &value, TraParamList &params, int index);
     void fail(Binding &binding, TraParamList &params, const QString &reason);
     QString budgetReason(ScriptWatchdog::Verdict verdict) const;
 
@@ -167,9 +309,12 @@ struct TraScriptRun::Private
     QJSEngine engine;
     ScriptWatchdog watchdog;
     QJSValue api;
-    // The prelude's functions an event object is made with, taken from api once.
+    // The prelude's functions handlers are called with, taken from api once.
     QJSValue componentView;
-    QJSValue fixedParameters;
+    QJSValue makeInvoker;
+    QJSValue unchanged; // what an invoker answers when its handler changed nothing
+    QJSValue absent; // what an invoker is handed for a field that could not be read
+    QHash<const TComponent *, View> views;
     std::deque<Binding> bindings; // a deque: the handlers bound keep their addresses
     QString startFailure; // why the top level did not run through; empty when it did
     QSet<QString> errorsTold;
@@ -194,7 +339,9 @@ void TraScriptRun::Private::start()
     api = make.call({engine.newQObject(&bridge), engine.globalObject()});
     Q_ASSERT(!api.isError());
     componentView = api.property(QStringLiteral("component"));
-    fixedParameters = api.property(QStringLiteral("fixed"));
+    makeInvoker = api.property(QStringLiteral("invoker"));
+    unchanged = api.property(QStringLiteral("unchanged"));
+    absent = api.property(QStringLiteral("absent"));
     const QJSValue name = api.property(QStringLiteral("name"));
     name.call({engine.toScriptValue(bridge.PipelineNames()), api.property(QStringLiteral("pipeline"))});
     name.call({engine.toScriptValue(bridge.ComponentNames()), componentView});
@@ -229,7 +376,8 @@ void TraScriptRun::Private::findHandlers(const QString &scriptText, bool compile
             QJSValue function = compiled ? global.property(event.HandlerName) : QJSValue();
             if (compiled ? !function.isCallable() : !declared.contains(event.HandlerName))
                 continue;
-            bindings.push_back(Binding {component, event.EventName, event.HandlerName, function, {}, false});
+            bindings.push_back(
+                Binding {component, event.EventName, event.HandlerName, function, {}, {}, {}, false});
         }
     }
 }
@@ -268,24 +416,53 @@ QStringList TraScriptRun::HandlerNames() const
     return names;
 }
 
-QJSValue TraScriptRun::Private::eventObject(const TraParamList &params)
+QJSValue TraScriptRun::Private::viewOf(TComponent *component)
 {
-    QJSValue e = engine.newObject();
-    QStringList fixed;
-    const auto view = [this](TComponent *component) {
-        return bridge.Component(component->Name()) == component
-            ? componentView.call({QJSValue(component->Name())})
-            : QJSValue(QJSValue::NullValue);
-    };
+    auto known = views.constFind(component);
+    if (known != views.cend() && known->component == component)
+        return known->value;
+    // Only a component of the report's module has a view; another (an application's object) is null.
+    const QJSValue view = bridge.Component(component->Name()) == component
+        ? componentView.call({QJSValue(component->Name())})
+        : QJSValue(QJSValue::NullValue);
+    views.insert(component, {component, view});
+    return view;
+}
+
+const QJSValue &TraScriptRun::Private::invokerFor(Binding &binding, const TraParamList &params)
+{
+    if (!binding.invoker.isUndefined())
+        return binding.invoker;
+    QStringList names;
+    QJSValue byReference = engine.newArray(params.Count());
     for (int i = 0; i < params.Count(); ++i) {
-        const TraParam &param = params.Params(i);
-        e.setProperty(param.Name, raParamToScript(engine, params, i, view));
-        if (!param.ByReference)
-            fixed.append(param.Name);
+        names.append(params.Params(i).Name);
+        byReference.setProperty(i, params.Params(i).ByReference);
     }
-    if (fixed.isEmpty())
-        return e;
-    return fixedParameters.call({e, engine.toScriptValue(fixed)});
+    const QJSValue made = makeInvoker.call(
+        {binding.function,
+         functionText(report ? report->Script().join(QLatin1Char('\n')) : QString(), binding.handlerName),
+         engine.toScriptValue(names), byReference, unchanged, absent});
+    if (made.isError())
+        throw Exception(describeError(made));
+    const QJSValue prefetch = made.property(QStringLiteral("prefetch"));
+    const int count = prefetch.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < count; ++i)
+        binding.prefetch.append(prefetch.property(i).toInt());
+    binding.invoker = made;
+    return binding.invoker;
+}
+
+QJSValueList TraScriptRun::Private::arguments(const Binding &binding, const TraParamList &params)
+{
+    QJSValueList values;
+    values.reserve(binding.prefetch.size() + params.Count());
+    for (int fieldId : binding.prefetch)
+        values.append(bridge.prefetch(fieldId, absent));
+    const auto view = [this](TComponent *component) { return viewOf(component); };
+    for (int i = 0; i < params.Count(); ++i)
+        values.append(raParamToScript(engine, params, i, view));
+    return values;
 }
 
 void TraScriptRun::Private::call(Binding &binding, TraParamList &params)
@@ -303,22 +480,21 @@ void TraScriptRun::Private::call(Binding &binding, TraParamList &params)
                  .arg(watchdog.MemoryBudget() / (1024 * 1024)));
         return;
     }
-    QJSValue e;
-    QList<QJSValue> before;
+    QJSValueList values;
+    const QJSValue *invoker = nullptr;
     try {
-        e = eventObject(params);
+        invoker = &invokerFor(binding, params);
+        values = arguments(binding, params);
     } catch (const std::exception &error) {
         fail(binding, params, QString::fromUtf8(error.what()));
         return;
     }
-    for (int i = 0; i < params.Count(); ++i)
-        before.append(e.property(params.Params(i).Name));
 
     binding.running = true;
     const bool outermost = depth++ == 0;
     if (outermost)
         watchdog.Arm();
-    const QJSValue result = binding.function.call({e});
+    const QJSValue result = invoker->call(values);
     const ScriptWatchdog::Verdict verdict = outermost ? watchdog.Disarm() : ScriptWatchdog::Verdict::Finished;
     --depth;
     binding.running = false;
@@ -328,19 +504,34 @@ void TraScriptRun::Private::call(Binding &binding, TraParamList &params)
         fail(binding, params, reason.isEmpty() ? describeError(result) : reason);
         return;
     }
-    // Only what the handler changed goes back, so a value it left alone keeps its exact type.
+    if (result.strictlyEquals(unchanged))
+        return;
+    // Only what the handler changed comes back, so a value it left alone keeps its exact type.
     try {
+        int changeable = -1;
         for (int i = 0; i < params.Count(); ++i) {
-            const TraParam &param = params.Params(i);
-            if (!param.ByReference || !param.Address)
-                continue;
-            const QJSValue after = e.property(param.Name);
-            if (!after.strictlyEquals(before.at(i)))
-                raParamFromScript(after, params, i);
+            if (params.Params(i).ByReference)
+                changeable = changeable == -1 ? i : -2;
+        }
+        if (changeable >= 0) {
+            writeBack(result, params, changeable);
+            return;
+        }
+        const int changed = result.property(0).toInt();
+        for (int i = 0; i < params.Count(); ++i) {
+            if (changed & (1 << i))
+                writeBack(result.property(i + 1), params, i);
         }
     } catch (const std::exception &error) {
         fail(binding, params, QString::fromUtf8(error.what()));
     }
+}
+
+void TraScriptRun::Private::writeBack(const QJSValue &value, TraParamList &params, int index)
+{
+    const TraParam &param = params.Params(index);
+    if (param.ByReference && param.Address)
+        raParamFromScript(value, params, index);
 }
 
 QString TraScriptRun::Private::budgetReason(ScriptWatchdog::Verdict verdict) const

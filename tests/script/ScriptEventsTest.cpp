@@ -134,6 +134,24 @@ TEST_F(ScriptEventsTest, ScriptsSeeFieldsAndPropertiesReadOnly)
         << text.toStdString();
 }
 
+TEST_F(ScriptEventsTest, FieldsAHandlerNamesAreThoseOfTheRecordItRunsFor)
+{
+    // Orders.Customer and Orders.Amount are read for the handler as it is called; the field read by a
+    // name made at run time is read as the handler asks. Both must be the record's own.
+    const QString text
+        = printListing({
+                           QStringLiteral("function CustomerTextOnGetText(e) {"),
+                           QStringLiteral("  var amount = 'Amo' + 'unt';"),
+                           QStringLiteral("  e.Text = Orders.Customer + '=' + Orders.Amount + '='"),
+                           QStringLiteral("         + pipeline('Orders').field(amount);"),
+                           QStringLiteral("}"),
+                       })
+              .allText();
+    for (const char *row : {"Ada=10=10", "Bob=20=20", "Cy=30=30", "Di=40=40"})
+        EXPECT_TRUE(text.contains(QLatin1String(row))) << row << "\n" << text.toStdString();
+    EXPECT_TRUE(FReport->ScriptErrors().isEmpty()) << FReport->ScriptErrors().join('\n').toStdString();
+}
+
 TEST_F(ScriptEventsTest, CalendarsGetDateNameNamesADay)
 {
     const QString calendar = QStringLiteral(R"(object CalendarReport: TppReport
