@@ -10,9 +10,11 @@
 #include <QHash>
 #include <QMetaProperty>
 #include <QPair>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -540,21 +542,42 @@ void raSendEventTo(TComponent *sender, int eventId, const QString &eventName, vo
     const TraRTTI *description = raGetRTTI(sender->metaObject());
     if (!description)
         return;
-    // The parameters of an event are described once; each raising copies them.
+    // The parameters of an event are described once, each description numbered.
     struct Described
     {
         QString eventName;
         TraParamList params;
+        quint64 serial = 0;
     };
     thread_local DescriptionCache<QPair<const TraRTTI *, int>, Described> described;
+    thread_local quint64 describedSoFar = 0;
     const QPair<const TraRTTI *, int> key(description, eventId);
     const Described *known = described.find(key);
     if (!known || known->eventName != eventName)
-        known = &described.keep(key, {eventName, description->GetParams(eventName)});
-    TraParamList params = known->params;
+        known = &described.keep(key, {eventName, description->GetParams(eventName), ++describedSoFar});
+
+    // An event raised while a handler runs (at a depth) has a list of its own. The list of a depth is
+    // copied from a description only when the event differs from the last raised there: raising the
+    // same event again only points its parameters at the new variables.
+    struct Raising
+    {
+        quint64 serial = 0;
+        TraParamList params;
+    };
+    thread_local std::deque<Raising> raisings;
+    thread_local int depth = 0;
+    if (raisings.size() <= size_t(depth))
+        raisings.resize(depth + 1);
+    Raising &raising = raisings[depth];
+    if (raising.serial != known->serial) {
+        raising.params = known->params;
+        raising.serial = known->serial;
+    }
     for (int i = 0; i < count; ++i)
-        params.SetParamValue(i, addresses[i]);
-    handler(sender, params);
+        raising.params.SetParamValue(i, addresses[i]);
+    ++depth;
+    const auto leave = qScopeGuard([] { --depth; });
+    handler(sender, raising.params);
 }
 
 void SendEventNotify(TComponent *sender, int eventId, TraParamList *params)

@@ -297,7 +297,9 @@ struct TraScriptRun::Private
     void findHandlers(const QString &scriptText, bool compiled);
     void call(Binding &binding, TraParamList &params);
     const QJSValue &invokerFor(Binding &binding, const TraParamList &params);
-    QJSValueList arguments(const Binding &binding, const TraParamList &params);
+    // Fills the argument list of a call at level (its depth): kept from call to call, so that a call
+    // makes no new list.
+    const QJSValueList &arguments(const Binding &binding, const TraParamList &params, int level);
     QJSValue viewOf(TComponent *component);
     void writeBack(const QJSValue &value, TraParamList &params, int index);
     void fail(Binding &binding, TraParamList &params, const QString &reason);
@@ -315,6 +317,7 @@ struct TraScriptRun::Private
     QJSValue unchanged; // what an invoker answers when its handler changed nothing
     QJSValue absent; // what an invoker is handed for a field that could not be read
     QHash<const TComponent *, View> views;
+    std::deque<QJSValueList> argumentLists; // by depth of the call
     std::deque<Binding> bindings; // a deque: the handlers bound keep their addresses
     QString startFailure; // why the top level did not run through; empty when it did
     QSet<QString> errorsTold;
@@ -453,10 +456,13 @@ const QJSValue &TraScriptRun::Private::invokerFor(Binding &binding, const TraPar
     return binding.invoker;
 }
 
-QJSValueList TraScriptRun::Private::arguments(const Binding &binding, const TraParamList &params)
+const QJSValueList &TraScriptRun::Private::arguments(const Binding &binding, const TraParamList &params,
+                                                     int level)
 {
-    QJSValueList values;
-    values.reserve(binding.prefetch.size() + params.Count());
+    if (argumentLists.size() <= size_t(level))
+        argumentLists.resize(level + 1);
+    QJSValueList &values = argumentLists[level];
+    values.clear();
     for (int fieldId : binding.prefetch)
         values.append(bridge.prefetch(fieldId, absent));
     const auto view = [this](TComponent *component) { return viewOf(component); };
@@ -480,25 +486,28 @@ void TraScriptRun::Private::call(Binding &binding, TraParamList &params)
                  .arg(watchdog.MemoryBudget() / (1024 * 1024)));
         return;
     }
-    QJSValueList values;
-    const QJSValue *invoker = nullptr;
-    try {
-        invoker = &invokerFor(binding, params);
-        values = arguments(binding, params);
-    } catch (const std::exception &error) {
-        fail(binding, params, QString::fromUtf8(error.what()));
-        return;
-    }
-
+    // The call begins with reading the fields the handler names, which may raise events of their own
+    // (the system pipeline's): those run inside this call, within its budget, a level deeper.
     binding.running = true;
     const bool outermost = depth++ == 0;
     if (outermost)
         watchdog.Arm();
-    const QJSValue result = invoker->call(values);
+    QJSValue result;
+    QString unbuilt;
+    try {
+        const QJSValue &invoker = invokerFor(binding, params);
+        result = invoker.call(arguments(binding, params, depth - 1));
+    } catch (const std::exception &error) {
+        unbuilt = QString::fromUtf8(error.what());
+    }
     const ScriptWatchdog::Verdict verdict = outermost ? watchdog.Disarm() : ScriptWatchdog::Verdict::Finished;
     --depth;
     binding.running = false;
 
+    if (!unbuilt.isEmpty()) {
+        fail(binding, params, unbuilt);
+        return;
+    }
     if (result.isError()) {
         const QString reason = budgetReason(verdict);
         fail(binding, params, reason.isEmpty() ? describeError(result) : reason);
