@@ -160,6 +160,7 @@ public:
             unbind(component, eventName);
             return;
         }
+        ++FChanges;
         QList<Binding> &bindings = FHandlers[component];
         if (Binding *bound = find(bindings, eventName))
             bound->handler = std::move(handler);
@@ -173,6 +174,7 @@ public:
         const auto found = FHandlers.find(component);
         if (found == FHandlers.end())
             return;
+        ++FChanges;
         found->removeIf([&](const Binding &binding) { return binding.isFor(eventName); });
         if (found->isEmpty()) {
             FHandlers.erase(found);
@@ -181,20 +183,33 @@ public:
     }
 
     // Asked for every event every component raises while a report prints: no allocation on the way.
+    // A component raises several events in a row (a text: its value's, its format's, its text's), so
+    // each thread keeps where it found the last component's bindings until any binding changes.
     TraEventHandler handler(const TComponent *component, const QString &eventName) const
     {
-        const auto found = FHandlers.constFind(const_cast<TComponent *>(component));
-        if (found == FHandlers.constEnd())
-            return {};
-        const Binding *bound = find(*found, eventName);
+        struct LastFound
+        {
+            const TComponent *component = nullptr;
+            const QList<Binding> *bindings = nullptr;
+            quint64 changes = 0;
+        };
+        thread_local LastFound last;
+        const quint64 changes = FChanges.load(std::memory_order_acquire);
+        if (last.component != component || last.changes != changes) {
+            const auto found = FHandlers.constFind(const_cast<TComponent *>(component));
+            last = {component, found == FHandlers.constEnd() ? nullptr : &*found, changes};
+        }
+        const Binding *bound = last.bindings ? find(*last.bindings, eventName) : nullptr;
         return bound ? bound->handler : TraEventHandler();
     }
 
     void Notification(TComponent *component, TOperation operation) override
     {
         TComponent::Notification(component, operation);
-        if (operation == opRemove)
+        if (operation == opRemove) {
+            ++FChanges;
             FHandlers.remove(component);
+        }
     }
 
 private:
@@ -218,6 +233,7 @@ private:
     EventBindings() = default;
 
     QHash<TComponent *, QList<Binding>> FHandlers;
+    std::atomic<quint64> FChanges {0}; // counts the changes of FHandlers
 };
 
 } // namespace
@@ -539,22 +555,27 @@ void raSendEventTo(TComponent *sender, int eventId, const QString &eventName, vo
     const TraEventHandler handler = EventBindings::instance().handler(sender, eventName);
     if (!handler)
         return;
-    const TraRTTI *description = raGetRTTI(sender->metaObject());
-    if (!description)
-        return;
-    // The parameters of an event are described once, each description numbered.
+    // The parameters of each class's event are described once, each description numbered; serial 0
+    // stands for a class without a description.
     struct Described
     {
         QString eventName;
         TraParamList params;
         quint64 serial = 0;
     };
-    thread_local DescriptionCache<QPair<const TraRTTI *, int>, Described> described;
+    thread_local DescriptionCache<QPair<const QMetaObject *, int>, Described> described;
     thread_local quint64 describedSoFar = 0;
-    const QPair<const TraRTTI *, int> key(description, eventId);
+    const QPair<const QMetaObject *, int> key(sender->metaObject(), eventId);
     const Described *known = described.find(key);
-    if (!known || known->eventName != eventName)
-        known = &described.keep(key, {eventName, description->GetParams(eventName), ++describedSoFar});
+    if (!known || known->eventName != eventName) {
+        const TraRTTI *description = raGetRTTI(key.first);
+        known = &described.keep(
+            key,
+            description ? Described {eventName, description->GetParams(eventName), ++describedSoFar}
+                        : Described {eventName, {}, 0});
+    }
+    if (known->serial == 0)
+        return;
 
     // An event raised while a handler runs (at a depth) has a list of its own. The list of a depth is
     // copied from a description only when the event differs from the last raised there: raising the
