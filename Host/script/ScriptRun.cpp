@@ -493,19 +493,19 @@ void TraScriptRun::Private::call(Binding &binding, TraParamList &params)
     if (outermost)
         watchdog.Arm();
     QJSValue result;
-    QString unbuilt;
+    QString cannotCall;
     try {
         const QJSValue &invoker = invokerFor(binding, params);
         result = invoker.call(arguments(binding, params, depth - 1));
     } catch (const std::exception &error) {
-        unbuilt = QString::fromUtf8(error.what());
+        cannotCall = QString::fromUtf8(error.what());
     }
     const ScriptWatchdog::Verdict verdict = outermost ? watchdog.Disarm() : ScriptWatchdog::Verdict::Finished;
     --depth;
     binding.running = false;
 
-    if (!unbuilt.isEmpty()) {
-        fail(binding, params, unbuilt);
+    if (!cannotCall.isEmpty()) {
+        fail(binding, params, cannotCall);
         return;
     }
     if (result.isError()) {

@@ -10,6 +10,7 @@
 
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -18,6 +19,20 @@ namespace {
 // Often enough that a runaway loop stops within a few milliseconds of its budget, seldom enough to
 // cost nothing while the report prints.
 constexpr std::chrono::milliseconds lookEvery {5};
+
+// The watchdog's clock, read twice for every call into the script: the coarse monotonic clock, which
+// costs next to nothing to read. Its ticks of a few milliseconds are far below any budget; a short call
+// is charged a whole tick as often as it straddles one, which over many calls charges each its time.
+std::chrono::nanoseconds clockNow()
+{
+#if defined(Q_OS_LINUX)
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#else
+    return std::chrono::steady_clock::now().time_since_epoch();
+#endif
+}
 
 } // namespace
 
@@ -29,7 +44,7 @@ ScriptWatchdog::ScriptWatchdog(QJSEngine *engine, std::chrono::milliseconds time
     FStatm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
     FPageSize = ::sysconf(_SC_PAGESIZE);
 #endif
-    FLookedAt = std::chrono::steady_clock::now();
+    FLookedAt = clockNow();
     FResidentLooked = residentBytes();
     FThread = std::thread([this] { watch(); });
 }
@@ -51,7 +66,7 @@ ScriptWatchdog::~ScriptWatchdog()
 void ScriptWatchdog::Arm()
 {
     const std::lock_guard lock(FMutex);
-    FCallStart = std::chrono::steady_clock::now();
+    FCallStart = clockNow();
     FVerdict = Verdict::Finished;
     FArmed = true;
 }
@@ -62,7 +77,7 @@ ScriptWatchdog::Verdict ScriptWatchdog::Disarm()
     {
         const std::lock_guard lock(FMutex);
         FArmed = false;
-        FScriptTime += std::chrono::steady_clock::now() - FCallStart;
+        FScriptTime += clockNow() - FCallStart;
         verdict = FVerdict;
     }
     // Disarmed, the watcher can no longer interrupt: the engine is clear for the next call.
@@ -78,7 +93,7 @@ void ScriptWatchdog::watch()
         if (FStopping)
             break;
         // The growth since the last look, charged in the share of that time the script ran.
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = clockNow();
         const std::chrono::nanoseconds scriptTime
             = FScriptTime + (FArmed ? now - FCallStart : std::chrono::nanoseconds(0));
         const qint64 resident = residentBytes();

@@ -55,12 +55,12 @@ private:
     std::condition_variable FWake;
     bool FStopping = false;
     bool FArmed = false;
-    std::chrono::steady_clock::time_point FCallStart;
+    std::chrono::nanoseconds FCallStart {0}; // on the watchdog's clock (see ScriptWatchdog.cpp)
     std::chrono::nanoseconds FScriptTime {0}; // of the calls that ended
     Verdict FVerdict = Verdict::Finished;
     std::atomic<qint64> FGrowth {0};
     // The watcher's last look: when, the script's time then, and the resident size.
-    std::chrono::steady_clock::time_point FLookedAt;
+    std::chrono::nanoseconds FLookedAt {0};
     std::chrono::nanoseconds FScriptTimeLooked {0};
     qint64 FResidentLooked = 0;
     std::thread FThread;

@@ -144,8 +144,7 @@ TEST_F(ScriptSafetyTest, AScriptThatHoardsMemoryIsStoppedAtTheReportsBudget)
                QStringLiteral("}")},
               QStringLiteral("  ScriptTimeBudget = 60000\n  ScriptMemoryBudget = 32\n"))
               .allText();
-    // The first call is stopped at the budget; the budget spent, no later call starts. (A text asks
-    // for its value more than once, so the page shows what a later call said.)
+    // The first call is stopped at the budget; the budget spent, no later call starts.
     EXPECT_EQ(
         FReport->ScriptErrors(),
         (QStringList {QStringLiteral("CustomerText.OnGetText: stopped at the memory budget of 32 MB"),
