@@ -4,8 +4,8 @@
 // strings skipped), and adding an empty one.
 #include "Host/designer/ScriptHandlers.h"
 
-#include "Host/designer/ScriptLexer.h"
 #include "Host/model/Component.h"
+#include "Host/script/ScriptLexer.h"
 
 namespace {
 
@@ -17,22 +17,6 @@ void collectScriptable(TComponent *owner, QList<TComponent *> &found)
             found.append(component);
         collectScriptable(component, found);
     }
-}
-
-// The script with every comment and string literal blanked out (line breaks kept), so that a search for
-// a declaration sees code only and line numbers stay where they were.
-QString codeOnly(const QString &script)
-{
-    QStringList lines = script.split(QLatin1Char('\n'));
-    TppScriptOpen open = TppScriptOpen::Nothing;
-    QList<TppScriptSpan> spans;
-    for (QString &line : lines) {
-        spans.clear();
-        open = ppScanScriptLine(line, open, spans);
-        for (const TppScriptSpan &span : spans)
-            line.replace(span.start, span.length, QString(span.length, QLatin1Char(' ')));
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -47,30 +31,9 @@ QList<TComponent *> ppScriptableComponents(TComponent *root)
 
 int ppHandlerLine(const QString &script, const QString &handlerName)
 {
-    if (handlerName.isEmpty())
-        return -1;
-    const QString code = codeOnly(script);
-    const QString keyword = QStringLiteral("function");
-    for (qsizetype at = code.indexOf(keyword); at >= 0; at = code.indexOf(keyword, at + 1)) {
-        if (at > 0 && ppContinuesScriptIdentifier(code.at(at - 1)))
-            continue;
-        qsizetype name = at + keyword.size();
-        if (name >= code.size() || !code.at(name).isSpace())
-            continue;
-        while (name < code.size() && code.at(name).isSpace())
-            ++name;
-        // Handler names are matched exactly: the engine binds them case for case.
-        if (code.mid(name, handlerName.size()) != handlerName)
-            continue;
-        qsizetype after = name + handlerName.size();
-        if (after < code.size() && ppContinuesScriptIdentifier(code.at(after)))
-            continue;
-        while (after < code.size() && code.at(after).isSpace())
-            ++after;
-        if (after < code.size() && code.at(after) == QLatin1Char('('))
-            return int(code.left(at).count(QLatin1Char('\n')));
-    }
-    return -1;
+    const QString code = ppScriptCodeOnly(script);
+    const qsizetype at = ppHandlerDeclaration(code, handlerName);
+    return at < 0 ? -1 : int(code.left(at).count(QLatin1Char('\n')));
 }
 
 TppAddedHandler ppAddHandler(const QString &script, const TraScriptEvent &event)

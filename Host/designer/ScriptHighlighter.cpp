@@ -4,7 +4,7 @@
 // comment, a template string) is its block state, where the next line starts.
 #include "Host/designer/ScriptHighlighter.h"
 
-#include "Host/designer/ScriptLexer.h"
+#include "Host/script/ScriptLexer.h"
 
 #include <QSet>
 

@@ -10,6 +10,7 @@
 #include "Host/report/Report.h"
 #include "Host/script/ScriptBridge_p.h"
 #include "Host/script/ScriptLanguage.h"
+#include "Host/script/ScriptLexer.h"
 #include "Host/script/ScriptValues_p.h"
 #include "Host/script/ScriptWatchdog_p.h"
 
@@ -58,13 +59,13 @@ const char prelude[] = R"js(
     var pipelines = {}, components = {};
     // Every field with a getter of its own, by its number, and the numbers by pipeline and field name.
     var slots = [], fieldIds = {};
-    // The fields a handler's text (the engine keeps none of it) reads as Pipeline.Field, through the
+    // The fields a handler's code (the engine keeps none of it) reads as Pipeline.Field, through the
     // global that names the pipeline: those are read for it as it is called, far more cheaply than
     // one by one from inside.
-    function fieldsNamedIn(text) {
+    function fieldsNamedIn(code) {
         var found = [], seen = {};
         var reference = /([A-Za-z_$][A-Za-z0-9_$]*)\s*\.\s*([A-Za-z_$][A-Za-z0-9_$]*)/g, match;
-        while ((match = reference.exec(text)) !== null) {
+        while ((match = reference.exec(code)) !== null) {
             var ids = Object.prototype.hasOwnProperty.call(fieldIds, match[1]) ? fieldIds[match[1]] : null;
             if (!ids || global[match[1]] !== pipelines[match[1].toLowerCase()]
                 || !Object.prototype.hasOwnProperty.call(ids, match[2]) || seen[ids[match[2]]])
@@ -153,8 +154,8 @@ const char prelude[] = R"js(
         // changed value when the event has a single parameter to change; else an array [mask,
         // values...], bit i of mask set when parameter i changed. The array is the invoker's own,
         // used again at every call.
-        invoker: function (handler, text, names, byReference, unchanged, absent) {
-            var prefetch = fieldsNamedIn(text);
+        invoker: function (handler, code, names, byReference, unchanged, absent) {
+            var prefetch = fieldsNamedIn(code);
             var held = prefetch.map(function (id, i) { return "f" + i; });
             var args = held.concat(names.map(function (name, i) { return "a" + i; }));
             var key = function (i) { return JSON.stringify(String(names[i])); };
@@ -211,47 +212,23 @@ QString describeError(const QJSValue &error)
     return text;
 }
 
-// The text of the function script declares as name: from the declaration to the brace that closes its
-// body, passing over strings and comments; the rest of the script when no brace closes it, and nothing
-// when no such declaration is found. Only what a handler reads ahead of its call depends on it, never
-// what it does.
-QString functionText(const QString &script, const QString &name)
+// The code of the function declared as name in code (a script's code only, see ppScriptCodeOnly): from
+// the declaration to the brace that closes its body; the rest of the script when no brace closes it,
+// and nothing when there is no such declaration. Only which fields are read ahead for a handler depends
+// on it, never what the handler does.
+QString functionCode(const QString &code, const QString &name)
 {
-    const QRegularExpression declaration(
-        QStringLiteral("\\bfunction\\s+%1\\s*\\(").arg(QRegularExpression::escape(name)));
-    const QRegularExpressionMatch match = declaration.match(script);
-    if (!match.hasMatch())
+    const qsizetype start = ppHandlerDeclaration(code, name);
+    if (start < 0)
         return {};
-    const qsizetype start = match.capturedStart();
-    qsizetype at = script.indexOf(QLatin1Char('{'), match.capturedEnd());
     int depth = 0;
-    while (at >= 0 && at < script.size()) {
-        const QChar c = script.at(at);
-        const QChar next = at + 1 < script.size() ? script.at(at + 1) : QChar();
-        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-            at = script.indexOf(QLatin1Char('\n'), at);
-            continue;
-        }
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            at = script.indexOf(QLatin1String("*/"), at + 2);
-            at = at < 0 ? -1 : at + 2;
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`')) {
-            for (++at; at < script.size() && script.at(at) != c; ++at) {
-                if (script.at(at) == QLatin1Char('\\'))
-                    ++at;
-            }
-            ++at;
-            continue;
-        }
-        if (c == QLatin1Char('{'))
+    for (qsizetype at = code.indexOf(QLatin1Char('{'), start); at >= 0 && at < code.size(); ++at) {
+        if (code.at(at) == QLatin1Char('{'))
             ++depth;
-        else if (c == QLatin1Char('}') && --depth == 0)
-            return script.mid(start, at + 1 - start);
-        ++at;
+        else if (code.at(at) == QLatin1Char('}') && --depth == 0)
+            return code.mid(start, at + 1 - start);
     }
-    return script.mid(start);
+    return code.mid(start);
 }
 
 // The report's module: what its script may name.
@@ -319,6 +296,7 @@ struct TraScriptRun::Private
     QHash<const TComponent *, View> views;
     std::deque<QJSValueList> argumentLists; // by depth of the call
     std::deque<Binding> bindings; // a deque: the handlers bound keep their addresses
+    QString scriptCode; // the script with comments and strings blanked out, where handlers' code is read
     QString startFailure; // why the top level did not run through; empty when it did
     QSet<QString> errorsTold;
     int depth = 0;
@@ -360,6 +338,8 @@ void TraScriptRun::Private::start()
         report->AddScriptError(QStringLiteral("%1 script: %2").arg(report->Name(), startFailure));
     }
     findHandlers(scriptText, !result.isError());
+    if (!bindings.empty())
+        scriptCode = ppScriptCodeOnly(scriptText);
 }
 
 void TraScriptRun::Private::findHandlers(const QString &scriptText, bool compiled)
@@ -442,10 +422,8 @@ const QJSValue &TraScriptRun::Private::invokerFor(Binding &binding, const TraPar
         names.append(params.Params(i).Name);
         byReference.setProperty(i, params.Params(i).ByReference);
     }
-    const QJSValue made = makeInvoker.call(
-        {binding.function,
-         functionText(report ? report->Script().join(QLatin1Char('\n')) : QString(), binding.handlerName),
-         engine.toScriptValue(names), byReference, unchanged, absent});
+    const QJSValue made = makeInvoker.call({binding.function, functionCode(scriptCode, binding.handlerName),
+                                            engine.toScriptValue(names), byReference, unchanged, absent});
     if (made.isError())
         throw Exception(describeError(made));
     const QJSValue prefetch = made.property(QStringLiteral("prefetch"));

@@ -1,9 +1,12 @@
-// Host/designer/ScriptLexer.cpp
+// Host/script/ScriptLexer.cpp
 //
-// One pass over a line, left to right. A string or comment that the line does not close stays open
-// for the next: a block comment, a template string, and a quoted string whose line ends in a
-// backslash (a line continuation); any other quoted string ends with its line.
-#include "Host/designer/ScriptLexer.h"
+// Comments and strings found in one pass over a line, left to right. A string or comment that the line
+// does not close stays open for the next: a block comment, a template string, and a quoted string whose
+// line ends in a backslash (a line continuation); any other quoted string ends with its line. From that
+// scan, a script's code only and the handlers declared in it.
+#include "Host/script/ScriptLexer.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -97,4 +100,44 @@ TppScriptOpen ppScanScriptLine(const QString &line, TppScriptOpen open, QList<Tp
         ++i;
     }
     return TppScriptOpen::Nothing;
+}
+
+QString ppScriptCodeOnly(const QString &script)
+{
+    QStringList lines = script.split(QLatin1Char('\n'));
+    TppScriptOpen open = TppScriptOpen::Nothing;
+    QList<TppScriptSpan> spans;
+    for (QString &line : lines) {
+        spans.clear();
+        open = ppScanScriptLine(line, open, spans);
+        for (const TppScriptSpan &span : spans)
+            line.replace(span.start, span.length, QString(span.length, QLatin1Char(' ')));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+qsizetype ppHandlerDeclaration(const QString &code, const QString &handlerName)
+{
+    if (handlerName.isEmpty())
+        return -1;
+    const QString keyword = QStringLiteral("function");
+    for (qsizetype at = code.indexOf(keyword); at >= 0; at = code.indexOf(keyword, at + 1)) {
+        if (at > 0 && ppContinuesScriptIdentifier(code.at(at - 1)))
+            continue;
+        qsizetype name = at + keyword.size();
+        if (name >= code.size() || !code.at(name).isSpace())
+            continue;
+        while (name < code.size() && code.at(name).isSpace())
+            ++name;
+        if (code.mid(name, handlerName.size()) != handlerName)
+            continue;
+        qsizetype after = name + handlerName.size();
+        if (after < code.size() && ppContinuesScriptIdentifier(code.at(after)))
+            continue;
+        while (after < code.size() && code.at(after).isSpace())
+            ++after;
+        if (after < code.size() && code.at(after) == QLatin1Char('('))
+            return at;
+    }
+    return -1;
 }
